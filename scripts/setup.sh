@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Install what is missing, configure and build. With "run" it then starts the program; with
+# "test" it runs the whole test suite (inside a private D-Bus session with a keyring).
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build="${NORVA_BUILD_DIR:-$root/build}"
+mode="${1:-build}"
+
+# --- packages ---------------------------------------------------------------------------
+mapfile -t wanted < <(grep -v '^#' "$here/debian-packages.txt" | tr ' ' '\n' | sed '/^$/d')
+missing=()
+for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$pkg")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+    "${sudo_cmd[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# --- build ------------------------------------------------------------------------------
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+case "$mode" in
+build) ;;
+run)
+    exec "$build/norva"
+    ;;
+test)
+    exec "$here/run-tests.sh" "$build"
+    ;;
+*)
+    echo "usage: $0 [build|run|test]" >&2
+    exit 2
+    ;;
+esac

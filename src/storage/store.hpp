@@ -1,0 +1,50 @@
+#pragma once
+
+#include "storage/app_error.hpp"
+#include "storage/sqlite/db.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace norva {
+
+/// The schema version this build writes and reads.
+inline constexpr std::int64_t kSchemaVersion = 21;
+/// Open flags of every store connection: read-write, create, URI names, no mutex.
+inline constexpr int kStoreOpenFlags = 0x8046;
+/// Capacity of each connection's prepared-statement cache.
+inline constexpr std::size_t kStatementCacheCapacity = 16;
+
+/// The open workspace database: one connection and, for a store on disk, the file's path.
+/// A store without a path is the in-memory demo workspace.
+class Store {
+public:
+    Store(std::optional<std::filesystem::path> database_path, sql::Db connection)
+        : m_database_path(std::move(database_path)), m_connection(std::move(connection)) {}
+
+    const std::optional<std::filesystem::path>& database_path() const { return m_database_path; }
+    bool is_demo() const { return !m_database_path.has_value(); }
+    sql::Db& db() { return m_connection; }
+
+private:
+    std::optional<std::filesystem::path> m_database_path;
+    sql::Db m_connection;
+};
+
+/// Resolve and create the data directory, open `norva.db` in it and migrate it to the current
+/// schema. Reads NORVA_DATA_DIR and the platform fallbacks from the environment.
+Result<Store> open_store();
+
+/// Open the store at an explicit data directory (created when missing). `open_store` is this
+/// with the directory resolved from the environment.
+Result<Store> open_store_in(const std::filesystem::path& data_directory);
+
+/// Open a private in-memory store, migrated and seeded exactly as a new file.
+Result<Store> open_memory_store();
+
+/// `PRAGMA user_version` of the store.
+Result<std::int64_t> read_schema_version(Store& store);
+Result<std::int64_t> read_schema_version(sql::Db& db);
+
+} // namespace norva

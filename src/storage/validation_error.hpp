@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace norva {
+
+/// Why a server record was refused by `validate_server`.
+enum class ServerValidationError {
+    EmptyName,
+    NameTooLong,
+    EmptyTags,
+    TagTooLong,
+    TooManyTags,
+    InvalidIpAddress,
+    EmptyPorts,
+    InvalidPort,
+    TooManyPorts,
+    InvalidEnvironment,
+    InvalidStatus,
+    PurposeTooLong,
+};
+
+/// Why a site record was refused by `validate_site`.
+enum class SiteValidationError {
+    EmptyName,
+    NameTooLong,
+    InvalidUrl,
+    InvalidEnvironment,
+    InvalidStatus,
+    PurposeTooLong,
+    TagTooLong,
+    TooManyTags,
+};
+
+/// Why a record was refused. The general variants serve the name and tag rules of other
+/// stores; `Server` and `Site` wrap the record validators' own sets.
+struct ValidationError {
+    struct EmptyName {
+        bool operator==(const EmptyName&) const = default;
+    };
+    struct NameTooLong {
+        std::uint64_t maximum;
+        bool operator==(const NameTooLong&) const = default;
+    };
+    struct TagTooLong {
+        bool operator==(const TagTooLong&) const = default;
+    };
+    struct TooManyTags {
+        bool operator==(const TooManyTags&) const = default;
+    };
+    using Value = std::variant<EmptyName, NameTooLong, TagTooLong, TooManyTags,
+                               ServerValidationError, SiteValidationError>;
+    Value value;
+
+    bool operator==(const ValidationError&) const = default;
+};
+
+/// The user message of a server validation failure.
+std::string server_validation_message(ServerValidationError error);
+/// The user message of a site validation failure.
+std::string site_validation_message(SiteValidationError error);
+/// The user message of a validation failure (the inner message for `Server` and `Site`).
+std::string validation_message(const ValidationError& error);
+
+/// Bare variant names, as the structured diagnostic form prints them.
+std::string server_validation_name(ServerValidationError error);
+std::string site_validation_name(SiteValidationError error);
+/// Structured form: `EmptyName`, `NameTooLong(48)`, `Server(InvalidPort)`, `Site(InvalidUrl)`.
+std::string validation_structured(const ValidationError& error);
+
+} // namespace norva
