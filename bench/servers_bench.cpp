@@ -28,7 +28,8 @@ std::unique_ptr<Store> make_fixture() {
     sql::Db& db = store->db();
     std::vector<std::int64_t> columns;
     for (int c = 0; c < kColumns; ++c) {
-        auto id = save_custom_column(*store, std::nullopt, "Field " + std::to_string(c), "text", "");
+        auto id =
+            save_custom_column(*store, std::nullopt, "Field " + std::to_string(c), "text", "");
         if (!id)
             return nullptr;
         columns.push_back(*id);
@@ -111,11 +112,10 @@ void BM_SaveNewServer(benchmark::State& state) {
         // Undo the save outside the timing, so the inventory never fills up and every
         // iteration appends to the same table.
         state.PauseTiming();
-        bool undone =
-            db.run("DELETE FROM operational_inventory WHERE id IN "
-                   "(SELECT inventory_id FROM operational_hosts WHERE server_id = ?1)",
-                   *id) &&
-            db.run("DELETE FROM server_records WHERE id = ?1", *id).has_value();
+        bool undone = db.run("DELETE FROM operational_inventory WHERE id IN "
+                             "(SELECT inventory_id FROM operational_hosts WHERE server_id = ?1)",
+                             *id) &&
+                      db.run("DELETE FROM server_records WHERE id = ?1", *id).has_value();
         state.ResumeTiming();
         if (!undone) {
             state.SkipWithError("could not undo the save");

@@ -13,7 +13,9 @@ namespace norva {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// The decimal form a number value may take: an optional sign, digits with an optional
 /// decimal point (digits on at least one side), an optional exponent. Anything else, the
@@ -94,9 +96,8 @@ bool is_finite_number(std::string_view s) {
     if (digits.front() == '+')
         digits.remove_prefix(1); // from_chars takes no plus sign
     double value = 0;
-    auto [end, ec] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                        std::chars_format::general);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                     std::chars_format::general);
     if (ec == std::errc::result_out_of_range)
         return leading_magnitude(s) < 0; // too small reads as zero, too large as infinity
     return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(value);
@@ -199,8 +200,7 @@ Result<std::int64_t> save_custom_column(Store& store, std::optional<std::int64_t
     return db.last_insert_rowid();
 }
 
-Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db,
-                                                               std::string_view name) {
+Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db, std::string_view name) {
     // The name column is NOCASE, which folds exactly the ASCII letters.
     NORVA_TRY(auto stmt, db.prepare("SELECT id FROM server_custom_columns "
                                     "WHERE name = ?1 COLLATE NOCASE ORDER BY id LIMIT 1"));

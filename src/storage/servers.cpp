@@ -16,10 +16,11 @@ namespace {
 constexpr const char* kServerGone = "Server is hidden or no longer exists";
 
 /// A single-row query that found no row, reported as the connection layer reports it.
-AppError no_row(const char* what) { return database_error(SqliteError{SQLITE_DONE, SQLITE_DONE, what}); }
+AppError no_row(const char* what) {
+    return database_error(SqliteError{SQLITE_DONE, SQLITE_DONE, what});
+}
 
-Result<std::vector<ServerRecord>> read_servers(sql::Db& db, bool hidden,
-                                               std::size_t column_count) {
+Result<std::vector<ServerRecord>> read_servers(sql::Db& db, bool hidden, std::size_t column_count) {
     // Two texts rather than a bound flag, so each can use server_records_active_idx.
     NORVA_TRY(auto stmt,
               db.prepare(hidden ? "SELECT id, name, tags, ip_address, ports, environment, status, "
@@ -150,8 +151,7 @@ Status save_custom_cell(sql::Db& db, std::int64_t server_id, std::size_t place,
 
 /// The stored fields of a server in any state, as an editor would hand them over; the tags
 /// text is returned as stored. A missing server is a `Database` failure.
-Result<std::pair<ServerInput, std::string>> read_server_input(sql::Db& db,
-                                                             std::int64_t server_id) {
+Result<std::pair<ServerInput, std::string>> read_server_input(sql::Db& db, std::int64_t server_id) {
     NORVA_TRY(auto stmt, db.prepare("SELECT name, ip_address, ports, environment, status, "
                                     "purpose, tags FROM server_records WHERE id = ?1"));
     stmt.bind_all(server_id);
@@ -173,13 +173,27 @@ Status save_builtin_cell(Store& store, std::int64_t server_id, std::size_t field
     NORVA_TRY(auto stored, read_server_input(store.db(), server_id));
     auto& [input, tags] = stored;
     switch (field) {
-    case 0: input.name = value; break;
-    case 1: input.ip_address = value; break;
-    case 2: input.ports = value; break;
-    case 3: input.environment = value; break;
-    case 4: input.status = value; break;
-    case 5: input.purpose = value; break;
-    default: tags = value; break;
+    case 0:
+        input.name = value;
+        break;
+    case 1:
+        input.ip_address = value;
+        break;
+    case 2:
+        input.ports = value;
+        break;
+    case 3:
+        input.environment = value;
+        break;
+    case 4:
+        input.status = value;
+        break;
+    case 5:
+        input.purpose = value;
+        break;
+    default:
+        tags = value;
+        break;
     }
     // Untrimmed pieces, as the editor hands them over; the validator trims and drops empties.
     input.tags = text::split(tags, ',');
@@ -273,8 +287,8 @@ Result<std::optional<std::int64_t>> find_active_server_by_ip(sql::Db& db,
 }
 
 AppError server_import_row_error(std::size_t row_index, ServerValidationError error) {
-    return invalid("Row " + std::to_string(static_cast<unsigned long long>(row_index) + 2) +
-                   ": " + server_validation_message(error));
+    return invalid("Row " + std::to_string(static_cast<unsigned long long>(row_index) + 2) + ": " +
+                   server_validation_message(error));
 }
 
 } // namespace norva

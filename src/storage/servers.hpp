@@ -115,8 +115,7 @@ Result<std::optional<std::int64_t>> find_active_server_by_ip(sql::Db& db,
 
 /// The id of the custom column named `name` without regard to ASCII case, hidden columns
 /// included; nothing when there is none.
-Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db,
-                                                               std::string_view name);
+Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db, std::string_view name);
 
 /// The value type of a visible custom column. A hidden or missing column is a `Database`
 /// failure (the single-row query finds no row).

@@ -33,9 +33,13 @@ Result<std::vector<SiteRecord>> list_sites(Store& store, bool hidden) {
     }
 }
 
-Result<std::vector<SiteRecord>> list_active_sites(Store& store) { return list_sites(store, false); }
+Result<std::vector<SiteRecord>> list_active_sites(Store& store) {
+    return list_sites(store, false);
+}
 
-Result<std::vector<SiteRecord>> list_hidden_sites(Store& store) { return list_sites(store, true); }
+Result<std::vector<SiteRecord>> list_hidden_sites(Store& store) {
+    return list_sites(store, true);
+}
 
 Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
                                const SiteInput& input) {
@@ -89,19 +93,34 @@ Status save_site_cell(Store& store, std::int64_t site_id, std::size_t field_inde
     // The value goes in as typed: save_site's validator trims it and applies the limits.
     std::string given(value);
     switch (field_index) {
-    case 0: input.name = given; break;
-    case 1: input.url = given; break;
-    case 2: input.environment = given; break;
-    case 3: input.status = given; break;
-    case 4: input.purpose = given; break;
-    case kSiteTagsField: input.tags = split_on_commas(given); break;
-    default: return fail(invalid("Unknown site column"));
+    case 0:
+        input.name = given;
+        break;
+    case 1:
+        input.url = given;
+        break;
+    case 2:
+        input.environment = given;
+        break;
+    case 3:
+        input.status = given;
+        break;
+    case 4:
+        input.purpose = given;
+        break;
+    case kSiteTagsField:
+        input.tags = split_on_commas(given);
+        break;
+    default:
+        return fail(invalid("Unknown site column"));
     }
     NORVA_CHECK(save_site(store, site_id, input));
     return {};
 }
 
-std::vector<std::string> split_on_commas(std::string_view text) { return text::split(text, ','); }
+std::vector<std::string> split_on_commas(std::string_view text) {
+    return text::split(text, ',');
+}
 
 Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db, std::string_view url) {
     NORVA_TRY(auto stmt, db.prepare("SELECT id FROM sites WHERE archived_at IS NULL "
@@ -111,8 +130,8 @@ Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db, std::st
 }
 
 AppError site_import_row_error(std::size_t row_index, SiteValidationError error) {
-    return invalid("Row " + std::to_string(static_cast<unsigned long long>(row_index) + 2) +
-                   ": " + site_validation_message(error));
+    return invalid("Row " + std::to_string(static_cast<unsigned long long>(row_index) + 2) + ": " +
+                   site_validation_message(error));
 }
 
 } // namespace norva

@@ -33,7 +33,7 @@ std::string message_of(const AppError& e) {
 }
 
 class ServersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = open_memory_store();
         ASSERT_TRUE(opened) << message_of(opened.error());
@@ -86,7 +86,7 @@ protected:
         return list.value_or(std::vector<ServerRecord>{});
     }
 
-private:
+  private:
     std::optional<Store> m_store;
 };
 
@@ -417,8 +417,8 @@ TEST_F(ServersTest, CustomCellPlacesCountVisibleColumnsOnly) {
     EXPECT_EQ(stored_value(id, second), "v");
     EXPECT_EQ(stored_value(id, first), std::nullopt);
 
-    for (std::size_t field : {std::size_t{8}, std::size_t{7 + 40},
-                              std::numeric_limits<std::size_t>::max()}) {
+    for (std::size_t field :
+         {std::size_t{8}, std::size_t{7 + 40}, std::numeric_limits<std::size_t>::max()}) {
         SCOPED_TRACE(field);
         auto refused = save_server_cell(store(), id, field, "v");
         ASSERT_FALSE(refused);
@@ -456,8 +456,8 @@ TEST_F(ServersTest, FindActiveServerByIpIgnoresCaseSpacesAndHiddenServers) {
     ASSERT_TRUE(hide_server(store(), hidden));
     auto first = add_server("first", "FE80::AB");
     add_server("second", "fe80::ab");
-    ASSERT_TRUE(db().run("UPDATE server_records SET ip_address = '  FE80::AB ' WHERE id = ?1",
-                         first));
+    ASSERT_TRUE(
+        db().run("UPDATE server_records SET ip_address = '  FE80::AB ' WHERE id = ?1", first));
 
     EXPECT_EQ(find_active_server_by_ip(db(), " fe80::Ab  "), first);
     EXPECT_EQ(find_active_server_by_ip(db(), "10.9.9.9"), std::nullopt);
@@ -484,8 +484,7 @@ TEST_F(ServersTest, ColumnLookupsForTheImport) {
 TEST(ServerImportRowError, NamesTheSheetRow) {
     auto e = server_import_row_error(6, ServerValidationError::InvalidPort);
     ASSERT_TRUE(e.is<errors::InvalidImport>());
-    EXPECT_EQ(message_of(e),
-              "Row 8: Ports must be numbers from 1 to 65535, separated by commas");
+    EXPECT_EQ(message_of(e), "Row 8: Ports must be numbers from 1 to 65535, separated by commas");
 }
 
 // ---------------------------------------------------------------- value types
@@ -513,8 +512,7 @@ TEST_P(CustomValueTest, Check) {
         std::string trimmed = c.value;
         trimmed.erase(0, trimmed.find_first_not_of(' '));
         trimmed.erase(trimmed.find_last_not_of(' ') + 1);
-        EXPECT_EQ(message_of(checked.error()),
-                  trimmed + " is not a valid " + c.type + " value");
+        EXPECT_EQ(message_of(checked.error()), trimmed + " is not a valid " + c.type + " value");
     }
 }
 
@@ -530,10 +528,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"number", "+7", true}, ValueCase{"number", " 42 ", true},
         ValueCase{"number", ".5", true}, ValueCase{"number", "5.", true},
         ValueCase{"number", "2.5E-3", true}, ValueCase{"number", "1e-400", true},
-        ValueCase{"number", "1.7976931348623157e308", true},
-        ValueCase{"number", "1,000", false}, ValueCase{"number", "inf", false},
-        ValueCase{"number", "NaN", false}, ValueCase{"number", "infinity", false},
-        ValueCase{"number", "1e400", false}, ValueCase{"number", "1.8e308", false},
+        ValueCase{"number", "1.7976931348623157e308", true}, ValueCase{"number", "1,000", false},
+        ValueCase{"number", "inf", false}, ValueCase{"number", "NaN", false},
+        ValueCase{"number", "infinity", false}, ValueCase{"number", "1e400", false},
+        ValueCase{"number", "1.8e308", false},
         ValueCase{"number", "-1e99999999999999999999", false}, ValueCase{"number", "1e", false},
         ValueCase{"number", ".", false}, ValueCase{"number", "+-1", false},
         ValueCase{"number", "0x10", false}, ValueCase{"number", "1 000", false},

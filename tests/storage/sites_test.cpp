@@ -29,7 +29,7 @@ std::string message_of(const AppError& e) {
 }
 
 class SitesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = open_memory_store();
         ASSERT_TRUE(opened) << error_message(opened.error());
@@ -60,7 +60,7 @@ protected:
         return out;
     }
 
-private:
+  private:
     std::optional<Store> m_store;
 };
 
