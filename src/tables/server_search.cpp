@@ -1,0 +1,104 @@
+#include "tables/server_search.hpp"
+
+#include "storage/text.hpp"
+#include "tables/compare.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <unordered_set>
+
+namespace norva {
+
+ServerQuery prepare_server_query(const ServerListState& state) {
+    return ServerQuery{text::trim(state.tag_filter), text::unicode_lower(text::trim(state.search))};
+}
+
+ServerContextIndex::ServerContextIndex(const AssetContextMap& contexts) {
+    // The map is ordered by (type, id), so the server entries form one run.
+    for (auto it = contexts.lower_bound(
+             AssetContextKey{"server", std::numeric_limits<std::int64_t>::min()});
+         it != contexts.end() && it->first.first == "server"; ++it)
+        m_search_texts.emplace(it->first.second, build_context_search_text(it->second.context));
+}
+
+const std::string* ServerContextIndex::search_text(std::int64_t server_id) const {
+    auto it = m_search_texts.find(server_id);
+    return it == m_search_texts.end() ? nullptr : &it->second;
+}
+
+bool server_passes_tag_filter(const ServerRecord& server, std::string_view tag_filter) {
+    if (tag_filter.empty())
+        return true;
+    return std::ranges::any_of(
+        server.tags, [&](const std::string& tag) { return text::ascii_iequals(tag, tag_filter); });
+}
+
+bool server_matches_filter(const ServerRecord& server, const ServerQuery& query) {
+    if (!server_passes_tag_filter(server, query.tag_filter))
+        return false;
+    const std::string& q = query.search;
+    if (q.empty())
+        return true;
+    auto hit = [&](const std::string& field) { return contains_lowered(field, q); };
+    return hit(server.name) || std::ranges::any_of(server.tags, hit) || hit(server.ip_address) ||
+           hit(server.ports) || hit(server.environment) || hit(server.status) ||
+           hit(server.purpose) || std::ranges::any_of(server.custom_values, hit);
+}
+
+bool server_matches_filter(const ServerRecord& server, const ServerListState& state) {
+    return server_matches_filter(server, prepare_server_query(state));
+}
+
+bool server_matches_search(const ServerRecord& server, const ServerQuery& query,
+                           const ServerContextIndex& contexts) {
+    if (server_matches_filter(server, query))
+        return true;
+    // Past this point the search text decided against the server (an empty query keeps every
+    // server that passes the tag filter), so only the tag filter and the context are left.
+    if (!server_passes_tag_filter(server, query.tag_filter))
+        return false;
+    const std::string* context = contexts.search_text(server.id);
+    return context && context->find(query.search) != std::string::npos;
+}
+
+std::vector<std::string> server_tag_choices(std::span<const ServerRecord> servers) {
+    // A tag repeated exactly can only ever lose to its first occurrence, so drop repeats
+    // before sorting: the list shrinks from one entry per server tag to the distinct tags.
+    std::unordered_set<std::string_view> seen;
+    std::vector<std::string_view> tags;
+    for (const auto& server : servers)
+        for (const auto& tag : server.tags)
+            if (seen.insert(tag).second)
+                tags.push_back(tag);
+
+    std::vector<std::string> lowered;
+    lowered.reserve(tags.size());
+    for (auto tag : tags)
+        lowered.push_back(lower_text(tag));
+    std::vector<std::size_t> order(tags.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+        return compare_bytes(lowered[a], lowered[b]) < 0;
+    });
+
+    // Tags equal without regard to ASCII case have the same lower case, so they sit in one run
+    // of equal lower-case forms; keep the first of each within its run. Comparing with every
+    // earlier choice of the run (not only the neighbour) keeps "Ä", "ä", "Ä" from offering
+    // "Ä" twice.
+    std::vector<std::string> choices;
+    std::size_t run_start = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::string_view tag = tags[order[i]];
+        if (i > 0 && lowered[order[i]] != lowered[order[i - 1]])
+            run_start = choices.size();
+        bool repeated =
+            std::any_of(choices.begin() + static_cast<std::ptrdiff_t>(run_start), choices.end(),
+                        [&](const std::string& kept) { return text::ascii_iequals(kept, tag); });
+        if (!repeated)
+            choices.emplace_back(tag);
+    }
+    return choices;
+}
+
+} // namespace norva

@@ -1,0 +1,70 @@
+#include "tables/site_list.hpp"
+
+#include "storage/text.hpp"
+#include "tables/compare.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace norva {
+
+namespace {
+
+std::string_view site_field(const SiteRecord& site, std::size_t column) {
+    switch (column) {
+    case 0:
+        return site.name;
+    case 1:
+        return site.url;
+    case 2:
+        return site.environment;
+    case 3:
+        return site.status;
+    case 4:
+        return site.purpose;
+    default:
+        return site.tags.empty() ? std::string_view{} : std::string_view(site.tags.front());
+    }
+}
+
+} // namespace
+
+bool site_matches_search(const SiteRecord& site, std::string_view lowered_query) {
+    if (lowered_query.empty())
+        return true;
+    auto hit = [&](const std::string& field) { return contains_lowered(field, lowered_query); };
+    return hit(site.name) || hit(site.url) || hit(site.environment) || hit(site.status) ||
+           hit(site.purpose) || std::ranges::any_of(site.tags, hit);
+}
+
+std::weak_ordering compare_sites(const SiteRecord& a, const SiteRecord& b, std::uint32_t sort_key) {
+    std::size_t column = sort_key >> 1;
+    auto order = compare_text_ascii(site_field(a, column), site_field(b, column));
+    if (order == 0)
+        order = a.id <=> b.id;
+    return (sort_key & 1) ? reversed(order) : order;
+}
+
+void sort_sites(std::vector<SiteRecord>& sites, std::uint32_t sort_key) {
+    // The fields are compared in place, without allocating, so the records are sorted directly.
+    std::ranges::stable_sort(sites, [&](const SiteRecord& a, const SiteRecord& b) {
+        return compare_sites(a, b, sort_key) < 0;
+    });
+}
+
+SitesPageView build_sites_page(std::vector<SiteRecord> shown, std::size_t hidden_count,
+                               const SiteListState& state) {
+    SitesPageView view;
+    view.hidden_site_count = hidden_count;
+    view.site_sort = state.sort;
+    std::string query = text::unicode_lower(text::trim(state.search));
+    std::erase_if(shown, [&](const SiteRecord& site) { return !site_matches_search(site, query); });
+    sort_sites(shown, state.sort);
+    view.rows.reserve(shown.size());
+    for (auto& site : shown)
+        view.rows.push_back(site_row_from_record(std::move(site)));
+    view.listed_site_count = view.rows.size();
+    return view;
+}
+
+} // namespace norva
