@@ -1,0 +1,376 @@
+// Runner of the Qt Quick tests: one binary, run once per tst_*.qml file.
+//
+// Its setup gives every test engine a window state object of its own (the `App`
+// singleton) whose timers are driven by hand, a stand-in for the shell's
+// navigation handler, and the module `NorvaTest` with four helpers:
+//   TestAccess  what assistive technology sees of an item;
+//   TestTimers  the hand-driven timers of `App`;
+//   TestShell   the calls that reached the stand-in handlers;
+//   TestServers the Servers page's callbacks, recorded on request, and its rows.
+#include "window/app_window_state.hpp"
+#include "window/timer_factory.hpp"
+
+#include <QAccessible>
+#include <QMetaProperty>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtQuickTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using norva::ui::AppWindowState;
+
+class AccessibilityProbe : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    /// The accessible name of the item; empty when it has no node.
+    Q_INVOKABLE QString name(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node ? node->text(QAccessible::Name) : QString();
+    }
+
+    /// The accessible role as its QAccessible::Role number; -1 without a node.
+    Q_INVOKABLE int role(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node ? static_cast<int>(node->role()) : -1;
+    }
+
+    /// "checkable" or "checked" as the texts "true" / "false".
+    Q_INVOKABLE QString state(QQuickItem* item, const QString& which) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node)
+            return {};
+        const QAccessible::State s = node->state();
+        const bool value = which == QLatin1String("checkable") ? s.checkable : s.checked;
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    }
+
+    /// Runs the press (default) action; false when the node offers none.
+    Q_INVOKABLE bool press(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node || !node->actionInterface())
+            return false;
+        const QString action = QAccessibleActionInterface::pressAction();
+        if (!node->actionInterface()->actionNames().contains(action))
+            return false;
+        node->actionInterface()->doAction(action);
+        return true;
+    }
+
+    /// The names of every accessible node of the item's window, depth first.
+    Q_INVOKABLE QStringList names_in_window(QQuickItem* item) const {
+        QStringList names;
+        if (item && item->window())
+            collect(QAccessible::queryAccessibleInterface(item->window()), names);
+        return names;
+    }
+
+private:
+    static QAccessibleInterface* interface_of(QQuickItem* item) {
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    }
+
+    static void collect(QAccessibleInterface* node, QStringList& names) {
+        if (!node)
+            return;
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface* child = node->child(i)) {
+                names.append(child->text(QAccessible::Name));
+                collect(child, names);
+            }
+        }
+    }
+};
+
+/// Timers that fire only when a test says so.
+class ManualTimerFactory final : public norva::ui::TimerFactory {
+public:
+    class ManualTimer final : public norva::ui::Timer {
+    public:
+        ManualTimer(ManualTimerFactory& factory, bool single_shot, std::function<void()> action)
+            : m_factory(factory), m_single_shot(single_shot), m_action(std::move(action)) {}
+        ~ManualTimer() override { std::erase(m_factory.m_timers, this); }
+
+        void start(std::chrono::milliseconds interval) override {
+            m_interval = interval;
+            m_active = true;
+            ++m_starts;
+        }
+        void stop() override { m_active = false; }
+        bool is_active() const override { return m_active; }
+        std::chrono::milliseconds interval() const override { return m_interval; }
+
+        void fire() {
+            if (!m_active)
+                return;
+            if (m_single_shot)
+                m_active = false;
+            auto action = m_action; // the action may destroy this timer
+            action();
+        }
+        int starts() const { return m_starts; }
+
+    private:
+        ManualTimerFactory& m_factory;
+        bool m_single_shot;
+        std::function<void()> m_action;
+        std::chrono::milliseconds m_interval{0};
+        bool m_active = false;
+        int m_starts = 0;
+    };
+
+    std::unique_ptr<norva::ui::Timer> create_timer(bool single_shot,
+                                                   std::function<void()> action) override {
+        auto timer = std::make_unique<ManualTimer>(*this, single_shot, std::move(action));
+        m_timers.push_back(timer.get());
+        return timer;
+    }
+
+    void single_shot(std::chrono::milliseconds, std::function<void()>) override {
+        // Nothing in the window uses one-off timers; the shell's are not under test here.
+    }
+
+    std::vector<ManualTimer*> m_timers;
+};
+
+class TimerProbe : public QObject {
+    Q_OBJECT
+public:
+    TimerProbe(ManualTimerFactory& factory, AppWindowState& state, QObject* parent)
+        : QObject(parent), m_factory(factory), m_state(state) {}
+
+    /// Whether the window's credential timer runs, as the window object reports it.
+    Q_INVOKABLE bool credential_timer_running() const { return m_state.credential_timer_running(); }
+
+    /// Interval in ms of the one running timer; -1 when none or several run.
+    Q_INVOKABLE int running_interval() const {
+        const ManualTimerFactory::ManualTimer* running = only_running();
+        return running ? static_cast<int>(running->interval().count()) : -1;
+    }
+
+    /// How often the running timer was (re)started; -1 when none or several run.
+    Q_INVOKABLE int running_starts() const {
+        const ManualTimerFactory::ManualTimer* running = only_running();
+        return running ? running->starts() : -1;
+    }
+
+    /// Lets the time of the running timer pass; false when none or several run.
+    Q_INVOKABLE bool fire_running() {
+        ManualTimerFactory::ManualTimer* running = only_running();
+        if (!running)
+            return false;
+        running->fire();
+        return true;
+    }
+
+private:
+    ManualTimerFactory::ManualTimer* only_running() const {
+        ManualTimerFactory::ManualTimer* found = nullptr;
+        for (ManualTimerFactory::ManualTimer* timer : m_factory.m_timers) {
+            if (!timer->is_active())
+                continue;
+            if (found)
+                return nullptr;
+            found = timer;
+        }
+        return found;
+    }
+
+    ManualTimerFactory& m_factory;
+    AppWindowState& m_state;
+};
+
+/// Stand-ins for the shell's handlers that the window's own markup invokes.
+class ShellProbe : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList navigations READ navigations NOTIFY changed)
+    Q_PROPERTY(int saved_preferences READ saved_preferences NOTIFY changed)
+public:
+    ShellProbe(AppWindowState& state, QObject* parent) : QObject(parent) {
+        // Like the shell's navigation handler, it moves to the page it is asked for.
+        state.on_navigate([this, &state](int page) {
+            m_navigations.append(page);
+            state.set_current_page(page);
+            emit changed();
+        });
+        state.on_save_preferences([this, &state](int, int, int, bool, bool, bool, int, int) {
+            ++m_saved_preferences;
+            state.set_status_text(QStringLiteral("Preferences saved"));
+            state.set_status_is_error(false);
+            emit changed();
+        });
+    }
+
+    QVariantList navigations() const { return m_navigations; }
+    int saved_preferences() const { return m_saved_preferences; }
+
+    Q_INVOKABLE void clear() {
+        m_navigations.clear();
+        m_saved_preferences = 0;
+        emit changed();
+    }
+
+signals:
+    void changed();
+
+private:
+    QVariantList m_navigations;
+    int m_saved_preferences = 0;
+};
+
+/// The Servers page's side of the shell, for its tests: once `record()` is called, every
+/// callback the page and its confirmation invoke is recorded as [name, arguments...] (and
+/// does nothing else); `set_server_rows` fills the servers grid, which QML cannot build.
+class ServersProbe : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
+public:
+    ServersProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
+
+    QVariantList calls() const { return m_calls; }
+
+    Q_INVOKABLE void record() {
+        AppWindowState& s = m_state;
+        s.on_open_server_details([this](qint64 id) { add({"open_server_details", id}); });
+        s.on_show_hidden_servers([this](bool show) { add({"show_hidden_servers", show}); });
+        s.on_fit_server_columns([this] { add({"fit_server_columns"}); });
+        s.on_set_fit_columns_on_open(
+            [this](bool servers, bool sites) { add({"set_fit_columns_on_open", servers, sites}); });
+        s.on_server_search_changed([this](QString text) { add({"server_search_changed", text}); });
+        s.on_server_tag_filter_changed(
+            [this](QString tag) { add({"server_tag_filter_changed", tag}); });
+        s.on_server_sort_changed([this](int key) { add({"server_sort_changed", key}); });
+        s.on_resize_server_column(
+            [this](int column, double width) { add({"resize_server_column", column, width}); });
+        s.on_copy_text([this](QString text, QString label) { add({"copy_text", text, label}); });
+        s.on_open_server_cell_editor([this](qint64 row, int column, QString text) {
+            add({"open_server_cell_editor", row, column, text});
+        });
+        s.on_hide_server([this](qint64 id) { add({"hide_server", id}); });
+        s.on_restore_server([this](qint64 id) { add({"restore_server", id}); });
+    }
+
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+    /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
+    Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
+        QList<norva::ui::ServerRow> out;
+        out.reserve(rows.size());
+        for (const QVariant& value : rows) {
+            const QVariantMap map = value.toMap();
+            norva::ui::ServerRow row;
+            const QMetaObject& type = norva::ui::ServerRow::staticMetaObject;
+            for (int i = 0; i < type.propertyCount(); ++i) {
+                const QMetaProperty field = type.property(i);
+                const auto found = map.constFind(QString::fromLatin1(field.name()));
+                if (found != map.constEnd())
+                    field.writeOnGadget(&row, *found);
+            }
+            out.append(row);
+        }
+        m_state.set_server_rows(out);
+    }
+
+signals:
+    void changed();
+
+private:
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+    AppWindowState& m_state;
+    QVariantList m_calls;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+public:
+    Setup() {
+        // The tests draw nothing on screen. The window uses the Basic style,
+        // whose colours follow the palette the window sets.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+    }
+
+public slots:
+    void applicationAvailable() {
+        // Accessible nodes of Qt Quick items are only kept up to date while
+        // accessibility is active.
+        QAccessible::setActive(true);
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        // The program's QML modules are compiled into resources.
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+
+        // The engine's own `App`, one per engine and so per test file.
+        AppWindowState* state = window_state_of(*engine);
+        if (!state)
+            qFatal("the QML module Norva offers no App singleton");
+        state->set_timer_factory(m_timers);
+
+        engine->setProperty("TestAccess", QVariant::fromValue<QObject*>(new AccessibilityProbe(engine)));
+        engine->setProperty("TestTimers",
+                            QVariant::fromValue<QObject*>(new TimerProbe(m_timers, *state, engine)));
+        engine->setProperty("TestShell", QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
+        engine->setProperty("TestServers",
+                            QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
+        register_helpers_once();
+    }
+
+private:
+    // Whatever object the engine hands to QML as `App` is the one the tests
+    // drive. Compiling a component that imports the module registers its types.
+    static AppWindowState* window_state_of(QQmlEngine& engine) {
+        QQmlComponent importer(&engine);
+        importer.setData("import QtQml\nimport Norva\nQtObject {}\n", QUrl());
+        const int type_id = qmlTypeId("Norva", 1, 0, "App");
+        if (type_id < 0)
+            return nullptr;
+        return engine.singletonInstance<AppWindowState*>(type_id);
+    }
+
+    // Each test file gets an engine of its own; the types are registered once
+    // and hand out the helpers of the engine that asks.
+    static void register_helpers_once() {
+        static const bool registered = [] {
+            register_helper<AccessibilityProbe>("TestAccess");
+            register_helper<TimerProbe>("TestTimers");
+            register_helper<ShellProbe>("TestShell");
+            register_helper<ServersProbe>("TestServers");
+            return true;
+        }();
+        (void)registered;
+    }
+
+    template <typename T>
+    static void register_helper(const char* name) {
+        qmlRegisterSingletonType<T>("NorvaTest", 1, 0, name, [name](QQmlEngine* engine, QJSEngine*) {
+            auto* helper = qobject_cast<T*>(engine->property(name).value<QObject*>());
+            QJSEngine::setObjectOwnership(helper, QJSEngine::CppOwnership);
+            return helper;
+        });
+    }
+
+    ManualTimerFactory m_timers;
+};
+
+} // namespace
+
+QUICK_TEST_MAIN_WITH_SETUP(norva_qml, Setup)
+
+#include "quick_test_main.moc"

@@ -1,0 +1,252 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Norva
+import NorvaTest
+
+// The "Edit cell" dialog: its texts and geometry, the field linked both ways to
+// the edited value, Cancel, Save to the callback of the cell's grid, keys that
+// do nothing, and the scrim that keeps the pointer from the grid below.
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    // Stands in for the window: the four edit-cell properties and the two save
+    // callbacks, which record what reached them.
+    QtObject {
+        id: fake_window
+        property int edit_cell_column_index: -1
+        property double edit_cell_record_id: 0
+        property bool edit_cell_is_site: false
+        property string edit_cell_text: ""
+        property var calls: []
+        function invoke_save_server_cell(record_id, column, text) {
+            calls.push(["save_server_cell", record_id, column, text])
+        }
+        function invoke_save_site_cell(record_id, column, text) {
+            calls.push(["save_site_cell", record_id, column, text])
+        }
+    }
+
+    // Something the dialog covers; it must never see the pointer.
+    MouseArea {
+        id: below
+        anchors.fill: parent
+        hoverEnabled: true
+        property int presses: 0
+        onPressed: presses += 1
+    }
+
+    Component {
+        id: dialog_component
+        CellEditorDialog {
+            window_state: fake_window
+        }
+    }
+
+    Component {
+        id: app_dialog_component
+        CellEditorDialog {}
+    }
+
+    TestCase {
+        name: "CellEditorDialog"
+        when: windowShown
+
+        function init() {
+            fake_window.edit_cell_column_index = 3
+            fake_window.edit_cell_record_id = 4294967301
+            fake_window.edit_cell_is_site = false
+            fake_window.edit_cell_text = "Production"
+            fake_window.calls = []
+            below.presses = 0
+            root.width = 900
+            root.height = 600
+        }
+
+        function cleanup() {
+            AppTheme.theme_index = 0
+            AppTheme.font_size_step = 2
+            App.edit_cell_column_index = -1
+            App.edit_cell_text = ""
+        }
+
+        function make() {
+            const dialog = createTemporaryObject(dialog_component, root)
+            verify(dialog)
+            return dialog
+        }
+
+        function test_texts_and_layout() {
+            const dialog = make()
+            const title = findChild(dialog, "title")
+            compare(title.text, "Edit cell")
+            compare(TestAccess.name(title), "Edit cell")
+            compare(title.font.pixelSize, 18)
+            compare(title.font.weight, 700)
+            compare([title.x, title.y], [24, 22])
+            const cancel = findChild(dialog, "cancel_button")
+            const save = findChild(dialog, "save_button")
+            compare([TestAccess.name(cancel), TestAccess.name(save)], ["Cancel", "Save"])
+            compare([cancel.x, cancel.y, cancel.width, cancel.height], [250, 128, 96, 36])
+            compare([save.x, save.y, save.width, save.height], [360, 128, 96, 36])
+            compare(save.primary, true)
+            compare(cancel.primary, false)
+            const field = findChild(dialog, "value_field")
+            compare([field.x, field.y, field.width, field.height], [24, 64, 432, 40])
+            compare(String(findChild(dialog, "scrim").color), "#66000000")
+        }
+
+        function test_box_is_centred_data() {
+            return [
+                { tag: "large window", width: 900, height: 600, x: 210, y: 205 },
+                // Smaller than the box: it keeps its size and overhangs both edges equally.
+                { tag: "small window", width: 400, height: 150, x: -40, y: -20 },
+            ]
+        }
+
+        function test_box_is_centred(data) {
+            root.width = data.width
+            root.height = data.height
+            const dialog = make()
+            const box = findChild(dialog, "box")
+            compare([box.x, box.y, box.width, box.height], [data.x, data.y, 480, 190])
+            compare(box.radius, 6)
+        }
+
+        function test_colours_data() {
+            return [
+                { tag: "Field Atlas", theme: 0, box: "#fbfcf9", title: "#203c30" },
+                { tag: "Sand", theme: 2, box: "#fff8ec", title: "#49331e" },
+                { tag: "Dark", theme: 4, box: "#1e2833", title: "#edf2f7" },
+            ]
+        }
+
+        function test_colours(data) {
+            AppTheme.theme_index = data.theme
+            const dialog = make()
+            compare(String(findChild(dialog, "box").color), data.box)
+            compare(String(findChild(dialog, "title").color), data.title)
+        }
+
+        function test_field_is_linked_both_ways() {
+            const dialog = make()
+            const field = findChild(dialog, "value_field")
+            compare(field.text, "Production")
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_S)
+            keyClick(Qt.Key_Space)
+            compare(fake_window.edit_cell_text, "s ")
+            // A value set on the window shows in the field, after typing too.
+            fake_window.edit_cell_text = "Staging"
+            compare(field.text, "Staging")
+        }
+
+        function test_save_data() {
+            return [
+                { tag: "servers grid", site: false, typed: " db-01 ",
+                  call: ["save_server_cell", 4294967301, 3, " db-01 "] },
+                { tag: "sites grid", site: true, typed: "https://example.org",
+                  call: ["save_site_cell", 4294967301, 3, "https://example.org"] },
+                { tag: "empty value", site: false, typed: "",
+                  call: ["save_server_cell", 4294967301, 3, ""] },
+            ]
+        }
+
+        // The typed text, untrimmed, to the callback of the cell's grid only. The
+        // dialog stays: closing is the handler's decision.
+        function test_save(data) {
+            fake_window.edit_cell_is_site = data.site
+            const dialog = make()
+            const field = findChild(dialog, "value_field")
+            field.forceActiveFocus()
+            field.selectAll()
+            if (data.typed === "")
+                keyClick(Qt.Key_Backspace)
+            else
+                keyClick(Qt.Key_X)
+            fake_window.edit_cell_text = data.typed
+            mouseClick(findChild(dialog, "save_button"))
+            compare(fake_window.calls, [data.call])
+            compare(fake_window.edit_cell_column_index, 3)
+        }
+
+        function test_keyboard_activation_of_buttons() {
+            const dialog = make()
+            findChild(dialog, "save_button").take_focus()
+            keyClick(Qt.Key_Return)
+            compare(fake_window.calls.length, 1)
+            findChild(dialog, "cancel_button").take_focus()
+            keyClick(Qt.Key_Space)
+            compare(fake_window.edit_cell_column_index, -1)
+        }
+
+        function test_cancel_keeps_the_other_values() {
+            const dialog = make()
+            const field = findChild(dialog, "value_field")
+            field.forceActiveFocus()
+            field.cursorPosition = field.text.length
+            keyClick("Z")
+            mouseClick(findChild(dialog, "cancel_button"))
+            compare(fake_window.edit_cell_column_index, -1)
+            compare(fake_window.edit_cell_text, "ProductionZ")
+            compare(fake_window.edit_cell_record_id, 4294967301)
+            compare(fake_window.edit_cell_is_site, false)
+            compare(fake_window.calls, [])
+        }
+
+        // Escape and Return in the field neither close nor save.
+        function test_keys_do_nothing_data() {
+            return [
+                { tag: "escape", key: Qt.Key_Escape },
+                { tag: "return", key: Qt.Key_Return },
+                { tag: "enter", key: Qt.Key_Enter },
+            ]
+        }
+
+        function test_keys_do_nothing(data) {
+            const dialog = make()
+            findChild(dialog, "value_field").forceActiveFocus()
+            keyClick(data.key)
+            compare(fake_window.edit_cell_column_index, 3)
+            compare(fake_window.calls, [])
+        }
+
+        function test_opening_does_not_move_the_focus() {
+            below.forceActiveFocus()
+            make()
+            verify(below.activeFocus)
+        }
+
+        function test_scrim_absorbs_the_pointer() {
+            const dialog = make()
+            mouseClick(root, 20, 20)
+            mouseClick(root, 880, 580)
+            mouseWheel(root, 20, 20, 0, -120)
+            compare(below.presses, 0)
+            mouseMove(root, 30, 30)
+            verify(!below.containsMouse)
+            compare(fake_window.edit_cell_column_index, 3)
+            compare(fake_window.calls, [])
+        }
+
+        // Without a stand-in the dialog edits the window's own state.
+        function test_edits_the_window_state_by_default() {
+            App.edit_cell_column_index = 2
+            App.edit_cell_text = "10.0.0.5"
+            const dialog = createTemporaryObject(app_dialog_component, root)
+            verify(dialog)
+            const field = findChild(dialog, "value_field")
+            compare(field.text, "10.0.0.5")
+            field.forceActiveFocus()
+            field.cursorPosition = field.text.length
+            keyClick(Qt.Key_1)
+            compare(App.edit_cell_text, "10.0.0.51")
+            mouseClick(findChild(dialog, "cancel_button"))
+            compare(App.edit_cell_column_index, -1)
+            compare(App.edit_cell_text, "10.0.0.51")
+        }
+    }
+}

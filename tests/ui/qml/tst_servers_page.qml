@@ -1,0 +1,373 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The Servers page as a whole: where it stands in a 1280 x 800 window with and
+// without the server editor, the table frame, the header that moves with the
+// rows, the rows that exist only in sight, keyboard travel through rows out of
+// sight, the requests of rows and cells, and the empty state.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    // The window's page host: it covers the whole window.
+    Item {
+        id: host
+        width: root.width
+        height: root.height
+    }
+
+    Component {
+        id: page_component
+        ServersPage {}
+    }
+
+    TestCase {
+        id: test_case
+        name: "ServersPage"
+        when: windowShown
+
+        function init() {
+            App.current_page = 0
+            App.show_server_editor = false
+            App.show_hidden_servers = false
+            App.has_servers = true
+            App.hidden_server_count = 0
+            App.listed_server_count = 0
+            App.server_tag_filter = ""
+            App.server_tag_options = []
+            App.custom_column_names = []
+            App.server_column_widths = [160, 140, 0, 130, 110, 220, 170]
+            App.server_grid_fill_width = 930
+            App.server_table_width = 1046
+            App.server_sort = 0
+            App.server_grid_scroll_x = 0
+            App.table_density = 1
+            App.show_cell_tooltips = true
+            App.pending_hide_server_id = 0
+            App.editing_server_id = 0
+            App.status_text = "Saved"
+            App.status_is_error = true
+            AppTheme.theme_index = 0
+            AppTheme.font_size_step = 2
+            TestServers.set_server_rows([])
+            TestServers.record()
+            TestServers.clear()
+        }
+
+        function make_page() {
+            const page = createTemporaryObject(page_component, host)
+            verify(page)
+            return page
+        }
+
+        function servers(count, first_id) {
+            const rows = []
+            for (let i = 0; i < count; ++i) {
+                const id = (first_id || 1) + i
+                rows.push({ id: id, name: "srv-" + id, ip_address: "10.0.0." + (id % 250),
+                            ports: "22, 443", environment: "Production", status: "Active",
+                            purpose: "web", tags: "db, edge", custom_values: [] })
+            }
+            return rows
+        }
+
+        function fill(rows) {
+            TestServers.set_server_rows(rows)
+            App.listed_server_count = rows.length
+        }
+
+        function geometry(item) {
+            return [item.x, item.y, item.width, item.height]
+        }
+
+        function built_rows(view) {
+            const rows = []
+            const children = view.contentItem.children
+            for (let i = 0; i < children.length; ++i)
+                if (children[i].index !== undefined)
+                    rows.push(children[i])
+            return rows
+        }
+
+        function focus_cell(cell) {
+            findChild(cell, "focus_target").forceActiveFocus()
+        }
+
+        function focused_row(page) {
+            const view = findChild(page, "rows_scroll_view")
+            for (let item = page.Window.activeFocusItem; item; item = item.parent)
+                if (item.parent === view.contentItem)
+                    return item
+            return null
+        }
+
+        function test_geometry_data() {
+            return [
+                { tag: "editor closed", editor: false, width: 1072 },
+                { tag: "editor open", editor: true, width: 628 },
+            ]
+        }
+
+        function test_geometry(data) {
+            App.show_server_editor = data.editor
+            const page = make_page()
+            compare(page.page_width, data.width)
+            compare(geometry(page), [184, 80, data.width, 696])
+            compare(geometry(findChild(page, "table_frame")), [0, 162, data.width, 534])
+            compare(geometry(findChild(page, "header_strip")), [1, 1, data.width - 2, 35])
+            compare(findChild(page, "header_strip").clip, true)
+            compare(geometry(findChild(page, "rows_scroll_view")), [1, 36, data.width - 2, 497])
+            const header = findChild(page, "grid_header")
+            compare(geometry(header), [0, 0.5, 1046, 34])
+            compare(findChild(page, "search_field").width, data.width)
+            compare(findChild(page, "hidden_toggle_button").x, data.width - 132)
+        }
+
+        function test_editor_narrows_and_restores_the_page() {
+            const page = make_page()
+            App.show_server_editor = true
+            compare(page.width, 628)
+            App.show_server_editor = false
+            compare(page.width, 1072)
+        }
+
+        function test_frame_colours_follow_the_theme() {
+            const frame = findChild(make_page(), "table_frame")
+            compare(String(frame.color), "#fbfcf9")
+            compare(String(frame.border.color), "#aebfb1")
+            compare(frame.border.width, 1)
+            AppTheme.theme_index = 4
+            compare(String(frame.color), "#1e2833")
+            compare(String(frame.border.color), "#65798e")
+        }
+
+        function test_header_and_rows_scroll_together() {
+            App.server_column_widths = [300, 300, 0, 300, 300, 300, 300]
+            App.server_grid_fill_width = 1800
+            App.server_table_width = 1916
+            fill(servers(3))
+            App.server_grid_scroll_x = -200
+            const page = make_page()
+            const header = findChild(page, "grid_header")
+            const view = findChild(page, "rows_scroll_view")
+            compare(header.x, -200)
+            compare(view.contentX, 200)
+            compare(view.contentWidth, 1916)
+            compare(view.itemAtIndex(0).width, 1916)
+            verify(findChild(page, "horizontal_scroll_bar").visible)
+            verify(!findChild(page, "vertical_scroll_bar").visible)
+
+            // The user scrolls the rows: the window and the header follow.
+            view.contentX = 350
+            compare(App.server_grid_scroll_x, -350)
+            compare(header.x, -350)
+
+            // Fit columns puts both back on the first column.
+            mouseClick(findChild(page, "fit_columns_button"))
+            compare(App.server_grid_scroll_x, 0)
+            compare(view.contentX, 0)
+            compare(header.x, 0)
+        }
+
+        function test_rows_stack_from_the_top() {
+            fill(servers(3))
+            const view = findChild(make_page(), "rows_scroll_view")
+            compare(view.count, 3)
+            for (let i = 0; i < 3; ++i) {
+                const row = view.itemAtIndex(i)
+                compare([row.x, row.y, row.height], [0, 42 * i, 42])
+                compare(row.server.name, "srv-" + (i + 1))
+            }
+            compare(view.contentY, 0)
+        }
+
+        function test_rows_follow_the_model() {
+            fill(servers(2))
+            const view = findChild(make_page(), "rows_scroll_view")
+            compare(view.count, 2)
+            fill(servers(3, 40))
+            compare(view.count, 3)
+            compare(findChild(view.itemAtIndex(2), "name_cell").text, "srv-42")
+            App.show_hidden_servers = true
+            verify(findChild(view.itemAtIndex(0), "restore_action").item)
+            compare(findChild(view.itemAtIndex(0), "edit_action").item, null)
+        }
+
+        // Ten thousand servers build no more rows than fit in sight and the cache.
+        function test_only_rows_in_sight_exist() {
+            fill(servers(10000))
+            const started = Date.now()
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            compare(view.count, 10000)
+            verify(built_rows(view).length <= 20, "built " + built_rows(view).length + " rows")
+            compare(view.contentHeight, 420000)
+            verify(findChild(page, "vertical_scroll_bar").visible)
+            verify(Date.now() - started < 1000)
+            compare(findChild(page, "empty_state").item, null)
+
+            view.positionViewAtEnd()
+            const last = view.itemAtIndex(9999)
+            verify(last)
+            compare(findChild(last, "name_cell").text, "srv-10000")
+            verify(built_rows(view).length <= 20)
+        }
+
+        // Tab goes cell by cell and row by row past the bottom of the rows
+        // area, scrolling each focused row into sight; Shift+Tab comes back.
+        function test_tab_reaches_rows_out_of_sight() {
+            fill(servers(200))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
+            compare(focused_row(page).index, 0)
+
+            // Six cells and the Edit and Hide buttons per row.
+            for (let i = 0; i < 8 * 30; ++i)
+                keyClick(Qt.Key_Tab)
+            const row = focused_row(page)
+            verify(row)
+            compare(row.index, 30)
+            verify(row.y >= view.contentY && row.y + row.height <= view.contentY + view.height,
+                   "row 30 is out of sight")
+
+            for (let i = 0; i < 8 * 30; ++i)
+                keyClick(Qt.Key_Backtab)
+            compare(focused_row(page).index, 0)
+            compare(view.contentY, 0)
+        }
+
+        // A focused cell beyond the right edge scrolls the table sideways.
+        function test_focus_scrolls_sideways() {
+            App.server_column_widths = [300, 300, 0, 300, 300, 300, 300]
+            App.server_grid_fill_width = 1800
+            App.server_table_width = 1916
+            fill(servers(2))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            const tags = findChild(view.itemAtIndex(0), "tags_cell")
+            focus_cell(tags)
+            // The Tags cell spans 1500..1800 of a 1070 px wide area.
+            compare(App.server_grid_scroll_x, -(1800 - 1070))
+            compare(findChild(page, "grid_header").x, -(1800 - 1070))
+            focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
+            compare(App.server_grid_scroll_x, 0)
+        }
+
+        function test_header_requests_reach_the_window() {
+            fill(servers(1))
+            const page = make_page()
+            const header = findChild(page, "grid_header")
+            mouseClick(findChild(header, "status_header"))
+            header.resize_column(3, 250)
+            compare(TestServers.calls, [["server_sort_changed", 8], ["resize_server_column", 3, 250]])
+        }
+
+        function test_cell_requests_reach_the_window() {
+            fill(servers(1, 12))
+            const page = make_page()
+            const row = findChild(page, "rows_scroll_view").itemAtIndex(0)
+            const environment = findChild(row, "environment_cell")
+            mouseClick(environment)
+            compare(TestServers.calls, [["copy_text", "Production", "Environment"]])
+
+            TestServers.clear()
+            focus_cell(environment)
+            keyClick(Qt.Key_Return)
+            compare(TestServers.calls, [["open_server_cell_editor", 12, 3, "Production"]])
+        }
+
+        function test_edit_fills_the_editor_form() {
+            fill([{ id: 7, name: "db-1", ip_address: "10.1.1.1", ports: "5432", environment: "Staging",
+                    status: "Maintenance", purpose: "database", tags: "db, core", custom_values: ["x"] }])
+            App.server_name = "other"
+            const page = make_page()
+            const row = findChild(page, "rows_scroll_view").itemAtIndex(0)
+            mouseClick(findChild(row, "edit_action").item)
+            compare(App.show_server_editor, true)
+            compare(App.editing_server_id, 7)
+            compare(TestServers.calls, [["open_server_details", 7]])
+            compare([App.server_name, App.server_ip_address, App.server_ports, App.server_environment,
+                     App.server_status, App.server_purpose, App.server_tags],
+                    ["db-1", "10.1.1.1", "5432", "Staging", "Maintenance", "database", "db, core"])
+            compare(App.status_text, "")
+            compare(App.status_is_error, true)
+            compare(page.width, 628)
+        }
+
+        function test_hide_asks_and_restore_acts() {
+            fill(servers(2, 30))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            mouseClick(findChild(view.itemAtIndex(1), "hide_action").item)
+            compare(App.pending_hide_server_id, 31)
+            compare(TestServers.calls, [])
+
+            App.show_hidden_servers = true
+            mouseClick(findChild(view.itemAtIndex(0), "restore_action").item)
+            compare(TestServers.calls, [["restore_server", 30]])
+        }
+
+        function test_empty_state_texts_data() {
+            return [
+                { tag: "empty store", hidden: false, has: false,
+                  text: "No servers yet. Choose New server or import an Excel/CSV table." },
+                { tag: "filters leave nothing", hidden: false, has: true,
+                  text: "No servers match the current filters." },
+                { tag: "hidden list, no hidden servers", hidden: true, has: false, text: "No hidden servers." },
+                { tag: "hidden list, filtered out", hidden: true, has: true, text: "No hidden servers." },
+            ]
+        }
+
+        function test_empty_state_texts(data) {
+            App.show_hidden_servers = data.hidden
+            App.has_servers = data.has
+            const page = make_page()
+            const empty = findChild(page, "empty_state").item
+            verify(empty)
+            compare(empty.text, data.text)
+            compare(TestAccess.name(empty), data.text)
+            compare(TestAccess.role(empty), 0x29) // static text
+            compare([empty.x, empty.y, empty.width], [40, 130, 992])
+            compare(empty.parent.parent, findChild(page, "table_frame"))
+            compare(empty.horizontalAlignment, Text.AlignHCenter)
+            compare(empty.font.pixelSize, 13)
+            compare(String(empty.color), "#52645b")
+            // The header stays over the empty table.
+            verify(findChild(page, "grid_header").visible)
+        }
+
+        function test_empty_state_comes_and_goes() {
+            const page = make_page()
+            const slot = findChild(page, "empty_state")
+            verify(slot.item)
+            verify(!findChild(page, "horizontal_scroll_bar").visible)
+            fill(servers(1))
+            compare(slot.item, null)
+            fill([])
+            verify(slot.item)
+        }
+
+        function test_empty_state_follows_page_and_theme() {
+            App.has_servers = false
+            const page = make_page()
+            const empty = findChild(page, "empty_state").item
+            const one_line = empty.height
+            App.show_server_editor = true
+            compare(empty.width, 548)
+            AppTheme.font_size_step = 3
+            compare(empty.font.pixelSize, 15)
+            AppTheme.theme_index = 4
+            compare(String(empty.color), "#bbc9d7")
+            // A page too narrow for the sentence wraps it, centred, and grows.
+            host.width = 900
+            verify(empty.width < empty.implicitWidth || empty.lineCount > 1)
+            verify(empty.lineCount > 1)
+            verify(empty.height > one_line)
+            host.width = Qt.binding(() => root.width)
+        }
+    }
+}

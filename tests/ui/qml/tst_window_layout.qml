@@ -1,0 +1,201 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The top window's static layout: header band, sidebar, captions, the demo
+// banner and the copy notice, at the minimum and the preferred size.
+TestCase {
+    id: test_case
+    name: "WindowLayout"
+    when: windowShown
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    function init() {
+        fixture.reset_state()
+    }
+
+    function test_geometry_data() {
+        return [
+            { tag: "minimum 1000x640", w: 1000, h: 640, guide: 754, appearance: 850, caption: 630, settings: 498 },
+            { tag: "preferred 1240x800", w: 1240, h: 800, guide: 994, appearance: 1090, caption: 870, settings: 658 },
+        ]
+    }
+
+    function test_geometry(data) {
+        const window = fixture.open_window(data.w, data.h)
+        const header = fixture.find(window, "header")
+        compare([header.x, header.y, header.width, header.height], [0, 0, data.w, 56])
+        const divider = fixture.find(window, "divider")
+        compare([divider.y, divider.width, divider.height], [55, data.w, 1])
+
+        const guide = fixture.find(window, "guide_button")
+        compare([guide.x, guide.y, guide.width, guide.height], [data.guide, 10, 76, 36])
+        const appearance = fixture.find(window, "appearance_button")
+        compare([appearance.x, appearance.y, appearance.width, appearance.height], [data.appearance, 10, 122, 36])
+        const caption = fixture.find(window, "page_caption")
+        compare([caption.x, caption.y, caption.width], [data.caption, 22, 114])
+        compare([fixture.find(window, "product_name").x, fixture.find(window, "product_name").y], [28, 12])
+
+        const sidebar = fixture.find(window, "sidebar")
+        compare([sidebar.x, sidebar.y, sidebar.width, sidebar.height], [12, 72, 152, data.h - 88])
+        compare(sidebar.radius, 8)
+        const entries = [["nav_servers", 48], ["nav_services", 94], ["nav_domains", 140],
+                         ["nav_businesses", 224], ["nav_connections", 270], ["nav_sites", 354],
+                         ["nav_settings", data.settings]]
+        for (const [name, y] of entries) {
+            const entry = fixture.find(window, name)
+            compare([entry.x, entry.y, entry.width, entry.height], [6, y, 140, 42], name)
+        }
+    }
+
+    function test_resizing_moves_only_the_bound_elements() {
+        const window = fixture.open_window(1000, 640)
+        window.width = 1400
+        window.height = 900
+        tryCompare(window.contentItem, "width", 1400)
+        tryCompare(window.contentItem, "height", 900)
+        compare(fixture.find(window, "guide_button").x, 1154)
+        compare(fixture.find(window, "nav_settings").y, 758)
+        compare(fixture.find(window, "nav_sites").y, 354)
+    }
+
+    function test_new_window_defaults() {
+        const window = fixture.open_window()
+        compare(window.title, "NORVA - IT Resource Workspace")
+        compare(window.minimumWidth, 1000)
+        compare(window.minimumHeight, 640)
+        compare(String(window.color), "#eef1eb")
+        compare(AppTheme.base_size, 13)
+        compare(window.font.pixelSize, 14)
+        verify(fixture.find(window, "nav_servers").current)
+        verify(!fixture.find(window, "nav_sites").current)
+        compare(fixture.find(window, "page_caption").text, "0 SERVERS")
+    }
+
+    function test_header_texts_follow_the_size_step() {
+        const window = fixture.open_window()
+        const name = fixture.find(window, "product_name")
+        const caption = fixture.find(window, "page_caption")
+        compare([name.font.pixelSize, name.font.weight, String(name.color)], [20, 800, "#d7ee9d"])
+        compare([caption.font.pixelSize, caption.font.weight, String(caption.color)], [12, 700, "#dceee8"])
+        compare(fixture.find(window, "nav_servers").label_size, 14)
+        App.font_size_step = 3
+        compare(name.font.pixelSize, 22)
+        compare(caption.font.pixelSize, 14)
+        compare(fixture.find(window, "nav_servers").label_size, 16)
+    }
+
+    function test_caption_data() {
+        return [
+            { tag: "no server", page: 0, servers: 0, sites: 5, caption: "0 SERVERS" },
+            { tag: "one server", page: 0, servers: 1, sites: 5, caption: "1 SERVER" },
+            { tag: "twelve servers", page: 0, servers: 12, sites: 5, caption: "12 SERVERS" },
+            { tag: "one site", page: 1, servers: 3, sites: 1, caption: "1 SITE" },
+            { tag: "no site", page: 1, servers: 3, sites: 0, caption: "0 SITES" },
+            { tag: "settings", page: 2, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "page 3", page: 3, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "services", page: 4, servers: 3, sites: 1, caption: "SERVICES" },
+            { tag: "domains", page: 5, servers: 3, sites: 1, caption: "DOMAINS" },
+            { tag: "businesses", page: 6, servers: 3, sites: 1, caption: "BUSINESSES" },
+            { tag: "connections", page: 7, servers: 3, sites: 1, caption: "CONNECTIONS" },
+            { tag: "projects", page: 10, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "negative", page: -1, servers: 3, sites: 1, caption: "SETTINGS" },
+        ]
+    }
+
+    function test_caption(data) {
+        const window = fixture.open_window()
+        App.listed_server_count = data.servers
+        App.listed_site_count = data.sites
+        App.current_page = data.page
+        compare(fixture.find(window, "page_caption").text, data.caption)
+    }
+
+    function test_header_colours_follow_the_theme() {
+        const window = fixture.open_window()
+        const header = fixture.find(window, "header")
+        const divider = fixture.find(window, "divider")
+        const sidebar = fixture.find(window, "sidebar")
+        compare([String(header.color), String(divider.color), String(sidebar.color)],
+                ["#183c32", "#16715e", "#fbfcf9"])
+        App.theme_index = 4
+        compare([String(header.color), String(divider.color), String(sidebar.color)],
+                ["#101720", "#8bdcc7", "#1e2833"])
+        compare(String(window.color), "#141b23")
+    }
+
+    function test_demo_banner_data() {
+        return [
+            { tag: "step 1", step: 1, size: 11 },
+            { tag: "step 2", step: 2, size: 12 },
+            { tag: "step 3", step: 3, size: 14 },
+        ]
+    }
+
+    function test_demo_banner(data) {
+        const window = fixture.open_window()
+        const slot = fixture.find(window, "demo_banner")
+        compare(slot.item, null)
+        verify(TestAccess.names_in_window(slot).indexOf("DEMO WORKSPACE") < 0)
+
+        App.font_size_step = data.step
+        App.demo_active = true
+        const banner = slot.item
+        verify(banner)
+        compare(fixture.position(banner), [240, 22])
+        compare(banner.width, 210)
+        compare(banner.text, "DEMO WORKSPACE")
+        compare(banner.font.pixelSize, data.size)
+        compare(banner.font.weight, 800)
+        compare(String(banner.color), "#dceee8")
+        compare(banner.height, banner.implicitHeight)
+        verify(TestAccess.names_in_window(slot).indexOf("DEMO WORKSPACE") >= 0)
+
+        App.demo_active = false
+        compare(slot.item, null)
+    }
+
+    function test_copy_notice() {
+        const window = fixture.open_window(1000, 640)
+        const slot = fixture.find(window, "copy_notice")
+        compare(slot.item, null)
+        App.copied_notice = "Copied"
+        const notice = findChild(slot.item, "notice")
+        verify(notice)
+        compare(fixture.position(notice), [444, 586])
+        compare([notice.width, notice.height, notice.radius], [112, 34, 4])
+        compare(String(notice.color), "#183c32")
+        const label = findChild(notice, "label")
+        compare([label.text, label.font.pixelSize, label.font.weight, String(label.color)],
+                ["Copied", 11, 600, "#ffffff"])
+        verify(TestAccess.names_in_window(notice).indexOf("Copied") >= 0)
+
+        // It stays centred and 20 px above the lower edge, and keeps its size.
+        window.width = 1300
+        window.height = 700
+        tryCompare(window.contentItem, "width", 1300)
+        tryCompare(window.contentItem, "height", 700)
+        App.copied_notice = "Copied to the clipboard just now"
+        compare(fixture.position(notice), [594, 646])
+        compare([notice.width, notice.height], [112, 34])
+
+        App.copied_notice = ""
+        compare(slot.item, null)
+    }
+
+    function test_accessibility_of_root_elements() {
+        const window = fixture.open_window()
+        const names = TestAccess.names_in_window(fixture.find(window, "header"))
+        for (const name of ["NORVA", "0 SERVERS", "Guide", "Appearance", "Inventory",
+                            "Relationships", "Bookmarks", "Servers", "Services", "Domains",
+                            "Businesses", "Connections", "Sites", "Settings"])
+            verify(names.indexOf(name) >= 0, name)
+        const entry = fixture.find(window, "nav_domains")
+        compare(TestAccess.role(entry), 0x25) // QAccessible::PageTab
+        compare(TestAccess.name(entry), "Domains")
+        compare(TestAccess.role(fixture.find(window, "guide_button")), 0x2B) // Button
+    }
+}

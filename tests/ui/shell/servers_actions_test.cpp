@@ -1,0 +1,355 @@
+#include "shell/server_actions.hpp"
+
+#include "servers_test_fixture.hpp"
+#include "storage/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+using test::ServerFields;
+
+const QString kAdded = QStringLiteral("Server added. Review the pending SSH service in Services.");
+const QString kGone =
+    QStringLiteral("Import data is invalid: Server is hidden or no longer exists");
+
+class ServerActions : public test::ServersShell {
+  protected:
+    ServerActions() {
+        install_servers_page_handlers(window, state);
+        window.on_navigate(
+            [this](int page) { calls.push_back("navigate " + std::to_string(page)); });
+    }
+
+    /// The editor as the page leaves it after Edit on a row.
+    void edit(std::int64_t id, const QString& name) {
+        window.set_editing_server_id(id);
+        window.set_server_name(name);
+        window.set_server_ip_address(QStringLiteral("10.9.9.9"));
+        window.set_server_ports(QStringLiteral("22"));
+        window.set_server_tags(QStringLiteral("core"));
+        window.set_server_purpose(QStringLiteral("draft purpose"));
+        window.set_server_environment(QStringLiteral("Test"));
+        window.set_server_status(QStringLiteral("Offline"));
+        ui::ResponsibilityRecord responsibility;
+        responsibility.owner = QStringLiteral("Ann");
+        window.set_server_responsibility(responsibility);
+    }
+
+    void save_new(const QString& name, const QString& ports = QStringLiteral("22"),
+                  const QString& tags = QStringLiteral("core")) {
+        window.invoke_save_server(0, name, QStringLiteral("10.0.0.5"), ports,
+                                  QStringLiteral("Production"), QStringLiteral("Active"),
+                                  QStringLiteral("front end"), tags);
+    }
+
+    ServerListState list_state() { return *state.server_list->borrow(); }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(ServerActions, ANewServerIsStoredWithSshOnlyThenBecomesTheEditedOne) {
+    window.set_show_guide(true);
+    ui::ResponsibilityRecord responsibility;
+    responsibility.owner = QStringLiteral("Alice Jones");
+    window.set_server_responsibility(responsibility);
+
+    save_new(QStringLiteral("web-1"), QStringLiteral("80, 443"), QStringLiteral(" web ,,eu"));
+    EXPECT_EQ(window.status_text(), kAdded);
+    EXPECT_FALSE(window.status_is_error());
+    EXPECT_FALSE(window.show_guide());
+    ASSERT_EQ(row_names(), QStringList{"web-1"});
+    const std::int64_t id = window.server_rows()->row<ui::ServerRow>(0).id;
+    EXPECT_EQ(window.editing_server_id(), id);
+    const std::optional<ServerRecord> server = stored(id);
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ(server->ports, "22");
+    EXPECT_EQ(server->tags, (std::vector<std::string>{"web", "eu"}));
+    // Reloaded from the store for the saved server.
+    EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Alice Jones"));
+    EXPECT_EQ(window.server_responsibility().verification, QStringLiteral("Not checked"));
+
+    window.invoke_save_server(id, QStringLiteral("web-1"), QStringLiteral("10.0.0.5"),
+                              QStringLiteral("22, 8080"), QStringLiteral("Production"),
+                              QStringLiteral("Active"), QStringLiteral("front end"),
+                              QStringLiteral("web"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Server saved"));
+    EXPECT_FALSE(window.status_is_error());
+    EXPECT_EQ(window.editing_server_id(), id);
+    EXPECT_EQ(stored(id)->ports, "22, 8080");
+}
+
+TEST_F(ServerActions, ARefusedSaveShowsTheStoreMessageAndChangesNothingElse) {
+    const std::int64_t hidden = add_server("old");
+    hide(hidden);
+    add_server("kept");
+    refresh();
+    struct Case {
+        const char* name;
+        qint64 id;
+        QString server_name;
+        QString message;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"a new server without a name", 0, QStringLiteral("  "),
+                            QStringLiteral("Server name is required")},
+                           {"a server hidden meanwhile", hidden, QStringLiteral("old"), kGone},
+                           {"a server that never existed", 999, QStringLiteral("ghost"), kGone}}) {
+        SCOPED_TRACE(c.name);
+        window.set_show_guide(true);
+        window.set_editing_server_id(c.id);
+        window.invoke_save_server(c.id, c.server_name, QStringLiteral("10.0.0.5"),
+                                  QStringLiteral("22"), QStringLiteral("Production"),
+                                  QStringLiteral("Active"), QString(), QStringLiteral("core"));
+        EXPECT_EQ(window.status_text(), c.message);
+        EXPECT_TRUE(window.status_is_error());
+        EXPECT_EQ(window.editing_server_id(), c.id);
+        EXPECT_TRUE(window.show_guide());
+        EXPECT_EQ(row_names(), QStringList{"kept"});
+    }
+}
+
+TEST_F(ServerActions, AFailedRebuildAfterASaveIsShownWhileTheServerStaysSaved) {
+    window.set_show_guide(true);
+    break_responsibility_data();
+    save_new(QStringLiteral("web-1"));
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_NE(window.status_text(), kAdded);
+    EXPECT_EQ(window.editing_server_id(), 0);
+    EXPECT_TRUE(window.show_guide());
+    const auto servers = with_store([](Store& store) { return list_servers(store, false); });
+    ASSERT_EQ(servers.value().size(), 1u);
+}
+
+class HideServer : public ServerActions {
+  protected:
+    /// The confirmation as the page opens it, then its Hide button.
+    void confirm_hide(std::int64_t id) {
+        window.set_pending_hide_server_id(id);
+        window.invoke_hide_server(window.pending_hide_server_id());
+    }
+};
+
+// The editor restarts on the choice a new server gets everywhere else, which is always one
+// of the labels the editor offers (never a lower-case "production" that matches none).
+TEST_F(HideServer, HidingTheEditedServerEmptiesTheEditorOnTheNewServerChoices) {
+    struct Case {
+        const char* name;
+        const char* setup;
+        QString environment;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"choices marked default",
+         "UPDATE resource_options SET is_default = 0;"
+         "UPDATE resource_options SET is_default = 1 WHERE label IN ('Staging', 'Maintenance');",
+         QStringLiteral("Staging"), QStringLiteral("Maintenance")},
+        {"no default: the first listed",
+         "UPDATE resource_options SET is_default = 0;"
+         "UPDATE resource_options SET position = 9 WHERE label = 'Production';",
+         QStringLiteral("Staging"), QStringLiteral("Active")},
+    };
+    int hidden = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_sql(c.setup);
+        const std::int64_t id = add_server(std::string("server-") + c.name);
+        refresh();
+        edit(id, QStringLiteral("edited"));
+        confirm_hide(id);
+
+        EXPECT_EQ(window.pending_hide_server_id(), 0);
+        EXPECT_EQ(window.editing_server_id(), 0);
+        EXPECT_EQ(window.server_name(), QString());
+        EXPECT_EQ(window.server_ip_address(), QString());
+        EXPECT_EQ(window.server_ports(), QString());
+        EXPECT_EQ(window.server_tags(), QString());
+        EXPECT_EQ(window.server_purpose(), QString());
+        EXPECT_EQ(window.server_responsibility(), ui::ResponsibilityRecord{});
+        EXPECT_EQ(window.server_environment(), c.environment);
+        EXPECT_EQ(window.server_status(), c.status);
+        EXPECT_EQ(window.status_text(), QStringLiteral("Server hidden"));
+        EXPECT_FALSE(window.status_is_error());
+        EXPECT_EQ(window.server_rows()->count(), 0);
+        EXPECT_EQ(window.hidden_server_count(), ++hidden);
+    }
+}
+
+TEST_F(HideServer, HidingAnotherServerLeavesTheEditorsDraftAlone) {
+    const std::int64_t edited = add_server("edited");
+    const std::int64_t other = add_server("other");
+    refresh();
+    for (std::int64_t draft : {edited, std::int64_t{0}}) {
+        SCOPED_TRACE(draft);
+        edit(draft, QStringLiteral("draft"));
+        confirm_hide(other);
+        EXPECT_EQ(window.editing_server_id(), draft);
+        EXPECT_EQ(window.server_name(), QStringLiteral("draft"));
+        EXPECT_EQ(window.server_environment(), QStringLiteral("Test"));
+        EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Ann"));
+        EXPECT_EQ(window.status_text(), QStringLiteral("Server hidden"));
+    }
+    EXPECT_EQ(row_names(), QStringList{"edited"});
+}
+
+TEST_F(HideServer, AFailedHideKeepsTheConfirmationOpenAndTheServerListed) {
+    const std::int64_t id = add_server("web");
+    refresh();
+    refuse_server_updates();
+    confirm_hide(id);
+    EXPECT_EQ(window.pending_hide_server_id(), id);
+    EXPECT_EQ(window.status_text(), QStringLiteral("database operation failed"));
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(row_names(), QStringList{"web"});
+}
+
+TEST_F(HideServer, HidingAServerAlreadyHiddenOrGoneStillSucceeds) {
+    const std::int64_t id = add_server("web");
+    hide(id);
+    for (std::int64_t target : {id, std::int64_t{424242}}) {
+        SCOPED_TRACE(target);
+        window.set_status_text(QString());
+        confirm_hide(target);
+        EXPECT_EQ(window.pending_hide_server_id(), 0);
+        EXPECT_EQ(window.status_text(), QStringLiteral("Server hidden"));
+        EXPECT_EQ(window.hidden_server_count(), 1);
+    }
+}
+
+TEST_F(HideServer, AFailedRebuildAfterTheHideClosesTheConfirmationAndShowsTheError) {
+    const std::int64_t id = add_server("web");
+    break_responsibility_data();
+    confirm_hide(id);
+    EXPECT_EQ(window.pending_hide_server_id(), 0);
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_FALSE(stored(id).has_value());
+}
+
+TEST_F(ServerActions, RestoringListsTheServerAgainAndLeavesTheEditorAndListChoice) {
+    const std::int64_t id = add_server("old");
+    hide(id);
+    window.invoke_show_hidden_servers(true);
+    ASSERT_EQ(row_names(), QStringList{"old"});
+    edit(0, QStringLiteral("draft"));
+
+    window.invoke_restore_server(id);
+    EXPECT_EQ(window.status_text(), QStringLiteral("Server restored"));
+    EXPECT_FALSE(window.status_is_error());
+    EXPECT_TRUE(window.show_hidden_servers());
+    EXPECT_EQ(window.server_rows()->count(), 0);
+    EXPECT_EQ(window.hidden_server_count(), 0);
+    EXPECT_EQ(window.server_name(), QStringLiteral("draft"));
+    EXPECT_TRUE(stored(id).has_value());
+}
+
+TEST_F(ServerActions, AFailedRestoreShowsTheError) {
+    const std::int64_t id = add_server("old");
+    hide(id);
+    refuse_server_updates();
+    window.invoke_restore_server(id);
+    EXPECT_EQ(window.status_text(), QStringLiteral("database operation failed"));
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_FALSE(stored(id).has_value());
+}
+
+TEST_F(ServerActions, TheSearchIsKeptAsTypedAndRebuildsWithoutAStatusText) {
+    add_server("web-1");
+    add_server("db-1");
+    window.set_status_text(QStringLiteral("earlier"));
+    window.invoke_server_search_changed(QStringLiteral("  WEB"));
+    EXPECT_EQ(list_state().search, "  WEB");
+    EXPECT_EQ(row_names(), QStringList{"web-1"});
+    EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
+}
+
+TEST_F(ServerActions, TheTagFilterIsKeptAndMirrored) {
+    add_server(ServerFields{.name = "a", .tags = {"web"}});
+    add_server(ServerFields{.name = "b", .tags = {"db"}});
+    window.invoke_server_tag_filter_changed(QStringLiteral("DB "));
+    EXPECT_EQ(list_state().tag_filter, "DB ");
+    EXPECT_EQ(window.server_tag_filter(), QStringLiteral("DB "));
+    EXPECT_EQ(row_names(), QStringList{"b"});
+    window.invoke_server_tag_filter_changed(QString());
+    EXPECT_EQ(row_names(), (QStringList{"a", "b"}));
+}
+
+TEST_F(ServerActions, ANegativeSortKeyCountsAsZero) {
+    add_server("b");
+    add_server("a");
+    struct Case {
+        int key;
+        int stored;
+        QStringList names;
+    };
+    for (const Case& c : std::vector<Case>{{1, 1, {"b", "a"}},
+                                           {-3, 0, {"a", "b"}},
+                                           {0, 0, {"a", "b"}},
+                                           {2147483647, 2147483647, {"b", "a"}}}) {
+        SCOPED_TRACE(c.key);
+        window.invoke_server_sort_changed(c.key);
+        EXPECT_EQ(list_state().sort, static_cast<std::uint32_t>(c.stored));
+        EXPECT_EQ(window.server_sort(), c.stored);
+        EXPECT_EQ(row_names(), c.names);
+    }
+}
+
+TEST_F(ServerActions, SwitchingToHiddenServersDropsTheTagFilterKeepsTheSearchAndResetsTheEditor) {
+    const std::int64_t edited = add_server(ServerFields{.name = "web-live", .tags = {"web"}});
+    hide(add_server(ServerFields{.name = "web-old", .tags = {"legacy"}}));
+    hide(add_server(ServerFields{.name = "db-old", .tags = {"legacy"}}));
+    window.invoke_server_search_changed(QStringLiteral("web"));
+    window.invoke_server_tag_filter_changed(QStringLiteral("web"));
+    edit(edited, QStringLiteral("web-live"));
+
+    window.invoke_show_hidden_servers(true);
+    EXPECT_TRUE(list_state().show_hidden);
+    EXPECT_TRUE(window.show_hidden_servers());
+    EXPECT_EQ(list_state().tag_filter, "");
+    EXPECT_EQ(window.server_tag_filter(), QString());
+    EXPECT_EQ(list_state().search, "web");
+    EXPECT_EQ(row_names(), QStringList{"web-old"});
+    EXPECT_EQ(window.editing_server_id(), 0);
+    EXPECT_EQ(window.server_name(), QString());
+    EXPECT_EQ(window.server_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
+
+    window.invoke_show_hidden_servers(false);
+    EXPECT_EQ(row_names(), QStringList{"web-live"});
+}
+
+TEST_F(ServerActions, EveryListHandlerReportsAFailedRebuildAndKeepsTheNewState) {
+    add_server("a");
+    break_responsibility_data();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<bool(const ServerListState&)> kept;
+    };
+    const std::vector<Case> cases = {
+        {"search", [&] { window.invoke_server_search_changed(QStringLiteral("x")); },
+         [](const ServerListState& s) { return s.search == "x"; }},
+        {"tag filter", [&] { window.invoke_server_tag_filter_changed(QStringLiteral("t")); },
+         [](const ServerListState& s) { return s.tag_filter == "t"; }},
+        {"sort", [&] { window.invoke_server_sort_changed(7); },
+         [](const ServerListState& s) { return s.sort == 7; }},
+        {"hidden list", [&] { window.invoke_show_hidden_servers(true); },
+         [](const ServerListState& s) { return s.show_hidden; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.set_status_text(QString());
+        window.set_status_is_error(false);
+        c.act();
+        EXPECT_TRUE(window.status_is_error());
+        EXPECT_FALSE(window.status_text().isEmpty());
+        EXPECT_TRUE(c.kept(list_state()));
+    }
+}
+
+} // namespace
+} // namespace norva::shell

@@ -1,0 +1,251 @@
+#include "shell/server_editor.hpp"
+
+#include "servers_test_fixture.hpp"
+#include "shell/responsibility_records.hpp"
+#include "shell/server_actions.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+using test::ServerFields;
+
+class ServerEditor : public test::ServersShell {
+  protected:
+    ServerEditor() {
+        install_open_resource(window, state);
+        install_open_server_details(window, state);
+        install_show_server_services(window);
+        // Stand-ins for the handlers of other pages, noting the editor's state when called.
+        window.on_navigate([this](int page) {
+            window.set_current_page(page);
+            note("navigate " + std::to_string(page));
+        });
+        window.on_open_inventory_entry(
+            [this](qint64 id) { note("open_inventory_entry " + std::to_string(id)); });
+        window.on_open_business_details(
+            [this](qint64 id) { note("open_business_details " + std::to_string(id)); });
+        window.on_inventory_panel_reset(
+            [this](int kind) { note("inventory_panel_reset " + std::to_string(kind)); });
+    }
+
+    void note(std::string call) {
+        calls.push_back(call + " (editing " + std::to_string(window.editing_server_id()) + ")");
+    }
+
+    /// Store responsibility data for a server, checked by `checker` when one is named.
+    void save_responsibility(std::int64_t id, const std::string& owner,
+                             const std::string& checker = "") {
+        const std::optional<ServerRecord> server = stored(id);
+        ASSERT_TRUE(server.has_value());
+        ServerInput input{server->name,        server->tags,   server->ip_address, server->ports,
+                          server->environment, server->status, server->purpose};
+        ResponsibilityRecord record;
+        record.owner = owner;
+        record.checked_by = checker;
+        record.checked = !checker.empty();
+        const auto saved =
+            with_store([&](Store& store) { return save_server(store, id, input, record); });
+        ASSERT_TRUE(saved.has_value()) << error_structured(saved.error());
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST_F(ServerEditor, OpenResourceSendsInventoryAndBusinessKindsToTheirPages) {
+    struct Case {
+        QString kind;
+        qint64 id;
+        std::vector<std::string> calls;
+        bool panel_open;
+    };
+    const std::vector<Case> cases = {
+        {"domain", 5, {"navigate 5 (editing 0)", "open_inventory_entry 5 (editing 0)"}, true},
+        {"service", 7, {"navigate 4 (editing 0)", "open_inventory_entry 7 (editing 0)"}, true},
+        {"business", 3, {"navigate 6 (editing 0)", "open_business_details 3 (editing 0)"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        calls.clear();
+        window.set_inventory_panel_open(false);
+        window.set_show_hidden_businesses(true);
+        window.set_business_id(9);
+        window.invoke_open_resource(c.kind, c.id);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(window.inventory_panel_open(), c.panel_open);
+        EXPECT_FALSE(window.show_server_editor());
+        if (c.kind == QLatin1String("business")) {
+            EXPECT_FALSE(window.show_hidden_businesses());
+            EXPECT_EQ(window.business_id(), 0);
+        }
+    }
+}
+
+TEST_F(ServerEditor, OpenResourceShowsAnActiveServerInTheEditor) {
+    const std::int64_t id = add_server(ServerFields{.name = "web-1",
+                                                    .tags = {"web", "eu"},
+                                                    .ip_address = "10.1.2.3",
+                                                    .ports = "22, 443",
+                                                    .environment = "Staging",
+                                                    .status = "Maintenance",
+                                                    .purpose = "front end"});
+    save_responsibility(id, "Alice Jones");
+    window.set_status_text(QStringLiteral("earlier"));
+
+    window.invoke_open_resource(QStringLiteral("server"), id);
+    EXPECT_EQ(calls, std::vector<std::string>{"navigate 0 (editing 0)"});
+    EXPECT_EQ(window.current_page(), 0);
+    EXPECT_EQ(window.editing_server_id(), id);
+    EXPECT_EQ(window.server_name(), QStringLiteral("web-1"));
+    EXPECT_EQ(window.server_ip_address(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(window.server_ports(), QStringLiteral("22, 443"));
+    EXPECT_EQ(window.server_environment(), QStringLiteral("Staging"));
+    EXPECT_EQ(window.server_status(), QStringLiteral("Maintenance"));
+    EXPECT_EQ(window.server_purpose(), QStringLiteral("front end"));
+    EXPECT_EQ(window.server_tags(), QStringLiteral("web, eu"));
+    EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Alice Jones"));
+    EXPECT_TRUE(window.show_server_editor());
+    EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
+}
+
+TEST_F(ServerEditor, OpenResourceOfAServerNotActiveOpensNothingAndSaysSo) {
+    const std::int64_t hidden = add_server("old");
+    hide(hidden);
+    struct Case {
+        QString kind;
+        qint64 id;
+    };
+    // Kinds are compared exactly: "Domain" names a server.
+    for (const Case& c : std::vector<Case>{{"server", hidden}, {"Domain", 5}, {"", 0}}) {
+        SCOPED_TRACE(c.kind.toStdString());
+        window.set_connections_message(QString());
+        window.invoke_open_resource(c.kind, c.id);
+        EXPECT_EQ(window.connections_message(),
+                  QStringLiteral("Import data is invalid: Server no longer exists"));
+        EXPECT_TRUE(calls.empty());
+        EXPECT_FALSE(window.show_server_editor());
+        EXPECT_EQ(window.editing_server_id(), 0);
+    }
+}
+
+TEST_F(ServerEditor, OpenResourceReportsAFailedServerListInTheConnectionsMessage) {
+    add_server("web");
+    run_sql("ALTER TABLE server_records RENAME TO server_records_gone");
+    window.invoke_open_resource(QStringLiteral("server"), 1);
+    EXPECT_EQ(window.connections_message(), QStringLiteral("database operation failed"));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(window.status_is_error());
+}
+
+TEST_F(ServerEditor, ServerDetailsForNoServerOnlyBlankTheRecord) {
+    // A broken record under id 0 would show if the handler read it.
+    run_sql("INSERT INTO asset_context (resource_type, resource_id, data) "
+            "VALUES ('server', 0, '{\"unknown\":1}')");
+    ui::ResponsibilityRecord previous;
+    previous.owner = QStringLiteral("someone");
+    window.set_server_responsibility(previous);
+    window.invoke_open_server_details(0);
+    EXPECT_EQ(window.server_responsibility(), ui::ResponsibilityRecord{});
+    EXPECT_FALSE(window.status_is_error());
+}
+
+TEST_F(ServerEditor, ServerDetailsLoadTheStoredRecordWithItsVerificationLine) {
+    const std::int64_t id = add_server("web");
+    save_responsibility(id, "Alice Jones", "Bob");
+    window.invoke_open_server_details(id);
+    const ui::ResponsibilityRecord record = window.server_responsibility();
+    EXPECT_EQ(record.owner, QStringLiteral("Alice Jones"));
+    EXPECT_TRUE(record.verification.startsWith(QStringLiteral("Checked ")))
+        << record.verification.toStdString();
+    EXPECT_TRUE(record.verification.endsWith(QStringLiteral(" by Bob")));
+    EXPECT_EQ(record.reviewer, QString()) << "the Checked by input starts empty";
+    EXPECT_FALSE(record.mark_checked);
+}
+
+TEST_F(ServerEditor, AnUnreadableServerRecordIsReportedAndLeavesTheRecordBlank) {
+    const std::int64_t id = add_server("web");
+    run_sql("INSERT OR REPLACE INTO asset_context (resource_type, resource_id, data) VALUES "
+            "('server', " +
+            std::to_string(id) + ", '{\"unknown\":1}')");
+    ui::ResponsibilityRecord previous;
+    previous.owner = QStringLiteral("someone");
+    window.set_server_responsibility(previous);
+    window.invoke_open_server_details(id);
+    EXPECT_EQ(window.server_responsibility(), ui::ResponsibilityRecord{});
+    EXPECT_TRUE(window.status_is_error());
+}
+
+TEST_F(ServerEditor, TheServicesActionShowsTheServicesOfThatServer) {
+    window.set_editing_server_id(12);
+    window.set_server_name(QStringLiteral("web"));
+    window.set_account_user_name(QStringLiteral("admin"));
+    window.set_account_secret(QStringLiteral("secret"));
+    window.set_credentials_unlocked(true);
+    window.set_status_text(QStringLiteral("earlier"));
+
+    window.invoke_show_server_services(12);
+    EXPECT_EQ(window.inventory_server_filter(), 12);
+    EXPECT_EQ(window.current_page(), 4);
+    EXPECT_EQ(calls, std::vector<std::string>{"inventory_panel_reset 0 (editing 12)"});
+    EXPECT_EQ(window.account_user_name(), QString());
+    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_FALSE(window.credentials_unlocked());
+    EXPECT_EQ(window.server_name(), QStringLiteral("web"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
+}
+
+TEST(ResponsibilityRecords, TheVerificationLineNamesTheCheckAndTheChecker) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> verified_at;
+        std::string verified_by;
+        bool review_due;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"never checked", std::nullopt, "", true, QStringLiteral("Not checked")},
+        {"checked by someone", "2026-03-01 10:00:00", "Ann", false,
+         QStringLiteral("Checked 2026-03-01 10:00:00 by Ann")},
+        {"checked without a name", "2026-03-01 10:00:00", "", false,
+         QStringLiteral("Checked 2026-03-01 10:00:00")},
+        {"review due", "2020-01-01 08:30:00", "Ann", true,
+         QStringLiteral("Review due; last checked 2020-01-01 08:30:00 by Ann")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetContextRecord record;
+        record.verified_at = c.verified_at;
+        record.verified_by = c.verified_by;
+        record.review_due = c.review_due;
+        EXPECT_EQ(verification_text(record), c.text);
+    }
+}
+
+TEST(ResponsibilityRecords, TheFormRecordGoesToTheStoreWithItsCheckFields) {
+    ui::ResponsibilityRecord form;
+    form.owner = QStringLiteral("Ann");
+    form.backup_contact = QStringLiteral("Bob");
+    form.environment = QStringLiteral("eu-west");
+    form.documentation = QStringLiteral("https://docs.example");
+    form.source = QStringLiteral("cmdb");
+    form.reviewer = QStringLiteral("Carla");
+    form.verification = QStringLiteral("Not checked");
+    form.documentation_state = 3;
+    form.mark_checked = true;
+    const ResponsibilityRecord input = responsibility_input_from_record(form);
+    EXPECT_EQ(input.owner, "Ann");
+    EXPECT_EQ(input.backup_contact, "Bob");
+    EXPECT_EQ(input.environment, "eu-west");
+    EXPECT_EQ(input.documentation, "https://docs.example");
+    EXPECT_EQ(input.source, "cmdb");
+    EXPECT_EQ(input.checked_by, "Carla");
+    EXPECT_EQ(input.documentation_state, 3);
+    EXPECT_TRUE(input.checked);
+}
+
+} // namespace
+} // namespace norva::shell

@@ -1,0 +1,261 @@
+#include "shell/servers_refresh.hpp"
+
+#include "servers_test_fixture.hpp"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+using test::ServerFields;
+
+class ServersRefresh : public test::ServersShell {
+  protected:
+    void set_list(ServerListState list) { *state.server_list->borrow_mut() = std::move(list); }
+};
+
+TEST_F(ServersRefresh, AnEmptyStoreGivesAnEmptyPageWithTheSevenFixedWidths) {
+    window.set_has_servers(true);
+    window.set_listed_server_count(4);
+    window.set_server_tag_options({"old"});
+    refresh();
+    EXPECT_FALSE(window.has_servers());
+    EXPECT_EQ(window.server_rows()->count(), 0);
+    EXPECT_EQ(window.listed_server_count(), 0);
+    EXPECT_EQ(window.hidden_server_count(), 0);
+    EXPECT_TRUE(window.server_tag_options().isEmpty());
+    EXPECT_TRUE(window.custom_column_names().isEmpty());
+    EXPECT_EQ(window.server_custom_column_count(), 0);
+    EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 0, 130, 110, 220, 170}));
+    EXPECT_EQ(window.server_grid_fill_width(), 930);
+    EXPECT_EQ(window.server_table_width(), 1046);
+}
+
+TEST_F(ServersRefresh, ConvertsEachServerIntoItsGridRow) {
+    add_column("Region");
+    add_column("Rack");
+    const std::int64_t id = add_server(ServerFields{.name = "web-1",
+                                                    .tags = {"web", "eu"},
+                                                    .ip_address = "2001:db8::1",
+                                                    .ports = "22, 443",
+                                                    .environment = "Staging",
+                                                    .status = "Maintenance",
+                                                    .purpose = "front end"});
+    ASSERT_TRUE(with_store([&](Store& store) {
+                    return save_server_cell(store, id, 7, "Frankfurt");
+                }).has_value());
+    refresh();
+
+    ASSERT_EQ(window.server_rows()->count(), 1);
+    const ui::ServerRow row = window.server_rows()->row<ui::ServerRow>(0);
+    EXPECT_EQ(row.name, QStringLiteral("web-1"));
+    EXPECT_EQ(row.ip_address, QStringLiteral("2001:db8::1"));
+    EXPECT_EQ(row.ports, QStringLiteral("22, 443"));
+    EXPECT_EQ(row.port_count, 2);
+    EXPECT_EQ(row.environment, QStringLiteral("Staging"));
+    EXPECT_EQ(row.status, QStringLiteral("Maintenance"));
+    EXPECT_EQ(row.purpose, QStringLiteral("front end"));
+    EXPECT_EQ(row.tags, QStringLiteral("web, eu"));
+    EXPECT_EQ(row.custom_values, (QStringList{"Frankfurt", ""}));
+    EXPECT_TRUE(row.extra_cells.isEmpty());
+    EXPECT_EQ(row.id, id);
+    EXPECT_EQ(window.custom_column_names(), (QStringList{"Region", "Rack"}));
+    EXPECT_EQ(window.server_custom_column_count(), 2);
+    EXPECT_EQ(window.server_column_widths().size(), 9);
+}
+
+TEST_F(ServersRefresh, KeepsIdsBeyondThirtyTwoBits) {
+    run_sql("INSERT INTO server_records (id, name, purpose, tags, ip_address, ports, environment, "
+            "status, position) VALUES (3000000000, 'big', 'edge', 'core', '10.0.0.1', '22', "
+            "'Production', 'Active', 0)");
+    refresh();
+    ASSERT_EQ(window.server_rows()->count(), 1);
+    EXPECT_EQ(window.server_rows()->row<ui::ServerRow>(0).id, 3000000000LL);
+}
+
+TEST_F(ServersRefresh, TheHiddenListStillCountsTheHiddenServers) {
+    add_server("active-a");
+    add_server("active-b");
+    hide(add_server("hidden-a"));
+
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"active-a", "active-b"}));
+    EXPECT_EQ(window.listed_server_count(), 2);
+    EXPECT_EQ(window.hidden_server_count(), 1);
+
+    set_list({.search = "", .tag_filter = "", .sort = 0, .show_hidden = true});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"hidden-a"}));
+    EXPECT_EQ(window.listed_server_count(), 1);
+    EXPECT_EQ(window.hidden_server_count(), 1);
+    EXPECT_TRUE(window.has_servers());
+}
+
+TEST_F(ServersRefresh, OnlyHiddenServersStillCountAsHavingServers) {
+    hide(add_server("old"));
+    refresh();
+    EXPECT_TRUE(window.has_servers());
+    EXPECT_EQ(window.server_rows()->count(), 0);
+}
+
+TEST_F(ServersRefresh, TagChoicesAreSortedAndFoldedToTheFirstSpelling) {
+    add_server(ServerFields{.name = "a", .tags = {"web", "DB"}});
+    add_server(ServerFields{.name = "b", .tags = {"db", "Cache"}});
+    add_server(ServerFields{.name = "c", .tags = {"Db"}});
+    refresh();
+    EXPECT_EQ(window.server_tag_options(), (QStringList{"Cache", "DB", "web"}));
+}
+
+TEST_F(ServersRefresh, TagChoicesComeFromTheListShownWhateverTheSearch) {
+    add_server(ServerFields{.name = "a", .tags = {"web"}});
+    hide(add_server(ServerFields{.name = "b", .tags = {"legacy"}}));
+    set_list({.search = "nothing matches this", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(window.server_rows()->count(), 0);
+    EXPECT_EQ(window.server_tag_options(), QStringList{"web"});
+}
+
+TEST_F(ServersRefresh, AppliesTheSearchTagFilterAndSortOfTheListState) {
+    add_server(ServerFields{.name = "beta", .tags = {"web"}});
+    add_server(ServerFields{.name = "alpha", .tags = {"web"}});
+    add_server(ServerFields{.name = "gamma", .tags = {"db"}});
+    add_server(ServerFields{.name = "alphabet", .tags = {"Web"}});
+
+    set_list({.search = "  ALPH ", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"alpha", "alphabet"}));
+    EXPECT_EQ(window.listed_server_count(), 2);
+
+    set_list({.search = "", .tag_filter = " WEB ", .sort = 1, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"beta", "alphabet", "alpha"}));
+    EXPECT_EQ(window.server_sort(), 1);
+}
+
+// Keys name a column by key / 2; a column the grid does not have reads as an empty text in
+// every row, so the servers keep their stored order.
+TEST_F(ServersRefresh, SortKeysPastTheLastColumnKeepTheStoredOrder) {
+    add_column("Region");
+    for (const char* name : {"b", "c", "a"})
+        add_server(name);
+    struct Case {
+        std::uint32_t key;
+        QStringList names;
+    };
+    for (const Case& c : std::vector<Case>{{0, {"a", "b", "c"}},
+                                           {1, {"c", "b", "a"}},
+                                           {14, {"b", "c", "a"}},
+                                           {16, {"b", "c", "a"}},
+                                           {17, {"b", "c", "a"}},
+                                           {4000000000u, {"b", "c", "a"}}}) {
+        SCOPED_TRACE(c.key);
+        set_list({.search = "", .tag_filter = "", .sort = c.key, .show_hidden = false});
+        refresh();
+        EXPECT_EQ(row_names(), c.names);
+    }
+}
+
+TEST_F(ServersRefresh, CompletesOrCutsTheWidthsToTheColumnsShown) {
+    struct Case {
+        const char* name;
+        QList<double> before;
+        int custom_columns;
+        QList<double> after;
+    };
+    // In ascending order of custom columns: the store only ever gains columns here.
+    const std::vector<Case> cases = {
+        {"too wide and too narrow",
+         {500, 10, 110, 130, 110, 220, 170},
+         0,
+         {420, 96, 0, 130, 110, 220, 170}},
+        {"none", {}, 0, {160, 140, 0, 130, 110, 220, 170}},
+        {"surplus entries",
+         {160, 140, 110, 130, 110, 220, 170, 200, 300, 400},
+         1,
+         {160, 140, 0, 130, 110, 220, 170, 200}},
+        {"three stored, two custom", {200, 50, 300}, 2, {200, 96, 0, 130, 110, 220, 170, 160, 160}},
+    };
+    int columns = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (columns < c.custom_columns)
+            add_column("Field " + std::to_string(columns++));
+        ASSERT_EQ(columns, c.custom_columns);
+        window.set_server_column_widths(c.before);
+        refresh();
+        EXPECT_EQ(window.server_column_widths(), c.after);
+        double sum = 0;
+        for (double width : c.after)
+            sum += width;
+        EXPECT_EQ(window.server_grid_fill_width(), sum);
+        EXPECT_EQ(window.server_table_width(), std::max(sum + 116, 816.0));
+    }
+}
+
+TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
+    add_server("a");
+    refresh();
+    add_column("Region");
+    add_server(ServerFields{.name = "b", .tags = {"web"}});
+    window.set_has_servers(false);
+
+    std::vector<std::string> events;
+    const auto watch = [&](auto signal, const char* name) {
+        QObject::connect(&window, signal, &window, [&, name] {
+            events.push_back(std::string(name) + " " +
+                             std::to_string(window.server_rows()->count()));
+        });
+    };
+    watch(&ui::AppWindowProperties::has_servers_changed, "has_servers");
+    watch(&ui::AppWindowProperties::server_rows_changed, "rows");
+    watch(&ui::AppWindowProperties::listed_server_count_changed, "listed");
+    watch(&ui::AppWindowProperties::server_tag_options_changed, "tags");
+    watch(&ui::AppWindowProperties::custom_column_names_changed, "columns");
+    watch(&ui::AppWindowProperties::server_custom_column_count_changed, "column_count");
+    watch(&ui::AppWindowProperties::server_column_widths_changed, "widths");
+    watch(&ui::AppWindowProperties::server_table_width_changed, "table_width");
+    refresh();
+    EXPECT_EQ(events, (std::vector<std::string>{"has_servers 1", "rows 0", "listed 0", "tags 0",
+                                                "columns 0", "column_count 0", "widths 0",
+                                                "table_width 0", "rows 2"}));
+}
+
+TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWritten) {
+    add_server("a");
+    refresh();
+    const QList<ui::ServerRow> rows = window.server_rows_list();
+    add_server("b");
+    set_list({.search = "", .tag_filter = "", .sort = 3, .show_hidden = false});
+    window.set_has_servers(false);
+    break_responsibility_data();
+
+    const Status refreshed = refresh_servers_page(window, state.store, state.server_list);
+    ASSERT_FALSE(refreshed.has_value());
+    EXPECT_TRUE(refreshed.error().is<errors::Json>());
+    EXPECT_TRUE(window.has_servers());
+    EXPECT_EQ(window.server_sort(), 3);
+    EXPECT_EQ(window.server_rows_list(), rows);
+    EXPECT_EQ(window.listed_server_count(), 1);
+}
+
+TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
+    add_server("a");
+    refresh();
+    run_sql("ALTER TABLE server_records RENAME TO server_records_gone");
+    window.set_has_servers(false);
+    set_list({.search = "", .tag_filter = "", .sort = 5, .show_hidden = false});
+
+    EXPECT_FALSE(refresh_servers_page(window, state.store, state.server_list).has_value());
+    EXPECT_FALSE(window.has_servers());
+    EXPECT_EQ(window.server_sort(), 0);
+    EXPECT_EQ(row_names(), QStringList{"a"});
+}
+
+} // namespace
+} // namespace norva::shell

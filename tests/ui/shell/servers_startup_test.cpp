@@ -1,0 +1,125 @@
+#include "shell/startup.hpp"
+
+#include "storage/servers.hpp"
+#include "storage/settings.hpp"
+#include "storage/store.hpp"
+#include "support/environment_guard.hpp"
+#include "support/temp_dir.hpp"
+
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The Servers page as the window held it just before it was shown.
+struct ShownPage {
+    QStringList names;
+    QStringList custom_columns;
+    QList<double> widths;
+    bool show_guide = true;
+    QStringList handlers;
+};
+
+class ServersStartup : public testing::Test {
+  protected:
+    ServersStartup() {
+        Store store = open_store_in(data()).value();
+        EXPECT_TRUE(save_custom_column(store, std::nullopt, "Region", "text", "").has_value());
+        for (const char* name : {"web-b", "a-much-longer-server-name", "db-c"}) {
+            ServerInput server{name, {"core"}, "10.0.0.1", "22", "Production", "Active", ""};
+            EXPECT_TRUE(save_server(store, std::nullopt, server, std::nullopt).has_value());
+        }
+        EXPECT_TRUE(save_column_widths(store, saved).has_value());
+    }
+
+    fs::path data() const { return temp / "data"; }
+
+    void set_fit_on_open(bool fit) {
+        Store store = open_store_in(data()).value();
+        Preferences preferences = load_settings(store);
+        preferences.fit_columns_on_open = fit;
+        ASSERT_TRUE(save_settings(store, preferences).has_value());
+    }
+
+    std::optional<ShownPage> run() {
+        test::EnvironmentGuard data_dir("NORVA_DATA_DIR",
+                                        QByteArray::fromStdString(data().string()));
+        std::optional<ShownPage> shown;
+        StartupOptions options;
+        options.errors = &errors;
+        options.window_built = [this](ui::AppWindowState& window, QQuickWindow&) {
+            // What was installed when the rows first arrived.
+            QObject::connect(&window, &ui::AppWindowProperties::server_rows_changed, &window,
+                             [this, &window] {
+                                 if (window.server_rows()->count() > 0 && rows_filled_with.empty())
+                                     rows_filled_with = window.installed_handlers();
+                             });
+        };
+        options.before_show = [&](ui::AppWindowState& window, QQuickWindow&) {
+            ShownPage page;
+            for (const ui::ServerRow& row : window.server_rows_list())
+                page.names.append(row.name);
+            page.custom_columns = window.custom_column_names();
+            page.widths = window.server_column_widths();
+            page.show_guide = window.show_guide();
+            page.handlers = window.installed_handlers();
+            shown = page;
+        };
+        options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) {
+            native.close();
+        };
+        EXPECT_EQ(run_application(options), 0) << errors.str();
+        return shown;
+    }
+
+    test::TempDir temp;
+    std::ostringstream errors;
+    std::vector<float> saved = {200, 150, 100, 120, 110, 300, 180, 250};
+    QStringList rows_filled_with;
+};
+
+TEST_F(ServersStartup, ThePageIsFilledBetweenTheEarlyAndTheLateHandlers) {
+    const std::optional<ShownPage> page = run();
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->names, (QStringList{"a-much-longer-server-name", "db-c", "web-b"}));
+    EXPECT_EQ(page->custom_columns, QStringList{"Region"});
+    EXPECT_FALSE(page->show_guide);
+    EXPECT_TRUE(rows_filled_with.contains(QStringLiteral("open_resource")));
+    EXPECT_FALSE(rows_filled_with.contains(QStringLiteral("save_server")));
+    for (const char* handler :
+         {"open_resource", "server_search_changed", "server_tag_filter_changed",
+          "server_sort_changed", "show_hidden_servers", "save_server", "hide_server",
+          "restore_server", "open_server_details", "show_server_services", "resize_server_column",
+          "fit_server_columns", "open_server_cell_editor", "save_server_cell"})
+        EXPECT_TRUE(page->handlers.contains(QString::fromLatin1(handler))) << handler;
+}
+
+TEST_F(ServersStartup, TheSavedWidthsAreCompletedForTheGridAndNotFittedByDefault) {
+    const std::optional<ShownPage> page = run();
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->widths, (QList<double>{200, 150, 0, 120, 110, 300, 180, 250}));
+}
+
+TEST_F(ServersStartup, FittingOnOpenShowsFittedWidthsAndKeepsTheSavedOnes) {
+    set_fit_on_open(true);
+    const std::optional<ShownPage> page = run();
+    ASSERT_TRUE(page.has_value());
+    ASSERT_EQ(page->widths.size(), 8);
+    EXPECT_FLOAT_EQ(page->widths[0], 25 * 7.2 + 28);
+    EXPECT_EQ(page->widths[2], 0);
+    EXPECT_EQ(page->widths[7], 96);
+    Store store = open_store_in(data()).value();
+    EXPECT_EQ(load_column_widths(store), saved);
+}
+
+} // namespace
+} // namespace norva::shell

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "shell/app_state.hpp"
+#include "shell/servers_refresh.hpp"
+#include "storage/servers.hpp"
+#include "storage/store.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norva::test {
+
+/// One server as the tests write it straight into the store.
+struct ServerFields {
+    std::string name{};
+    std::vector<std::string> tags = {"core"};
+    std::string ip_address = "10.0.0.1";
+    std::string ports = "22";
+    std::string environment = "Production";
+    std::string status = "Active";
+    std::string purpose{};
+};
+
+/// The shell's cells around an in-memory store, a window, and ways to fill the store and to
+/// make its statements fail.
+class ServersShell : public testing::Test {
+  protected:
+    ServersShell() : state(shell::make_app_state(open_memory_store().value())) {}
+
+    /// Run `body` with the open store (exclusively borrowed for the call).
+    template <typename Body> auto with_store(Body body) {
+        auto store = state.store->borrow_mut();
+        return body(*store);
+    }
+
+    void run_sql(const std::string& sql) {
+        const Status ran = with_store([&](Store& store) { return store.db().exec(sql); });
+        ASSERT_TRUE(ran.has_value()) << sql << ": " << error_structured(ran.error());
+    }
+
+    std::int64_t add_server(const ServerFields& fields) {
+        ServerInput input{fields.name,        fields.tags,   fields.ip_address, fields.ports,
+                          fields.environment, fields.status, fields.purpose};
+        Result<std::int64_t> id = with_store(
+            [&](Store& store) { return save_server(store, std::nullopt, input, std::nullopt); });
+        EXPECT_TRUE(id.has_value()) << error_structured(id.error());
+        return id.value_or(0);
+    }
+    std::int64_t add_server(const std::string& name) {
+        return add_server(ServerFields{.name = name});
+    }
+
+    std::int64_t add_column(const std::string& name, const std::string& type = "text") {
+        Result<std::int64_t> id = with_store(
+            [&](Store& store) { return save_custom_column(store, std::nullopt, name, type, ""); });
+        EXPECT_TRUE(id.has_value()) << error_structured(id.error());
+        return id.value_or(0);
+    }
+
+    void hide(std::int64_t id) {
+        EXPECT_TRUE(with_store([&](Store& store) { return hide_server(store, id); }).has_value());
+    }
+
+    std::optional<ServerRecord> stored(std::int64_t id, bool hidden = false) {
+        auto servers = with_store([&](Store& store) { return list_servers(store, hidden); });
+        for (ServerRecord& server : servers.value())
+            if (server.id == id)
+                return server;
+        return std::nullopt;
+    }
+
+    /// Every later change of a server record is refused by the database.
+    void refuse_server_updates() {
+        run_sql("CREATE TRIGGER refuse_updates BEFORE UPDATE ON server_records "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    }
+    /// A stored responsibility record that cannot be read: every page refresh fails from now
+    /// on, while saving a server still works.
+    void break_responsibility_data() {
+        run_sql("INSERT INTO asset_context (resource_type, resource_id, data) "
+                "VALUES ('business', 999, '{\"unknown\":1}')");
+    }
+
+    void refresh() {
+        const Status refreshed =
+            shell::refresh_servers_page(window, state.store, state.server_list);
+        ASSERT_TRUE(refreshed.has_value()) << error_structured(refreshed.error());
+    }
+
+    QStringList row_names() const {
+        QStringList names;
+        for (const ui::ServerRow& row : window.server_rows_list())
+            names.append(row.name);
+        return names;
+    }
+
+    shell::AppState state;
+    ui::AppWindowState window{nullptr};
+};
+
+} // namespace norva::test

@@ -1,0 +1,337 @@
+#include "support/manual_timers.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace norva::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+// ---------------------------------------------------------------- properties
+
+struct ChangeCase {
+    std::string name;
+    std::function<void(AppWindowState&)> write_same;
+    std::function<void(AppWindowState&)> write_other;
+    const char* signal;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class PropertyChange : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(PropertyChange, NotifiesOnlyWhenTheValueChanges) {
+    AppWindowState window{nullptr};
+    QSignalSpy spy(&window, GetParam().signal);
+    GetParam().write_same(window);
+    EXPECT_EQ(spy.count(), 0) << "an equal value must not notify";
+    GetParam().write_other(window);
+    EXPECT_EQ(spy.count(), 1);
+    GetParam().write_other(window);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PropertyChange,
+    testing::Values(
+        ChangeCase{"int", [](auto& w) { w.set_edit_cell_column_index(-1); },
+                   [](auto& w) { w.set_edit_cell_column_index(3); },
+                   SIGNAL(edit_cell_column_index_changed())},
+        ChangeCase{"text", [](auto& w) { w.set_server_environment(QStringLiteral("Production")); },
+                   [](auto& w) { w.set_server_environment(QStringLiteral("Test")); },
+                   SIGNAL(server_environment_changed())},
+        ChangeCase{"flag", [](auto& w) { w.set_show_cell_tooltips(true); },
+                   [](auto& w) { w.set_show_cell_tooltips(false); },
+                   SIGNAL(show_cell_tooltips_changed())},
+        ChangeCase{"float", [](auto& w) { w.set_server_table_width(816); },
+                   [](auto& w) { w.set_server_table_width(900.5); },
+                   SIGNAL(server_table_width_changed())},
+        ChangeCase{"text list",
+                   [](auto& w) { w.set_status_choice_labels(w.status_choice_labels()); },
+                   [](auto& w) { w.set_status_choice_labels({QStringLiteral("Active")}); },
+                   SIGNAL(status_choice_labels_changed())},
+        ChangeCase{"record, one field", [](auto& w) { w.set_inventory_record(InventoryRecord{}); },
+                   [](auto& w) {
+                       InventoryRecord record;
+                       record.pending_confirmation = true;
+                       w.set_inventory_record(record);
+                   },
+                   SIGNAL(inventory_record_changed())}),
+    [](const testing::TestParamInfo<ChangeCase>& param_info) {
+        std::string name = param_info.param.name;
+        for (char& c : name)
+            if (c == ' ' || c == ',')
+                c = '_';
+        return name;
+    });
+
+TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
+    const AppWindowState window{nullptr};
+    EXPECT_EQ(window.current_page(), 0);
+    EXPECT_EQ(window.font_size_step(), 2);
+    EXPECT_EQ(window.table_density(), 1);
+    EXPECT_TRUE(window.show_cell_tooltips());
+    EXPECT_EQ(window.backup_retention(), 7);
+    EXPECT_EQ(window.edit_cell_column_index(), -1);
+    EXPECT_EQ(window.service_sort(), -1);
+    EXPECT_EQ(window.work_sort(), -1);
+    EXPECT_EQ(window.server_table_width(), 816);
+    EXPECT_EQ(window.site_table_width(), 1216);
+    EXPECT_EQ(window.connections_canvas_height(), 400);
+    EXPECT_EQ(window.inventory_server_filter_label(), QStringLiteral("All servers"));
+    EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
+    EXPECT_EQ(window.status_choice_labels(),
+              (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
+    EXPECT_EQ(window.work_kind(), QStringLiteral("change"));
+    EXPECT_TRUE(window.work_table_view());
+    EXPECT_EQ(window.server_rows()->count(), 0);
+}
+
+TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
+    // Narrowing would let an action reach another record than the one shown.
+    constexpr qint64 big = 5'000'000'123;
+    AppWindowState window{nullptr};
+    window.set_editing_server_id(big);
+    InventoryRecord record;
+    record.id = big;
+    window.set_inventory_record(record);
+    SiteRow site;
+    site.name = QStringLiteral("wiki");
+    site.id = big;
+    window.set_site_rows({site});
+    EXPECT_EQ(window.editing_server_id(), big);
+    EXPECT_EQ(window.inventory_record().id, big);
+    EXPECT_EQ(window.site_rows()->data(window.site_rows()->index(0), Qt::UserRole + 6).toLongLong(),
+              big);
+
+    qint64 received = 0;
+    window.on_hide_server([&](qint64 id) { received = id; });
+    QMetaObject::invokeMethod(&window, "invoke_hide_server", Q_ARG(qint64, big));
+    EXPECT_EQ(received, big);
+}
+
+TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
+    AppWindowState window{nullptr};
+    QSignalSpy spy(&window, &AppWindowProperties::server_rows_changed);
+    window.set_server_rows({});
+    window.set_server_rows({});
+    EXPECT_EQ(spy.count(), 2);
+}
+
+// ---------------------------------------------------------------- callbacks
+
+TEST(AppWindowCallbacks, InvokingWithoutAHandlerDoesNothing) {
+    AppWindowState window{nullptr};
+    window.invoke_navigate(4);
+    window.invoke_save_server(0, "a", "b", "c", "d", "e", "f", "g");
+    EXPECT_EQ(window.current_page(), 0);
+    EXPECT_TRUE(window.installed_handlers().isEmpty());
+}
+
+TEST(AppWindowCallbacks, RunsTheLatestHandlerWithItsArguments) {
+    AppWindowState window{nullptr};
+    std::vector<std::string> calls;
+    window.on_copy_text([&](const QString& text, const QString&) {
+        calls.push_back("first " + text.toStdString());
+    });
+    window.on_copy_text([&](const QString& text, const QString& label) {
+        calls.push_back("second " + text.toStdString() + " " + label.toStdString());
+    });
+    window.invoke_copy_text("10.0.0.1", "IP");
+    window.invoke_copy_text("10.0.0.2", "IP");
+    EXPECT_EQ(calls, (std::vector<std::string>{"second 10.0.0.1 IP", "second 10.0.0.2 IP"}));
+    EXPECT_EQ(window.installed_handlers(), QStringList{"copy_text"});
+}
+
+TEST(AppWindowCallbacks, ANestedCallOfTheRunningCallbackIsIgnored) {
+    AppWindowState window{nullptr};
+    int depth = 0;
+    int calls = 0;
+    window.on_navigate([&](int page) {
+        ++calls;
+        ++depth;
+        window.invoke_navigate(page + 1); // out of its slot while it runs
+        --depth;
+    });
+    window.invoke_navigate(0);
+    EXPECT_EQ(calls, 1);
+    window.invoke_navigate(0); // and back in its slot afterwards
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(AppWindowCallbacks, QmlReachesTheHandlerThroughTheMetaObject) {
+    AppWindowState window{nullptr};
+    QString seen_kind;
+    qint64 seen_id = 0;
+    window.on_open_resource([&](const QString& kind, qint64 id) {
+        seen_kind = kind;
+        seen_id = id;
+    });
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_open_resource",
+                                          Q_ARG(QString, QStringLiteral("domain")),
+                                          Q_ARG(qint64, 42)));
+    EXPECT_EQ(seen_kind, QStringLiteral("domain"));
+    EXPECT_EQ(seen_id, 42);
+}
+
+// ---------------------------------------------------------------- callbacks the window serves
+
+TEST(WindowCallbacks, ResetPortFormEmptiesTheForm) {
+    AppWindowState window{nullptr};
+    window.set_port_edit_id(9);
+    window.set_port_number_text("443");
+    window.set_port_transport_index(2);
+    window.set_port_protocol("HTTPS");
+    window.set_port_purpose("web");
+    window.invoke_reset_port_form();
+    EXPECT_EQ(window.port_edit_id(), 0);
+    EXPECT_EQ(window.port_number_text(), QString());
+    EXPECT_EQ(window.port_transport_index(), 0);
+    EXPECT_EQ(window.port_protocol(), QString());
+    EXPECT_EQ(window.port_purpose(), QString());
+}
+
+TEST(WindowCallbacks, WorkViewResetCountsUpToTheLargestInt) {
+    AppWindowState window{nullptr};
+    QSignalSpy focus(&window, &AppWindowState::navigation_focus_requested);
+    window.set_work_scroll_offset(120);
+    window.set_work_view_reset_count(std::numeric_limits<int>::max() - 1);
+    window.invoke_work_view_reset();
+    window.invoke_work_view_reset();
+    EXPECT_EQ(window.work_view_reset_count(), std::numeric_limits<int>::max());
+    EXPECT_EQ(window.work_scroll_offset(), 0);
+    EXPECT_TRUE(window.work_view_reset_pending());
+    EXPECT_EQ(focus.count(), 2);
+}
+
+struct ImportCase {
+    bool sites;
+    QStringList defaults;
+};
+
+TEST(WindowCallbacks, OpeningTheImportResetsItForTheKind) {
+    const std::vector<ImportCase> cases = {
+        {false, {"imported", "", "443", "", "Production", "Active", ""}},
+        {true, {"production", "Active", "", "", "Production", "Active", ""}},
+    };
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.sites ? "sites" : "servers");
+        AppWindowState window{nullptr};
+        window.set_import_status("Imported 3 rows");
+        window.set_import_loaded(true);
+        window.set_import_default_4("edited");
+        window.invoke_open_import_dialog(c.sites);
+        EXPECT_EQ(window.import_target_is_sites(), c.sites);
+        EXPECT_EQ(window.import_status(), QString());
+        EXPECT_FALSE(window.import_loaded());
+        EXPECT_TRUE(window.show_import());
+        const QStringList defaults = {window.import_default_1(), window.import_default_2(),
+                                      window.import_default_3(), window.import_default_4(),
+                                      window.import_default_5(), window.import_default_6(),
+                                      window.import_default_7()};
+        EXPECT_EQ(defaults, c.defaults);
+    }
+}
+
+class AppearancePopup : public testing::Test {
+  protected:
+    void SetUp() override {
+        window.on_save_preferences([this](int theme, int, int, bool, bool, bool, int, int) {
+            saved_theme = theme;
+            window.set_status_text(fail_save ? "database operation failed" : "Preferences saved");
+            window.set_status_is_error(fail_save);
+        });
+    }
+    AppWindowState window{nullptr};
+    bool fail_save = false;
+    int saved_theme = -1;
+};
+
+TEST_F(AppearancePopup, CancelRestoresWhatWasInForceAtOpening) {
+    window.set_theme_index(1);
+    window.set_appearance_preview_pending(true); // changed on the Settings page, unsaved
+    window.invoke_open_appearance();
+    EXPECT_TRUE(window.appearance_open());
+    window.set_theme_index(4);
+    window.set_font_size_step(3);
+    window.set_table_density(0);
+    window.invoke_cancel_appearance();
+    EXPECT_FALSE(window.appearance_open());
+    EXPECT_EQ(window.theme_index(), 1);
+    EXPECT_EQ(window.font_size_step(), 2);
+    EXPECT_EQ(window.table_density(), 1);
+    EXPECT_TRUE(window.appearance_preview_pending());
+    EXPECT_EQ(saved_theme, -1) << "cancel saves nothing";
+}
+
+TEST_F(AppearancePopup, ApplySavesAndCopiesTheOutcome) {
+    window.invoke_open_appearance();
+    window.set_theme_index(4);
+    window.set_appearance_preview_pending(true);
+    window.invoke_apply_appearance();
+    EXPECT_EQ(saved_theme, 4);
+    EXPECT_EQ(window.appearance_status(), QStringLiteral("Preferences saved"));
+    EXPECT_FALSE(window.appearance_status_is_error());
+    EXPECT_FALSE(window.appearance_preview_pending());
+    EXPECT_TRUE(window.appearance_open()) << "the Apply button closes the popup, not the save";
+}
+
+TEST_F(AppearancePopup, AFailedApplyKeepsThePreviewPending) {
+    fail_save = true;
+    window.invoke_open_appearance();
+    window.set_appearance_preview_pending(true);
+    window.invoke_apply_appearance();
+    EXPECT_TRUE(window.appearance_status_is_error());
+    EXPECT_EQ(window.appearance_status(), QStringLiteral("database operation failed"));
+    EXPECT_TRUE(window.appearance_preview_pending());
+}
+
+// ---------------------------------------------------------------- credential timer
+
+class CredentialTimer : public testing::Test {
+  protected:
+    void SetUp() override { window.set_timer_factory(timers); }
+    test::ManualTimers timers;
+    AppWindowState window{nullptr};
+};
+
+TEST_F(CredentialTimer, ClearsTheUnlockAfterThirtySecondsAndStops) {
+    window.set_credentials_unlocked(true);
+    timers.advance(29'999ms);
+    EXPECT_TRUE(window.credentials_unlocked());
+    timers.advance(1ms);
+    EXPECT_FALSE(window.credentials_unlocked());
+    EXPECT_FALSE(window.credential_timer_running());
+}
+
+TEST_F(CredentialTimer, WritingTrueAgainDoesNotRestartThePeriod) {
+    window.set_credentials_unlocked(true);
+    timers.advance(20s);
+    window.set_credentials_unlocked(true);
+    timers.advance(10s);
+    EXPECT_FALSE(window.credentials_unlocked());
+}
+
+TEST_F(CredentialTimer, ANewUnlockStartsAFreshPeriod) {
+    window.set_credentials_unlocked(true);
+    timers.advance(20s);
+    window.set_credentials_unlocked(false);
+    EXPECT_FALSE(window.credential_timer_running());
+    window.set_credentials_unlocked(true);
+    timers.advance(20s);
+    EXPECT_TRUE(window.credentials_unlocked());
+    timers.advance(10s);
+    EXPECT_FALSE(window.credentials_unlocked());
+}
+
+} // namespace
+} // namespace norva::ui

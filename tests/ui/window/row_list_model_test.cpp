@@ -1,0 +1,94 @@
+#include "window/app_window_state.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QMetaProperty>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace norva::ui {
+namespace {
+
+// Every list model of the window, found through the window's own properties.
+std::vector<std::pair<QString, RowListModel*>> models_of(AppWindowState& window) {
+    std::vector<std::pair<QString, RowListModel*>> models;
+    const QMetaObject* meta = window.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (auto* model = qvariant_cast<RowListModel*>(property.read(&window)))
+            models.emplace_back(QString::fromLatin1(property.name()), model);
+    }
+    return models;
+}
+
+// Three default records of the model's row type with distinct ids (where the row has one).
+QList<QVariant> sample_rows(const RowListModel& model) {
+    const QMetaObject& type = model.row_type();
+    QList<QVariant> rows;
+    for (int n = 1; n <= 3; ++n) {
+        QVariant row(type.metaType());
+        const int id = type.indexOfProperty("id");
+        if (id >= 0)
+            type.property(id).writeOnGadget(row.data(), QVariant::fromValue<qint64>(n));
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST(RowListModel, EveryWindowModelPassesTheModelTester) {
+    AppWindowState window{nullptr};
+    const auto models = models_of(window);
+    ASSERT_FALSE(models.empty());
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (const auto& [name, model] : models)
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    for (const auto& [name, model] : models) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(model->replace_variants(sample_rows(*model)));
+        EXPECT_EQ(model->rowCount(), 3);
+        ASSERT_TRUE(model->replace_variants({}));
+        EXPECT_EQ(model->rowCount(), 0);
+    }
+}
+
+TEST(RowListModel, RolesAreTheRecordFields) {
+    AppWindowState window{nullptr};
+    ServerRow row;
+    row.name = QStringLiteral("db-1");
+    row.custom_values = {QStringLiteral("eu-west")};
+    row.id = 7;
+    row.port_count = 2;
+    window.set_server_rows({row});
+    RowListModel& model = *window.server_rows();
+    const QHash<int, QByteArray> roles = model.roleNames();
+    const auto role = [&](const QByteArray& name) { return roles.key(name, -1); };
+    ASSERT_NE(role("name"), -1);
+    const QModelIndex first = model.index(0);
+    EXPECT_EQ(model.data(first, role("name")).toString(), QStringLiteral("db-1"));
+    EXPECT_EQ(model.data(first, role("custom_values")).toStringList(), QStringList{"eu-west"});
+    EXPECT_EQ(model.data(first, role("id")).toLongLong(), 7);
+    EXPECT_EQ(model.data(first, role("port_count")).toInt(), 2);
+    EXPECT_FALSE(model.data(first, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model.data(first, Qt::UserRole + roles.size()).isValid());
+    EXPECT_EQ(model.get(0).value(QStringLiteral("name")).toString(), QStringLiteral("db-1"));
+    EXPECT_TRUE(model.get(1).isEmpty());
+    EXPECT_EQ(window.server_rows_list().front().name, QStringLiteral("db-1"));
+}
+
+TEST(RowListModel, RefusesRowsOfAnotherType) {
+    AppWindowState window{nullptr};
+    SiteRow site;
+    site.name = QStringLiteral("wiki");
+    window.set_site_rows({site});
+    QSignalSpy reset(window.site_rows(), &QAbstractItemModel::modelReset);
+    EXPECT_FALSE(window.site_rows()->replace_variants({QVariant::fromValue(GridRow{})}));
+    EXPECT_EQ(window.site_rows()->count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+} // namespace
+} // namespace norva::ui

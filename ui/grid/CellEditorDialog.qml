@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The "Edit cell" dialog of the Servers and Sites grids. It exists while the
+// window's edit-cell state names a column (the window's loader creates it as
+// `edit_cell_column_index` becomes 0 or more and destroys it at -1), covers the
+// whole window with a scrim that swallows the pointer, and edits
+// `edit_cell_text` in place. Save hands the value to the callback of the grid
+// the cell belongs to and leaves closing to its handler, so a refused save
+// keeps the typed value on screen. It adds no keys of its own and does not
+// move the keyboard focus when it opens.
+Item {
+    id: dialog
+    objectName: "cell_editor_dialog"
+
+    // The window state the dialog reads and writes: the `App` singleton. Tests
+    // hand in a stand-in with the same four properties and two callbacks.
+    property QtObject window_state: App
+
+    anchors.fill: parent
+
+    // Cancel: close without saving; the other edit-cell values stay as they are.
+    function cancel() {
+        window_state.edit_cell_column_index = -1
+    }
+
+    // Save: the text as typed, to the callback of the cell's grid. Its handler
+    // closes the dialog on success; nothing may follow the call.
+    function save() {
+        if (!window_state)
+            return
+        const is_site = window_state.edit_cell_is_site
+        const record_id = window_state.edit_cell_record_id
+        const column = window_state.edit_cell_column_index
+        const value = window_state.edit_cell_text
+        if (is_site)
+            window_state.invoke_save_site_cell(record_id, column, value)
+        else
+            window_state.invoke_save_server_cell(record_id, column, value)
+    }
+
+    Rectangle {
+        objectName: "scrim"
+        anchors.fill: parent
+        color: "#66000000"
+        Accessible.ignored: true
+    }
+
+    // Pointer input outside the box does nothing, and never reaches the grid.
+    MouseArea {
+        objectName: "blocker"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.AllButtons
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        id: box
+        objectName: "box"
+        x: (dialog.width - width) / 2
+        y: (dialog.height - height) / 2
+        width: 480
+        height: 190
+        radius: 6
+        color: AppTheme.surface_color
+        Accessible.ignored: true
+
+        Text {
+            objectName: "title"
+            x: 24
+            y: 22
+            text: "Edit cell"
+            textFormat: Text.PlainText
+            font.pixelSize: AppTheme.base_size + 5
+            font.weight: 700
+            color: AppTheme.text_color
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        TextField {
+            objectName: "value_field"
+            x: 24
+            y: 64
+            width: 432
+            height: 40
+            text: dialog.window_state ? dialog.window_state.edit_cell_text : ""
+            // Every edit lands in the window at once; a value set there shows here.
+            onTextEdited: dialog.window_state.edit_cell_text = text
+        }
+
+        AppButton {
+            objectName: "cancel_button"
+            x: 250
+            y: 128
+            width: 96
+            height: 36
+            text: "Cancel"
+            onClicked: dialog.cancel()
+        }
+
+        AppButton {
+            objectName: "save_button"
+            x: 360
+            y: 128
+            width: 96
+            height: 36
+            text: "Save"
+            primary: true
+            onClicked: dialog.save()
+        }
+    }
+}

@@ -1,0 +1,163 @@
+import QtQuick
+import Norva
+
+// One value cell of the Servers or Sites grid, on a single line. A click, Space
+// or the accessibility press copies the value; a double click (after copying
+// for each of its clicks) or Return asks to edit it. A value too wide for the
+// cell is elided and, while tooltips are allowed, shows in full in a tooltip
+// after the pointer rests on it.
+//
+// The cell only reports: the row passes copy_requested on to the window's
+// copy_text and edit_requested to the grid's open-cell-editor callback. An
+// edit comes back through the row's model.
+Rectangle {
+    id: grid_cell
+
+    property string text: ""
+    property string label: ""
+    // Record ids are 64-bit: a QML number holds them exactly.
+    property double record_id: 0
+    property int column: 0
+    property real font_size: AppTheme.base_size - 2
+    property bool tooltip_enabled: true
+
+    signal copy_requested(string text, string label)
+    signal edit_requested(double record_id, int column, string text)
+
+    // Reads the values at the moment of the request: the row keeps them current.
+    function copy() {
+        copy_requested(grid_cell.text, grid_cell.label)
+    }
+
+    function request_edit() {
+        edit_requested(grid_cell.record_id, grid_cell.column, grid_cell.text)
+    }
+
+    readonly property bool hovered: pointer_area.containsMouse
+    readonly property bool focused: focus_target.activeFocus
+    readonly property real natural_width: measure.implicitWidth
+    readonly property real natural_height: measure.implicitHeight
+    readonly property bool tooltip_possible: tooltip_enabled && natural_width > width - 38
+
+    implicitHeight: natural_height
+    color: hovered ? AppTheme.accent_muted_color : "transparent"
+    border.width: focused ? 2 : 0
+    border.color: AppTheme.focus_color
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label + ": " + (text === "" ? "empty" : text)
+    Accessible.description: "Press Space to copy. Press Enter to edit."
+    Accessible.focusable: true
+    Accessible.onPressAction: copy()
+
+    Rectangle {
+        objectName: "separator"
+        x: grid_cell.width - 1
+        width: 1
+        height: grid_cell.height
+        color: AppTheme.grid_line
+        Accessible.ignored: true
+    }
+
+    Text {
+        objectName: "value"
+        x: 10
+        width: Math.max(0, grid_cell.width - 38)
+        height: grid_cell.height
+        text: grid_cell.text
+        textFormat: Text.PlainText
+        font.pixelSize: grid_cell.font_size
+        color: AppTheme.text_color
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.NoWrap
+        elide: Text.ElideRight
+        Accessible.role: Accessible.StaticText
+        Accessible.name: grid_cell.text
+    }
+
+    // Measures the whole value on one line; it lies in a zero-size clip, so
+    // it is never seen.
+    Item {
+        width: 0
+        height: 0
+        clip: true
+        Text {
+            id: measure
+            objectName: "measure"
+            text: grid_cell.text
+            textFormat: Text.PlainText
+            font.pixelSize: grid_cell.font_size
+            wrapMode: Text.NoWrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: grid_cell.text
+        }
+    }
+
+    Text {
+        objectName: "copy_glyph"
+        x: grid_cell.width - 28
+        width: 18
+        height: grid_cell.height
+        text: "⧉"
+        textFormat: Text.PlainText
+        font.pixelSize: AppTheme.base_size + 2
+        color: AppTheme.grid_accent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    MouseArea {
+        id: pointer_area
+        objectName: "pointer_area"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.LeftButton
+        // Set by the second press of a double click; its release copies once
+        // more and then asks for the editor.
+        property bool double_pending: false
+        onClicked: grid_cell.copy()
+        onDoubleClicked: double_pending = true
+        onReleased: {
+            if (!double_pending)
+                return
+            double_pending = false
+            grid_cell.copy()
+            // The request may rebuild the row; nothing may follow it.
+            grid_cell.request_edit()
+        }
+        onCanceled: double_pending = false
+    }
+
+    // The keyboard focus target: a zero-width strip, reached by Tab only.
+    Item {
+        id: focus_target
+        objectName: "focus_target"
+        x: grid_cell.width / 2
+        width: 0
+        height: grid_cell.height
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Space) {
+                event.accepted = true
+                grid_cell.copy()
+            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true
+                grid_cell.request_edit()
+            }
+        }
+    }
+
+    Loader {
+        objectName: "tooltip_host"
+        active: grid_cell.tooltip_possible
+        width: grid_cell.width
+        height: grid_cell.height
+        sourceComponent: GridCellPopupHost {
+            cell: grid_cell
+            source: pointer_area
+        }
+    }
+}

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The server editor: the side panel at the right edge of the window in which
+// one server is added or edited. The window shows it while the Servers page is
+// shown and `show_server_editor` is set; the root fills the window, and the
+// panel places itself 28 px from the right edge, below the header band.
+//
+// The panel keeps no form value of its own. Every field is linked two-way to a
+// property of the window state: the opening actions fill those properties, the
+// fields write them back on each user edit, and the save button hands them to
+// `save_server`. So the same panel is the new-server form (`editing_server_id`
+// 0) and the edit form of a stored server, and turns from one into the other
+// in place when the shell changes the id.
+//
+// Only `server_editor_scroll_y` carries layout over from one opening to the
+// next; the responsibility toggle starts closed each time.
+Item {
+    id: panel
+
+    // The window state the panel edits. Everything reaches the window through
+    // this one reference; while it is null the panel behaves as one that has
+    // lost its window: new-server texts, no choice rows, presses do nothing.
+    property var app: App
+
+    readonly property real control_height: Math.max(AppTheme.base_size + 24, 40)
+    readonly property real panel_height: height - 104
+    // Content width of the scroll area; no cell of the column asks for more
+    // than 422 - 36 px (the widest minimum is a text field's 160 px).
+    readonly property real content_width: 422
+    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0
+
+    // Hands the whole form to the shell, read in argument order, exactly as
+    // typed. The shell validates, stores and reports through the status line.
+    function save() {
+        const state = app
+        if (!state)
+            return
+        const id = state.editing_server_id
+        const name = state.server_name
+        const ip_address = state.server_ip_address
+        const ports = state.server_ports
+        const environment = state.server_environment
+        const status = state.server_status
+        const purpose = state.server_purpose
+        const tags = state.server_tags
+        state.invoke_save_server(id, name, ip_address, ports, environment, status, purpose, tags)
+    }
+
+    Rectangle {
+        id: surface
+        objectName: "content"
+        x: panel.width - 452
+        y: 80
+        width: 424
+        height: panel.panel_height
+        radius: 6
+        color: AppTheme.surface_color
+        border.width: 1
+        border.color: AppTheme.border_color
+
+        Flickable {
+            id: scroll_area
+            objectName: "scroll_area"
+            x: 1
+            y: 1
+            width: 422
+            height: panel.panel_height - panel.control_height - 28
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: panel.content_width
+            contentHeight: Math.max(height, column.implicitHeight + 36)
+
+            // The window keeps the offset as the form's viewport position (0 or
+            // negative); the Flickable counts it the other way round. Shown
+            // within the content's bounds, but never clipped in the window: the
+            // content is laid out after the panel is created, so the offset is
+            // shown again whenever the content or the view changes size.
+            readonly property real wanted_y: panel.app ? -panel.app.server_editor_scroll_y : 0
+            property bool showing_wanted: false
+            property real seen_content_height: 0
+            property real seen_height: 0
+
+            function show_wanted() {
+                showing_wanted = true
+                contentY = Math.max(0, Math.min(wanted_y, contentHeight - height))
+                showing_wanted = false
+            }
+
+            onWanted_yChanged: show_wanted()
+            onContentHeightChanged: {
+                seen_content_height = contentHeight
+                show_wanted()
+            }
+            onHeightChanged: {
+                seen_height = height
+                show_wanted()
+            }
+            Component.onCompleted: {
+                seen_content_height = contentHeight
+                seen_height = height
+                show_wanted()
+            }
+            onContentYChanged: {
+                // A move that comes with a new content or view size is the view
+                // keeping itself in bounds, not the user scrolling.
+                if (showing_wanted || contentHeight !== seen_content_height || height !== seen_height)
+                    return
+                if (panel.app && panel.app.server_editor_scroll_y !== -contentY)
+                    panel.app.server_editor_scroll_y = -contentY
+            }
+
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: column
+                objectName: "form_column"
+                x: 18
+                y: 18
+                width: panel.content_width - 36
+                spacing: 10
+
+                ServerEditorHeader {
+                    objectName: "header_row"
+                    app: panel.app
+                    Layout.fillWidth: true
+                }
+
+                // Present while a stored server is in the editor.
+                Loader {
+                    objectName: "action_row"
+                    active: panel.editing_stored_server
+                    visible: active
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 28
+                    Layout.preferredHeight: 36
+                    sourceComponent: ServerEditorActionRow {
+                        app: panel.app
+                    }
+                }
+
+                ServerEditorIdentityFields {
+                    objectName: "identity_fields"
+                    app: panel.app
+                    Layout.fillWidth: true
+                }
+
+                ServerEditorPurposeFields {
+                    objectName: "purpose_fields"
+                    app: panel.app
+                    Layout.fillWidth: true
+                }
+
+                // Repeats the window's status line while it has something to say.
+                Loader {
+                    objectName: "status_message"
+                    active: !!panel.app && panel.app.status_text !== ""
+                    visible: active
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
+                    sourceComponent: ServerEditorStatusMessage {
+                        app: panel.app
+                    }
+                }
+            }
+        }
+
+        // Outside the scroll area, so it never scrolls: 18 px from the right
+        // edge and 14 px above the bottom edge of the panel.
+        AppButton {
+            id: save_button
+            objectName: "save_button"
+            x: 246
+            y: panel.panel_height - panel.control_height - 14
+            width: 160
+            height: panel.control_height
+            primary: true
+            text: panel.editing_stored_server ? "Save changes" : "Add server"
+            onClicked: panel.save()
+        }
+    }
+}

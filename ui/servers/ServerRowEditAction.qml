@@ -1,0 +1,20 @@
+import QtQuick
+import Norva
+
+// Edit the row's server in the server editor.
+// Its place in the row's 116 px actions slot is fixed; it stays centred
+// vertically whatever the row height.
+AppButton {
+    // The row that shows it; a click after the row has gone does nothing.
+    property Item row: null
+
+    text: "Edit"
+    x: 5
+    y: ((row ? row.row_height : 0) - 28) / 2
+    width: 44
+    height: 28
+    onClicked: {
+        if (row)
+            row.edit_clicked()
+    }
+}

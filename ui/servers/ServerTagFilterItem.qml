@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// One tag of the tag filter popup: a full-width button labelled with the tag.
+// Choosing it makes the tag the Servers page's filter, exactly as shown (no
+// trimming, no case change). The active tag is not marked.
+AppButton {
+    id: item
+
+    property string tag: ""
+    required property int index
+    // The popup that holds it; the choice runs there, because the refresh it
+    // starts may rebuild this entry.
+    property Popup popup: null
+
+    text: tag
+    Layout.fillWidth: true
+    // Entries give up height down to 28 px when the list must fit 360 px.
+    Layout.fillHeight: true
+    Layout.minimumHeight: 28
+    Layout.preferredHeight: 36
+    Layout.maximumHeight: 36
+    onClicked: {
+        if (popup)
+            popup.choose(tag)
+    }
+}

@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The top band of the Servers page: heading, New server, the tag filter, the
+// hidden toggle, Import servers, Fit columns, Auto-fit on open and the search
+// field. It holds no state: it shows window properties and turns each user
+// action into a window callback or a short run of property writes.
+//
+// Positions are the page's; the band is 158 px high and the hidden toggle
+// stands 4 px above the page's top edge, level with the heading.
+Item {
+    id: toolbar
+
+    // The page, for its tag filter popup.
+    property Item page: null
+
+    height: 158
+
+    readonly property string heading: {
+        if (App.show_hidden_servers)
+            return "Hidden servers"
+        return App.server_tag_filter === "" ? "Servers" : "Servers tagged " + App.server_tag_filter
+    }
+    readonly property real heading_size: {
+        const step = App.font_size_step
+        return step <= 2 ? 3 * step + 22 : 2 * step + 24
+    }
+
+    function first_of(list) {
+        return list && list.length > 0 ? list[0] : ""
+    }
+
+    // A new, empty server in the editor; the server exists once the editor saves.
+    function new_server() {
+        App.invoke_open_server_details(0)
+        App.editing_server_id = 0
+        App.server_name = ""
+        App.server_ip_address = ""
+        App.server_ports = ""
+        App.server_environment = first_of(App.environment_choice_labels)
+        App.server_status = first_of(App.status_choice_labels)
+        App.server_purpose = ""
+        App.server_tags = ""
+        App.status_text = ""
+        App.show_server_editor = true
+    }
+
+    function fit_columns() {
+        App.invoke_fit_server_columns()
+        App.server_grid_scroll_x = 0
+    }
+
+    Text {
+        id: page_title
+        objectName: "page_title"
+        text: toolbar.heading
+        textFormat: Text.PlainText
+        font.pixelSize: toolbar.heading_size
+        font.weight: 750
+        color: AppTheme.text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    AppButton {
+        objectName: "new_server_button"
+        y: 40
+        width: 126
+        height: 32
+        text: "New server"
+        primary: true
+        fit_to_label: true
+        onClicked: toolbar.new_server()
+    }
+
+    AppButton {
+        objectName: "tag_filter_button"
+        x: 134
+        y: 40
+        width: 160
+        height: 32
+        text: App.server_tag_filter !== "" ? App.server_tag_filter : "Filter tags"
+        flat: true
+        fit_to_label: true
+        onClicked: {
+            if (toolbar.page)
+                toolbar.page.open_tag_filter()
+        }
+    }
+
+    AppButton {
+        objectName: "hidden_toggle_button"
+        x: toolbar.width - 132
+        y: -4
+        width: 132
+        height: 32
+        text: App.show_hidden_servers ? "Back to active" : "Hidden (" + App.hidden_server_count + ")"
+        onClicked: App.invoke_show_hidden_servers(!App.show_hidden_servers)
+    }
+
+    RowLayout {
+        id: actions_row
+        objectName: "actions_row"
+        y: 82
+        width: toolbar.width
+        height: 36
+        spacing: 8
+
+        AppButton {
+            objectName: "import_button"
+            Layout.preferredHeight: 36
+            text: "Import servers"
+            fit_to_label: true
+            onClicked: App.invoke_open_import_dialog(false)
+        }
+
+        AppButton {
+            objectName: "fit_columns_button"
+            Layout.preferredHeight: 36
+            text: "Fit columns"
+            flat: true
+            fit_to_label: true
+            onClicked: toolbar.fit_columns()
+        }
+
+        CheckBox {
+            id: auto_fit_check
+            objectName: "auto_fit_check"
+            Layout.preferredHeight: Math.max(36, implicitHeight)
+            Layout.fillWidth: false
+            text: "Auto-fit on open"
+            font.pixelSize: AppTheme.base_size
+            padding: 0
+            spacing: 8
+            Accessible.name: text
+
+            // The window's flag is the source: a click flips `checked`, the
+            // handler carries it to the window, and the binding stays.
+            Binding {
+                target: auto_fit_check
+                property: "checked"
+                value: App.fit_columns_on_open
+            }
+
+            indicator: Rectangle {
+                x: auto_fit_check.leftPadding
+                y: (auto_fit_check.height - height) / 2
+                width: 18
+                height: 18
+                radius: 3
+                color: auto_fit_check.checked ? AppTheme.accent_color : AppTheme.surface_color
+                border.width: auto_fit_check.visualFocus ? 2 : 1
+                border.color: auto_fit_check.visualFocus ? AppTheme.focus_color : AppTheme.border_color
+                Text {
+                    anchors.centerIn: parent
+                    visible: auto_fit_check.checked
+                    text: "✓"
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.weight: 700
+                    color: AppTheme.dark ? "#132c26" : "#ffffff"
+                    Accessible.ignored: true
+                }
+            }
+            contentItem: Text {
+                leftPadding: 18 + auto_fit_check.spacing
+                text: auto_fit_check.text
+                textFormat: Text.PlainText
+                font: auto_fit_check.font
+                color: AppTheme.text_color
+                verticalAlignment: Text.AlignVCenter
+                Accessible.ignored: true
+            }
+
+            onToggled: {
+                App.fit_columns_on_open = checked
+                App.invoke_set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
+                if (App.fit_columns_on_open)
+                    toolbar.fit_columns()
+            }
+        }
+
+        Rectangle {
+            objectName: "actions_filler"
+            color: "transparent"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            Layout.preferredWidth: 0
+            Layout.preferredHeight: 36
+        }
+    }
+
+    TextField {
+        id: search_field
+        objectName: "search_field"
+        y: 126
+        width: toolbar.width
+        height: 32
+        placeholderText: "Search every field"
+        font.pixelSize: AppTheme.base_size
+        color: AppTheme.text_color
+        placeholderTextColor: AppTheme.secondary_text_color
+        selectByMouse: true
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
+        background: Rectangle {
+            radius: 5
+            color: AppTheme.surface_color
+            border.width: search_field.activeFocus ? 2 : 1
+            border.color: search_field.activeFocus ? AppTheme.focus_color : AppTheme.border_color
+        }
+        // The text is bound to nothing, so every change is the user's: typing,
+        // pasting, deleting and a value set by assistive technology alike.
+        onTextChanged: App.invoke_server_search_changed(text)
+    }
+}

@@ -1,0 +1,64 @@
+#include "shell/option_lists.hpp"
+
+#include "shell/qt_text.hpp"
+#include "storage/options.hpp"
+#include "storage/servers.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+// The choice marked default, else the first one, else the built-in fallback.
+QString default_label(const std::vector<ResourceOption>& options, const char* fallback) {
+    const auto marked = std::ranges::find_if(options, &ResourceOption::is_default);
+    if (marked != options.end())
+        return to_qstring(marked->label);
+    if (!options.empty())
+        return to_qstring(options.front().label);
+    return QString::fromLatin1(fallback);
+}
+
+QStringList labels_of(const std::vector<ResourceOption>& options) {
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(options.size()));
+    for (const ResourceOption& option : options)
+        labels.append(to_qstring(option.label));
+    return labels;
+}
+
+} // namespace
+
+Status refresh_option_lists(ui::AppWindowState& window, Store& store) {
+    NORVA_TRY(auto environments, list_resource_options(store, "environment", false));
+    NORVA_TRY(auto statuses, list_resource_options(store, "status", false));
+    const QString environment = default_label(environments, "Production");
+    const QString status = default_label(statuses, "Active");
+    window.set_environment_choice_labels(labels_of(environments));
+    window.set_status_choice_labels(labels_of(statuses));
+
+    NORVA_TRY(auto tags, list_managed_tags(store));
+    QStringList tag_labels;
+    for (const std::string& tag : tags)
+        tag_labels.append(to_qstring(tag));
+    window.set_tag_suggestion_labels(tag_labels);
+
+    NORVA_TRY(auto columns, list_custom_columns(store));
+    QStringList column_names;
+    for (const CustomColumn& column : columns)
+        column_names.append(to_qstring(column.name));
+    window.set_custom_field_labels(column_names);
+
+    if (window.editing_server_id() == 0) {
+        window.set_server_environment(environment);
+        window.set_server_status(status);
+    }
+    if (window.editing_site_id() == 0) {
+        window.set_site_environment(environment);
+        window.set_site_status(status);
+    }
+    return {};
+}
+
+} // namespace norva::shell

@@ -1,0 +1,114 @@
+#include "shell/server_columns.hpp"
+
+#include "shell/qt_text.hpp"
+#include "shell/window_handle.hpp"
+#include "storage/settings.hpp"
+#include "tables/column_widths.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace norva::shell {
+namespace {
+
+/// A grid row read back from the window, as the width fitting sees it.
+ServerRowData row_texts_of(const ui::ServerRow& row) {
+    ServerRowData data;
+    data.name = to_utf8(row.name);
+    data.ip_address = to_utf8(row.ip_address);
+    data.ports = to_utf8(row.ports);
+    data.environment = to_utf8(row.environment);
+    data.status = to_utf8(row.status);
+    data.purpose = to_utf8(row.purpose);
+    data.tags = to_utf8(row.tags);
+    data.custom_values.reserve(static_cast<std::size_t>(row.custom_values.size()));
+    for (const QString& value : row.custom_values)
+        data.custom_values.push_back(to_utf8(value));
+    data.id = row.id;
+    return data;
+}
+
+/// The widths are saved as they stand; nobody could act on a failure, so none is shown.
+void save_widths_quietly(const SharedCell<Store>& store, const ui::AppWindowState& window) {
+    auto open = store->borrow();
+    (void)save_column_widths(*open, server_widths_of(window));
+}
+
+} // namespace
+
+std::vector<float> server_widths_of(const ui::AppWindowState& window) {
+    const QList<double>& widths = window.server_column_widths();
+    return std::vector<float>(widths.begin(), widths.end());
+}
+
+QList<double> window_widths(std::span<const float> widths) {
+    return QList<double>(widths.begin(), widths.end());
+}
+
+void apply_server_column_widths(ui::AppWindowState& window, std::span<const float> widths) {
+    const ServerGridTotals totals = server_grid_totals(widths);
+    window.set_server_grid_fill_width(totals.fill_width);
+    window.set_server_table_width(totals.table_width);
+}
+
+void install_server_column_widths(ui::AppWindowState& window, std::span<const float> widths) {
+    window.set_server_column_widths(window_widths(widths));
+    apply_server_column_widths(window, widths);
+}
+
+void normalize_window_column_widths(ui::AppWindowState& window, std::size_t custom_columns) {
+    const ServerGridWidths grid =
+        norva::normalize_server_column_widths(server_widths_of(window), custom_columns);
+    install_server_column_widths(window, grid.widths);
+}
+
+bool set_window_column_width(ui::AppWindowState& window, int column, double width) {
+    ServerGridWidths grid{server_widths_of(window), {}};
+    if (!norva::set_server_column_width(grid, column, static_cast<float>(width)))
+        return false;
+    install_server_column_widths(window, grid.widths);
+    return true;
+}
+
+std::vector<float> fit_window_column_widths(const ui::AppWindowState& window) {
+    std::vector<std::string> headers;
+    for (const QString& name : window.custom_column_names())
+        headers.push_back(to_utf8(name));
+    const ui::RowListModel& model = *window.server_rows();
+    std::vector<ServerRowData> rows;
+    rows.reserve(static_cast<std::size_t>(model.count()));
+    for (int i = 0; i < model.count(); ++i)
+        rows.push_back(row_texts_of(model.row<ui::ServerRow>(i)));
+    return norva::fit_server_column_widths(headers, rows);
+}
+
+void fit_server_columns_to_rows(ui::AppWindowState& window) {
+    install_server_column_widths(window, fit_window_column_widths(window));
+}
+
+void install_resize_server_column(ui::AppWindowState& window, const AppState& state) {
+    window.on_resize_server_column(
+        [handle = WindowHandle(window), store = state.store](int column, double width) {
+            ui::AppWindowState* w = handle.upgrade();
+            if (!w)
+                return;
+            (void)set_window_column_width(*w, std::max(column, 0), width);
+            save_widths_quietly(store, *w);
+        });
+}
+
+void install_fit_server_columns(ui::AppWindowState& window, const AppState& state) {
+    window.on_fit_server_columns([handle = WindowHandle(window), store = state.store] {
+        ui::AppWindowState* w = handle.upgrade();
+        if (!w)
+            return;
+        fit_server_columns_to_rows(*w);
+        w->set_server_grid_scroll_x(0);
+        // The store keeps every width within 96..420, so the ports column's 0 is saved as 96;
+        // the next refresh makes it 0 again.
+        save_widths_quietly(store, *w);
+    });
+}
+
+} // namespace norva::shell

@@ -1,0 +1,84 @@
+#include "shell/servers_refresh.hpp"
+
+#include "asset_context/asset_context.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/server_columns.hpp"
+#include "storage/servers.hpp"
+#include "tables/servers_page.hpp"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace norva::shell {
+namespace {
+
+QStringList string_list(std::span<const std::string> texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        list.append(to_qstring(text));
+    return list;
+}
+
+int window_int(std::size_t count) {
+    return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+}
+
+} // namespace
+
+ui::ServerRow window_server_row(const ServerRowData& row) {
+    return ui::ServerRow{.environment = to_qstring(row.environment),
+                         .ip_address = to_qstring(row.ip_address),
+                         .name = to_qstring(row.name),
+                         .ports = to_qstring(row.ports),
+                         .purpose = to_qstring(row.purpose),
+                         .status = to_qstring(row.status),
+                         .tags = to_qstring(row.tags),
+                         .custom_values = string_list(row.custom_values),
+                         .extra_cells = string_list(row.extra_cells),
+                         .id = row.id,
+                         .port_count = row.port_count};
+}
+
+Status refresh_servers_page(ui::AppWindowState& window, Store& store,
+                            const ServerListState& state) {
+    NORVA_TRY(auto columns, list_custom_columns(store));
+    NORVA_TRY(auto hidden, list_servers(store, true));
+    NORVA_TRY(auto active, list_servers(store, false));
+    window.set_has_servers(!active.empty() || !hidden.empty());
+    window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
+    NORVA_TRY(auto contexts, list_asset_contexts(store));
+
+    ServersPageView view = build_servers_page(columns, std::move(active), std::move(hidden),
+                                              contexts, state, server_widths_of(window));
+    QList<ui::ServerRow> rows;
+    rows.reserve(static_cast<qsizetype>(view.rows.size()));
+    for (const ServerRowData& row : view.rows)
+        rows.append(window_server_row(row));
+
+    // The old rows go first, so that nothing shows rows of the old columns under the new
+    // headers and widths; the new rows come last, once everything they are drawn with is set.
+    window.set_server_rows({});
+    window.set_listed_server_count(window_int(view.listed_server_count));
+    window.set_hidden_server_count(window_int(view.hidden_server_count));
+    window.set_server_tag_options(string_list(view.tag_options));
+    window.set_custom_column_names(string_list(view.custom_column_names));
+    window.set_server_custom_column_count(window_int(view.custom_column_count));
+    install_server_column_widths(window, view.widths.widths);
+    window.set_server_rows(rows);
+    return {};
+}
+
+Status refresh_servers_page(ui::AppWindowState& window, const SharedCell<Store>& store,
+                            const SharedCell<ServerListState>& list) {
+    auto open = store->borrow();
+    auto state = list->borrow();
+    return refresh_servers_page(window, *open, *state);
+}
+
+} // namespace norva::shell

@@ -1,0 +1,28 @@
+#include "shell/status_line.hpp"
+
+#include "shell/qt_text.hpp"
+
+namespace norva::shell {
+
+void show_status(ui::AppWindowState& window, const QString& message) {
+    window.set_status_text(message);
+    window.set_status_is_error(true);
+}
+
+void show_status(ui::AppWindowState& window, const AppError& error) {
+    show_status(window, to_qstring(error_message(error)));
+}
+
+void show_success(ui::AppWindowState& window, const QString& text) {
+    window.set_status_text(text);
+    window.set_status_is_error(false);
+}
+
+void clear_revealed_credentials(ui::AppWindowState& window) {
+    window.set_account_user_name(QString());
+    window.set_account_secret(QString());
+    window.set_credentials_unlocked(false);
+    window.set_remove_saved_account(false);
+}
+
+} // namespace norva::shell

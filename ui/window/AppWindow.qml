@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The top window. All state lives in `App`; this file draws the header band,
+// the sidebar and the page host, keeps `AppTheme` in step with the window's
+// preferences and opens the popups when their flags change.
+ApplicationWindow {
+    id: window
+    objectName: "app_window"
+
+    title: "NORVA - IT Resource Workspace"
+    width: 1240
+    height: 800
+    minimumWidth: 1000
+    minimumHeight: 640
+    color: AppTheme.page_background
+    // Controls that set no size of their own use the window's default size.
+    font.pixelSize: AppTheme.default_text_size
+
+    // Heights shared by the pages' form controls and table rows.
+    readonly property real control_height: Math.max(40, AppTheme.base_size + 24)
+    readonly property real table_row_height: {
+        const density = App.table_density
+        const minimum = Math.abs(density) < 1e-6 ? 34 : Math.abs(density - 1) < 1e-6 ? 42 : 50
+        return Math.max(AppTheme.base_size + 24, minimum)
+    }
+
+    // Copies the window's preferences into the theme record. The standard
+    // widgets' palette follows `AppTheme.dark`, so the operating system's own
+    // dark mode never changes the program's look.
+    function sync_theme_globals() {
+        AppTheme.theme_index = App.theme_index
+        AppTheme.font_size_step = App.font_size_step
+    }
+
+    function scheme(light, dark) {
+        return AppTheme.dark ? dark : light
+    }
+
+    palette.window: scheme("#efefef", "#353535")
+    palette.windowText: scheme("#000000", "#ffffff")
+    palette.base: scheme("#ffffff", "#2a2a2a")
+    palette.alternateBase: scheme("#f7f7f7", "#424242")
+    palette.text: scheme("#000000", "#ffffff")
+    palette.placeholderText: scheme("#80000000", "#80ffffff")
+    palette.button: scheme("#efefef", "#353535")
+    palette.buttonText: scheme("#000000", "#ffffff")
+    palette.brightText: scheme("#ffffff", "#ffffff")
+    palette.highlight: scheme("#308cc6", "#2a82da")
+    palette.highlightedText: scheme("#ffffff", "#ffffff")
+    palette.light: scheme("#ffffff", "#505050")
+    palette.midlight: scheme("#cacaca", "#404040")
+    palette.mid: scheme("#b8b8b8", "#303030")
+    palette.dark: scheme("#9f9f9f", "#232323")
+    palette.shadow: scheme("#767676", "#141414")
+    palette.toolTipBase: scheme("#ffffdc", "#353535")
+    palette.toolTipText: scheme("#000000", "#ffffff")
+    palette.link: scheme("#0000ff", "#8bdcc7")
+
+    WindowHeader {
+        id: header
+        objectName: "header"
+        width: window.width
+    }
+
+    WindowSidebar {
+        id: sidebar
+        objectName: "sidebar"
+        x: 12
+        y: 72
+        width: 152
+        height: window.height - 88
+    }
+
+    PageHost {
+        objectName: "page_host"
+        anchors.fill: parent
+    }
+
+    // Popups driven by flags. Each opening builds a fresh instance; the
+    // watchers below act on changes only, never on the starting values.
+    component PopupSlot: Loader {
+        active: false
+        anchors.fill: parent
+    }
+
+    PopupSlot {
+        id: ports_dialog
+        objectName: "ports_dialog"
+        sourceComponent: PopupPlaceholder {
+            title: "Ports"
+            close_label: "Close ports"
+            onClose_requested: App.show_ports_dialog = false
+        }
+    }
+    PopupSlot {
+        id: hosting_details
+        objectName: "hosting_details"
+        sourceComponent: PopupPlaceholder {
+            title: "Hosting servers"
+            close_label: "Close hosting servers"
+            onClose_requested: App.show_hosting_details = false
+        }
+    }
+    PopupSlot {
+        id: guide
+        objectName: "guide"
+        sourceComponent: PopupPlaceholder {
+            title: "Guide"
+            close_label: "Close guide"
+            onClose_requested: App.show_guide = false
+        }
+    }
+    PopupSlot {
+        id: appearance
+        objectName: "appearance"
+        sourceComponent: PopupPlaceholder {
+            title: "Appearance"
+            close_label: "Close appearance"
+            backdrop_alpha: 0x33 / 255
+            onClose_requested: App.invoke_cancel_appearance()
+        }
+    }
+
+    Connections {
+        target: App
+
+        function onShow_ports_dialog_changed() {
+            ports_dialog.active = App.show_ports_dialog
+        }
+        function onFont_size_step_changed() {
+            AppTheme.font_size_step = App.font_size_step
+        }
+        function onShow_hosting_details_changed() {
+            hosting_details.active = App.show_hosting_details
+        }
+        function onShow_guide_changed() {
+            guide.active = App.show_guide
+            if (!App.show_guide)
+                header.focus_guide()
+        }
+        function onTheme_index_changed() {
+            window.sync_theme_globals()
+        }
+        function onAppearance_open_changed() {
+            appearance.active = App.appearance_open
+            if (!App.appearance_open)
+                header.focus_appearance()
+        }
+        function onNavigation_focus_requested() {
+            sidebar.focus_servers()
+        }
+    }
+
+    Component.onCompleted: sync_theme_globals()
+}

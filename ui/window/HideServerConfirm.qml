@@ -1,0 +1,108 @@
+import QtQuick
+import Norva
+
+// The window's question before a server is hidden. It exists while
+// `App.pending_hide_server_id` is not 0: Cancel sets the id back to 0, Hide
+// asks the shell to hide that server and leaves the id alone, so a failed hide
+// keeps the question open (the shell clears the id on success).
+//
+// It covers the whole window; a press beside the card does nothing and never
+// reaches the page behind it.
+Item {
+    id: confirm
+
+    readonly property real card_x: (width - 380) / 2
+    readonly property real card_y: (height - 210) / 2
+
+    Rectangle {
+        objectName: "backdrop"
+        width: confirm.width
+        height: confirm.height
+        color: Qt.rgba(0, 0, 0, 0x66 / 255)
+
+        MouseArea {
+            objectName: "input_shield"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        // A soft shadow 8 px below the card: rings of falling opacity stand
+        // in for a 24 px blur of #102B33 at a quarter opacity.
+        Repeater {
+            model: 6
+            Rectangle {
+                required property int index
+                readonly property real spread: 2 + index * 2
+                x: confirm.card_x - spread
+                y: confirm.card_y + 8 - spread
+                width: 380 + 2 * spread
+                height: 210 + 2 * spread
+                radius: 8 + spread
+                color: Qt.rgba(0x10 / 255, 0x2b / 255, 0x33 / 255, (0x40 / 255) / 6 * (1 - index / 7))
+            }
+        }
+
+        Rectangle {
+            id: card
+            objectName: "card"
+            x: confirm.card_x
+            y: confirm.card_y
+            width: 380
+            height: 210
+            radius: 8
+            color: AppTheme.surface
+            border.width: 1
+            border.color: AppTheme.border_color
+
+            Text {
+                objectName: "title"
+                x: 24
+                y: 24
+                text: "Hide this server?"
+                textFormat: Text.PlainText
+                font.pixelSize: AppTheme.base_size + 5
+                font.weight: 700
+                color: AppTheme.text_color
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Text {
+                objectName: "body"
+                x: 24
+                y: 64
+                width: 332
+                text: "Move this server out of your active list. You can restore it from Hidden servers at any time."
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.pixelSize: AppTheme.base_size
+                color: AppTheme.muted_text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            AppButton {
+                objectName: "cancel_button"
+                x: 172
+                y: 146
+                width: 84
+                height: 36
+                text: "Cancel"
+                onClicked: App.pending_hide_server_id = 0
+            }
+
+            AppButton {
+                objectName: "hide_button"
+                x: 268
+                y: 146
+                width: 88
+                height: 36
+                text: "Hide"
+                primary: true
+                onClicked: App.invoke_hide_server(App.pending_hide_server_id)
+            }
+        }
+    }
+}

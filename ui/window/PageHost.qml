@@ -1,0 +1,145 @@
+import QtQuick
+import Norva
+
+// The conditional children of the window, in stacking order: the pages of
+// `current_page`, the editors beside them, then the dialogs and notices that
+// do not depend on the page. Each one exists only while its condition holds,
+// so leaving a page destroys it with all state not kept in `App`.
+//
+// Every child fills this host (the whole window) and places its own content
+// inside it, e.g. the Servers page at (184, 80) with height H - 104. A child
+// that has nothing at a point leaves the pointer to the elements below.
+Item {
+    id: host
+
+    function is_page(page) {
+        return Math.abs(App.current_page - page) < 1e-6
+    }
+
+    function is_nonzero(value) {
+        return Math.abs(value) >= 1e-6
+    }
+
+    component Child: Loader {
+        anchors.fill: parent
+    }
+
+    // Where a page's content lies: right of the sidebar, below the header.
+    component PagePlaceholder: Item {
+        property alias content: content
+        Item {
+            id: content
+            objectName: "content"
+            x: 184
+            y: 80
+            width: host.width - 208
+            height: host.height - 104
+        }
+    }
+
+    Child {
+        objectName: "relationships_page"
+        active: host.is_page(6) || host.is_page(7)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "inventory_page"
+        active: host.is_page(4) || host.is_page(5)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "servers_page"
+        active: host.is_page(0)
+        sourceComponent: Item {
+            ServersPage {
+                objectName: "content"
+            }
+        }
+    }
+    Child {
+        objectName: "server_editor"
+        active: host.is_page(0) && App.show_server_editor
+        sourceComponent: Item {
+            Item {
+                objectName: "content"
+                x: host.width - 452
+                y: 80
+                width: 424
+                height: host.height - 104
+            }
+        }
+    }
+    Child {
+        objectName: "sites_page"
+        active: host.is_page(1)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "site_editor"
+        active: host.is_page(1) && App.show_site_editor
+        sourceComponent: Item {
+            Item {
+                objectName: "content"
+                x: host.width - 356
+                y: 138
+                width: 328
+                height: host.height - 162
+            }
+        }
+    }
+    Child {
+        objectName: "settings_page"
+        active: host.is_page(2)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "projects_view"
+        active: host.is_page(10)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "operations_view"
+        active: host.is_page(11)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "work_inbox_page"
+        active: host.is_page(12)
+        sourceComponent: PagePlaceholder {}
+    }
+    Child {
+        objectName: "work_checklist_dialog"
+        active: App.show_checklist
+        sourceComponent: Item {}
+    }
+    Child {
+        objectName: "hide_server_confirm"
+        active: host.is_nonzero(App.pending_hide_server_id)
+        sourceComponent: HideServerConfirm {}
+    }
+    Child {
+        objectName: "hide_site_confirm"
+        active: host.is_nonzero(App.pending_hide_site_id)
+        sourceComponent: Item {}
+    }
+    Child {
+        objectName: "copy_notice"
+        active: App.copied_notice !== ""
+        sourceComponent: Item {
+            CopyNotice {
+                objectName: "notice"
+                text: App.copied_notice
+            }
+        }
+    }
+    Child {
+        objectName: "import_dialog"
+        active: App.show_import
+        sourceComponent: Item {}
+    }
+    Child {
+        objectName: "cell_editor"
+        active: App.edit_cell_column_index >= 0
+        sourceComponent: Item {}
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Norva
+
+// The sidebar panel with the navigation entries. Entries do nothing while a
+// modal popup is open; otherwise they ask the shell to navigate, and the
+// shell's handler changes `current_page`.
+Rectangle {
+    id: sidebar
+
+    function focus_servers() {
+        servers_entry.forceActiveFocus()
+    }
+
+    function navigate_to(page) {
+        if (App.show_guide || App.show_ports_dialog || App.appearance_open)
+            return
+        App.invoke_navigate(page)
+    }
+
+    function is_page(page) {
+        return Math.abs(App.current_page - page) < 1e-6
+    }
+
+    radius: 8
+    color: AppTheme.surface
+
+    component SectionCaption: Text {
+        x: 14
+        textFormat: Text.PlainText
+        color: AppTheme.muted_text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font.pixelSize: AppTheme.base_size - 1
+    }
+
+    component Entry: NavEntry {
+        required property int page
+        x: 6
+        label_size: AppTheme.base_size + 1
+        current: sidebar.is_page(page)
+        onClicked: sidebar.navigate_to(page)
+    }
+
+    SectionCaption { y: 18; text: "Inventory" }
+    Entry { id: servers_entry; objectName: "nav_servers"; y: 48; label: "Servers"; page: 0 }
+    Entry { objectName: "nav_services"; y: 94; label: "Services"; page: 4 }
+    Entry { objectName: "nav_domains"; y: 140; label: "Domains"; page: 5 }
+
+    SectionCaption { y: 196; text: "Relationships" }
+    Entry { objectName: "nav_businesses"; y: 224; label: "Businesses"; page: 6 }
+    Entry { objectName: "nav_connections"; y: 270; label: "Connections"; page: 7 }
+
+    SectionCaption { y: 326; text: "Bookmarks" }
+    Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
+    // Pinned 12 px above the bottom edge of the panel whatever the window height.
+    Entry { objectName: "nav_settings"; y: sidebar.height - 54; label: "Settings"; page: 2 }
+}

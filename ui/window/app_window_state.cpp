@@ -1,0 +1,148 @@
+#include "window/app_window_state.hpp"
+
+#include <QJSEngine>
+
+#include <chrono>
+#include <limits>
+
+namespace norva::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kCredentialTimerInterval = 30s;
+
+QPointer<AppWindowState>& provided_instance() {
+    static QPointer<AppWindowState> instance;
+    return instance;
+}
+
+} // namespace
+
+AppWindowState::AppWindowState(QObject* parent)
+    : AppWindowCallbacks(parent), m_timer_factory(&qt_timer_factory()) {
+    connect(this, &AppWindowProperties::credentials_unlocked_changed, this,
+            &AppWindowState::update_credential_timer);
+}
+
+AppWindowState::~AppWindowState() = default;
+
+AppWindowState* AppWindowState::create(QQmlEngine*, QJSEngine*) {
+    if (AppWindowState* state = provided_instance()) {
+        // The application owns this one; the engine must never delete it.
+        QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+        return state;
+    }
+    return new AppWindowState(nullptr);
+}
+
+void AppWindowState::provide_instance(AppWindowState* state) {
+    provided_instance() = state;
+}
+
+void AppWindowState::set_timer_factory(TimerFactory& factory) {
+    // A running timer belongs to the old factory; the new one takes over from the next start.
+    m_credential_timer.reset();
+    m_timer_factory = &factory;
+    update_credential_timer();
+}
+
+bool AppWindowState::credential_timer_running() const {
+    return m_credential_timer && m_credential_timer->is_active();
+}
+
+void AppWindowState::update_credential_timer() {
+    if (!credentials_unlocked()) {
+        if (m_credential_timer)
+            m_credential_timer->stop();
+        return;
+    }
+    if (credential_timer_running() && m_credential_timer->interval() == kCredentialTimerInterval)
+        return;
+    if (!m_credential_timer) {
+        QPointer<AppWindowState> self(this);
+        m_credential_timer = m_timer_factory->create_timer(false, [self] {
+            if (self)
+                self->invoke_credential_timer_triggered();
+        });
+    }
+    m_credential_timer->start(kCredentialTimerInterval);
+}
+
+void AppWindowState::invoke_open_appearance() {
+    set_saved_theme_index(theme_index());
+    set_saved_font_size_step(font_size_step());
+    set_saved_table_density(table_density());
+    set_saved_appearance_preview_pending(appearance_preview_pending());
+    set_saved_appearance_status(appearance_status());
+    set_saved_appearance_status_is_error(appearance_status_is_error());
+    set_appearance_status(QString());
+    set_appearance_status_is_error(false);
+    set_appearance_open(true);
+}
+
+void AppWindowState::invoke_apply_appearance() {
+    invoke_save_preferences(theme_index(), font_size_step(), table_density(), show_cell_tooltips(),
+                            fit_columns_on_open(), site_fit_columns_on_open(),
+                            import_duplicate_policy(), backup_retention());
+    set_appearance_status(status_text());
+    set_appearance_status_is_error(status_is_error());
+    if (!status_is_error())
+        set_appearance_preview_pending(false);
+}
+
+void AppWindowState::invoke_cancel_appearance() {
+    set_theme_index(saved_theme_index());
+    set_font_size_step(saved_font_size_step());
+    set_table_density(saved_table_density());
+    set_appearance_preview_pending(saved_appearance_preview_pending());
+    set_appearance_status(saved_appearance_status());
+    set_appearance_status_is_error(saved_appearance_status_is_error());
+    set_appearance_open(false);
+}
+
+void AppWindowState::invoke_reset_port_form() {
+    set_port_edit_id(0);
+    set_port_number_text(QString());
+    set_port_transport_index(0);
+    set_port_protocol(QString());
+    set_port_purpose(QString());
+}
+
+void AppWindowState::invoke_focus_navigation() {
+    emit navigation_focus_requested();
+}
+
+void AppWindowState::invoke_work_view_reset() {
+    set_work_scroll_offset(0);
+    if (work_view_reset_count() < std::numeric_limits<int>::max())
+        set_work_view_reset_count(work_view_reset_count() + 1);
+    set_work_view_reset_pending(true);
+    emit navigation_focus_requested();
+}
+
+void AppWindowState::invoke_credential_timer_triggered() {
+    set_credentials_unlocked(false);
+}
+
+void AppWindowState::invoke_open_import_dialog(bool sites) {
+    set_import_status(QString());
+    set_import_loaded(false);
+    set_import_target_is_sites(sites);
+    if (sites) {
+        set_import_default_1(QStringLiteral("production"));
+        set_import_default_2(QStringLiteral("Active"));
+        set_import_default_3(QString());
+    } else {
+        set_import_default_1(QStringLiteral("imported"));
+        set_import_default_2(QString());
+        set_import_default_3(QStringLiteral("443"));
+    }
+    set_import_default_4(QString());
+    set_import_default_5(QStringLiteral("Production"));
+    set_import_default_6(QStringLiteral("Active"));
+    set_import_default_7(QString());
+    set_show_import(true);
+}
+
+} // namespace norva::ui

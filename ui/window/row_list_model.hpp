@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <utility>
+
+namespace norva::ui {
+
+/// A list model over rows of one Q_GADGET record type. Each property of the record is a role
+/// (from Qt::UserRole, in declaration order) named after the property, so a delegate can say
+/// `required property string name`. The shell replaces the rows as a whole; the model object
+/// itself lives as long as the window.
+class RowListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Rows are provided by the application")
+    Q_PROPERTY(int count READ count NOTIFY count_changed)
+
+  public:
+    /// A model whose rows are records of the gadget type described by `row_type`.
+    RowListModel(const QMetaObject& row_type, QObject* parent = nullptr);
+
+    template <typename Row> static RowListModel* create_for(QObject* parent) {
+        return new RowListModel(Row::staticMetaObject, parent);
+    }
+
+    int count() const { return static_cast<int>(m_rows.size()); }
+
+    /// Replace every row (one model reset).
+    template <typename Row> void replace(const QList<Row>& rows) {
+        Q_ASSERT(&Row::staticMetaObject == m_row_type);
+        QList<QVariant> values;
+        values.reserve(rows.size());
+        for (const Row& row : rows)
+            values.append(QVariant::fromValue(row));
+        replace_values(std::move(values));
+    }
+
+    /// The row at `index` (a default record when out of range).
+    template <typename Row> Row row(int index) const {
+        Q_ASSERT(&Row::staticMetaObject == m_row_type);
+        if (index < 0 || index >= count())
+            return Row{};
+        return m_rows.at(index).template value<Row>();
+    }
+
+    /// Every row, in order.
+    template <typename Row> QList<Row> rows() const {
+        QList<Row> out;
+        out.reserve(m_rows.size());
+        for (int i = 0; i < count(); ++i)
+            out.append(row<Row>(i));
+        return out;
+    }
+
+    /// Replace every row with records held as variants; refused (false, nothing changes) when
+    /// one is not of the model's row type.
+    bool replace_variants(QList<QVariant> rows);
+    const QMetaObject& row_type() const { return *m_row_type; }
+
+    /// The row at `index` as a map of field name to value, for script code; empty when out
+    /// of range.
+    Q_INVOKABLE QVariantMap get(int index) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+  signals:
+    void count_changed();
+
+  private:
+    void replace_values(QList<QVariant> values);
+
+    const QMetaObject* m_row_type;
+    QList<QVariant> m_rows;
+};
+
+} // namespace norva::ui
