@@ -170,12 +170,12 @@ Item {
             flickableDirection: Flickable.AutoFlickIfNeeded
             boundsBehavior: Flickable.StopAtBounds
             pixelAligned: true
-            // Rows just out of sight exist too, so Tab and Shift+Tab always
-            // find the next row to move into.
+            // A few rows beyond the edges are built ahead (after the visible
+            // ones) for smooth scrolling; Tab's next row is made sure of by
+            // reveal() below.
             cacheBuffer: Math.max(2 * page.row_height, 160)
             model: App.server_rows
             spacing: 0
-            reuseItems: true
 
             // The horizontal position is the window's: Flickable's contentX
             // is positive where the window keeps 0 or a negative offset.
@@ -187,6 +187,22 @@ Item {
             onContentXChanged: {
                 if (Math.abs(-contentX - App.server_grid_scroll_x) > 1e-6)
                     App.server_grid_scroll_x = -contentX
+            }
+
+            // A narrower table or a wider page never leaves the view scrolled
+            // past the table's right end. Judged on the table's width, not on
+            // the rows, which a refresh empties for a moment.
+            function keep_in_bounds() {
+                const most = Math.max(0, App.server_table_width - width)
+                if (-App.server_grid_scroll_x > most)
+                    App.server_grid_scroll_x = -most
+            }
+            onWidthChanged: keep_in_bounds()
+            Connections {
+                target: App
+                function onServer_table_width_changed() {
+                    rows_view.keep_in_bounds()
+                }
             }
 
             ScrollBar.vertical: ScrollBar {

@@ -59,15 +59,7 @@ Item {
     Child {
         objectName: "server_editor"
         active: host.is_page(0) && App.show_server_editor
-        sourceComponent: Item {
-            Item {
-                objectName: "content"
-                x: host.width - 452
-                y: 80
-                width: 424
-                height: host.height - 104
-            }
-        }
+        sourceComponent: ServerEditorPanel {}
     }
     Child {
         objectName: "sites_page"
@@ -140,6 +132,6 @@ Item {
     Child {
         objectName: "cell_editor"
         active: App.edit_cell_column_index >= 0
-        sourceComponent: Item {}
+        sourceComponent: CellEditorDialog {}
     }
 }

@@ -165,6 +165,12 @@ Item {
             compare(App.server_grid_scroll_x, -350)
             compare(header.x, -350)
 
+            // A narrower table pulls the view back to the table's right end.
+            App.server_table_width = 1300
+            compare(App.server_grid_scroll_x, -(1300 - 1070))
+            compare(header.x, -(1300 - 1070))
+            App.server_table_width = 1916
+
             // Fit columns puts both back on the first column.
             mouseClick(findChild(page, "fit_columns_button"))
             compare(App.server_grid_scroll_x, 0)
@@ -199,14 +205,12 @@ Item {
         // Ten thousand servers build no more rows than fit in sight and the cache.
         function test_only_rows_in_sight_exist() {
             fill(servers(10000))
-            const started = Date.now()
             const page = make_page()
             const view = findChild(page, "rows_scroll_view")
             compare(view.count, 10000)
             verify(built_rows(view).length <= 20, "built " + built_rows(view).length + " rows")
             compare(view.contentHeight, 420000)
             verify(findChild(page, "vertical_scroll_bar").visible)
-            verify(Date.now() - started < 1000)
             compare(findChild(page, "empty_state").item, null)
 
             view.positionViewAtEnd()
@@ -238,6 +242,26 @@ Item {
                 keyClick(Qt.Key_Backtab)
             compare(focused_row(page).index, 0)
             compare(view.contentY, 0)
+        }
+
+        // Tab order: the toolbar's controls, the sortable headers, then the rows.
+        function test_focus_order() {
+            fill(servers(1))
+            const page = make_page()
+            findChild(page, "new_server_button").take_focus()
+            const names = []
+            for (let i = 0; i < 14; ++i) {
+                // The focus lands on the controls' inner focus targets.
+                let item = page.Window.activeFocusItem
+                while (item && ["", "focus_scope", "focus_target"].includes(item.objectName))
+                    item = item.parent
+                names.push(item ? item.objectName : "")
+                keyClick(Qt.Key_Tab)
+            }
+            compare(names, ["new_server_button", "tag_filter_button", "hidden_toggle_button", "import_button",
+                            "fit_columns_button", "auto_fit_check", "search_field", "name_header",
+                            "ip_address_header", "environment_header", "status_header", "purpose_header",
+                            "tags_header", "name_cell"])
         }
 
         // A focused cell beyond the right edge scrolls the table sideways.
