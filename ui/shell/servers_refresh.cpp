@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <vector>
 #include <span>
 #include <string>
 #include <utility>
@@ -45,14 +47,64 @@ ui::ServerRow window_server_row(const ServerRowData& row) {
                          .port_count = row.port_count};
 }
 
+namespace {
+
+/// What the Servers page was last built from, and the connection state it was read at. A
+/// search keystroke, a tag or a sort change reads nothing new from the store: while the
+/// connection has written no row since (its change counter is unchanged) and the schema is
+/// the same, these records are exactly what the queries would return again, so they are used
+/// instead. Any write at all, on any table, makes the next refresh read the store again.
+struct ServersSnapshot {
+    std::uint64_t connection = 0;
+    std::int64_t total_changes = -1;
+    std::int64_t schema_version = -1;
+    std::vector<CustomColumn> columns;
+    std::vector<ServerRecord> active;
+    std::vector<ServerRecord> hidden;
+    AssetContextMap contexts;
+
+    bool current_for(sql::Db& db) const {
+        if (connection != db.serial() || total_changes != db.total_changes())
+            return false;
+        auto schema = db.query_int("PRAGMA schema_version");
+        return schema && *schema == schema_version;
+    }
+};
+
+// Everything runs on the UI thread; one snapshot serves the one window.
+ServersSnapshot& last_snapshot() {
+    static ServersSnapshot snapshot;
+    return snapshot;
+}
+
+} // namespace
+
 Status refresh_servers_page(ui::AppWindowState& window, Store& store,
                             const ServerListState& state) {
-    NORVA_TRY(auto columns, list_custom_columns(store));
-    NORVA_TRY(auto hidden, list_servers(store, true));
-    NORVA_TRY(auto active, list_servers(store, false));
-    window.set_has_servers(!active.empty() || !hidden.empty());
-    window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
-    NORVA_TRY(auto contexts, list_asset_contexts(store));
+    ServersSnapshot& snapshot = last_snapshot();
+    if (!snapshot.current_for(store.db())) {
+        snapshot.connection = 0;
+        NORVA_TRY(auto columns, list_custom_columns(store));
+        NORVA_TRY(auto hidden, list_servers(store, true));
+        NORVA_TRY(auto active, list_servers(store, false));
+        window.set_has_servers(!active.empty() || !hidden.empty());
+        window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
+        NORVA_TRY(auto contexts, list_asset_contexts(store));
+        snapshot.columns = std::move(columns);
+        snapshot.active = std::move(active);
+        snapshot.hidden = std::move(hidden);
+        snapshot.contexts = std::move(contexts);
+        NORVA_TRY(snapshot.schema_version, store.db().query_int("PRAGMA schema_version"));
+        snapshot.connection = store.db().serial();
+        snapshot.total_changes = store.db().total_changes();
+    } else {
+        window.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
+        window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
+    }
+    const auto& columns = snapshot.columns;
+    const auto& contexts = snapshot.contexts;
+    auto active = snapshot.active;
+    auto hidden = snapshot.hidden;
 
     ServersPageView view = build_servers_page(columns, std::move(active), std::move(hidden),
                                               contexts, state, server_widths_of(window));

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -26,8 +27,15 @@ AppError misuse(std::string message) {
 
 // ---------------------------------------------------------------- Db
 
+namespace {
+// Connections are numbered as they open, so a reopened handle at a reused address is still
+// told apart from the one before it.
+std::atomic<std::uint64_t> g_next_serial{1};
+} // namespace
+
 struct Db::Impl {
     sqlite3* handle = nullptr;
+    std::uint64_t serial = g_next_serial.fetch_add(1);
     std::size_t capacity = 16;
     // Idle statements, most recently used at the front. A statement in use is not listed:
     // taking one removes it, returning it puts it back at the front.
@@ -144,6 +152,8 @@ bool Db::is_cached(std::string_view sql) const {
 }
 std::int64_t Db::last_insert_rowid() const { return sqlite3_last_insert_rowid(m_impl->handle); }
 std::int64_t Db::changes() const { return sqlite3_changes64(m_impl->handle); }
+std::int64_t Db::total_changes() const { return sqlite3_total_changes64(m_impl->handle); }
+std::uint64_t Db::serial() const { return m_impl->serial; }
 bool Db::in_transaction() const { return sqlite3_get_autocommit(m_impl->handle) == 0; }
 SqliteError Db::last_error() const {
     return error_of(m_impl->handle, sqlite3_errcode(m_impl->handle));

@@ -114,6 +114,12 @@ public:
     std::int64_t last_insert_rowid() const;
     /// Rows changed by the most recent INSERT, UPDATE or DELETE.
     std::int64_t changes() const;
+    /// Rows changed on this connection since it opened (triggers included); it only grows, so
+    /// an unchanged value means nothing was written in between.
+    std::int64_t total_changes() const;
+    /// A number no other connection of this process has had: with `total_changes` it tells
+    /// whether data read earlier from "this" connection can still be trusted.
+    std::uint64_t serial() const;
     bool in_transaction() const;
 
     /// The last error of this connection, as our error value.

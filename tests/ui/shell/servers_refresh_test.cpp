@@ -244,6 +244,36 @@ TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWr
     EXPECT_EQ(window.listed_server_count(), 1);
 }
 
+// A search keystroke reuses the servers read by the refresh before it, but only while nothing
+// has been written since: any write on the connection, wherever it comes from, is seen.
+TEST_F(ServersRefresh, ListChangesSeeEveryWriteSinceTheLastRefresh) {
+    add_server("alpha");
+    refresh();
+    set_list({.search = "a", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), QStringList{"alpha"});
+
+    run_sql("INSERT INTO server_records (name, purpose, ip_address, ports, tags) "
+            "VALUES ('beta', 'Written elsewhere', '10.0.0.2', '22', 'x')");
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"alpha", "beta"}));
+
+    run_sql("UPDATE server_records SET name = 'gamma' WHERE name = 'alpha'");
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"beta", "gamma"}));
+}
+
+// A second connection of its own (the demo workspace) never gets the other one's servers.
+TEST_F(ServersRefresh, AnotherStoreIsReadAfresh) {
+    add_server("alpha");
+    refresh();
+    shell::AppState other = shell::make_app_state(open_memory_store().value());
+    ASSERT_TRUE(shell::refresh_servers_page(window, other.store, other.server_list));
+    EXPECT_TRUE(row_names().isEmpty());
+    refresh();
+    EXPECT_EQ(row_names(), QStringList{"alpha"});
+}
+
 TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
     add_server("a");
     refresh();
