@@ -50,7 +50,8 @@ void install_navigate(ui::AppWindowState& window) {
 
 void install_open_demo(ui::AppWindowState& window, const AppState& state, DemoSeeder seed) {
     window.on_open_demo([handle = WindowHandle(window), aside = state.set_aside_store,
-                         store = state.store, seed = std::move(seed)]() mutable {
+                         store = state.store, list = state.server_list,
+                         seed = std::move(seed)]() mutable {
         ui::AppWindowState* w = handle.upgrade();
         if (!w || aside->borrow()->has_value())
             return;
@@ -78,7 +79,7 @@ void install_open_demo(ui::AppWindowState& window, const AppState& state, DemoSe
         w->invoke_connections_refresh();
         if (!(w = handle.upgrade()))
             return;
-        refresh_pages_after_switch(*w, store);
+        refresh_pages_after_switch(*w, store, list);
         w->set_current_page(0);
         show_success(*w, QStringLiteral("Demo workspace opened — real data is untouched"));
     });
@@ -86,7 +87,8 @@ void install_open_demo(ui::AppWindowState& window, const AppState& state, DemoSe
 
 void install_reset_demo(ui::AppWindowState& window, const AppState& state, DemoSeeder seed) {
     window.on_reset_demo(
-        [handle = WindowHandle(window), store = state.store, seed = std::move(seed)]() mutable {
+        [handle = WindowHandle(window), store = state.store, list = state.server_list,
+         seed = std::move(seed)]() mutable {
             ui::AppWindowState* w = handle.upgrade();
             if (!w || !w->demo_active())
                 return;
@@ -97,7 +99,7 @@ void install_reset_demo(ui::AppWindowState& window, const AppState& state, DemoS
                     return;
                 }
             }
-            refresh_pages_after_switch(*w, store);
+            refresh_pages_after_switch(*w, store, list);
             reset_connections_state(*w);
             w->invoke_connections_refresh();
             if (!(w = handle.upgrade()))
@@ -111,7 +113,7 @@ void install_reset_demo(ui::AppWindowState& window, const AppState& state, DemoS
 
 void install_exit_demo(ui::AppWindowState& window, const AppState& state) {
     window.on_exit_demo([handle = WindowHandle(window), aside = state.set_aside_store,
-                         store = state.store]() mutable {
+                         store = state.store, list = state.server_list]() mutable {
         ui::AppWindowState* w = handle.upgrade();
         if (!w)
             return;
@@ -138,7 +140,7 @@ void install_exit_demo(ui::AppWindowState& window, const AppState& state) {
             auto user_store = store->borrow();
             apply_preferences(*w, load_settings(*user_store));
         }
-        refresh_pages_after_switch(*w, store);
+        refresh_pages_after_switch(*w, store, list);
         w->set_current_page(2);
         show_success(*w, QStringLiteral("Returned to your workspace"));
     });

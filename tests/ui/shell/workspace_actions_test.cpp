@@ -33,6 +33,13 @@ class WorkspaceActions : public testing::Test {
         window.on_inventory_refresh([this] { calls.push_back("inventory"); });
     }
 
+    QStringList grid_names() const {
+        QStringList names;
+        for (const ui::ServerRow& row : window.server_rows_list())
+            names.append(row.name);
+        return names;
+    }
+
     Store open_user_store() {
         Result<Store> store = open_store_in(temp / "data");
         EXPECT_TRUE(store.has_value());
@@ -149,6 +156,7 @@ TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
     EXPECT_EQ(window.status_text(),
               QStringLiteral("Demo workspace opened — real data is untouched"));
     EXPECT_EQ(server_names(), std::vector<std::string>{"demo-web"});
+    EXPECT_EQ(grid_names(), QStringList{"demo-web"}) << "the Servers page shows the demo";
     EXPECT_TRUE(state.set_aside_store->borrow()->has_value());
     EXPECT_EQ(calls, std::vector<std::string>{"connections"});
 
@@ -159,6 +167,7 @@ TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
     EXPECT_EQ(window.status_text(), QStringLiteral("Returned to your workspace"));
     EXPECT_EQ(window.theme_index(), 3) << "the user's preferences are loaded again";
     EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+    EXPECT_EQ(grid_names(), QStringList{"user-db"}) << "and the user's servers again after it";
     EXPECT_FALSE(state.set_aside_store->borrow()->has_value());
 }
 
