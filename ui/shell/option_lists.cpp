@@ -8,10 +8,7 @@
 #include <vector>
 
 namespace norva::shell {
-namespace {
-
-// The choice marked default, else the first one, else the built-in fallback.
-QString default_label(const std::vector<ResourceOption>& options, const char* fallback) {
+QString default_choice_label(const std::vector<ResourceOption>& options, const char* fallback) {
     const auto marked = std::ranges::find_if(options, &ResourceOption::is_default);
     if (marked != options.end())
         return to_qstring(marked->label);
@@ -19,6 +16,8 @@ QString default_label(const std::vector<ResourceOption>& options, const char* fa
         return to_qstring(options.front().label);
     return QString::fromLatin1(fallback);
 }
+
+namespace {
 
 QStringList labels_of(const std::vector<ResourceOption>& options) {
     QStringList labels;
@@ -33,16 +32,13 @@ QStringList labels_of(const std::vector<ResourceOption>& options) {
 Status refresh_option_lists(ui::AppWindowState& window, Store& store) {
     NORVA_TRY(auto environments, list_resource_options(store, "environment", false));
     NORVA_TRY(auto statuses, list_resource_options(store, "status", false));
-    const QString environment = default_label(environments, "Production");
-    const QString status = default_label(statuses, "Active");
+    const QString environment = default_choice_label(environments, "Production");
+    const QString status = default_choice_label(statuses, "Active");
     window.set_environment_choice_labels(labels_of(environments));
     window.set_status_choice_labels(labels_of(statuses));
 
     NORVA_TRY(auto tags, list_managed_tags(store));
-    QStringList tag_labels;
-    for (const std::string& tag : tags)
-        tag_labels.append(to_qstring(tag));
-    window.set_tag_suggestion_labels(tag_labels);
+    window.set_tag_suggestion_labels(to_qstring_list(tags));
 
     NORVA_TRY(auto columns, list_custom_columns(store));
     QStringList column_names;

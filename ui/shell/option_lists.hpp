@@ -1,10 +1,17 @@
 #pragma once
 
 #include "storage/app_error.hpp"
+#include "storage/options.hpp"
 #include "storage/store.hpp"
 #include "window/app_window_state.hpp"
 
+#include <vector>
+
 namespace norva::shell {
+
+/// The label a new server or site starts with: the choice marked default, else the first
+/// one, else `fallback` when there is no choice at all.
+QString default_choice_label(const std::vector<ResourceOption>& options, const char* fallback);
 
 /// Reload the environment and status choices, the tag suggestions and the custom field names,
 /// and preset the environment and status of a new server or site in the editors (the editors

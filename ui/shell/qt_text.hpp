@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,14 @@ inline QString to_qstring(std::string_view text) {
 
 inline std::string to_utf8(const QString& text) {
     return text.toStdString();
+}
+
+inline QStringList to_qstring_list(std::span<const std::string> texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        list.append(to_qstring(text));
+    return list;
 }
 
 } // namespace norva::shell

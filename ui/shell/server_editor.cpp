@@ -1,6 +1,7 @@
 #include "shell/server_editor.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "shell/option_lists.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/status_line.hpp"
@@ -18,15 +19,10 @@ namespace {
 /// first label when the store cannot say; the built-in label when there is no choice at all.
 QString new_server_choice(Store& store, std::string_view kind, const QStringList& shown,
                           const char* fallback) {
-    if (auto options = list_resource_options(store, kind, false)) {
-        const auto marked = std::ranges::find_if(*options, &ResourceOption::is_default);
-        if (marked != options->end())
-            return to_qstring(marked->label);
-        if (!options->empty())
-            return to_qstring(options->front().label);
-    } else if (!shown.isEmpty()) {
+    if (auto options = list_resource_options(store, kind, false))
+        return default_choice_label(*options, fallback);
+    if (!shown.isEmpty())
         return shown.front();
-    }
     return QString::fromLatin1(fallback);
 }
 

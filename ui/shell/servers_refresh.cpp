@@ -12,20 +12,11 @@
 #include <climits>
 #include <cstdint>
 #include <vector>
-#include <span>
 #include <string>
 #include <utility>
 
 namespace norva::shell {
 namespace {
-
-QStringList string_list(std::span<const std::string> texts) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const std::string& text : texts)
-        list.append(to_qstring(text));
-    return list;
-}
 
 int window_int(std::size_t count) {
     return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
@@ -41,8 +32,8 @@ ui::ServerRow window_server_row(const ServerRowData& row) {
                          .purpose = to_qstring(row.purpose),
                          .status = to_qstring(row.status),
                          .tags = to_qstring(row.tags),
-                         .custom_values = string_list(row.custom_values),
-                         .extra_cells = string_list(row.extra_cells),
+                         .custom_values = to_qstring_list(row.custom_values),
+                         .extra_cells = to_qstring_list(row.extra_cells),
                          .id = row.id,
                          .port_count = row.port_count};
 }
@@ -118,8 +109,8 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store,
     window.set_server_rows({});
     window.set_listed_server_count(window_int(view.listed_server_count));
     window.set_hidden_server_count(window_int(view.hidden_server_count));
-    window.set_server_tag_options(string_list(view.tag_options));
-    window.set_custom_column_names(string_list(view.custom_column_names));
+    window.set_server_tag_options(to_qstring_list(view.tag_options));
+    window.set_custom_column_names(to_qstring_list(view.custom_column_names));
     window.set_server_custom_column_count(window_int(view.custom_column_count));
     install_server_column_widths(window, view.widths.widths);
     window.set_server_rows(rows);

@@ -148,10 +148,7 @@ Status load_window_state(ui::AppWindowState& window, AppState& state) {
     for (const auto& [label, colour] : priorities)
         priority_labels.append(to_qstring(label));
     window.set_priority_option_labels(priority_labels);
-    QStringList media_labels;
-    for (const std::string& label : media)
-        media_labels.append(to_qstring(label));
-    window.set_media_option_labels(media_labels);
+    window.set_media_option_labels(to_qstring_list(media));
 
     {
         auto server_list = state.server_list->borrow();
