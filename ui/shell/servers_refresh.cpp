@@ -73,32 +73,27 @@ ServersSnapshot& last_snapshot() {
 Status refresh_servers_page(ui::AppWindowState& window, Store& store,
                             const ServerListState& state) {
     ServersSnapshot& snapshot = last_snapshot();
-    if (!snapshot.current_for(store.db())) {
+    sql::Db& db = store.db();
+    const bool reuse = snapshot.current_for(db);
+    if (!reuse) {
+        // Invalid until the whole read has succeeded.
         snapshot.connection = 0;
-        NORVA_TRY(auto columns, list_custom_columns(store));
-        NORVA_TRY(auto hidden, list_servers(store, true));
-        NORVA_TRY(auto active, list_servers(store, false));
-        window.set_has_servers(!active.empty() || !hidden.empty());
-        window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
-        NORVA_TRY(auto contexts, list_asset_contexts(store));
-        snapshot.columns = std::move(columns);
-        snapshot.active = std::move(active);
-        snapshot.hidden = std::move(hidden);
-        snapshot.contexts = std::move(contexts);
-        NORVA_TRY(snapshot.schema_version, store.db().query_int("PRAGMA schema_version"));
-        snapshot.connection = store.db().serial();
-        snapshot.total_changes = store.db().total_changes();
-    } else {
-        window.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
-        window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
+        NORVA_TRY(snapshot.columns, list_custom_columns(store));
+        NORVA_TRY(snapshot.hidden, list_servers(store, true));
+        NORVA_TRY(snapshot.active, list_servers(store, false));
     }
-    const auto& columns = snapshot.columns;
-    const auto& contexts = snapshot.contexts;
-    auto active = snapshot.active;
-    auto hidden = snapshot.hidden;
+    window.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
+    window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
+    if (!reuse) {
+        NORVA_TRY(snapshot.contexts, list_asset_contexts(store));
+        NORVA_TRY(snapshot.schema_version, db.query_int("PRAGMA schema_version"));
+        snapshot.connection = db.serial();
+        snapshot.total_changes = db.total_changes();
+    }
 
-    ServersPageView view = build_servers_page(columns, std::move(active), std::move(hidden),
-                                              contexts, state, server_widths_of(window));
+    // The page takes its own copies of the lists; the snapshot keeps them for the next change.
+    ServersPageView view = build_servers_page(snapshot.columns, snapshot.active, snapshot.hidden,
+                                              snapshot.contexts, state, server_widths_of(window));
     QList<ui::ServerRow> rows;
     rows.reserve(static_cast<qsizetype>(view.rows.size()));
     for (const ServerRowData& row : view.rows)
