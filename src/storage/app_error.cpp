@@ -111,8 +111,9 @@ std::string error_message(const AppError& error) {
             },
             [](const errors::Database&) -> std::string { return "database operation failed"; },
             [](const errors::Validation& e) -> std::string { return validation_message(e.error); },
-            [](const errors::Conflict&) -> std::string {
-                return "A project or resource with this name already exists";
+            [](const errors::Conflict& e) -> std::string {
+                return e.text.empty() ? "A project or resource with this name already exists"
+                                      : e.text;
             },
             [](const errors::LastProject&) -> std::string {
                 return "At least one project must remain";
@@ -162,7 +163,10 @@ std::string error_structured(const AppError& error) {
             [](const errors::Validation& e) -> std::string {
                 return "Validation(" + validation_structured(e.error) + ")";
             },
-            [](const errors::Conflict&) -> std::string { return "Conflict"; },
+            [](const errors::Conflict& e) -> std::string {
+                return e.text.empty() ? "Conflict"
+                                      : "Conflict { text: " + quote_text(e.text) + " }";
+            },
             [](const errors::LastProject&) -> std::string { return "LastProject"; },
             [](const errors::FileOperation& e) -> std::string {
                 return format("FileOperation {{ operation: {}, path: {}, source: {} }}",

@@ -46,7 +46,11 @@ struct Database {
 struct Validation {
     ValidationError error;
 };
-struct Conflict {};
+/// A refusal because the record is in another state than the request assumes (a name taken,
+/// a record archived or gone). `text` says what happened; empty gives the name-taken message.
+struct Conflict {
+    std::string text;
+};
 struct LastProject {};
 struct FileOperation {
     std::string operation;
@@ -95,6 +99,7 @@ using Status = std::expected<void, AppError>;
 // Constructors for the common cases, so call sites read as the failure they report.
 inline AppError database_error(SqliteError e) { return {errors::Database{std::move(e)}}; }
 inline AppError invalid(std::string text) { return {errors::InvalidImport{std::move(text)}}; }
+inline AppError conflict(std::string text = {}) { return {errors::Conflict{std::move(text)}}; }
 inline AppError validation_failure(ValidationError e) { return {errors::Validation{e}}; }
 inline AppError json_failure(std::string message) {
     return {errors::Json{JsonError{std::move(message)}}};
