@@ -11,7 +11,7 @@
 namespace norva {
 
 ServerQuery prepare_server_query(const ServerListState& state) {
-    return ServerQuery{text::trim(state.tag_filter), text::unicode_lower(text::trim(state.search))};
+    return ServerQuery{text::trim(state.tag_filter), text::lower_for_search(text::trim(state.search))};
 }
 
 ServerContextIndex::ServerContextIndex(const AssetContextMap& contexts) {

@@ -72,6 +72,29 @@ TEST(ServerSearch, FilterLowerCasesNonAsciiLetters) {
     EXPECT_TRUE(server_matches_filter(server, ServerListState{.search = "\xC3\xA4rger"}));
 }
 
+TEST(ServerSearch, FilterUsesFullLowerCase) {
+    struct Case {
+        const char* label;
+        const char* name;
+        const char* search;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"capital final sigma found by the small final sigma",
+         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3 1", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", true},
+        {"capital search finds the capital name", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",
+         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", true},
+        {"dotted capital I found by itself", "\xC4\xB0zmir", "\xC4\xB0ZM", true},
+        {"dotted capital I is not a plain i", "\xC4\xB0zmir", "izm", false},
+    };
+    ServerRecord server = sample_server();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.name = c.name;
+        EXPECT_EQ(server_matches_filter(server, ServerListState{.search = c.search}), c.expected);
+    }
+}
+
 TEST(ServerSearch, ServerWithoutTagsFailsAnyTagFilter) {
     ServerRecord server = sample_server();
     server.tags.clear();
