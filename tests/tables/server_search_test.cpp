@@ -140,6 +140,40 @@ TEST_F(ServerContextSearch, FindsServersByTheirResponsibilityWithinTheTagFilter)
     EXPECT_FALSE(matches(server(1, {"db"}), "carol"));
 }
 
+TEST(ServerContextSearchText, HoldsOnlyRecordedValues) {
+    struct Case {
+        const char* label;
+        AssetContext context;
+        const char* search;
+        bool expected;
+    };
+    const AssetContext full{"Ann", "Ben", "Prod", "https://wiki/ops", 3, "CMDB"};
+    const std::vector<Case> cases = {
+        {"owner", full, "ann", true},
+        {"backup contact", full, "BEN", true},
+        {"environment", full, "prod", true},
+        {"source", full, "cmdb", true},
+        {"documentation", full, "wiki/ops", true},
+        {"the contact label", full, "contact", false},
+        {"the backup label", full, "backup", false},
+        {"the stand-in for a missing owner", AssetContext{"", "Ben", "", "", 0, ""}, "recorded",
+         false},
+        {"across two values", full, "ann ben", false},
+        {"an empty context matches nothing", AssetContext{}, "contact", false},
+        {"full lower case", AssetContext{"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "", "", "", 0, ""},
+         "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AssetContextMap contexts;
+        contexts.emplace(AssetContextKey{"server", 1}, AssetContextRecord{.context = c.context});
+        const ServerContextIndex index(contexts);
+        const ServerRecord server{.id = 1, .name = "host"};
+        ServerListState state{.search = c.search};
+        EXPECT_EQ(server_matches_search(server, prepare_server_query(state), index), c.expected);
+    }
+}
+
 TEST_F(ServerContextSearch, IndexHoldsOnlyServerContexts) {
     ASSERT_NE(m_index.search_text(1), nullptr);
     EXPECT_NE(m_index.search_text(1)->find("alice jones"), std::string::npos);
