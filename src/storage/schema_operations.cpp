@@ -7,10 +7,16 @@
 
 #include "storage/schema_steps.hpp"
 
+#include "endpoints/endpoints.hpp"
 #include "endpoints/server_services.hpp"
+#include "storage/text.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -50,10 +56,11 @@ ALTER TABLE operational_inventory ADD COLUMN verified_at TEXT;
 )sql";
 
 // Step 18: endpoints replace the plain port list as the server's access points. The `ports`
-// text stays as their compatibility form; it is read as JSON after removing the blanks
-// ("22, 443" becomes [22,443]), so a malformed list or a repeated port fails loudly instead of
-// losing endpoints.
-constexpr std::string_view kStep18 = R"sql(
+// text stays as their compatibility form. The triggers read it as JSON after removing the
+// blanks ("22, 443" becomes [22,443]), so a malformed list written later fails loudly instead
+// of losing endpoints; every writer stores the validated form. The existing servers are read
+// more leniently (`read_legacy_ports`): an old file must never be locked out by its data.
+constexpr std::string_view kStep18Table = R"sql(
 CREATE TABLE server_endpoints (
     id INTEGER PRIMARY KEY,
     server_id INTEGER NOT NULL REFERENCES server_records(id) ON DELETE CASCADE,
@@ -64,10 +71,8 @@ CREATE TABLE server_endpoints (
     purpose TEXT NOT NULL DEFAULT '' CHECK (length(purpose) <= 240),
     UNIQUE (server_id, port, transport)
 );
-INSERT INTO server_endpoints (server_id, port)
-SELECT s.id, CAST(p.value AS INTEGER)
-FROM server_records AS s, json_each('[' || replace(s.ports, ' ', '') || ']') AS p
-ORDER BY s.id, p.key;
+)sql";
+constexpr std::string_view kStep18Triggers = R"sql(
 CREATE TRIGGER server_endpoint_insert AFTER INSERT ON server_records
 BEGIN
     INSERT INTO server_endpoints (server_id, port)
@@ -495,6 +500,47 @@ Status resync_all_server_services(sql::Db& db) {
     return {};
 }
 
+/// The ports of a server as step 18 reads its old text: comma-separated pieces, each a port
+/// as `parse_port_text` reads it (blanks around it and leading zeros allowed), empty pieces
+/// skipped, a repeated port taken once. Nothing when a piece is not a port: that server keeps
+/// its text and gets no endpoints, and the file still opens.
+std::optional<std::vector<std::uint16_t>> read_legacy_ports(std::string_view ports) {
+    std::vector<std::uint16_t> out;
+    for (const std::string& piece : text::split(ports, ',')) {
+        if (text::is_blank(piece))
+            continue;
+        const auto port = parse_port_text(piece);
+        if (!port)
+            return std::nullopt;
+        if (std::ranges::find(out, *port) == out.end())
+            out.push_back(*port);
+    }
+    return out;
+}
+
+Status run_step18(sql::Db& db) {
+    NORVA_CHECK(db.exec(kStep18Table));
+    std::vector<std::pair<std::int64_t, std::string>> servers;
+    {
+        NORVA_TRY(auto stmt, db.prepare("SELECT id, ports FROM server_records ORDER BY id"));
+        for (;;) {
+            NORVA_TRY(bool row, stmt.step());
+            if (!row)
+                break;
+            servers.emplace_back(stmt.int64(0), stmt.text(1));
+        }
+    }
+    for (const auto& [id, ports] : servers) {
+        const auto listed = read_legacy_ports(ports);
+        if (!listed)
+            continue;
+        for (std::uint16_t port : *listed)
+            NORVA_CHECK(db.run("INSERT INTO server_endpoints (server_id, port) VALUES (?1, ?2)",
+                               id, static_cast<std::int64_t>(port)));
+    }
+    return db.exec(kStep18Triggers);
+}
+
 Status run_step20(sql::Db& db) {
     NORVA_TRY(bool applied, db.query_bool(kStep20Applied));
     if (applied)
@@ -515,7 +561,7 @@ Status run_operations_step(sql::Db& db, int step) {
     case 17:
         return db.exec(kStep17);
     case 18:
-        return db.exec(kStep18);
+        return run_step18(db);
     case 19:
         return resync_all_server_services(db);
     case 20:

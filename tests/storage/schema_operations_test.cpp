@@ -470,31 +470,34 @@ TEST_F(OperationsMigration, Step18ReadsThePortsText) {
         {"22, 443", {"22 Unspecified  ", "443 Unspecified  "}},
         {" 8080 ,  53", {"53 Unspecified  ", "8080 Unspecified  "}},
         {"443", {"443 Unspecified  "}},
+        {"0080", {"80 Unspecified  "}},
+        {"80,", {"80 Unspecified  "}},
+        {",22,, 443 ,", {"22 Unspecified  ", "443 Unspecified  "}},
+        {"22, 443, 022", {"22 Unspecified  ", "443 Unspecified  "}},
+        {"+22", {"22 Unspecified  "}},
+        // Not a list of ports: the server keeps its text and gets no endpoints.
+        {"22;443", {}},
+        {"ssh", {}},
+        {"80, 70000", {}},
+        {"0", {}},
+        {"80, -1", {}},
     };
     ok(migrate(17));
     std::vector<std::int64_t> servers;
     for (const Case& c : cases)
         servers.push_back(add_server(db(), c.ports));
     ok(migrate(18));
+    EXPECT_EQ(version(), 18);
+    EXPECT_TRUE(has_table(db(), "server_endpoints"));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].ports);
         EXPECT_EQ(endpoints(db(), servers[i]), cases[i].endpoints);
+        EXPECT_EQ(texts(db(), "SELECT ports FROM server_records WHERE id = ?1", servers[i]),
+                  std::vector<std::string>{cases[i].ports});
     }
-}
-
-TEST_F(OperationsMigration, Step18FailsOnAnUnreadablePortsText) {
-    for (const char* ports : {"22, 443, 22", "22;443", "ssh"}) {
-        SCOPED_TRACE(ports);
-        SetUp();
-        ok(migrate(17));
-        add_server(db(), "80");
-        add_server(db(), ports);
-        const Status step = migrate(18);
-        ASSERT_FALSE(step);
-        EXPECT_TRUE(step.error().is<errors::Database>());
-        EXPECT_EQ(version(), 17);
-        EXPECT_FALSE(has_table(db(), "server_endpoints"));
-    }
+    // The file then opens as far as the current version.
+    ok(migrate(kSchemaVersion));
+    EXPECT_EQ(version(), kSchemaVersion);
 }
 
 TEST_F(OperationsMigration, Step19CreatesPendingServicesForExistingEndpoints) {
