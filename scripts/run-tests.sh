@@ -14,8 +14,10 @@ trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-# An empty password creates and unlocks the login keyring without a prompt.
-eval "$(printf '' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
+# A password on standard input creates and unlocks the scratch login keyring without a prompt
+# (an empty one does not: the daemon then asks a prompter, and there is none). It guards only
+# this throw-away keyring, which is removed with the scratch folder.
+eval "$(printf 'norva-test-session' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 export QT_QPA_PLATFORM=offscreen
 unset NORVA_DATA_DIR APPDATA
 

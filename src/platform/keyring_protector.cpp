@@ -1,23 +1,91 @@
-#include "platform/credential_protection.hpp"
+#include "platform/keyring_protector.hpp"
+
+#include "platform/secret_service_key_store.hpp"
+
+#include <sodium.h>
+
+#include <string>
 
 namespace norva::platform {
 
 namespace {
 
-// Until the keyring is wired in, protection is unavailable: never plain text, never a
-// built-in key.
-class UnavailableProtector final : public CredentialProtector {
-public:
-    ProtectionResult transform(std::span<const std::uint8_t>, ProtectionDirection) override {
-        return std::unexpected(
-            std::string("The keyring could not unlock credentials for this user profile"));
-    }
-};
+constexpr std::size_t kNonceBytes = crypto_secretbox_NONCEBYTES;
+constexpr std::size_t kHeaderBytes = 1 + kNonceBytes;
+constexpr std::size_t kOverheadBytes = kHeaderBytes + crypto_secretbox_MACBYTES;
+static_assert(crypto_secretbox_KEYBYTES == kAccountKeyBytes);
+
+std::unexpected<std::string> unavailable() {
+    return std::unexpected(std::string(kKeyringUnavailableText));
+}
+
+std::unexpected<std::string> failure_text(KeyStoreFailure failure) {
+    if (failure == KeyStoreFailure::InvalidKey)
+        return std::unexpected(std::string(kKeyringInvalidBufferText));
+    return unavailable();
+}
 
 } // namespace
 
+ProtectionResult KeyringProtector::transform(std::span<const std::uint8_t> input,
+                                             ProtectionDirection direction) {
+    if (!sodium_ready())
+        return unavailable();
+    return direction == ProtectionDirection::Protect ? protect(input) : unprotect(input);
+}
+
+ProtectionResult KeyringProtector::protect(std::span<const std::uint8_t> plain) {
+    auto keys = m_keys.load_keys();
+    if (!keys)
+        return failure_text(keys.error());
+    if (keys->empty()) {
+        auto fresh = AccountKey::generate();
+        if (!fresh)
+            return unavailable();
+        if (auto stored = m_keys.store_key(*fresh); !stored)
+            return failure_text(stored.error());
+        // Read back rather than use `fresh`: when two processes create a key at once, both
+        // then seal with the same one of the two.
+        keys = m_keys.load_keys();
+        if (!keys)
+            return failure_text(keys.error());
+        if (keys->empty())
+            return unavailable();
+    }
+
+    std::vector<std::uint8_t> blob(kOverheadBytes + plain.size());
+    blob[0] = kBlobFormat;
+    randombytes_buf(blob.data() + 1, kNonceBytes);
+    if (crypto_secretbox_easy(blob.data() + kHeaderBytes, plain.data(), plain.size(),
+                              blob.data() + 1, keys->front().data()) != 0)
+        return unavailable();
+    return SecretBytes(std::move(blob));
+}
+
+ProtectionResult KeyringProtector::unprotect(std::span<const std::uint8_t> blob) {
+    // Not one of ours, or cut short: refused before the keyring is asked.
+    if (blob.size() < kOverheadBytes || blob[0] != kBlobFormat)
+        return unavailable();
+    auto keys = m_keys.load_keys();
+    if (!keys)
+        return failure_text(keys.error());
+
+    const auto nonce = blob.subspan(1, kNonceBytes);
+    const auto sealed = blob.subspan(kHeaderBytes);
+    // The plain bytes go straight into a buffer that wipes itself. The seal is checked
+    // before anything is written, so a wrong key leaves the buffer untouched.
+    SecretBytes plain(std::vector<std::uint8_t>(sealed.size() - crypto_secretbox_MACBYTES));
+    for (const AccountKey& key : *keys) {
+        if (crypto_secretbox_open_easy(plain.bytes().data(), sealed.data(), sealed.size(),
+                                       nonce.data(), key.data()) == 0)
+            return plain;
+    }
+    return unavailable();
+}
+
 CredentialProtector& platform_credential_protector() {
-    static UnavailableProtector protector;
+    static SecretServiceKeyStore keys;
+    static KeyringProtector protector(keys);
     return protector;
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/account_key_store.hpp"
+#include "platform/credential_protection.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+namespace norva::platform {
+
+/// The protector off Windows: every access account is sealed with the user's one account key
+/// (libsodium secretbox: a random nonce per blob, authenticated, so a foreign or damaged blob
+/// is refused). A blob is the format byte, the nonce and the sealed bytes.
+///
+/// The key comes from the key store on every call and is wiped when the call returns; the
+/// first protect creates it when the store has none. Without a usable key the call fails:
+/// never plain text, never a built-in key.
+class KeyringProtector final : public CredentialProtector {
+public:
+    explicit KeyringProtector(AccountKeyStore& keys) : m_keys(keys) {}
+
+    ProtectionResult transform(std::span<const std::uint8_t> input,
+                               ProtectionDirection direction) override;
+
+    /// The first byte of every blob this protector writes.
+    static constexpr std::uint8_t kBlobFormat = 1;
+
+private:
+    ProtectionResult protect(std::span<const std::uint8_t> plain);
+    ProtectionResult unprotect(std::span<const std::uint8_t> blob);
+
+    AccountKeyStore& m_keys;
+};
+
+/// The failure texts of protection off Windows.
+inline constexpr std::string_view kKeyringUnavailableText =
+    "The keyring could not unlock credentials for this user profile";
+inline constexpr std::string_view kKeyringInvalidBufferText =
+    "The keyring returned an invalid credential buffer";
+
+} // namespace norva::platform
