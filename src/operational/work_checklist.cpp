@@ -86,7 +86,8 @@ Status move_checklist_item(Store& store, std::int64_t checklist_item_id, std::in
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     NORVA_TRY(const auto placement, read_placement(db, checklist_item_id));
     const auto& [work_item_id, item] = placement;
-    NORVA_TRY(const std::optional<Placed> other, neighbour_of(db, work_item_id, item, direction < 0));
+    NORVA_TRY(const std::optional<Placed> other,
+              neighbour_of(db, work_item_id, item, direction < 0));
     if (other) {
         NORVA_CHECK(set_position(db, item.id, other->position));
         NORVA_CHECK(set_position(db, other->id, item.position));
@@ -102,8 +103,7 @@ Status delete_checklist_item(Store& store, std::int64_t checklist_item_id) {
     return {};
 }
 
-Status set_checklist_item_completed(Store& store, std::int64_t checklist_item_id,
-                                    bool completed) {
+Status set_checklist_item_completed(Store& store, std::int64_t checklist_item_id, bool completed) {
     sql::Db& db = store.db();
     NORVA_CHECK(db.run("UPDATE checklist_items SET completed = ?1, updated_at = CURRENT_TIMESTAMP "
                        "WHERE id = ?2",

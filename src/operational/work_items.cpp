@@ -75,10 +75,9 @@ bool details_too_long(const WorkItemInput& trimmed) {
 }
 
 Status require_complete_checklist(sql::Db& db, std::int64_t work_item_id) {
-    NORVA_TRY(const std::int64_t open,
-              db.query_int("SELECT COUNT(*) FROM checklist_items "
-                           "WHERE work_item_id = ?1 AND completed = 0",
-                           work_item_id));
+    NORVA_TRY(const std::int64_t open, db.query_int("SELECT COUNT(*) FROM checklist_items "
+                                                    "WHERE work_item_id = ?1 AND completed = 0",
+                                                    work_item_id));
     if (open > 0)
         return fail(invalid(kOpenChecklist));
     return {};

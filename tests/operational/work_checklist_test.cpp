@@ -16,7 +16,7 @@ using test::query_count;
 constexpr const char* kGone = "This checklist item no longer exists";
 
 class Checklist : public ::testing::Test {
-protected:
+  protected:
     Store store = test::empty_work_store();
     std::int64_t work = test::add_work_item(store, "Patch hosts");
 
@@ -77,10 +77,8 @@ TEST_F(Checklist, MovesExchangeAStepWithItsShownNeighbour) {
         Titles expected;
     };
     const std::vector<Case> cases = {
-        {"middle up", 1, -1, {"b", "a", "c"}},
-        {"middle down", 1, 1, {"a", "c", "b"}},
-        {"direction 0 is down", 0, 0, {"b", "a", "c"}},
-        {"first up", 0, -5, {"a", "b", "c"}},
+        {"middle up", 1, -1, {"b", "a", "c"}},          {"middle down", 1, 1, {"a", "c", "b"}},
+        {"direction 0 is down", 0, 0, {"b", "a", "c"}}, {"first up", 0, -5, {"a", "b", "c"}},
         {"last down", 2, 1, {"a", "b", "c"}},
     };
     for (const Case& c : cases) {

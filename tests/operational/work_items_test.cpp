@@ -41,7 +41,7 @@ std::string repeat(std::string_view piece, std::size_t times) {
 }
 
 class WorkItems : public ::testing::Test {
-protected:
+  protected:
     Store store = test::empty_work_store();
 
     std::vector<WorkItem> listed() {
@@ -114,8 +114,7 @@ TEST_F(WorkItems, UnknownStoredWordsReadAsTaskAndInbox) {
     // The table refuses unknown words; an older file written without the checks may hold them.
     ASSERT_TRUE(store.db().exec("PRAGMA ignore_check_constraints = ON"));
     const std::int64_t id = add_work_item(store, "odd");
-    insert_row(store, "UPDATE work_items SET kind = 'chore', status = 'waiting' WHERE id = ?1",
-               id);
+    insert_row(store, "UPDATE work_items SET kind = 'chore', status = 'waiting' WHERE id = ?1", id);
     const std::vector<WorkItem> items = listed();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, WorkKind::Task);
@@ -244,11 +243,13 @@ TEST_F(WorkItems, NewItemsStartWithTheStepsOfTheirKind) {
             EXPECT_FALSE(step.completed);
         }
         EXPECT_EQ(titles, c.steps) << work_kind_word(c.kind);
-        EXPECT_EQ(query_count(store,
-                              "SELECT CAST(group_concat(position, '') AS INTEGER) FROM (SELECT position FROM "
-                              "checklist_items WHERE work_item_id = ?1 ORDER BY position)",
-                              *id),
-                  12);
+        EXPECT_EQ(
+            query_count(
+                store,
+                "SELECT CAST(group_concat(position, '') AS INTEGER) FROM (SELECT position FROM "
+                "checklist_items WHERE work_item_id = ?1 ORDER BY position)",
+                *id),
+            12);
     }
 }
 

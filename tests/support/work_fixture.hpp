@@ -47,8 +47,8 @@ std::int64_t relate(Store& store, std::int64_t source_asset_id, std::int64_t tar
                     std::string_view kind = "depends_on");
 std::int64_t add_server(Store& store, std::string_view tags, std::string_view ip_address);
 /// An active work item with no checklist.
-std::int64_t add_work_item(Store& store, std::string_view title,
-                           std::string_view status = "inbox", std::int64_t position = 0);
+std::int64_t add_work_item(Store& store, std::string_view title, std::string_view status = "inbox",
+                           std::int64_t position = 0);
 /// Put a resource into a work item's scope.
 void scope_asset(Store& store, std::int64_t work_item_id, std::int64_t asset_id,
                  std::string_view origin = "direct");
