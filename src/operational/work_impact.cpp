@@ -67,11 +67,8 @@ std::string_view relation_label(std::string_view kind) {
 
 ImpactSuggestion suggestion(std::int64_t asset_id, std::string_view project, std::string_view name,
                             std::string_view kind, std::string reason) {
-    std::string label;
-    label.reserve(project.size() + name.size() + kind.size() + 8);
-    label.append(project).append(" · ").append(name).append(" (").append(kind).append(")");
-    return ImpactSuggestion{std::move(label), std::string(resource_kind_label(kind)),
-                            std::move(reason), asset_id};
+    return ImpactSuggestion{work_detail::resource_label(project, name, kind),
+                            std::string(resource_kind_label(kind)), std::move(reason), asset_id};
 }
 
 /// Sort in suggestion order (kind label as bytes, label after lower-casing, id) and keep the

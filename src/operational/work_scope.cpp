@@ -69,8 +69,8 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
                                                               std::int64_t work_item_id) {
     NORVA_TRY(auto stmt,
               store.db().prepare(
-                  "SELECT a.id, p.name || ' · ' || a.name || ' (' || a.kind || ')', "
-                  "s.asset_id IS NOT NULL, COALESCE(s.origin, '') "
+                  "SELECT a.id, p.name, a.name, a.kind, s.asset_id IS NOT NULL, "
+                  "COALESCE(s.origin, '') "
                   "FROM assets a JOIN projects p ON p.id = a.project_id "
                   "LEFT JOIN work_item_assets s ON s.work_item_id = ?1 AND s.asset_id = a.id "
                   "WHERE a.archived_at IS NULL AND p.archived_at IS NULL "
@@ -81,8 +81,9 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
         NORVA_TRY(bool row, stmt.step());
         if (!row)
             return choices;
-        choices.push_back(
-            AssetScopeChoice{stmt.int64(0), stmt.text(1), stmt.int64(2) != 0, stmt.text(3)});
+        choices.push_back(AssetScopeChoice{
+            stmt.int64(0), work_detail::resource_label(stmt.text(1), stmt.text(2), stmt.text(3)),
+            stmt.int64(4) != 0, stmt.text(5)});
     }
 }
 
