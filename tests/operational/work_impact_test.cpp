@@ -138,6 +138,10 @@ TEST_F(WorkImpact, ArchivedRowsContributeNothing) {
     insert_row(store, "UPDATE relationships SET archived_at = 'x' WHERE id = ?1", link);
     insert_row(store, "UPDATE assets SET archived_at = 'x' WHERE id = ?1", archived);
     insert_row(store, "UPDATE projects SET archived_at = 'x' WHERE id = ?1", closed);
+    // An archived resource in the scope starts no reach of its own.
+    const std::int64_t behind = add_asset(store, shop, "domain", "e.example");
+    relate(store, archived, behind);
+    scope_asset(store, work, archived);
     scope_asset(store, work, seed);
     EXPECT_EQ(ids(direct()), Ids{kept});
     EXPECT_EQ(ids(reach(2)), Ids{kept});
