@@ -81,6 +81,31 @@ template <typename Choice> std::int64_t selected_count(const std::vector<Choice>
     return std::ranges::count_if(choices, [](const Choice& c) { return c.selected; });
 }
 
+/// Fill the view part by part; the first failing read ends it, keeping what was filled.
+Status build_work_impact(Store& store, std::int64_t work_item_id, WorkImpactView& view) {
+    NORVA_TRY(WorkScopeChoices choices, list_work_scope_choices(store, work_item_id));
+    const auto [depth, filter] = load_impact_view_settings(store, work_item_id);
+    view.options = ImpactViewOptions{depth, filter};
+
+    NORVA_TRY(std::vector<AssetScopeChoice> assets, list_work_asset_choices(store, work_item_id));
+    // The direct suggestions feed only the readiness line: read once, used there.
+    NORVA_TRY(const std::vector<ImpactSuggestion> direct,
+              list_impact_suggestions(store, work_item_id));
+
+    WorkScopeView& scope = view.scope.emplace();
+    scope.selected_project_count = selected_count(choices.projects);
+    scope.selected_server_count = selected_count(choices.servers);
+    scope.selected_asset_count = selected_count(assets);
+    scope.projects = std::move(choices.projects);
+    scope.servers = std::move(choices.servers);
+    scope.assets = std::move(assets);
+
+    NORVA_TRY(view.review, refresh_reach_impact(store, work_item_id, depth));
+    NORVA_TRY(const ReadinessFacts facts, read_readiness_facts(store.db(), work_item_id));
+    view.readiness = readiness_view(readiness_from(facts, direct.size()));
+    return {};
+}
+
 } // namespace
 
 Result<WorkReadiness> check_work_readiness(Store& store, std::int64_t work_item_id) {
@@ -144,47 +169,8 @@ Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_it
 
 WorkImpactView refresh_work_impact(Store& store, std::int64_t work_item_id) {
     WorkImpactView view;
-    auto choices = list_work_scope_choices(store, work_item_id);
-    if (!choices) {
-        view.error = std::move(choices).error();
-        return view;
-    }
-    const auto [depth, filter] = load_impact_view_settings(store, work_item_id);
-    view.options = ImpactViewOptions{depth, filter};
-
-    auto assets = list_work_asset_choices(store, work_item_id);
-    if (!assets) {
-        view.error = std::move(assets).error();
-        return view;
-    }
-    // The direct suggestions feed only the readiness line; read once, used there.
-    auto direct = list_impact_suggestions(store, work_item_id);
-    if (!direct) {
-        view.error = std::move(direct).error();
-        return view;
-    }
-
-    WorkScopeView& scope = view.scope.emplace();
-    scope.selected_project_count = selected_count(choices->projects);
-    scope.selected_server_count = selected_count(choices->servers);
-    scope.selected_asset_count = selected_count(*assets);
-    scope.projects = std::move(choices->projects);
-    scope.servers = std::move(choices->servers);
-    scope.assets = std::move(*assets);
-
-    auto review = refresh_reach_impact(store, work_item_id, depth);
-    if (!review) {
-        view.error = std::move(review).error();
-        return view;
-    }
-    view.review = std::move(*review);
-
-    auto facts = read_readiness_facts(store.db(), work_item_id);
-    if (!facts) {
-        view.error = std::move(facts).error();
-        return view;
-    }
-    view.readiness = readiness_view(readiness_from(*facts, direct->size()));
+    if (auto built = build_work_impact(store, work_item_id, view); !built)
+        view.error = std::move(built).error();
     return view;
 }
 
