@@ -1,0 +1,149 @@
+// The impact review of a work item over a full workspace: 5,000 inventory entries with three
+// hosts each and 20,000 service relations (with the resource links their triggers write), and
+// a project model of 5,000 resources and 20,000 relationships that the review walks. The work
+// item's scope holds ten resources.
+#include "operational/work_editor.hpp"
+#include "operational/work_impact.hpp"
+#include "storage/store.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int kEntries = 5000;
+constexpr int kRelations = 20000;
+
+// Relation i joins a = i % N to a + offset (mod N), where round r = i / N draws the offset
+// from its own band r * 1250 + 1 .. r * 1250 + 1249 with a multiplicative hash of a: the
+// graph is scattered like a real one, no pair repeats and nothing relates to itself.
+constexpr const char* kFill = R"sql(
+DELETE FROM work_items;
+DELETE FROM projects;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
+INSERT INTO server_records (name, purpose, tags, ip_address, ports, position)
+SELECT 'host-' || i, 'bench', 'bench', '10.0.' || (i / 250) || '.' || (i % 250 + 1), '22', i
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
+INSERT INTO operational_inventory (id, kind, data)
+SELECT i + 1, 0, json_object('name', 'svc-' || i, 'address', '', 'version', '', 'ports', '443',
+    'parent', '', 'registrar', '', 'registered', '', 'expires', '', 'cdn', '', 'business', '',
+    'tags', '', 'notes', '', 'protocol', 'https', 'transport', 'TCP',
+    'pending_confirmation', json('false'))
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999),
+k(j) AS (VALUES (0), (1), (2))
+INSERT INTO operational_hosts (inventory_id, server_id)
+SELECT i + 1, (i * 3 + j) % 300 + 1 FROM n, k;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)
+INSERT INTO operational_relations (source_id, target_id, kind)
+SELECT i % 5000 + 1,
+    (i % 5000 + (i / 5000) * 1250 + 1 + ((i % 5000) * 2654435761 + (i / 5000) * 40503) % 1249)
+        % 5000 + 1,
+    i % 4 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
+INSERT INTO projects (id, name, position) SELECT i, 'Project ' || i, i FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
+INSERT INTO assets (id, project_id, kind, name, position)
+SELECT i + 1, i % 50 + 1,
+    CASE i % 5 WHEN 0 THEN 'website' WHEN 1 THEN 'domain' WHEN 2 THEN 'certificate'
+               WHEN 3 THEN 'server' ELSE 'service' END,
+    'resource-' || i, i / 50
+FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)
+INSERT INTO relationships (source_asset_id, target_asset_id, kind)
+SELECT i % 5000 + 1,
+    (i % 5000 + (i / 5000) * 1250 + 1 + ((i % 5000) * 2654435761 + (i / 5000) * 40503) % 1249)
+        % 5000 + 1,
+    CASE i % 5 WHEN 0 THEN 'deploys_to' WHEN 1 THEN 'uses_domain' WHEN 2 THEN 'protected_by'
+               WHEN 3 THEN 'serves' ELSE 'depends_on' END
+FROM n;
+INSERT INTO work_items (id, title, kind, status) VALUES (1, 'Rotate certificates', 'renewal',
+    'planned');
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9)
+INSERT INTO work_item_assets (work_item_id, asset_id) SELECT 1, i * 487 + 1 FROM n;
+INSERT INTO work_item_projects (work_item_id, project_id) VALUES (1, 1);
+INSERT INTO app_settings (key, value) VALUES ('work_1_impact_depth', '2');
+)sql";
+
+constexpr std::int64_t kWorkItem = 1;
+
+/// The filled store, built once for every benchmark of this file.
+norva::Store* workspace() {
+    static std::optional<norva::Store> store = []() -> std::optional<norva::Store> {
+        auto opened = norva::open_memory_store();
+        if (!opened)
+            return std::nullopt;
+        auto& db = opened->db();
+        if (!db.exec("BEGIN") || !db.exec(kFill) || !db.exec("COMMIT"))
+            return std::nullopt;
+        auto links = db.query_int("SELECT COUNT(*) FROM resource_links");
+        if (!links || *links < kRelations + 3 * kEntries)
+            return std::nullopt;
+        return std::move(*opened);
+    }();
+    return store ? &*store : nullptr;
+}
+
+void BM_ReachSuggestionsDepth2(benchmark::State& state) {
+    norva::Store* store = workspace();
+    if (!store) {
+        state.SkipWithError("cannot fill the workspace");
+        return;
+    }
+    std::size_t shown = 0;
+    for (auto _ : state) {
+        auto list = norva::list_reach_suggestions(*store, kWorkItem, 2);
+        if (!list) {
+            state.SkipWithError("reach failed");
+            break;
+        }
+        shown = list->size();
+        benchmark::DoNotOptimize(list->data());
+    }
+    auto total = norva::count_reach_suggestions(*store, kWorkItem, 2);
+    state.counters["shown"] = static_cast<double>(shown);
+    state.counters["reached"] = static_cast<double>(total.value_or(-1));
+}
+BENCHMARK(BM_ReachSuggestionsDepth2)->Unit(benchmark::kMillisecond);
+
+void BM_DirectSuggestions(benchmark::State& state) {
+    norva::Store* store = workspace();
+    if (!store) {
+        state.SkipWithError("cannot fill the workspace");
+        return;
+    }
+    for (auto _ : state) {
+        auto list = norva::list_impact_suggestions(*store, kWorkItem);
+        if (!list) {
+            state.SkipWithError("direct suggestions failed");
+            break;
+        }
+        benchmark::DoNotOptimize(list->data());
+    }
+}
+BENCHMARK(BM_DirectSuggestions)->Unit(benchmark::kMillisecond);
+
+// What the editor runs after every scope or impact action: choices, both suggestion lists at
+// the saved depth 2, the counts and the readiness line.
+void BM_RefreshWorkImpact(benchmark::State& state) {
+    norva::Store* store = workspace();
+    if (!store) {
+        state.SkipWithError("cannot fill the workspace");
+        return;
+    }
+    for (auto _ : state) {
+        norva::WorkImpactView view = norva::refresh_work_impact(*store, kWorkItem);
+        if (view.error) {
+            state.SkipWithError("refresh failed");
+            break;
+        }
+        benchmark::DoNotOptimize(view.review->rows.data());
+    }
+}
+BENCHMARK(BM_RefreshWorkImpact)->Unit(benchmark::kMillisecond);
+
+} // namespace
