@@ -120,39 +120,60 @@ Status verify_backup(const fs::path& path) {
     return {};
 }
 
-/// The digits of a backup name, ordered as the numbers they are (fewer digits first).
-bool older_backup(const fs::path& a, const fs::path& b) {
-    const auto an = a.filename().native();
-    const auto bn = b.filename().native();
-    if (an.size() != bn.size())
-        return an.size() < bn.size();
-    return a < b;
+/// The number a backup name carries, as digits without leading zeros ("0" stays "0").
+std::string_view backup_number(const std::string& file_name) {
+    std::string_view digits(file_name);
+    digits.remove_prefix(kBackupPrefix.size());
+    digits.remove_suffix(kBackupSuffix.size());
+    const auto first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? digits.substr(digits.size() - 1)
+                                           : digits.substr(first);
 }
 
-Status remove_old_backups(const fs::path& folder, unsigned keep) {
+/// Older first: by the number in the name (a zero-padded name is no newer for its length),
+/// then by name so that equal numbers still sort in a fixed order.
+bool older_backup(const fs::path& a, const fs::path& b) {
+    const std::string an = a.filename().string();
+    const std::string bn = b.filename().string();
+    const auto a_number = backup_number(an);
+    const auto b_number = backup_number(bn);
+    if (a_number.size() != b_number.size())
+        return a_number.size() < b_number.size();
+    if (a_number != b_number)
+        return a_number < b_number;
+    return an < bn;
+}
+
+/// Keep the newest `keep` backups, `written` always among them: whatever the other names
+/// say, the copy just made and verified is never the one removed.
+Status remove_old_backups(const fs::path& folder, const fs::path& written, unsigned keep) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec)
         return fail(AppError{errors::CreateDataDirectory{folder, OsError::from(ec)}});
-    std::vector<fs::path> backups;
+    std::vector<fs::path> others;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
         std::error_code entry_ec;
         if (!it->is_regular_file(entry_ec) || entry_ec)
             continue;
+        if (it->path().filename() == written.filename())
+            continue;
         if (is_backup_file_name(it->path().filename().native()))
-            backups.push_back(it->path());
+            others.push_back(it->path());
     }
-    if (backups.size() <= keep)
+    // `keep` is at least 1, and that one is the copy just written.
+    const std::size_t others_kept = keep - 1;
+    if (others.size() <= others_kept)
         return {};
-    std::sort(backups.begin(), backups.end(), older_backup);
-    const auto excess = backups.size() - keep;
+    std::sort(others.begin(), others.end(), older_backup);
+    const auto excess = others.size() - others_kept;
     for (std::size_t i = 0; i < excess; ++i) {
         std::error_code remove_ec;
-        fs::remove(backups[i], remove_ec);
+        fs::remove(others[i], remove_ec);
         if (remove_ec)
-            return fail(file_operation("remove old backup", backups[i], remove_ec));
+            return fail(file_operation("remove old backup", others[i], remove_ec));
     }
     return {};
 }
@@ -222,7 +243,7 @@ Result<fs::path> create_backup(Store& store, unsigned keep,
     NORVA_CHECK(online_copy(store.db().raw(), destination));
     // A copy that fails verification stays where it is, for the user to look at.
     NORVA_CHECK(verify_backup(destination));
-    NORVA_CHECK(remove_old_backups(folder, keep));
+    NORVA_CHECK(remove_old_backups(folder, destination, keep));
     return destination;
 }
 

@@ -32,8 +32,10 @@ Status copy_database(sql::Db& db, const std::optional<std::filesystem::path>& da
 Status copy_database(Store& store, std::string_view file_name);
 
 /// Write a verified backup "norva-backup-<unix seconds>.db" into the backups folder and keep
-/// only the newest `keep` backups (clamped to 1..30). Returns the backup's full path. A copy
-/// that fails verification stays on disk and retention does not run.
+/// only the newest `keep` backups (clamped to 1..30), ordered by the number in their names
+/// (leading zeros aside); the backup just written is always one of those kept. Returns the
+/// backup's full path. A copy that fails verification stays on disk and retention does not
+/// run.
 Result<std::filesystem::path> create_backup(Store& store, unsigned keep);
 /// The same with the clock given, so callers can choose the second the name carries.
 Result<std::filesystem::path> create_backup(Store& store, unsigned keep,

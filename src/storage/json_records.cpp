@@ -142,7 +142,8 @@ class Reader {
         }
     }
 
-    // The next significant character, or '\0' at the end.
+    // The next significant character, or '\0' at the end. A NUL byte in the text reads as
+    // '\0' too; no token begins with it, and `expect_end` tells the two apart.
     char peek() {
         skip_ws();
         return m_pos < m_text.size() ? m_text[m_pos] : '\0';
@@ -166,7 +167,8 @@ class Reader {
     }
 
     void expect_end() {
-        if (!failed() && peek() != '\0')
+        skip_ws();
+        if (!failed() && m_pos < m_text.size())
             fail_with("unexpected text after the value");
     }
 

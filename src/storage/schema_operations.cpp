@@ -7,10 +7,17 @@
 
 #include "storage/schema_steps.hpp"
 
+#include "endpoints/endpoints.hpp"
 #include "endpoints/server_services.hpp"
+#include "storage/text.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -50,10 +57,11 @@ ALTER TABLE operational_inventory ADD COLUMN verified_at TEXT;
 )sql";
 
 // Step 18: endpoints replace the plain port list as the server's access points. The `ports`
-// text stays as their compatibility form; it is read as JSON after removing the blanks
-// ("22, 443" becomes [22,443]), so a malformed list or a repeated port fails loudly instead of
-// losing endpoints.
-constexpr std::string_view kStep18 = R"sql(
+// text stays as their compatibility form. The triggers read it as JSON after removing the
+// blanks ("22, 443" becomes [22,443]), so a malformed list written later fails loudly instead
+// of losing endpoints; every writer stores the validated form. The existing servers are read
+// more leniently (`read_legacy_ports`): an old file must never be locked out by its data.
+constexpr std::string_view kStep18Table = R"sql(
 CREATE TABLE server_endpoints (
     id INTEGER PRIMARY KEY,
     server_id INTEGER NOT NULL REFERENCES server_records(id) ON DELETE CASCADE,
@@ -64,10 +72,8 @@ CREATE TABLE server_endpoints (
     purpose TEXT NOT NULL DEFAULT '' CHECK (length(purpose) <= 240),
     UNIQUE (server_id, port, transport)
 );
-INSERT INTO server_endpoints (server_id, port)
-SELECT s.id, CAST(p.value AS INTEGER)
-FROM server_records AS s, json_each('[' || replace(s.ports, ' ', '') || ']') AS p
-ORDER BY s.id, p.key;
+)sql";
+constexpr std::string_view kStep18Triggers = R"sql(
 CREATE TRIGGER server_endpoint_insert AFTER INSERT ON server_records
 BEGIN
     INSERT INTO server_endpoints (server_id, port)
@@ -99,7 +105,11 @@ constexpr std::string_view kStep20Applied =
 // Step 20: businesses and typed links between every kind of resource, with a history of
 // changes. Existing relations, hosts and domain parents become links, and every existing
 // record gets a baseline history row so its history does not start out empty.
-constexpr std::string_view kStep20Tables = R"sql(
+//
+// The tables of step 20 that hold no moved data, and its triggers, are each created only when
+// absent, so a database that the guard finds already migrated still gets whichever it lacks
+// (step 21 puts triggers on `businesses`, and the stores read all three tables).
+constexpr std::string_view kStep20BusinessTable = R"sql(
 CREATE TABLE IF NOT EXISTS businesses (
     id INTEGER PRIMARY KEY,
     name TEXT NOT NULL CHECK (length(trim(name)) BETWEEN 1 AND 160),
@@ -110,7 +120,44 @@ CREATE TABLE IF NOT EXISTS businesses (
     archived_at TEXT
 );
 CREATE UNIQUE INDEX IF NOT EXISTS businesses_name_unique ON businesses(lower(trim(name)));
+)sql";
+constexpr std::string_view kStep20LinkTable = R"sql(
+CREATE TABLE IF NOT EXISTS resource_links (
+    id INTEGER PRIMARY KEY,
+    source_type TEXT NOT NULL CHECK (source_type IN ('business', 'domain', 'service', 'server')),
+    source_id INTEGER NOT NULL,
+    target_type TEXT NOT NULL CHECK (target_type IN ('business', 'domain', 'service', 'server')),
+    target_id INTEGER NOT NULL,
+    relation_type TEXT NOT NULL CHECK (relation_type IN (
+        'owns', 'contains', 'resolves_to', 'hosted_on', 'origin_on', 'depends_on',
+        'replicates_to', 'fails_over_to', 'balances_to', 'related_to')),
+    notes TEXT NOT NULL DEFAULT '' CHECK (length(notes) <= 2048),
+    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
+    CHECK (source_type <> target_type OR source_id <> target_id),
+    UNIQUE (source_type, source_id, target_type, target_id, relation_type)
+);
+CREATE INDEX IF NOT EXISTS resource_links_source_idx ON resource_links(source_type, source_id);
+CREATE INDEX IF NOT EXISTS resource_links_target_idx ON resource_links(target_type, target_id);
+)sql";
+constexpr std::string_view kStep20HistoryTable = R"sql(
+CREATE TABLE IF NOT EXISTS resource_history (
+    id INTEGER PRIMARY KEY,
+    resource_type TEXT NOT NULL
+        CHECK (resource_type IN ('business', 'domain', 'service', 'server', 'link')),
+    resource_id INTEGER NOT NULL,
+    action TEXT NOT NULL CHECK (action IN (
+        'created', 'updated', 'hidden', 'restored', 'verified', 'credential_updated',
+        'linked', 'unlinked', 'baseline')),
+    summary TEXT NOT NULL CHECK (length(summary) <= 512),
+    occurred_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
+);
+CREATE INDEX IF NOT EXISTS resource_history_lookup
+    ON resource_history(resource_type, resource_id, occurred_at DESC, id DESC);
+)sql";
 
+// Step 20's new inventory columns and domain parents.
+constexpr std::string_view kStep20InventoryColumns = R"sql(
 ALTER TABLE operational_inventory ADD COLUMN created_at TEXT NOT NULL DEFAULT '';
 ALTER TABLE operational_inventory ADD COLUMN updated_at TEXT NOT NULL DEFAULT '';
 ALTER TABLE operational_inventory ADD COLUMN imported_at TEXT;
@@ -130,24 +177,10 @@ SET parent_domain_id = (
           = lower(json_extract(operational_inventory.data, '$.parent')))
 WHERE kind = 1 AND trim(coalesce(json_extract(data, '$.parent'), '')) <> '';
 
-CREATE TABLE resource_links (
-    id INTEGER PRIMARY KEY,
-    source_type TEXT NOT NULL CHECK (source_type IN ('business', 'domain', 'service', 'server')),
-    source_id INTEGER NOT NULL,
-    target_type TEXT NOT NULL CHECK (target_type IN ('business', 'domain', 'service', 'server')),
-    target_id INTEGER NOT NULL,
-    relation_type TEXT NOT NULL CHECK (relation_type IN (
-        'owns', 'contains', 'resolves_to', 'hosted_on', 'origin_on', 'depends_on',
-        'replicates_to', 'fails_over_to', 'balances_to', 'related_to')),
-    notes TEXT NOT NULL DEFAULT '' CHECK (length(notes) <= 2048),
-    created_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
-    updated_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP,
-    CHECK (source_type <> target_type OR source_id <> target_id),
-    UNIQUE (source_type, source_id, target_type, target_id, relation_type)
-);
-CREATE INDEX resource_links_source_idx ON resource_links(source_type, source_id);
-CREATE INDEX resource_links_target_idx ON resource_links(target_type, target_id);
+)sql";
 
+// Step 20's data moves: existing relations, hosts and domain parents become links.
+constexpr std::string_view kStep20LinkMoves = R"sql(
 INSERT INTO resource_links
     (source_type, source_id, target_type, target_id, relation_type, notes, created_at, updated_at)
 SELECT 'service', source_id, 'service', target_id,
@@ -179,20 +212,10 @@ FROM operational_inventory
 WHERE kind = 1 AND business_id IS NOT NULL
 ORDER BY id;
 
-CREATE TABLE resource_history (
-    id INTEGER PRIMARY KEY,
-    resource_type TEXT NOT NULL
-        CHECK (resource_type IN ('business', 'domain', 'service', 'server', 'link')),
-    resource_id INTEGER NOT NULL,
-    action TEXT NOT NULL CHECK (action IN (
-        'created', 'updated', 'hidden', 'restored', 'verified', 'credential_updated',
-        'linked', 'unlinked', 'baseline')),
-    summary TEXT NOT NULL CHECK (length(summary) <= 512),
-    occurred_at TEXT NOT NULL DEFAULT CURRENT_TIMESTAMP
-);
-CREATE INDEX resource_history_lookup
-    ON resource_history(resource_type, resource_id, occurred_at DESC, id DESC);
+)sql";
 
+// Step 20's baseline: every existing record starts its history with one row.
+constexpr std::string_view kStep20Baseline = R"sql(
 INSERT INTO resource_history (resource_type, resource_id, action, summary)
 SELECT 'server', id, 'baseline', 'History tracking started for an existing server'
 FROM server_records ORDER BY id;
@@ -495,15 +518,79 @@ Status resync_all_server_services(sql::Db& db) {
     return {};
 }
 
+/// The ports of a server as step 18 reads its old text: comma-separated pieces, each a port
+/// as `parse_port_text` reads it (blanks around it and leading zeros allowed), empty pieces
+/// skipped, a repeated port taken once. Nothing when a piece is not a port: that server keeps
+/// its text and gets no endpoints, and the file still opens.
+std::optional<std::vector<std::uint16_t>> read_legacy_ports(std::string_view ports) {
+    std::vector<std::uint16_t> out;
+    for (const std::string& piece : text::split(ports, ',')) {
+        if (text::is_blank(piece))
+            continue;
+        const auto port = parse_port_text(piece);
+        if (!port)
+            return std::nullopt;
+        if (std::ranges::find(out, *port) == out.end())
+            out.push_back(*port);
+    }
+    return out;
+}
+
+Status run_step18(sql::Db& db) {
+    NORVA_CHECK(db.exec(kStep18Table));
+    std::vector<std::pair<std::int64_t, std::string>> servers;
+    {
+        NORVA_TRY(auto stmt, db.prepare("SELECT id, ports FROM server_records ORDER BY id"));
+        for (;;) {
+            NORVA_TRY(bool row, stmt.step());
+            if (!row)
+                break;
+            servers.emplace_back(stmt.int64(0), stmt.text(1));
+        }
+    }
+    for (const auto& [id, ports] : servers) {
+        const auto listed = read_legacy_ports(ports);
+        if (!listed)
+            continue;
+        for (std::uint16_t port : *listed)
+            NORVA_CHECK(db.run("INSERT INTO server_endpoints (server_id, port) VALUES (?1, ?2)",
+                               id, static_cast<std::int64_t>(port)));
+    }
+    return db.exec(kStep18Triggers);
+}
+
+/// Run the batches in order; the first failure ends the run.
+Status exec_batches(sql::Db& db, std::initializer_list<std::string_view> batches) {
+    for (std::string_view batch : batches)
+        NORVA_CHECK(db.exec(batch));
+    return {};
+}
+
+/// Step 20's tables and triggers, each created only when absent: on a database where step 20
+/// ran in full this changes nothing.
+Status complete_step20_objects(sql::Db& db) {
+    return exec_batches(db, {kStep20BusinessTable, kStep20LinkTable, kStep20HistoryTable,
+                             kStep20ServerTriggers, kStep20InventoryTriggers,
+                             kStep20BusinessTriggers, kStep20LinkTriggers});
+}
+
 Status run_step20(sql::Db& db) {
     NORVA_TRY(bool applied, db.query_bool(kStep20Applied));
-    if (applied)
-        return {};
-    NORVA_CHECK(db.exec(kStep20Tables));
-    NORVA_CHECK(db.exec(kStep20ServerTriggers));
-    NORVA_CHECK(db.exec(kStep20InventoryTriggers));
-    NORVA_CHECK(db.exec(kStep20BusinessTriggers));
-    return db.exec(kStep20LinkTriggers);
+    if (!applied)
+        NORVA_CHECK(exec_batches(db, {kStep20BusinessTable, kStep20InventoryColumns,
+                                      kStep20LinkTable, kStep20LinkMoves, kStep20HistoryTable,
+                                      kStep20Baseline}));
+    // The triggers come after the data moves, so the moved links write no history. On an
+    // already migrated database no column is added and no data moved a second time; only what
+    // is absent is created.
+    return complete_step20_objects(db);
+}
+
+Status run_step21(sql::Db& db) {
+    // A file that an earlier guard let through step 20 without its tables would otherwise
+    // fail here for good: the context triggers need `businesses`.
+    NORVA_CHECK(complete_step20_objects(db));
+    return db.exec(kStep21);
 }
 
 } // namespace
@@ -515,13 +602,13 @@ Status run_operations_step(sql::Db& db, int step) {
     case 17:
         return db.exec(kStep17);
     case 18:
-        return db.exec(kStep18);
+        return run_step18(db);
     case 19:
         return resync_all_server_services(db);
     case 20:
         return run_step20(db);
     case 21:
-        return db.exec(kStep21);
+        return run_step21(db);
     default:
         return fail(sql::misuse("schema step " + std::to_string(step) +
                                 " is not an operations step"));

@@ -1,10 +1,16 @@
 #include "storage/text.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cwctype>
+#include <limits>
 #include <locale.h>
+
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
+#include <unicode/stringpiece.h>
 
 namespace norva::text {
 
@@ -215,6 +221,28 @@ std::string unicode_lower(std::string_view s) {
             lower = static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), loc));
         append_utf8(out, lower);
     }
+    return out;
+}
+
+std::string lower_for_search(std::string_view s) {
+    // ASCII lowers to ASCII by folding A-Z alone, and most searched texts are ASCII.
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return ascii_lower(s);
+    // Decoding and encoding again turns each malformed byte into U+FFFD, so the query and the
+    // searched text agree on it whatever the case mapper would make of it.
+    const std::string source = is_valid_utf8(s) ? std::string(s) : encode(decode(s));
+    if (source.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        return unicode_lower(source);
+    std::string out;
+    out.reserve(source.size());
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode status = U_ZERO_ERROR;
+    // "" is the root locale: the same result whatever the user's language settings.
+    icu::CaseMap::utf8ToLower("", 0,
+                              icu::StringPiece(source.data(), static_cast<int32_t>(source.size())),
+                              sink, nullptr, status);
+    if (U_FAILURE(status))
+        return unicode_lower(source);
     return out;
 }
 

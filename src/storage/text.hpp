@@ -37,8 +37,15 @@ std::string ascii_lower(std::string_view s);
 std::string ascii_upper(std::string_view s);
 /// Equal when ASCII letters are compared without regard to case (other bytes exactly).
 bool ascii_iequals(std::string_view a, std::string_view b);
-/// Unicode lower case of the simple (one-to-one) mappings.
+/// Unicode lower case of the simple (one-to-one) mappings. For ordering keys; searches use
+/// `lower_for_search`.
 std::string unicode_lower(std::string_view s);
+/// The lower case every search compares: full Unicode lower-casing, locale-independent, with
+/// its context rules ("ΟΔΟΣ" becomes "οδος" with a final sigma; "İ" becomes "i" and a
+/// combining dot above). Lower-case both the query and the searched text with it, then look
+/// for the query as a byte substring. Never fails: malformed UTF-8 is first decoded as U+FFFD
+/// one byte at a time, as `decode` does.
+std::string lower_for_search(std::string_view s);
 
 /// True for a control character: U+0000..U+001F or U+007F..U+009F.
 bool is_control(char32_t c);

@@ -188,7 +188,7 @@ bool contains_lowered(std::string_view field, std::string_view lowered_query) {
                         [](char f, char q) { return fold_ascii(f) == q; });
         return hit != field.end();
     }
-    return text::unicode_lower(field).find(lowered_query) != std::string::npos;
+    return text::lower_for_search(field).find(lowered_query) != std::string::npos;
 }
 
 // ---------------------------------------------------------------- IP addresses

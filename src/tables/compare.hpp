@@ -30,8 +30,8 @@ std::weak_ordering text_order(std::string_view a, std::string_view b);
 /// `text::unicode_lower`, with a copy-only path for ASCII text.
 std::string lower_text(std::string_view s);
 
-/// True when the lower case of `field` contains `lowered_query` (which the caller has already
-/// lower-cased) as a byte substring. An empty query is contained in every text. ASCII fields
+/// True when the search lower case of `field` (`text::lower_for_search`) contains
+/// `lowered_query` (which the caller has lower-cased the same way) as a byte substring. An empty query is contained in every text. ASCII fields
 /// are searched in place; only fields with other characters are lower-cased into a copy.
 bool contains_lowered(std::string_view field, std::string_view lowered_query);
 

@@ -11,7 +11,24 @@
 namespace norva {
 
 ServerQuery prepare_server_query(const ServerListState& state) {
-    return ServerQuery{text::trim(state.tag_filter), text::unicode_lower(text::trim(state.search))};
+    return ServerQuery{text::trim(state.tag_filter), text::lower_for_search(text::trim(state.search))};
+}
+
+std::string server_context_search_text(const AssetContext& context) {
+    // Only what was recorded: the contacts line's labels and its "Not recorded" stand-in would
+    // let "contact" or "recorded" find every server that has responsibility data. A line break
+    // between the values keeps a search from matching across two of them.
+    std::string joined;
+    for (const std::string* value : {&context.owner, &context.backup_contact,
+                                     &context.environment, &context.source,
+                                     &context.documentation}) {
+        if (value->empty())
+            continue;
+        if (!joined.empty())
+            joined.push_back('\n');
+        joined += *value;
+    }
+    return text::lower_for_search(joined);
 }
 
 ServerContextIndex::ServerContextIndex(const AssetContextMap& contexts) {
@@ -19,7 +36,7 @@ ServerContextIndex::ServerContextIndex(const AssetContextMap& contexts) {
     for (auto it = contexts.lower_bound(
              AssetContextKey{"server", std::numeric_limits<std::int64_t>::min()});
          it != contexts.end() && it->first.first == "server"; ++it)
-        m_search_texts.emplace(it->first.second, build_context_search_text(it->second.context));
+        m_search_texts.emplace(it->first.second, server_context_search_text(it->second.context));
 }
 
 const std::string* ServerContextIndex::search_text(std::int64_t server_id) const {

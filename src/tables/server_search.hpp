@@ -24,6 +24,12 @@ struct ServerQuery {
 
 ServerQuery prepare_server_query(const ServerListState& state);
 
+/// What the Servers page searches of a server's responsibility data: the recorded owner,
+/// backup contact, environment, source and documentation, one per line, lower-cased with
+/// `text::lower_for_search`. Labels and the stand-ins for missing values are left out, so
+/// they match nothing.
+std::string server_context_search_text(const AssetContext& context);
+
 /// The lower-cased responsibility search texts of the servers, looked up by server id. Built
 /// once per refresh from the loaded asset contexts; entries of other resource types are left
 /// out.

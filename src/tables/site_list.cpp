@@ -57,7 +57,7 @@ SitesPageView build_sites_page(std::vector<SiteRecord> shown, std::size_t hidden
     SitesPageView view;
     view.hidden_site_count = hidden_count;
     view.site_sort = state.sort;
-    std::string query = text::unicode_lower(text::trim(state.search));
+    std::string query = text::lower_for_search(text::trim(state.search));
     std::erase_if(shown, [&](const SiteRecord& site) { return !site_matches_search(site, query); });
     sort_sites(shown, state.sort);
     view.rows.reserve(shown.size());

@@ -136,6 +136,49 @@ TEST_F(Backups, OlderNamesWithFewerDigitsGoFirst) {
               (std::set<std::string>{backup_name(kNow - 1), backup_name(kNow)}));
 }
 
+struct NumberedCase {
+    const char* name;
+    std::vector<std::string> present; // backups already in the folder
+    unsigned keep;
+    std::set<std::string> expected; // the folder afterwards, the new backup included
+};
+
+class BackupRetentionByNumber : public Backups,
+                                public ::testing::WithParamInterface<NumberedCase> {};
+
+TEST_P(BackupRetentionByNumber, OrdersByTheNumberAndKeepsTheNewCopy) {
+    const auto& c = GetParam();
+    fs::create_directories(backups());
+    for (const auto& name : c.present)
+        test::write_file(backups() / name, "old");
+    auto path = create_backup(store(), c.keep, at(kNow));
+    ASSERT_TRUE(path.has_value()) << error_structured(path.error());
+    EXPECT_TRUE(fs::exists(*path));
+    EXPECT_EQ(names_in(backups()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BackupRetentionByNumber,
+    ::testing::Values(
+        // Eleven characters of digits, but the number 1: the oldest, not the newest.
+        NumberedCase{"ZeroPaddedIsOld", {"norva-backup-00000000001.db"}, 1, {backup_name(kNow)}},
+        NumberedCase{"ZeroPaddedAmongOthers",
+                     {"norva-backup-00000000001.db", backup_name(kNow - 1)},
+                     2,
+                     {backup_name(kNow - 1), backup_name(kNow)}},
+        // A name from a clock that ran ahead sorts newest, yet the copy just made stays.
+        NumberedCase{"FutureNameDoesNotEvictTheNewCopy",
+                     {"norva-backup-09999999999.db"},
+                     1,
+                     {backup_name(kNow)}},
+        NumberedCase{"FutureNameKeptBesideTheNewCopy",
+                     {"norva-backup-09999999999.db", backup_name(kNow - 1)},
+                     2,
+                     {"norva-backup-09999999999.db", backup_name(kNow)}},
+        NumberedCase{"AllZeros", {"norva-backup-000.db", "norva-backup-0.db"}, 2,
+                     {"norva-backup-000.db", backup_name(kNow)}}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST_F(Backups, ClockBeforeTheEpochIsRefused) {
     auto path = create_backup(store(), 7, at(-1));
     ASSERT_FALSE(path.has_value());

@@ -296,6 +296,32 @@ TEST(JsonReadAssetContext, RefusesUnknownRepeatedAndMistypedKeys) {
     }
 }
 
+TEST(JsonRead, EveryReaderRefusesANulByteAfterTheValue) {
+    using namespace std::string_literals;
+    struct Reader {
+        const char* name;
+        std::string valid;
+        bool (*reads)(std::string_view);
+    };
+    const std::vector<Reader> readers = {
+        {"details", kEmptyDetails, [](std::string_view t) { return parse_details(t).has_value(); }},
+        {"context", R"({"owner":"Ann"})",
+         [](std::string_view t) { return parse_asset_context(t).has_value(); }},
+        {"account", R"(["admin","secret"])",
+         [](std::string_view t) { return parse_string_list(t).has_value(); }},
+        {"flags", "[true]", [](std::string_view t) { return parse_bool_list(t).has_value(); }},
+        {"widths", "[160]", [](std::string_view t) { return parse_number_list(t).has_value(); }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        EXPECT_TRUE(reader.reads(reader.valid));
+        for (const std::string& tail : {"\0"s, " \0"s, "\0 "s, "\0x"s}) {
+            SCOPED_TRACE(tail.size());
+            EXPECT_FALSE(reader.reads(reader.valid + tail));
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Reading lists
 

@@ -470,31 +470,34 @@ TEST_F(OperationsMigration, Step18ReadsThePortsText) {
         {"22, 443", {"22 Unspecified  ", "443 Unspecified  "}},
         {" 8080 ,  53", {"53 Unspecified  ", "8080 Unspecified  "}},
         {"443", {"443 Unspecified  "}},
+        {"0080", {"80 Unspecified  "}},
+        {"80,", {"80 Unspecified  "}},
+        {",22,, 443 ,", {"22 Unspecified  ", "443 Unspecified  "}},
+        {"22, 443, 022", {"22 Unspecified  ", "443 Unspecified  "}},
+        {"+22", {"22 Unspecified  "}},
+        // Not a list of ports: the server keeps its text and gets no endpoints.
+        {"22;443", {}},
+        {"ssh", {}},
+        {"80, 70000", {}},
+        {"0", {}},
+        {"80, -1", {}},
     };
     ok(migrate(17));
     std::vector<std::int64_t> servers;
     for (const Case& c : cases)
         servers.push_back(add_server(db(), c.ports));
     ok(migrate(18));
+    EXPECT_EQ(version(), 18);
+    EXPECT_TRUE(has_table(db(), "server_endpoints"));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].ports);
         EXPECT_EQ(endpoints(db(), servers[i]), cases[i].endpoints);
+        EXPECT_EQ(texts(db(), "SELECT ports FROM server_records WHERE id = ?1", servers[i]),
+                  std::vector<std::string>{cases[i].ports});
     }
-}
-
-TEST_F(OperationsMigration, Step18FailsOnAnUnreadablePortsText) {
-    for (const char* ports : {"22, 443, 22", "22;443", "ssh"}) {
-        SCOPED_TRACE(ports);
-        SetUp();
-        ok(migrate(17));
-        add_server(db(), "80");
-        add_server(db(), ports);
-        const Status step = migrate(18);
-        ASSERT_FALSE(step);
-        EXPECT_TRUE(step.error().is<errors::Database>());
-        EXPECT_EQ(version(), 17);
-        EXPECT_FALSE(has_table(db(), "server_endpoints"));
-    }
+    // The file then opens as far as the current version.
+    ok(migrate(kSchemaVersion));
+    EXPECT_EQ(version(), kSchemaVersion);
 }
 
 TEST_F(OperationsMigration, Step19CreatesPendingServicesForExistingEndpoints) {
@@ -589,20 +592,67 @@ TEST_F(OperationsMigration, Step20MovesRelationsHostsAndParentsIntoLinks) {
               0);
 }
 
+const char* const kSchemaText = "SELECT type || ' ' || name || ' ' || coalesce(sql, '') "
+                                "FROM sqlite_master ORDER BY type, name";
+
 TEST_F(OperationsMigration, Step20SkipsADatabaseThatAlreadyHasItsChanges) {
-    ok(migrate(19));
-    ok(db().exec("ALTER TABLE operational_inventory ADD COLUMN created_at TEXT NOT NULL "
-                 "DEFAULT ''"));
+    ok(migrate(20));
     add_entry(db(), 0);
-    const char* schema = "SELECT type || ' ' || name || ' ' || coalesce(sql, '') "
-                         "FROM sqlite_master ORDER BY type, name";
-    const auto before = texts(db(), schema);
+    ok(db().exec("PRAGMA user_version = 19"));
+    const auto before = texts(db(), kSchemaText);
+    const auto history_rows = ok(db().query_int("SELECT count(*) FROM resource_history"));
 
     ok(migrate(20));
     EXPECT_EQ(version(), 20);
-    EXPECT_EQ(texts(db(), schema), before);
-    EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM operational_inventory")), 1);
+    EXPECT_EQ(texts(db(), kSchemaText), before);
+    EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM resource_history")), history_rows);
 }
+
+// A file that carries the new inventory columns but not the rest of step 20: the guard adds
+// no column and moves no data, yet creates what is missing, and step 21 then runs.
+class Step20Partial : public OperationsMigration, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Step20Partial, LaterStepsStillRun) {
+    ok(migrate(19));
+    ok(db().exec("ALTER TABLE operational_inventory ADD COLUMN created_at TEXT NOT NULL "
+                 "DEFAULT ''"));
+    const std::int64_t entry = add_entry(db(), 0);
+    // 20: what this build's guard does; 19 -> 20 marked done: what an earlier guard left.
+    if (GetParam() == 20)
+        ok(db().exec("PRAGMA user_version = 20"));
+
+    ok(migrate(21));
+    EXPECT_EQ(version(), 21);
+    for (const char* table : {"businesses", "resource_links", "resource_history", "asset_context"})
+        EXPECT_TRUE(has_table(db(), table)) << table;
+    EXPECT_THAT(texts(db(), "SELECT name FROM pragma_table_info('operational_inventory') "
+                            "WHERE name = 'business_id'"),
+                IsEmpty());
+    EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM operational_inventory")), 1);
+    EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM resource_history WHERE action = 'baseline'")),
+              0);
+    EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM asset_context WHERE resource_id = ?1",
+                                entry)),
+              1);
+
+    // The business triggers of both steps work on the created table.
+    const std::int64_t business = add_business(db(), "Shop");
+    ok(db().run("INSERT INTO asset_context (resource_type, resource_id, verified_at, verified_by) "
+                "VALUES ('business', ?1, '2024-01-01 00:00:00', 'ann')",
+                business));
+    ok(db().run("UPDATE businesses SET notes = 'n' WHERE id = ?1", business));
+    EXPECT_THAT(history(db(), "business", business),
+                ElementsAre("created: Business added", "updated: Business details updated"));
+    EXPECT_THAT(texts(db(), "SELECT coalesce(verified_at, 'null') FROM asset_context "
+                            "WHERE resource_type = 'business'"),
+                ElementsAre("null"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, Step20Partial, ::testing::Values(19, 20),
+                         [](const auto& case_info) {
+                             return case_info.param == 19 ? std::string("GuardedStep20")
+                                                     : std::string("AlreadyMarkedAt20");
+                         });
 
 TEST_F(OperationsMigration, Step21StartsContextFromTheEntriesVerification) {
     ok(migrate(20));

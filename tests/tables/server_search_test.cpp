@@ -72,6 +72,29 @@ TEST(ServerSearch, FilterLowerCasesNonAsciiLetters) {
     EXPECT_TRUE(server_matches_filter(server, ServerListState{.search = "\xC3\xA4rger"}));
 }
 
+TEST(ServerSearch, FilterUsesFullLowerCase) {
+    struct Case {
+        const char* label;
+        const char* name;
+        const char* search;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"capital final sigma found by the small final sigma",
+         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3 1", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", true},
+        {"capital search finds the capital name", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",
+         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", true},
+        {"dotted capital I found by itself", "\xC4\xB0zmir", "\xC4\xB0ZM", true},
+        {"dotted capital I is not a plain i", "\xC4\xB0zmir", "izm", false},
+    };
+    ServerRecord server = sample_server();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.name = c.name;
+        EXPECT_EQ(server_matches_filter(server, ServerListState{.search = c.search}), c.expected);
+    }
+}
+
 TEST(ServerSearch, ServerWithoutTagsFailsAnyTagFilter) {
     ServerRecord server = sample_server();
     server.tags.clear();
@@ -115,6 +138,40 @@ TEST_F(ServerContextSearch, FindsServersByTheirResponsibilityWithinTheTagFilter)
     EXPECT_TRUE(matches(server(3, {"db"}), "host-3")) << "direct match needs no context";
     EXPECT_TRUE(matches(server(3, {"db"}), "", "db")) << "empty search keeps the tag's servers";
     EXPECT_FALSE(matches(server(1, {"db"}), "carol"));
+}
+
+TEST(ServerContextSearchText, HoldsOnlyRecordedValues) {
+    struct Case {
+        const char* label;
+        AssetContext context;
+        const char* search;
+        bool expected;
+    };
+    const AssetContext full{"Ann", "Ben", "Prod", "https://wiki/ops", 3, "CMDB"};
+    const std::vector<Case> cases = {
+        {"owner", full, "ann", true},
+        {"backup contact", full, "BEN", true},
+        {"environment", full, "prod", true},
+        {"source", full, "cmdb", true},
+        {"documentation", full, "wiki/ops", true},
+        {"the contact label", full, "contact", false},
+        {"the backup label", full, "backup", false},
+        {"the stand-in for a missing owner", AssetContext{"", "Ben", "", "", 0, ""}, "recorded",
+         false},
+        {"across two values", full, "ann ben", false},
+        {"an empty context matches nothing", AssetContext{}, "contact", false},
+        {"full lower case", AssetContext{"\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", "", "", "", 0, ""},
+         "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AssetContextMap contexts;
+        contexts.emplace(AssetContextKey{"server", 1}, AssetContextRecord{.context = c.context});
+        const ServerContextIndex index(contexts);
+        const ServerRecord server{.id = 1, .name = "host"};
+        ServerListState state{.search = c.search};
+        EXPECT_EQ(server_matches_search(server, prepare_server_query(state), index), c.expected);
+    }
 }
 
 TEST_F(ServerContextSearch, IndexHoldsOnlyServerContexts) {
