@@ -36,8 +36,7 @@ AppError refusal(std::string_view text) {
 }
 
 bool is_label_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
 }
 
 bool is_digits(std::string_view s) {
@@ -128,11 +127,10 @@ bool is_valid_date(std::string_view date) {
 }
 
 Status validate_details(Details& details, std::int32_t kind) {
-    for (std::string* field :
-         {&details.name, &details.address, &details.version, &details.ports, &details.parent,
-          &details.registrar, &details.registered, &details.expires, &details.cdn,
-          &details.business, &details.tags, &details.notes, &details.protocol,
-          &details.transport}) {
+    for (std::string* field : {&details.name, &details.address, &details.version, &details.ports,
+                               &details.parent, &details.registrar, &details.registered,
+                               &details.expires, &details.cdn, &details.business, &details.tags,
+                               &details.notes, &details.protocol, &details.transport}) {
         *field = text::trim(*field);
         if (text::char_count(*field) > kFieldMaxChars)
             return fail(refusal(kFieldMessage));

@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kListingLimitMessage = "Inventory exceeds the 5000-record limit";
 
 // Custom columns whose value names a server better than an imported placeholder does.
-constexpr std::array<std::string_view, 4> kNoteColumnNames = {"note", "notes", "\xE5\xA4\x87\xE6\xB3\xA8",
-                                                             "\xE8\xAF\xB4\xE6\x98\x8E"};
+constexpr std::array<std::string_view, 4> kNoteColumnNames = {
+    "note", "notes", "\xE5\xA4\x87\xE6\xB3\xA8", "\xE8\xAF\xB4\xE6\x98\x8E"};
 
 bool is_imported_placeholder(std::string_view text) {
     return text::ascii_iequals(text, "imported");

@@ -142,11 +142,11 @@ Status write_owner_links(sql::Db& db, const char* type, std::int64_t id,
 
 } // namespace
 
-Result<std::int64_t> save_inventory_record(Store& store, std::int64_t id, std::int32_t kind,
-                                           Details details,
-                                           std::span<const std::int64_t> host_server_ids,
-                                           const CredentialChange& credentials,
-                                           const std::optional<ResponsibilityRecord>& responsibility) {
+Result<std::int64_t>
+save_inventory_record(Store& store, std::int64_t id, std::int32_t kind, Details details,
+                      std::span<const std::int64_t> host_server_ids,
+                      const CredentialChange& credentials,
+                      const std::optional<ResponsibilityRecord>& responsibility) {
     NORVA_CHECK(validate_details(details, kind));
     if (host_server_ids.size() > kMaxHostServers)
         return fail(refusal(kTooManyHostsMessage));
@@ -154,7 +154,8 @@ Result<std::int64_t> save_inventory_record(Store& store, std::int64_t id, std::i
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
 
-    NORVA_TRY(const std::optional<std::int64_t> business_id, resolve_business(db, details.business));
+    NORVA_TRY(const std::optional<std::int64_t> business_id,
+              resolve_business(db, details.business));
     std::optional<std::int64_t> parent_id;
     if (kind == kDomainKind && !details.parent.empty()) {
         NORVA_TRY(parent_id, find_parent_domain_id(db, details.parent, id));
@@ -205,10 +206,11 @@ Result<std::int64_t> save_inventory_record(Store& store, std::int64_t id, std::i
     const char* type = inventory_resource_type(kind);
     NORVA_CHECK(write_owner_links(db, type, id, business_id, parent_id));
     if (kind == kDomainKind)
-        NORVA_CHECK(db.run("UPDATE operational_inventory "
-                           "SET data = json_set(data, '$.parent', ?1) "
-                           "WHERE parent_domain_id = ?2 AND json_extract(data, '$.parent') IS NOT ?1",
-                           details.name, id));
+        NORVA_CHECK(
+            db.run("UPDATE operational_inventory "
+                   "SET data = json_set(data, '$.parent', ?1) "
+                   "WHERE parent_domain_id = ?2 AND json_extract(data, '$.parent') IS NOT ?1",
+                   details.name, id));
     NORVA_CHECK(save_asset_context(db, type, id, responsibility));
     NORVA_CHECK(tx.commit());
     return id;

@@ -22,8 +22,8 @@ Status mark_inventory_checked(Store& store, std::int64_t id) {
         return fail(invalid(std::string(kCheckGoneMessage)));
     // Confirming a pending service changes its data, and the schema clears the verification of
     // changed data; stamp it again now that the change is made.
-    NORVA_CHECK(db.run("UPDATE operational_inventory SET verified_at = date('now') WHERE id = ?1",
-                       id));
+    NORVA_CHECK(
+        db.run("UPDATE operational_inventory SET verified_at = date('now') WHERE id = ?1", id));
     NORVA_TRY(const std::int64_t kind,
               db.query_int("SELECT kind FROM operational_inventory WHERE id = ?1", id));
     const char* type = inventory_resource_type(static_cast<std::int32_t>(kind));

@@ -45,7 +45,8 @@ Status add_service_relation(Store& store, std::int64_t source_id, std::int64_t t
                            source_id, target_id));
     if (active != 2)
         return fail(invalid(std::string(kActiveMessage)));
-    NORVA_TRY(const std::int64_t stored, db.query_int("SELECT count(*) FROM operational_relations"));
+    NORVA_TRY(const std::int64_t stored,
+              db.query_int("SELECT count(*) FROM operational_relations"));
     if (stored >= kRelationLimit)
         return fail(invalid(std::string(kLimitMessage)));
 
@@ -98,8 +99,8 @@ std::optional<InventoryDetailRow> service_relation_row(const ServiceRelation& re
     const std::string_view kind_words =
         relation.kind < words.size() ? words[relation.kind] : std::string_view("related to");
     InventoryDetailRow row;
-    row.title = end_label(*source) + " \u2192 " + std::string(kind_words) + " \u2192 " +
-                end_label(*target);
+    row.title =
+        end_label(*source) + " \u2192 " + std::string(kind_words) + " \u2192 " + end_label(*target);
     row.detail = relation.notes;
     row.id = relation.id;
     return row;

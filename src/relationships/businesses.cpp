@@ -9,8 +9,7 @@ namespace norva {
 namespace {
 
 constexpr std::string_view kNameMessage = "Business name must contain 1 to 160 characters";
-constexpr std::string_view kTextsMessage =
-    "Business tags and notes are limited to 2048 characters";
+constexpr std::string_view kTextsMessage = "Business tags and notes are limited to 2048 characters";
 constexpr std::string_view kGoneMessage = "Business is hidden or no longer exists";
 constexpr std::string_view kSelectMessage = "Select an existing business";
 constexpr std::size_t kBusinessTextMax = 2048;

@@ -34,10 +34,9 @@ inline constexpr std::size_t kBusinessNameMax = 160;
 /// are trimmed; the new name is written into the `business` field of every inventory entry the
 /// business owns; the responsibility record, when given, is saved alongside. A name another
 /// business already has (in any letter case) is `Conflict`.
-[[nodiscard]] Result<std::int64_t> save_business(Store& store, std::int64_t id,
-                                                 std::string_view name, std::string_view tags,
-                                                 std::string_view notes,
-                                                 const std::optional<ResponsibilityRecord>& context);
+[[nodiscard]] Result<std::int64_t>
+save_business(Store& store, std::int64_t id, std::string_view name, std::string_view tags,
+              std::string_view notes, const std::optional<ResponsibilityRecord>& context);
 
 /// Hide (`restore` false) or restore a business. "Select an existing business" when no row
 /// changed.

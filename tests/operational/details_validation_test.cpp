@@ -145,7 +145,8 @@ TEST(DetailsNormalising, RewritesTextsItKeeps) {
     d.name = "  WWW.Example.COM ";
     d.parent = "EXAMPLE.com";
     d.protocol = "https";
-    d.tags = "prod\xEF\xBC\x8C" "Prod, prod , ,";
+    d.tags = "prod\xEF\xBC\x8C"
+             "Prod, prod , ,";
     ASSERT_TRUE(validate_details(d, kDomainKind));
     EXPECT_EQ(d.name, "www.example.com");
     EXPECT_EQ(d.parent, "example.com");
@@ -163,8 +164,8 @@ TEST(DetailsNormalising, RewritesTextsItKeeps) {
 TEST(DetailsDates, FollowTheGregorianCalendar) {
     for (const char* good : {"", "2024-02-29", "2000-02-29", "1900-01-01", "9999-12-31"})
         EXPECT_TRUE(is_valid_date(good)) << good;
-    for (const char* bad : {"2023-02-29", "1900-02-29", "1899-12-31", "2024-13-01",
-                            "2024-01-00", "2024-1-01", "2024-04-31", "2024-01-0a"})
+    for (const char* bad : {"2023-02-29", "1900-02-29", "1899-12-31", "2024-13-01", "2024-01-00",
+                            "2024-1-01", "2024-04-31", "2024-01-0a"})
         EXPECT_FALSE(is_valid_date(bad)) << bad;
 }
 

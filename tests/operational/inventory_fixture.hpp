@@ -55,8 +55,7 @@ class InventoryFixture : public ::testing::Test {
     Result<std::int64_t> save(std::int64_t id, std::int32_t kind, const Details& details,
                               std::vector<std::int64_t> hosts = {},
                               const CredentialChange& credentials = KeepCredentials{}) {
-        return save_inventory_record(store(), id, kind, details, hosts, credentials,
-                                     std::nullopt);
+        return save_inventory_record(store(), id, kind, details, hosts, credentials, std::nullopt);
     }
 
     std::int64_t add(std::int32_t kind, const Details& details,

@@ -173,13 +173,13 @@ TEST_F(InventoryTest, UnchangedSaveKeepsTheVerification) {
     const std::int64_t id = add_service("api", {a, b});
     ASSERT_TRUE(mark_inventory_checked(store(), id));
     ASSERT_TRUE(save(id, 0, named("api"), {b, a, b}));
-    EXPECT_NE(text_of("SELECT coalesce(verified_at, '') FROM operational_inventory WHERE id = ?1",
-                      id),
-              "");
+    EXPECT_NE(
+        text_of("SELECT coalesce(verified_at, '') FROM operational_inventory WHERE id = ?1", id),
+        "");
     ASSERT_TRUE(save(id, 0, named("api v2"), {a, b}));
-    EXPECT_EQ(text_of("SELECT coalesce(verified_at, '') FROM operational_inventory WHERE id = ?1",
-                      id),
-              "");
+    EXPECT_EQ(
+        text_of("SELECT coalesce(verified_at, '') FROM operational_inventory WHERE id = ?1", id),
+        "");
 }
 
 TEST_F(InventoryTest, HiddenServerMayStayButNotBeAdded) {
@@ -239,8 +239,7 @@ TEST_F(InventoryTest, BadAccountsAreRefusedAndRollBackTheSave) {
     m_credentials.fake.fail_next = true;
     EXPECT_EQ(outcome(save(service, 0, named("db"), {}, ReplaceCredentials{good})),
               std::string(test::FakeCredentialProtector::kLockedText));
-    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE credentials IS NOT NULL"),
-              0);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE credentials IS NOT NULL"), 0);
 }
 
 TEST_F(InventoryTest, ReadingAnAccountNeedsAVisibleEntry) {
