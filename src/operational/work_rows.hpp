@@ -1,0 +1,27 @@
+#pragma once
+
+#include "storage/app_error.hpp"
+#include "storage/sqlite/db.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+/// Small pieces the work modules share.
+namespace norva::work_detail {
+
+/// A single-row read that found no row, reported the way the connection layer reports it.
+inline AppError missing_row(std::string what) {
+    return database_error(SqliteError{SQLITE_DONE, SQLITE_DONE, std::move(what)});
+}
+
+/// Mark the work item changed: what hangs on it (scope, reviews) moved.
+[[nodiscard]] inline Status touch_work_item(sql::Db& db, std::int64_t work_item_id) {
+    return db.run("UPDATE work_items SET updated_at = CURRENT_TIMESTAMP WHERE id = ?1",
+                  work_item_id);
+}
+
+inline constexpr const char* kWorkItemGone = "This work item is archived or no longer exists";
+
+} // namespace norva::work_detail
