@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -71,8 +72,13 @@ std::expected<PendingFile, std::error_code> create_sibling(const fs::path& path)
                                    std::to_string(::getpid()) + "-" +
                                    std::to_string(g_sequence.fetch_add(1)));
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        if (fd >= 0) {
+            // Replacing a file's content keeps the permissions it had.
+            struct stat existing {};
+            if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+                ::fchmod(fd, existing.st_mode & 07777);
             return std::expected<PendingFile, std::error_code>(std::in_place, candidate, fd);
+        }
         if (errno != EEXIST)
             return std::unexpected(last_os_error());
     }

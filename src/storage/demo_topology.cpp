@@ -92,8 +92,8 @@ struct SeededIds {
     std::int64_t id_of(End end, std::size_t index) const {
         switch (end) {
         case End::Business: return business;
-        case End::Domain: return domains.at(index);
-        case End::Service: return services.at(index);
+        case End::Domain: return domains[index];
+        case End::Service: return services[index];
         }
         return 0;
     }

@@ -28,6 +28,15 @@ TEST(AtomicFileTest, CreatesThenReplacesTheWholeContent) {
     EXPECT_EQ(files_in(dir.path()), 1u);
 }
 
+TEST(AtomicFileTest, ReplacingKeepsThePermissions) {
+    test::TempDir dir;
+    const fs::path path = dir / "out.csv";
+    test::write_file(path, "old");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(write_file_atomically(path, "new"));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(AtomicFileTest, FailuresKeepWhatWasThereAndLeaveNoTemporaryFile) {
     test::TempDir dir;
     auto missing = write_file_atomically(dir / "no-such-folder" / "out.csv", "x");
