@@ -1,4 +1,5 @@
-// Crash test: a child process saves records in a loop and is killed with SIGKILL at a random
+// Crash test: a child process saves records in a loop (servers, services on a host, service
+// relations and work items with their checklists) and is killed with SIGKILL at a random
 // moment, many times over. After each kill the store must open, pass `integrity_check`, and
 // hold every save the child had reported as successful before it died.
 //
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int> delay_ms(5, 400);
     std::vector<crash::SavedRecord> acknowledged;
     int failed_rounds = 0;
+    // Acknowledged records found missing, per kind, summed over the rounds.
+    crash::KindCounts lost{};
     auto started = std::chrono::steady_clock::now();
 
     for (int round = 0; round < rounds; ++round) {
@@ -109,11 +112,24 @@ int main(int argc, char** argv) {
             continue;
         }
         auto missing = crash::count_missing(*store, acknowledged);
-        if (!missing || *missing != 0) {
-            std::fprintf(stderr, "round %d: %lld acknowledged saves are missing\n", round,
-                         missing ? static_cast<long long>(*missing) : -1LL);
+        if (!missing) {
+            std::fprintf(stderr, "round %d: checking failed: %s\n", round,
+                         error_structured(missing.error()).c_str());
             ++failed_rounds;
+            continue;
         }
+        bool whole = true;
+        for (std::size_t kind = 0; kind < crash::kRecordKinds; ++kind) {
+            if ((*missing)[kind] == 0)
+                continue;
+            std::fprintf(stderr, "round %d: %lld acknowledged %s are missing\n", round,
+                         static_cast<long long>((*missing)[kind]),
+                         crash::kind_word(static_cast<crash::RecordKind>(kind)));
+            lost[kind] += (*missing)[kind];
+            whole = false;
+        }
+        if (!whole)
+            ++failed_rounds;
     }
 
     const double seconds =
@@ -121,8 +137,11 @@ int main(int argc, char** argv) {
     std::printf("rounds: %d, killed mid-work: %d, acknowledged saves: %zu, failed rounds: %d, "
                 "%.1f s\n",
                 rounds, rounds - failed_rounds, acknowledged.size(), failed_rounds, seconds);
-    for (const auto& [kind, count] : crash::count_by_kind(acknowledged))
-        std::printf("  %s: %zu\n", kind.c_str(), count);
+    const crash::KindCounts saved = crash::count_by_kind(acknowledged);
+    for (std::size_t kind = 0; kind < crash::kRecordKinds; ++kind)
+        std::printf("  %s: %lld acknowledged, %lld missing\n",
+                    crash::kind_word(static_cast<crash::RecordKind>(kind)),
+                    static_cast<long long>(saved[kind]), static_cast<long long>(lost[kind]));
     std::filesystem::remove_all(folder);
     return failed_rounds == 0 ? 0 : 1;
 }

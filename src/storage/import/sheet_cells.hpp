@@ -1,0 +1,56 @@
+#pragma once
+
+#include "storage/import/import_table.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norva {
+
+/// Most cells a workbook reader hands over before the read is given up: a full table (10,000
+/// rows under a header, 100 columns) with room for blank rows in between.
+inline constexpr std::size_t kSheetMaxCells = 1'100'000;
+/// Most bytes of cell text held from one sheet.
+inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
+
+/// The cells of a workbook's first sheet as a reader finds them (any order), kept under the
+/// limits, and turned into an import table from the rectangle they cover.
+class SheetCells {
+public:
+    /// Keep one cell's display text. An empty text is no cell. False once a limit is passed;
+    /// the reader should then stop, and `build` reports the limit.
+    [[nodiscard]] bool add(std::uint32_t row, std::uint32_t column, std::string text);
+
+    /// The table: the first row of the covered rectangle is the header row, blank rows are
+    /// dropped, every row is cut or padded to the header count.
+    [[nodiscard]] ImportResult<ImportTable> build() &&;
+
+    /// The limit passed, if any.
+    const std::optional<ImportErrorKind>& overflow() const { return m_overflow; }
+
+private:
+    struct Cell {
+        std::uint32_t row;
+        std::uint32_t column;
+        std::string text;
+    };
+    std::vector<Cell> m_cells;
+    std::size_t m_text_bytes = 0;
+    std::uint32_t m_min_column = UINT32_MAX;
+    std::uint32_t m_max_column = 0;
+    std::optional<ImportErrorKind> m_overflow;
+};
+
+/// The display text of a floating-point cell: the shortest decimal that reads back to the
+/// same value, never in exponent form, without a fraction when whole.
+[[nodiscard]] std::string number_cell_text(double value);
+
+/// The display text of an ISO date or time cell: "YYYY-MM-DD", with "THH:MM:SS" (and the
+/// seconds' fraction) when there is a time part.
+[[nodiscard]] std::string iso_date_time_text(int year, int month, int day, int hour, int minute,
+                                             double second);
+
+} // namespace norva

@@ -1,0 +1,80 @@
+#include "storage/import/zip_reader.hpp"
+
+#include "storage/import/workbook_readers.hpp"
+
+#include <zip.h>
+
+namespace norva {
+
+void ZipReader::Closer::operator()(zip* archive) const {
+    zip_discard(archive);
+}
+
+ImportResult<ZipReader> ZipReader::open(std::string_view bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return import_failure(ImportErrorKind::Spreadsheet, "cannot read the archive");
+    }
+    zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        std::string detail = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return import_failure(ImportErrorKind::Spreadsheet, detail);
+    }
+    zip_error_fini(&error);
+    return ZipReader(archive);
+}
+
+bool ZipReader::has(const std::string& name) const {
+    return zip_name_locate(m_archive.get(), name.c_str(), 0) >= 0;
+}
+
+std::uint64_t ZipReader::declared_inflated_bytes() const {
+    std::uint64_t total = 0;
+    zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_archive.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_SIZE))
+            total += st.size;
+    }
+    return total;
+}
+
+ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t max_bytes) const {
+    zip_file_t* file = zip_fopen(m_archive.get(), name.c_str(), 0);
+    if (!file)
+        return import_failure(ImportErrorKind::Spreadsheet, "missing part " + name);
+    std::string out;
+    char buffer[65536];
+    zip_int64_t n = 0;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        if (out.size() + static_cast<std::uint64_t>(n) > max_bytes) {
+            zip_fclose(file);
+            return import_failure(ImportErrorKind::TooLarge, name + " inflates too far");
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    zip_fclose(file);
+    if (n < 0)
+        return import_failure(ImportErrorKind::Spreadsheet, "damaged part " + name);
+    return out;
+}
+
+ImportResult<void> check_zip_inflated_size(std::string_view bytes) {
+    auto archive = ZipReader::open(bytes);
+    if (!archive)
+        return std::unexpected(archive.error());
+    // orcus sizes its buffers from the sizes the archive declares, so the declared sizes are
+    // what bounds its memory.
+    if (archive->declared_inflated_bytes() > kMaxInflatedBytes)
+        return import_failure(ImportErrorKind::TooLarge, "the archive inflates too far");
+    return {};
+}
+
+} // namespace norva
