@@ -14,7 +14,8 @@
 
 /// Everything the Relationships page shows, built from the store and the page's own choices:
 /// the Businesses table, the choice lists and the Connections map. The window binding copies
-/// the fields into its properties; nothing here touches the window.
+/// the fields into its properties (and empties the page's further list, which no refresh
+/// fills); nothing here touches the window.
 namespace norva {
 
 /// What the page reads from the window.

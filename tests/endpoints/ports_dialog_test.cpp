@@ -56,5 +56,13 @@ TEST_F(PortsDialogTest, MissingServerGivesAnErrorAndNoView) {
     EXPECT_TRUE(view.error().is<errors::Database>());
 }
 
+TEST_F(PortsDialogTest, FailedEndpointReadGivesNoTitleEither) {
+    const auto server = add_server("edge", "10.0.0.9");
+    run("DROP TABLE server_endpoints");
+    auto view = refresh_ports_dialog(store(), server, server);
+    ASSERT_FALSE(view);
+    EXPECT_TRUE(view.error().is<errors::Database>());
+}
+
 } // namespace
 } // namespace norva

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace norva {
@@ -29,6 +30,10 @@ struct AddressCase {
     Details details;
     ServiceAddress expected;
 };
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BuildsAddress : public ::testing::TestWithParam<AddressCase> {};
 
@@ -61,6 +66,10 @@ struct RefusalCase {
     Details details;
     const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusesAddress : public ::testing::TestWithParam<RefusalCase> {};
 

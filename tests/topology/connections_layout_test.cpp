@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace norva {
@@ -53,6 +54,10 @@ struct RouteCase {
     LayoutLink link;
     EdgeRoute expected;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SingleEdgeRoute : public ::testing::TestWithParam<RouteCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -163,6 +164,26 @@ TEST_F(EstateTest, SelectionShowsPartnersAndStructuralParents) {
     EXPECT_EQ(page.hidden_count, 3u);
 }
 
+TEST_F(ConnectionsPageTest, SelectionClimbsFromTheHostToTheDomainWithItsOrigin) {
+    const auto server = add_server("web", "10.0.0.1");
+    const auto domain = add_domain("example.com");
+    add_host(domain, server); // origin_on
+    const auto service = add_service("shop");
+    add_host(service, server);
+    const auto other = add_service("other");
+    add_host(other, server);
+
+    ConnectionsPageInput input;
+    input.selected_key = key("service", service);
+    EXPECT_EQ(drawn(refresh(input)), (std::set<std::string>{key("service", service),
+                                                            key("server", server),
+                                                            key("domain", domain)}));
+    // Upwards only: the domain's selection does not bring in what its server hosts.
+    input.selected_key = key("domain", domain);
+    EXPECT_EQ(drawn(refresh(input)),
+              (std::set<std::string>{key("domain", domain), key("server", server)}));
+}
+
 TEST_F(EstateTest, SelectionOutsideTheCandidatesLeavesTheMapEmpty) {
     for (const std::string& selected : {key("service", 9999), std::string("service:0") + "1",
                                        key("service", mail)}) {
@@ -214,6 +235,10 @@ struct DrawLimitCase {
     std::string message;
 };
 
+void PrintTo(const DrawLimitCase& c, std::ostream* os) {
+    *os << c.businesses << " businesses";
+}
+
 class DrawLimitTest : public ConnectionsPageTest,
                       public ::testing::WithParamInterface<DrawLimitCase> {};
 
@@ -234,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          "a resource to highlight its links; All links shows "
                                          "dependencies."},
                       DrawLimitCase{201, "Showing 200 of 201 resources. Filter by business to "
-                                         "narrow the map."}));
+                                         "narrow the map."}),
+    [](const auto& param_info) { return std::to_string(param_info.param.businesses); });
 
 TEST_F(ConnectionsPageTest, BusinessTableShowsResponsibilityAndSearchesIt) {
     const auto acme = add_business("Acme", "retail", "north office");
