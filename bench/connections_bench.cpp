@@ -135,4 +135,3 @@ void BM_ReadConnectionsSources(benchmark::State& state) {
 BENCHMARK(BM_ReadConnectionsSources)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

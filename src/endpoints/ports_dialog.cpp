@@ -9,8 +9,8 @@ std::vector<EndpointRowData> endpoint_rows_from_records(std::span<const Endpoint
     rows.reserve(endpoints.size());
     for (const Endpoint& endpoint : endpoints) {
         std::string port = std::to_string(endpoint.port);
-        std::string address = bracketed ? "[" + std::string(host) + "]:" + port
-                                        : std::string(host) + ":" + port;
+        std::string address =
+            bracketed ? "[" + std::string(host) + "]:" + port : std::string(host) + ":" + port;
         std::string command = "ssh -p " + port + " " + std::string(host);
         rows.push_back(EndpointRowData{std::move(port), std::move(address), std::move(command),
                                        endpoint.transport, endpoint.protocol, endpoint.purpose,

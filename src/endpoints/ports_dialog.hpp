@@ -31,8 +31,8 @@ struct EndpointRowData {
 
 /// One row per endpoint, in the order given, with `host` (the server's address) in the
 /// address and the command.
-[[nodiscard]] std::vector<EndpointRowData> endpoint_rows_from_records(
-    std::span<const Endpoint> endpoints, std::string_view host);
+[[nodiscard]] std::vector<EndpointRowData>
+endpoint_rows_from_records(std::span<const Endpoint> endpoints, std::string_view host);
 
 struct PortsDialogView {
     /// "Ports - <server name>".

@@ -17,8 +17,8 @@ constexpr std::string_view kHostMessage =
 constexpr std::string_view kNoServiceMessage = "Save and select a service first";
 
 bool is_host_char(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == ':' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == ':' || c == '_';
 }
 
 } // namespace
@@ -74,8 +74,7 @@ Result<ServiceAddress> build_service_url(const Details& details) {
 }
 
 Result<std::string> query_server_ip(Store& store, std::int64_t server_id) {
-    return store.db().query_text("SELECT ip_address FROM server_records WHERE id = ?1",
-                                 server_id);
+    return store.db().query_text("SELECT ip_address FROM server_records WHERE id = ?1", server_id);
 }
 
 Result<ServiceAddress> service_connection_address(Store& store, std::int64_t service_id) {

@@ -25,7 +25,8 @@ struct LinkableResource {
 /// businesses by name; top-level domains, then subdomains; servers in list order; services
 /// grouped after the first-listed server that hosts them (inventory order inside a group),
 /// services without a listed host last. Cannot fail.
-[[nodiscard]] std::vector<LinkableResource> build_linkable_resources(const LinkableSources& sources);
+[[nodiscard]] std::vector<LinkableResource>
+build_linkable_resources(const LinkableSources& sources);
 
 /// Read the store and build the list. The first failing read is returned and no list.
 [[nodiscard]] Result<std::vector<LinkableResource>> list_linkable_resources(Store& store);

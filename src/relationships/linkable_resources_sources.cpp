@@ -58,7 +58,8 @@ Result<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> read_hosts(S
 
 std::string host_server_display_name(const ServerRecord& server,
                                      std::span<const CustomColumn> columns) {
-    const bool usable = !text::is_blank(server.name) && !text::ascii_iequals(server.name, "imported") &&
+    const bool usable = !text::is_blank(server.name) &&
+                        !text::ascii_iequals(server.name, "imported") &&
                         server.name != server.ip_address;
     if (usable)
         return server.name;
@@ -109,8 +110,11 @@ Result<LinkableSources> read_linkable_sources(Store& store) {
                 return fail(invalid(std::string(kInventoryTooLarge)));
             NORVA_TRY(Details details, parse_details(stmt.text(2)));
             sources.inventory.push_back(
-                LinkableInventoryEntry{stmt.int64(0), static_cast<std::int32_t>(stmt.int64(1)),
-                                       std::move(details), stmt.int64(3) != 0, {}});
+                LinkableInventoryEntry{stmt.int64(0),
+                                       static_cast<std::int32_t>(stmt.int64(1)),
+                                       std::move(details),
+                                       stmt.int64(3) != 0,
+                                       {}});
         }
     }
     NORVA_TRY(sources.businesses, read_active_businesses(store));

@@ -40,7 +40,8 @@ std::vector<GridRowData> build_business_rows(std::span<const BusinessTableEntry>
         const AssetContextRecord* context = find_context(contexts, business.id);
         if (!query.empty()) {
             std::string haystack = business.name + " " + business.tags + " " + business.notes +
-                                   " " + (context ? build_context_search_text(context->context) : "");
+                                   " " +
+                                   (context ? build_context_search_text(context->context) : "");
             if (text::unicode_lower(haystack).find(query) == std::string::npos)
                 continue;
         }

@@ -22,8 +22,7 @@ namespace norva {
 /// match the search, sorted by the table's sort key. The search is trimmed and compared in
 /// lower case with the name, tags, notes and responsibility data; an empty search keeps all.
 [[nodiscard]] std::vector<GridRowData>
-build_business_rows(std::span<const BusinessTableEntry> businesses,
-                    const AssetContextMap& contexts, std::string_view search,
-                    std::int32_t sort_key);
+build_business_rows(std::span<const BusinessTableEntry> businesses, const AssetContextMap& contexts,
+                    std::string_view search, std::int32_t sort_key);
 
 } // namespace norva

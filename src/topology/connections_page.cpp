@@ -203,10 +203,9 @@ ConnectionsPage build_connections_page(const ConnectionsSources& sources,
     std::optional<std::size_t> business;
     const std::int32_t filter = page.business_filter_reset.value_or(input.business_filter);
     if (filter > 0)
-        business = index.find({ResourceType::Business,
-                               sources.businesses[static_cast<std::size_t>(filter - 1)].id});
-    const std::vector<char> candidates =
-        filtered_resources(index.refs.size(), map_links, business);
+        business = index.find(
+            {ResourceType::Business, sources.businesses[static_cast<std::size_t>(filter - 1)].id});
+    const std::vector<char> candidates = filtered_resources(index.refs.size(), map_links, business);
 
     MapChoices choices;
     if (!input.selected_key.empty()) {

@@ -48,7 +48,7 @@ struct ConnectionNodeData {
 };
 
 struct ConnectionEdgeData {
-    std::string label; ///< the relation word with blanks for underscores
+    std::string label;       ///< the relation word with blanks for underscores
     std::string description; ///< "<source title> -> <label> -> <target title>"
     std::string source_key;
     std::string target_key;

@@ -38,8 +38,8 @@ Result<std::vector<ConnectionLink>> read_links(Store& store) {
         // The table admits only these words; anything else could join nothing drawn.
         if (!source || !target || !relation)
             continue;
-        links.push_back(ConnectionLink{stmt.int64(0), {*source, stmt.int64(2)},
-                                       {*target, stmt.int64(4)}, *relation});
+        links.push_back(ConnectionLink{
+            stmt.int64(0), {*source, stmt.int64(2)}, {*target, stmt.int64(4)}, *relation});
     }
     return links;
 }

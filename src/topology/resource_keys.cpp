@@ -8,7 +8,7 @@ namespace norva {
 namespace {
 
 constexpr std::array<std::string_view, 10> kRelationWords{
-    "owns",      "contains",      "resolves_to",   "hosted_on",   "origin_on",
+    "owns",       "contains",      "resolves_to",   "hosted_on",   "origin_on",
     "depends_on", "replicates_to", "fails_over_to", "balances_to", "related_to"};
 
 } // namespace

@@ -15,8 +15,7 @@ constexpr const char* kPort = "Choose one port from 1 to 65535 for this service"
 constexpr const char* kHost =
     "Use a server IP address or hostname without a URL, username or password";
 
-Details service(const std::string& address, const std::string& ports,
-                const std::string& protocol) {
+Details service(const std::string& address, const std::string& ports, const std::string& protocol) {
     Details d;
     d.name = "svc";
     d.address = address;
@@ -46,17 +45,22 @@ TEST_P(BuildsAddress, FromParsedHostAndPort) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, BuildsAddress,
     ::testing::Values(
-        AddressCase{"HttpsBracketedIpv6", service("[2001:db8::1]", "443", "https"),
+        AddressCase{"HttpsBracketedIpv6",
+                    service("[2001:db8::1]", "443", "https"),
                     {"https://[2001:db8::1]:443", true}},
-        AddressCase{"HttpsBareIpv6", service("2001:db8::1", "443", " HTTPS "),
+        AddressCase{"HttpsBareIpv6",
+                    service("2001:db8::1", "443", " HTTPS "),
                     {"https://[2001:db8::1]:443", true}},
-        AddressCase{"SshSignedPaddedPort", service("  10.0.0.5 ", "+0022", "ssh"),
+        AddressCase{"SshSignedPaddedPort",
+                    service("  10.0.0.5 ", "+0022", "ssh"),
                     {"ssh -p 22 10.0.0.5", false}},
-        AddressCase{"SshIpv6WithoutBrackets", service("[::1]", "22", "SSH"),
-                    {"ssh -p 22 ::1", false}},
-        AddressCase{"HttpHostName", service("intranet.example_lan", "8080", "http"),
+        AddressCase{
+            "SshIpv6WithoutBrackets", service("[::1]", "22", "SSH"), {"ssh -p 22 ::1", false}},
+        AddressCase{"HttpHostName",
+                    service("intranet.example_lan", "8080", "http"),
                     {"http://intranet.example_lan:8080", true}},
-        AddressCase{"OtherProtocolIsCopied", service("rdp.example.com", "3389", "rdp"),
+        AddressCase{"OtherProtocolIsCopied",
+                    service("rdp.example.com", "3389", "rdp"),
                     {"rdp.example.com:3389", false}},
         AddressCase{"NoProtocolIsCopied", service("db1", "5432", ""), {"db1:5432", false}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

@@ -72,9 +72,9 @@ TEST_F(LinkableResourcesTest, SubtitlesDescribeEachKind) {
     std::vector<std::string> subtitles;
     for (const LinkableResource& r : list())
         subtitles.push_back(r.subtitle);
-    EXPECT_EQ(subtitles, (std::vector<std::string>{"retail, eu", "", "Cloudflare",
-                                                   "Subdomain of example.com", "10.0.0.1",
-                                                   "HTTPS / 443"}));
+    EXPECT_EQ(subtitles,
+              (std::vector<std::string>{"retail, eu", "", "Cloudflare", "Subdomain of example.com",
+                                        "10.0.0.1", "HTTPS / 443"}));
 }
 
 TEST_F(LinkableResourcesTest, HiddenRecordsAreNotListed) {
@@ -113,10 +113,10 @@ TEST_F(LinkableResourcesTest, ServersAndPendingServicesShowTheirDisplayNames) {
     pending.pending_confirmation = false;
     add_host(add_entry(0, pending), alpha);
 
-    EXPECT_EQ(order(), (std::vector<std::string>{
-                           "server:edge router", "server:10.0.0.2", "server:alpha",
-                           "service:IMPORTED - SSH", "service:alpha - Port 8080",
-                           "service:alpha - SSH"}));
+    EXPECT_EQ(order(),
+              (std::vector<std::string>{"server:edge router", "server:10.0.0.2", "server:alpha",
+                                        "service:IMPORTED - SSH", "service:alpha - Port 8080",
+                                        "service:alpha - SSH"}));
 }
 
 TEST_F(LinkableResourcesTest, InventoryOverItsLimitIsRefused) {

@@ -23,15 +23,18 @@ TEST(ConnectionsLayoutTest, EmptyDrawingIsEightyUnitsHigh) {
 
 TEST(ConnectionsLayoutTest, HostedServicesSitBesideTheirServerInItsBlock) {
     // Drawn order: two servers, three services on the first, one free service, one business.
-    const std::vector<ResourceRef> drawn{ref(T::Server, 1),  ref(T::Server, 2),
-                                         ref(T::Service, 10), ref(T::Service, 11),
-                                         ref(T::Service, 12), ref(T::Service, 13),
-                                         ref(T::Business, 5)};
+    const std::vector<ResourceRef> drawn{
+        ref(T::Server, 1),   ref(T::Server, 2),   ref(T::Service, 10), ref(T::Service, 11),
+        ref(T::Service, 12), ref(T::Service, 13), ref(T::Business, 5)};
     const std::vector<LayoutLink> links{{2, 0, true}, {3, 0, true}, {4, 0, true}};
     const ConnectionsLayout layout = layout_connections(drawn, links);
 
     const std::vector<NodePosition> expected{
-        {620, 48}, {620, 48 + 3 * 96}, {920, 48}, {920, 48 + 96}, {920, 48 + 2 * 96},
+        {620, 48},
+        {620, 48 + 3 * 96},
+        {920, 48},
+        {920, 48 + 96},
+        {920, 48 + 2 * 96},
         {920, 48 + 4 * 96}, // first free row after the four server rows
         {20, 48}};
     EXPECT_EQ(layout.nodes, expected);
@@ -39,8 +42,7 @@ TEST(ConnectionsLayoutTest, HostedServicesSitBesideTheirServerInItsBlock) {
 }
 
 TEST(ConnectionsLayoutTest, ServiceOnTwoServersSitsBesideTheLowerIdLink) {
-    const std::vector<ResourceRef> drawn{ref(T::Server, 1), ref(T::Server, 2),
-                                         ref(T::Service, 10)};
+    const std::vector<ResourceRef> drawn{ref(T::Server, 1), ref(T::Server, 2), ref(T::Service, 10)};
     // Links arrive in id order: the first names server 2.
     const std::vector<LayoutLink> links{{2, 1, true}, {2, 0, true}};
     const ConnectionsLayout layout = layout_connections(drawn, links);
@@ -81,28 +83,26 @@ TEST_P(SingleEdgeRoute, FollowsLanesAndCorridor) {
 // node edge.
 INSTANTIATE_TEST_SUITE_P(
     Routes, SingleEdgeRoute,
-    ::testing::Values(
-        RouteCase{"BusinessToDomain",
-                  {ref(T::Business, 1), ref(T::Domain, 2)},
-                  {0, 1, false},
-                  {280, 280, 81, 240, 81, 320, 81, false}},
-        RouteCase{"BusinessToServerUsesTwoGapsAndACorridor",
-                  {ref(T::Business, 1), ref(T::Server, 2)},
-                  {0, 1, false},
-                  {280, 580, 48 + 70 + 10, 240, 81, 620, 81, false}},
-        RouteCase{"DomainToDomainUsesRightSidesAndOneLane",
-                  {ref(T::Domain, 1), ref(T::Domain, 2)},
-                  {0, 1, false},
-                  {580, 580, 48 + 96 + 33, 540, 81, 540, 48 + 96 + 33, true}},
-        RouteCase{"ServiceBackToServer",
-                  {ref(T::Server, 1), ref(T::Service, 2)},
-                  {1, 0, true},
-                  {880, 880, 81, 920, 81, 840, 81, true}}),
+    ::testing::Values(RouteCase{"BusinessToDomain",
+                                {ref(T::Business, 1), ref(T::Domain, 2)},
+                                {0, 1, false},
+                                {280, 280, 81, 240, 81, 320, 81, false}},
+                      RouteCase{"BusinessToServerUsesTwoGapsAndACorridor",
+                                {ref(T::Business, 1), ref(T::Server, 2)},
+                                {0, 1, false},
+                                {280, 580, 48 + 70 + 10, 240, 81, 620, 81, false}},
+                      RouteCase{"DomainToDomainUsesRightSidesAndOneLane",
+                                {ref(T::Domain, 1), ref(T::Domain, 2)},
+                                {0, 1, false},
+                                {580, 580, 48 + 96 + 33, 540, 81, 540, 48 + 96 + 33, true}},
+                      RouteCase{"ServiceBackToServer",
+                                {ref(T::Server, 1), ref(T::Service, 2)},
+                                {1, 0, true},
+                                {880, 880, 81, 920, 81, 840, 81, true}}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ConnectionsLayoutTest, EdgesAtOneSideSpreadOverTheNode) {
-    const std::vector<ResourceRef> drawn{ref(T::Business, 1), ref(T::Domain, 2),
-                                         ref(T::Domain, 3)};
+    const std::vector<ResourceRef> drawn{ref(T::Business, 1), ref(T::Domain, 2), ref(T::Domain, 3)};
     const std::vector<LayoutLink> links{{0, 1, false}, {0, 2, false}};
     const ConnectionsLayout layout = layout_connections(drawn, links);
     EXPECT_NEAR(layout.edges[0].start_y, 48 + 24.6667f, 1e-3);

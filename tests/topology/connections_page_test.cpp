@@ -117,11 +117,10 @@ TEST_F(EstateTest, BusinessFilterFollowsLinksAndHostedServices) {
     input.business_filter = 1; // Acme
     const ConnectionsPage page = refresh(input);
     // The domain with its origin on web is reached through Acme's own link, not through web.
-    EXPECT_EQ(drawn(page),
-              (std::set<std::string>{key("business", acme), key("domain", example),
-                                     key("domain", www), key("server", web), key("service", shop),
-                                     key("service", api), key("service", mail),
-                                     key("server", mx)}));
+    EXPECT_EQ(drawn(page), (std::set<std::string>{key("business", acme), key("domain", example),
+                                                  key("domain", www), key("server", web),
+                                                  key("service", shop), key("service", api),
+                                                  key("service", mail), key("server", mx)}));
     EXPECT_EQ(page.hidden_count, 0u);
 }
 
@@ -136,9 +135,9 @@ TEST_F(ConnectionsPageTest, FilterByServerOwnerLeavesOutDomainsThatOnlyOriginThe
 
     ConnectionsPageInput input;
     input.business_filter = 1;
-    EXPECT_EQ(drawn(refresh(input)), (std::set<std::string>{key("business", acme),
-                                                            key("server", web),
-                                                            key("service", shop)}));
+    EXPECT_EQ(
+        drawn(refresh(input)),
+        (std::set<std::string>{key("business", acme), key("server", web), key("service", shop)}));
 }
 
 TEST_F(EstateTest, OutOfRangeFilterIsResetAndShowsEverything) {
@@ -157,10 +156,9 @@ TEST_F(EstateTest, SelectionShowsPartnersAndStructuralParents) {
     const ConnectionsPage page = refresh(input);
     // shop, its partners (web, www, api), web's owner and origin domain, www's parent domain
     // and that domain's owner; not mx, mail or the other business.
-    EXPECT_EQ(drawn(page),
-              (std::set<std::string>{key("service", shop), key("server", web),
-                                     key("domain", www), key("service", api),
-                                     key("domain", example), key("business", acme)}));
+    EXPECT_EQ(drawn(page), (std::set<std::string>{key("service", shop), key("server", web),
+                                                  key("domain", www), key("service", api),
+                                                  key("domain", example), key("business", acme)}));
     EXPECT_EQ(page.hidden_count, 3u);
 }
 
@@ -175,9 +173,9 @@ TEST_F(ConnectionsPageTest, SelectionClimbsFromTheHostToTheDomainWithItsOrigin) 
 
     ConnectionsPageInput input;
     input.selected_key = key("service", service);
-    EXPECT_EQ(drawn(refresh(input)), (std::set<std::string>{key("service", service),
-                                                            key("server", server),
-                                                            key("domain", domain)}));
+    EXPECT_EQ(drawn(refresh(input)),
+              (std::set<std::string>{key("service", service), key("server", server),
+                                     key("domain", domain)}));
     // Upwards only: the domain's selection does not bring in what its server hosts.
     input.selected_key = key("domain", domain);
     EXPECT_EQ(drawn(refresh(input)),
@@ -185,8 +183,8 @@ TEST_F(ConnectionsPageTest, SelectionClimbsFromTheHostToTheDomainWithItsOrigin) 
 }
 
 TEST_F(EstateTest, SelectionOutsideTheCandidatesLeavesTheMapEmpty) {
-    for (const std::string& selected : {key("service", 9999), std::string("service:0") + "1",
-                                       key("service", mail)}) {
+    for (const std::string& selected :
+         {key("service", 9999), std::string("service:0") + "1", key("service", mail)}) {
         ConnectionsPageInput input;
         input.selected_key = selected;
         if (selected == key("service", mail))
@@ -280,11 +278,8 @@ TEST_F(ConnectionsPageTest, BusinessTableShowsResponsibilityAndSearchesIt) {
     EXPECT_EQ(page.business_rows[1].cells[2].rfind("Contact: Dana | Checked ", 0), 0u);
     EXPECT_TRUE(page.business_rows[1].cells[2].ends_with(" by Lee"));
 
-    for (const auto& [search, expected] :
-         std::vector<std::pair<std::string, std::int64_t>>{{"  RETAIL ", acme},
-                                                           {"North", acme},
-                                                           {"ticket 42", zeta},
-                                                           {"dana", zeta}}) {
+    for (const auto& [search, expected] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"  RETAIL ", acme}, {"North", acme}, {"ticket 42", zeta}, {"dana", zeta}}) {
         ConnectionsPageInput input;
         input.business_search = search;
         const ConnectionsPage found = refresh(input);

@@ -18,8 +18,8 @@ TEST(ResourceKeysTest, KeyListSplitsLinesAndDropsCarriageReturnsAndEmptyLines) {
 TEST(ResourceKeysTest, OnlyCanonicalKeysNameAResource) {
     EXPECT_EQ(format_resource_key("domain", 7), "domain:7");
     EXPECT_EQ(parse_resource_key("server:12"), (ResourceRef{ResourceType::Server, 12}));
-    for (const char* key : {"domain:07", " domain:7", "domain:7 ", "domain:", "Domain:7",
-                            "link:3", "domain7", "domain:+7", "service:1:2"})
+    for (const char* key : {"domain:07", " domain:7", "domain:7 ", "domain:", "Domain:7", "link:3",
+                            "domain7", "domain:+7", "service:1:2"})
         EXPECT_FALSE(parse_resource_key(key)) << key;
 }
 
