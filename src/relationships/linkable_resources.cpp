@@ -26,7 +26,7 @@ std::string service_subtitle(const Details& details) {
 
 } // namespace
 
-std::vector<LinkableResource> build_linkable_resources(const LinkableSources& sources) {
+std::vector<LinkableResource> build_linkable_resources(LinkableSources&& sources) {
     std::unordered_map<std::int64_t, std::size_t> server_position;
     server_position.reserve(sources.active_servers.size());
     for (std::size_t i = 0; i < sources.active_servers.size(); ++i)
@@ -39,23 +39,26 @@ std::vector<LinkableResource> build_linkable_resources(const LinkableSources& so
         entries.push_back(Ordered{{group, secondary, entries.size()}, std::move(resource)});
     };
 
-    for (const LinkableBusiness& business : sources.businesses)
-        append(0, 0, {"business", business.name, business.tags, business.id});
-    for (const LinkableInventoryEntry& entry : sources.inventory)
+    for (LinkableBusiness& business : sources.businesses)
+        append(0, 0, {"business", std::move(business.name), std::move(business.tags), business.id});
+    for (LinkableInventoryEntry& entry : sources.inventory)
         if (entry.kind == 1 && !entry.hidden)
             append(1, entry.details.parent.empty() ? 0 : 1,
-                   {"domain", entry.details.name, domain_subtitle(entry.details), entry.id});
-    for (const LinkableServer& server : sources.active_servers)
-        append(2, 0, {"server", server.display_name, server.ip_address, server.id});
-    for (const LinkableInventoryEntry& entry : sources.inventory) {
+                   {"domain", std::move(entry.details.name), domain_subtitle(entry.details),
+                    entry.id});
+    for (LinkableServer& server : sources.active_servers)
+        append(2, 0,
+               {"server", std::move(server.display_name), std::move(server.ip_address), server.id});
+    for (LinkableInventoryEntry& entry : sources.inventory) {
         if (entry.kind != 0 || entry.hidden)
             continue;
         std::size_t first_host = std::numeric_limits<std::size_t>::max();
         for (const std::int64_t server_id : entry.host_server_ids)
             if (auto found = server_position.find(server_id); found != server_position.end())
                 first_host = std::min(first_host, found->second);
-        append(3, first_host,
-               {"service", entry.details.name, service_subtitle(entry.details), entry.id});
+        append(
+            3, first_host,
+            {"service", std::move(entry.details.name), service_subtitle(entry.details), entry.id});
     }
 
     // Positions are unique, so the order is total and a plain sort is stable enough.
@@ -68,8 +71,8 @@ std::vector<LinkableResource> build_linkable_resources(const LinkableSources& so
 }
 
 Result<std::vector<LinkableResource>> list_linkable_resources(Store& store) {
-    NORVA_TRY(const LinkableSources sources, read_linkable_sources(store));
-    return build_linkable_resources(sources);
+    NORVA_TRY(LinkableSources sources, read_linkable_sources(store));
+    return build_linkable_resources(std::move(sources));
 }
 
 } // namespace norva

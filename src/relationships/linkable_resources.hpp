@@ -24,9 +24,8 @@ struct LinkableResource {
 /// Every active business, visible domain, active server and visible service, in this order:
 /// businesses by name; top-level domains, then subdomains; servers in list order; services
 /// grouped after the first-listed server that hosts them (inventory order inside a group),
-/// services without a listed host last. Cannot fail.
-[[nodiscard]] std::vector<LinkableResource>
-build_linkable_resources(const LinkableSources& sources);
+/// services without a listed host last. The texts move out of `sources`. Cannot fail.
+[[nodiscard]] std::vector<LinkableResource> build_linkable_resources(LinkableSources&& sources);
 
 /// Read the store and build the list. The first failing read is returned and no list.
 [[nodiscard]] Result<std::vector<LinkableResource>> list_linkable_resources(Store& store);

@@ -40,16 +40,16 @@ Result<std::vector<LinkableBusiness>> read_active_businesses(Store& store) {
     return businesses;
 }
 
-/// Host ids of every entry, each list ascending.
-Result<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> read_hosts(Store& store) {
+/// Every (entry id, server id) host pair, ascending.
+Result<std::vector<std::pair<std::int64_t, std::int64_t>>> read_hosts(Store& store) {
     NORVA_TRY(auto stmt, store.db().prepare("SELECT inventory_id, server_id FROM operational_hosts "
                                             "ORDER BY inventory_id, server_id"));
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> hosts;
+    std::vector<std::pair<std::int64_t, std::int64_t>> hosts;
     for (;;) {
         NORVA_TRY(const bool row, stmt.step());
         if (!row)
             break;
-        hosts[stmt.int64(0)].push_back(stmt.int64(1));
+        hosts.emplace_back(stmt.int64(0), stmt.int64(1));
     }
     return hosts;
 }
@@ -121,7 +121,8 @@ Result<LinkableSources> read_linkable_sources(Store& store) {
     NORVA_TRY(const std::vector<CustomColumn> columns, list_custom_columns(store));
     NORVA_TRY(sources.active_servers, read_servers(store, false, columns));
     NORVA_TRY(std::vector<LinkableServer> hidden_servers, read_servers(store, true, columns));
-    NORVA_TRY(auto hosts, read_hosts(store));
+    NORVA_TRY(const auto hosts, read_hosts(store));
+    using HostPair = std::pair<std::int64_t, std::int64_t>;
 
     // The display names look servers up among the active ones first, then the hidden ones.
     std::vector<LinkableServer> all_servers = sources.active_servers;
@@ -132,8 +133,9 @@ Result<LinkableSources> read_linkable_sources(Store& store) {
         server_index[all_servers[i].id] = i;
 
     for (LinkableInventoryEntry& entry : sources.inventory) {
-        if (auto found = hosts.find(entry.id); found != hosts.end())
-            entry.host_server_ids = std::move(found->second);
+        auto first = std::ranges::lower_bound(hosts, entry.id, {}, &HostPair::first);
+        for (; first != hosts.end() && first->first == entry.id; ++first)
+            entry.host_server_ids.push_back(first->second);
         if (entry.host_server_ids.size() != 1)
             continue;
         const auto server = server_index.find(entry.host_server_ids.front());

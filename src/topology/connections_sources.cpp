@@ -51,8 +51,8 @@ Result<ConnectionsSources> read_connections_sources(Store& store, bool show_hidd
     NORVA_TRY(sources.contexts, list_asset_contexts(store));
     NORVA_TRY(sources.table_businesses, read_table_businesses(store, show_hidden_businesses));
     NORVA_TRY(LinkableSources linkable, read_linkable_sources(store));
-    sources.resources = build_linkable_resources(linkable);
-    sources.businesses = std::move(linkable.businesses);
+    sources.businesses = linkable.businesses;
+    sources.resources = build_linkable_resources(std::move(linkable));
     NORVA_TRY(sources.links, read_links(store));
     return sources;
 }
