@@ -1,5 +1,6 @@
 // The Relationships page over a full estate: 5,000 inventory entries with three hosts each,
-// 20,000 service relations (each also a link) and a map that draws 200 resources.
+// 20,000 service relations (each also a link), responsibility data for every entry and a map
+// that draws 200 resources.
 #include "storage/json_records.hpp"
 #include "storage/store.hpp"
 #include "topology/connections_layout.hpp"
@@ -55,6 +56,11 @@ norva::Status fill(norva::Store& store) {
                                "VALUES ('business', ?1, 'domain', ?2, 'owns')",
                                static_cast<std::int64_t>(e % kBusinesses + 1), id));
     }
+    // Every entry carries responsibility data, as after the upgrade that introduced it.
+    NORVA_CHECK(db.exec("INSERT INTO asset_context (resource_type, resource_id, data) "
+                        "SELECT CASE kind WHEN 0 THEN 'service' ELSE 'domain' END, id, "
+                        "'{\"owner\":\"ops team\",\"environment\":\"production\"}' "
+                        "FROM operational_inventory"));
     for (int round = 0; round < kRelationRounds; ++round)
         for (int s = 0; s < kServices; ++s)
             NORVA_CHECK(db.run("INSERT INTO operational_relations (source_id, target_id, kind) "

@@ -4,6 +4,27 @@ namespace norva {
 
 namespace {
 
+/// The responsibility data of the businesses only: the page shows no other, and a store keeps
+/// a record for every inventory entry besides. The review rule is the asset context store's.
+Result<AssetContextMap> read_business_contexts(Store& store) {
+    NORVA_TRY(auto stmt,
+              store.db().prepare("SELECT resource_id, data, verified_at, verified_by, "
+                                 "(verified_at IS NULL OR coalesce(datetime(verified_at) < "
+                                 "datetime('now', '-90 days'), 1)) "
+                                 "FROM asset_context WHERE resource_type = 'business'"));
+    AssetContextMap contexts;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        NORVA_TRY(AssetContext context, parse_asset_context(stmt.text(1)));
+        contexts.insert_or_assign(AssetContextKey{"business", stmt.int64(0)},
+                                  AssetContextRecord{std::move(context), stmt.text(3),
+                                                     stmt.optional_text(2), stmt.int64(4) != 0});
+    }
+    return contexts;
+}
+
 Result<std::vector<BusinessTableEntry>> read_table_businesses(Store& store, bool hidden) {
     NORVA_TRY(auto stmt, store.db().prepare("SELECT id, name, tags, notes FROM businesses "
                                             "WHERE (archived_at IS NOT NULL) = ?1 "
@@ -48,7 +69,7 @@ Result<std::vector<ConnectionLink>> read_links(Store& store) {
 
 Result<ConnectionsSources> read_connections_sources(Store& store, bool show_hidden_businesses) {
     ConnectionsSources sources;
-    NORVA_TRY(sources.contexts, list_asset_contexts(store));
+    NORVA_TRY(sources.contexts, read_business_contexts(store));
     NORVA_TRY(sources.table_businesses, read_table_businesses(store, show_hidden_businesses));
     NORVA_TRY(LinkableSources linkable, read_linkable_sources(store));
     sources.businesses = linkable.businesses;

@@ -32,6 +32,7 @@ struct ConnectionLink {
 };
 
 struct ConnectionsSources {
+    /// The businesses' responsibility data.
     AssetContextMap contexts;
     /// Up to 1000 businesses of the list shown (active or hidden), by lower-cased name, id.
     std::vector<BusinessTableEntry> table_businesses;
@@ -46,7 +47,7 @@ struct ConnectionsSources {
 /// Most businesses the table lists.
 inline constexpr std::int64_t kBusinessTableLimit = 1000;
 
-/// Read the asset contexts, the business table, the linkable resources, the active businesses
+/// Read the businesses' responsibility data, the business table, the linkable resources, the active businesses
 /// and the links, in this order; the first failure is returned and nothing else.
 [[nodiscard]] Result<ConnectionsSources> read_connections_sources(Store& store,
                                                                   bool show_hidden_businesses);
