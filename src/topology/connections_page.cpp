@@ -1,0 +1,236 @@
+#include "topology/connections_page.hpp"
+
+#include "topology/business_table.hpp"
+#include "topology/connections_layout.hpp"
+#include "topology/connections_visibility.hpp"
+#include "topology/resource_keys.hpp"
+
+#include <algorithm>
+#include <ranges>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace norva {
+
+namespace {
+
+constexpr std::string_view kCollapsedSuffix = " | Branch collapsed";
+
+/// The linkable list as resources, with a lookup from resource to its position.
+struct ResourceIndex {
+    std::vector<ResourceRef> refs;
+    std::unordered_map<ResourceRef, std::size_t, ResourceRefHash> position;
+
+    explicit ResourceIndex(const std::vector<LinkableResource>& resources) {
+        refs.reserve(resources.size());
+        position.reserve(resources.size());
+        for (const LinkableResource& r : resources) {
+            // The list only holds the four kinds, so every type word reads.
+            const ResourceRef ref{resource_type_from_word(r.type).value_or(ResourceType::Service),
+                                  r.id};
+            position.try_emplace(ref, refs.size());
+            refs.push_back(ref);
+        }
+    }
+
+    std::optional<std::size_t> find(const ResourceRef& ref) const {
+        const auto found = position.find(ref);
+        if (found == position.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    std::optional<std::size_t> find_key(std::string_view key) const {
+        const auto ref = parse_resource_key(key);
+        return ref ? find(*ref) : std::nullopt;
+    }
+
+    std::vector<char> flags_of(const std::set<std::string>& keys) const {
+        std::vector<char> flags(refs.size(), 0);
+        for (const std::string& key : keys)
+            if (const auto i = find_key(key))
+                flags[*i] = 1;
+        return flags;
+    }
+};
+
+std::string resource_label(const LinkableResource& r) {
+    return r.type + ": " + r.title;
+}
+
+std::string relation_label(LinkRelation relation) {
+    std::string label(link_relation_word(relation));
+    std::ranges::replace(label, '_', ' ');
+    return label;
+}
+
+void build_choice_lists(const ConnectionsSources& sources, const ConnectionsPageInput& input,
+                        ConnectionsPage& page) {
+    page.linkable_resource_labels.reserve(sources.resources.size());
+    for (const LinkableResource& r : sources.resources)
+        page.linkable_resource_labels.push_back(resource_label(r));
+    page.business_filter_choices.reserve(sources.businesses.size() + 1);
+    page.business_filter_choices.emplace_back("All businesses");
+    for (const LinkableBusiness& b : sources.businesses)
+        page.business_filter_choices.push_back(b.name);
+    if (input.business_filter < 0 ||
+        static_cast<std::size_t>(input.business_filter) >= page.business_filter_choices.size())
+        page.business_filter_reset = 0;
+}
+
+void build_restore_list(const ConnectionsSources& sources, const ResourceIndex& index,
+                        const std::vector<char>& hidden, const std::vector<char>& collapsed,
+                        ConnectionsPage& page) {
+    for (std::size_t i = 0; i < sources.resources.size(); ++i) {
+        if (!hidden[i] && !collapsed[i])
+            continue;
+        const std::string action = hidden[i] ? "Show " : "Expand ";
+        page.restore_labels.push_back(action + resource_label(sources.resources[i]));
+        page.restore_keys.push_back(format_resource_key(index.refs[i]));
+    }
+}
+
+void build_map(const ConnectionsSources& sources, const ResourceIndex& index,
+               const std::vector<MapLink>& map_links,
+               const std::vector<std::size_t>& link_of_map_link, const std::vector<char>& visible,
+               const std::vector<char>& collapsed, ConnectionsPage& page) {
+    std::vector<std::size_t> drawn;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        if (!visible[i])
+            continue;
+        ++shown;
+        if (drawn.size() < kMaxDrawnResources)
+            drawn.push_back(i);
+    }
+
+    std::vector<std::size_t> node_of(index.refs.size(), index.refs.size());
+    std::vector<ResourceRef> drawn_refs;
+    drawn_refs.reserve(drawn.size());
+    for (std::size_t n = 0; n < drawn.size(); ++n) {
+        node_of[drawn[n]] = n;
+        drawn_refs.push_back(index.refs[drawn[n]]);
+    }
+
+    // Links come in id order; those with an end that is not drawn make no edge.
+    std::vector<LayoutLink> layout_links;
+    std::vector<std::size_t> edge_links;
+    for (std::size_t m = 0; m < map_links.size(); ++m) {
+        const MapLink& link = map_links[m];
+        const std::size_t source = node_of[link.source];
+        const std::size_t target = node_of[link.target];
+        if (source == index.refs.size() || target == index.refs.size())
+            continue;
+        layout_links.push_back({source, target, link.relation == LinkRelation::HostedOn});
+        edge_links.push_back(link_of_map_link[m]);
+    }
+    const ConnectionsLayout layout = layout_connections(drawn_refs, layout_links);
+
+    std::unordered_set<std::int64_t> contained_domains;
+    for (const ConnectionLink& link : sources.links)
+        if (link.relation == LinkRelation::Contains && link.target.type == ResourceType::Domain)
+            contained_domains.insert(link.target.id);
+
+    page.nodes.reserve(drawn.size());
+    page.node_labels.reserve(drawn.size());
+    for (std::size_t n = 0; n < drawn.size(); ++n) {
+        const LinkableResource& r = sources.resources[drawn[n]];
+        std::string subtitle = r.subtitle;
+        if (collapsed[drawn[n]])
+            subtitle += kCollapsedSuffix;
+        page.nodes.push_back(ConnectionNodeData{r.type, r.title, std::move(subtitle), r.id,
+                                                layout.nodes[n].x, layout.nodes[n].y});
+        page.node_labels.push_back(resource_label(r));
+    }
+
+    page.edges.reserve(edge_links.size());
+    for (std::size_t e = 0; e < edge_links.size(); ++e) {
+        const ConnectionLink& link = sources.links[edge_links[e]];
+        const LinkableResource& source = sources.resources[drawn[layout_links[e].source]];
+        const LinkableResource& target = sources.resources[drawn[layout_links[e].target]];
+        ConnectionEdgeData edge;
+        edge.label = relation_label(link.relation);
+        edge.description = source.title + " -> " + edge.label + " -> " + target.title;
+        edge.source_key = format_resource_key(link.source);
+        edge.target_key = format_resource_key(link.target);
+        edge.link_id = link.id;
+        edge.route = layout.edges[e];
+        edge.shown = true;
+        edge.structural =
+            link.relation == LinkRelation::Contains || link.relation == LinkRelation::HostedOn ||
+            link.relation == LinkRelation::OriginOn ||
+            (link.relation == LinkRelation::Owns && link.target.type == ResourceType::Domain &&
+             !contained_domains.contains(link.target.id));
+        page.edges.push_back(std::move(edge));
+    }
+    page.canvas_height = layout.canvas_height;
+
+    if (shown <= kMaxDrawnResources)
+        page.message = std::to_string(shown) +
+                       " resources. Services sit beside their host. Select a resource to "
+                       "highlight its links; All links shows dependencies.";
+    else
+        page.message = "Showing 200 of " + std::to_string(shown) +
+                       " resources. Filter by business to narrow the map.";
+}
+
+} // namespace
+
+ConnectionsPage build_connections_page(const ConnectionsSources& sources,
+                                       const ConnectionsPageInput& input) {
+    ConnectionsPage page;
+    page.business_rows = build_business_rows(sources.table_businesses, sources.contexts,
+                                             input.business_search, input.business_sort_key);
+    build_choice_lists(sources, input, page);
+
+    const ResourceIndex index(sources.resources);
+    // Only links between two listed resources can keep, reach or hide anything on the map.
+    std::vector<MapLink> map_links;
+    std::vector<std::size_t> link_of_map_link;
+    map_links.reserve(sources.links.size());
+    link_of_map_link.reserve(sources.links.size());
+    for (std::size_t l = 0; l < sources.links.size(); ++l) {
+        const ConnectionLink& link = sources.links[l];
+        const auto source = index.find(link.source);
+        const auto target = index.find(link.target);
+        if (!source || !target)
+            continue;
+        map_links.push_back(MapLink{*source, *target, link.relation});
+        link_of_map_link.push_back(l);
+    }
+
+    std::optional<std::size_t> business;
+    const std::int32_t filter = page.business_filter_reset.value_or(input.business_filter);
+    if (filter > 0)
+        business = index.find(
+            {ResourceType::Business, sources.businesses[static_cast<std::size_t>(filter - 1)].id});
+    const std::vector<char> candidates = filtered_resources(index.refs.size(), map_links, business);
+
+    MapChoices choices;
+    if (!input.selected_key.empty()) {
+        choices.selected = index.find_key(input.selected_key);
+        choices.selection_listed = choices.selected.has_value();
+    }
+    choices.hidden = index.flags_of(key_list_from_text(input.hidden_keys));
+    choices.collapsed = index.flags_of(key_list_from_text(input.collapsed_keys));
+    const std::vector<char> visible = visible_resources(candidates, map_links, choices);
+
+    page.hidden_count = static_cast<std::size_t>(std::ranges::count(candidates, 1)) -
+                        static_cast<std::size_t>(std::ranges::count(visible, 1));
+    build_restore_list(sources, index, choices.hidden, choices.collapsed, page);
+    build_map(sources, index, map_links, link_of_map_link, visible, choices.collapsed, page);
+    return page;
+}
+
+Result<ConnectionsPage> refresh_connections(Store& store, const ConnectionsPageInput& input) {
+    NORVA_TRY(const ConnectionsSources sources,
+              read_connections_sources(store, input.show_hidden_businesses));
+    return build_connections_page(sources, input);
+}
+
+AppError make_invalid_import_error_topology(std::string message) {
+    return invalid(std::move(message));
+}
+
+} // namespace norva

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "storage/app_error.hpp"
+#include "storage/store.hpp"
+#include "tables/table_rows.hpp"
+#include "topology/connections_layout.hpp"
+#include "topology/connections_sources.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// Everything the Relationships page shows, built from the store and the page's own choices:
+/// the Businesses table, the choice lists and the Connections map. The window binding copies
+/// the fields into its properties (and empties the page's further list, which no refresh
+/// fills); nothing here touches the window.
+namespace norva {
+
+/// What the page reads from the window.
+struct ConnectionsPageInput {
+    bool show_hidden_businesses = false;
+    std::string business_search;
+    std::int32_t business_sort_key = -1;
+    /// 0 all businesses; i above 0 the business at position i - 1 of the filter's list.
+    std::int32_t business_filter = 0;
+    /// Key of the resource selected in the map, or empty.
+    std::string selected_key;
+    /// Newline-separated keys of the resources hidden from the map and collapsed in it.
+    std::string hidden_keys;
+    std::string collapsed_keys;
+};
+
+/// Most resources the map draws.
+inline constexpr std::size_t kMaxDrawnResources = 200;
+
+struct ConnectionNodeData {
+    std::string kind; ///< type word
+    std::string title;
+    /// The resource's subtitle, with " | Branch collapsed" when its branch is collapsed.
+    std::string subtitle;
+    std::int64_t id = 0;
+    float x = 0;
+    float y = 0;
+
+    bool operator==(const ConnectionNodeData&) const = default;
+};
+
+struct ConnectionEdgeData {
+    std::string label;       ///< the relation word with blanks for underscores
+    std::string description; ///< "<source title> -> <label> -> <target title>"
+    std::string source_key;
+    std::string target_key;
+    std::int64_t link_id = 0;
+    /// Attachment points, lanes, corridor and the side the edge enters its target.
+    EdgeRoute route;
+    bool shown = true;
+    /// Drawn as part of the map's structure: contains, hosted_on and origin_on links, and
+    /// owns links to a domain that no domain contains.
+    bool structural = false;
+
+    bool operator==(const ConnectionEdgeData&) const = default;
+};
+
+struct ConnectionsPage {
+    std::vector<GridRowData> business_rows;
+    /// "<type>: <title>" per linkable resource; the link editor's choices index this list.
+    std::vector<std::string> linkable_resource_labels;
+    /// "All businesses", then the active business names.
+    std::vector<std::string> business_filter_choices;
+    /// 0 when the filter index was out of range (the window's value is replaced); nothing
+    /// when the index stands.
+    std::optional<std::int32_t> business_filter_reset;
+    /// Resources of the filtered set that the map leaves out.
+    std::size_t hidden_count = 0;
+    /// "Show <type>: <title>" / "Expand <type>: <title>" and the keys they bring back.
+    std::vector<std::string> restore_labels;
+    std::vector<std::string> restore_keys;
+    float canvas_height = 80.0f;
+    /// "<type>: <title>" per node.
+    std::vector<std::string> node_labels;
+    std::vector<ConnectionNodeData> nodes;
+    std::vector<ConnectionEdgeData> edges;
+    /// The page's message line: how many resources the map holds.
+    std::string message;
+};
+
+/// Build the page from what a refresh read. Cannot fail.
+[[nodiscard]] ConnectionsPage build_connections_page(const ConnectionsSources& sources,
+                                                     const ConnectionsPageInput& input);
+
+/// Read the store and build the page. A failing read returns its error and no page, so the
+/// window keeps everything it showed before. Writes nothing.
+[[nodiscard]] Result<ConnectionsPage> refresh_connections(Store& store,
+                                                          const ConnectionsPageInput& input);
+
+/// The `InvalidImport` error of the page's own refusals.
+[[nodiscard]] AppError make_invalid_import_error_topology(std::string message);
+
+} // namespace norva

@@ -1,0 +1,144 @@
+#include "relationships/linkable_resources.hpp"
+
+#include "support/operations_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+class LinkableResourcesTest : public test::OperationsFixture {
+  protected:
+    std::vector<LinkableResource> list() {
+        auto resources = list_linkable_resources(store());
+        EXPECT_TRUE(resources) << error_message(resources.error());
+        return resources.value_or(std::vector<LinkableResource>{});
+    }
+
+    /// "type:title" of every resource, in list order.
+    std::vector<std::string> order() {
+        std::vector<std::string> names;
+        for (const LinkableResource& r : list())
+            names.push_back(r.type + ":" + r.title);
+        return names;
+    }
+};
+
+TEST_F(LinkableResourcesTest, EmptyStoreGivesEmptyList) {
+    EXPECT_TRUE(list().empty());
+}
+
+TEST_F(LinkableResourcesTest, GroupsKindsAndKeepsServicesBesideTheirFirstListedHost) {
+    const auto first = add_server("first", "10.0.0.1");
+    const auto second = add_server("second", "10.0.0.2");
+    const auto third = add_server("third", "10.0.0.3");
+    const auto hidden = add_server("gone", "10.0.0.9", "web", true);
+
+    const auto on_third_and_first = add_service("on third and first");
+    add_host(on_third_and_first, third);
+    add_host(on_third_and_first, first);
+    const auto only_hidden_host = add_service("only hidden host");
+    add_host(only_hidden_host, hidden);
+    const auto on_second = add_service("on second");
+    add_host(on_second, second);
+    add_service("no host");
+    const auto on_third = add_service("on third");
+    add_host(on_third, third);
+
+    add_domain("sub.example.com", "example.com");
+    add_domain("example.com");
+    add_business("beta");
+    add_business("Alpha");
+
+    // Services come in inventory order (newest first) inside each host group.
+    EXPECT_EQ(order(), (std::vector<std::string>{
+                           "business:Alpha", "business:beta", "domain:example.com",
+                           "domain:sub.example.com", "server:first", "server:second",
+                           "server:third", "service:on third and first", "service:on second",
+                           "service:on third", "service:no host", "service:only hidden host"}));
+}
+
+TEST_F(LinkableResourcesTest, SubtitlesDescribeEachKind) {
+    add_business("Acme", "retail, eu");
+    add_server("web", "10.0.0.1");
+    add_domain("example.com", "", "Cloudflare");
+    add_domain("plain.org");
+    add_domain("www.example.com", "example.com", "ignored cdn");
+    add_service("shop", "HTTPS", "443");
+
+    std::vector<std::string> subtitles;
+    for (const LinkableResource& r : list())
+        subtitles.push_back(r.subtitle);
+    EXPECT_EQ(subtitles,
+              (std::vector<std::string>{"retail, eu", "", "Cloudflare", "Subdomain of example.com",
+                                        "10.0.0.1", "HTTPS / 443"}));
+}
+
+TEST_F(LinkableResourcesTest, HiddenRecordsAreNotListed) {
+    add_business("hidden business", "", "", true);
+    add_server("hidden server", "10.0.0.9", "web", true);
+    add_domain("hidden.example.com", "", "", true);
+    add_service("hidden service", "SSH", "22", true);
+    const auto kept = add_service("kept");
+    const auto resources = list();
+    ASSERT_EQ(resources.size(), 1u);
+    EXPECT_EQ(resources[0].id, kept);
+}
+
+TEST_F(LinkableResourcesTest, ServersAndPendingServicesShowTheirDisplayNames) {
+    run("INSERT INTO server_custom_columns (name, position) VALUES (' Notes ', 0)");
+    const auto column = db().last_insert_rowid();
+    const auto router = add_server("Imported", "10.0.0.1");
+    ASSERT_TRUE(db().run("INSERT INTO server_custom_values (server_id, column_id, value) "
+                         "VALUES (?1, ?2, ' edge router ')",
+                         router, column));
+    add_server("10.0.0.2", "10.0.0.2", "imported");
+    const auto alpha = add_server("alpha", "10.0.0.3");
+
+    Details pending;
+    pending.name = "IMPORTED - SSH";
+    pending.protocol = "ssh";
+    pending.ports = "22";
+    pending.pending_confirmation = true;
+    add_host(add_entry(0, pending), alpha);
+    pending.name = "10.0.0.3 - Port 8080";
+    pending.protocol = "";
+    pending.ports = "8080";
+    add_host(add_entry(0, pending), alpha);
+    pending.name = "IMPORTED - SSH";
+    pending.protocol = "ssh";
+    pending.pending_confirmation = false;
+    add_host(add_entry(0, pending), alpha);
+
+    EXPECT_EQ(order(),
+              (std::vector<std::string>{"server:edge router", "server:10.0.0.2", "server:alpha",
+                                        "service:IMPORTED - SSH", "service:alpha - Port 8080",
+                                        "service:alpha - SSH"}));
+}
+
+TEST_F(LinkableResourcesTest, InventoryOverItsLimitIsRefused) {
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO operational_inventory (kind, data) SELECT 0, '{\"name\":\"s\",\"address\":"
+        "\"\",\"version\":\"\",\"ports\":\"\",\"parent\":\"\",\"registrar\":\"\",\"registered\":"
+        "\"\",\"expires\":\"\",\"cdn\":\"\",\"tags\":\"\",\"notes\":\"\"}' FROM n");
+    ASSERT_EQ(list().size(), 5000u);
+
+    add_service("one too many");
+    auto resources = list_linkable_resources(store());
+    ASSERT_FALSE(resources);
+    EXPECT_EQ(error_message(resources.error()),
+              "Import data is invalid: Inventory exceeds the 5000-record limit");
+}
+
+TEST_F(LinkableResourcesTest, UnreadableDetailsFailTheList) {
+    run("INSERT INTO operational_inventory (kind, data) VALUES (0, '{\"name\":\"x\"}')");
+    auto resources = list_linkable_resources(store());
+    ASSERT_FALSE(resources);
+    EXPECT_TRUE(resources.error().is<errors::Json>());
+}
+
+} // namespace
+} // namespace norva
