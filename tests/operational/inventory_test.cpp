@@ -50,6 +50,9 @@ TEST_F(InventoryTest, ListingStopsAboveTheLimit) {
     EXPECT_EQ(outcome(save(0, 0, named("one more"))), "Inventory is limited to 5000 records");
     fill_inventory(1);
     EXPECT_EQ(outcome(list_inventory(store())), "Inventory exceeds the 5000-record limit");
+    // An unreadable record among them does not hide the limit.
+    ASSERT_TRUE(db().exec("UPDATE operational_inventory SET data = '{}' WHERE id = 10"));
+    EXPECT_EQ(outcome(list_inventory(store())), "Inventory exceeds the 5000-record limit");
 }
 
 TEST_F(InventoryTest, RefusedNewEntryLeavesNoBusinessBehind) {
