@@ -125,6 +125,28 @@ void BM_InventoryPage(benchmark::State& state) {
 }
 BENCHMARK(BM_InventoryPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+/// The page's in-memory part alone (filters, labels, sort, widths), from data loaded once.
+void BM_InventoryPageBuild(benchmark::State& state) {
+    Store* store = fixture();
+    if (!store) {
+        state.SkipWithError("fixture could not be built");
+        return;
+    }
+    InventoryPageInput input;
+    input.open_id = 2;
+    input.service_sort_key = 0;
+    auto data = load_inventory_page(*store, input);
+    if (!data) {
+        state.SkipWithError("loading failed");
+        return;
+    }
+    for (auto _ : state) {
+        InventoryPageView view = build_inventory_page(*data, input);
+        benchmark::DoNotOptimize(view.rows.data());
+    }
+}
+BENCHMARK(BM_InventoryPageBuild)->Unit(benchmark::kMillisecond);
+
 void BM_SaveInventoryEntry(benchmark::State& state) {
     Store* store = fixture();
     if (!store) {

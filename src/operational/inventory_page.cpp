@@ -29,11 +29,17 @@ std::vector<std::string> table_cells(const InventoryEntry& entry, const std::str
 
 std::string subtitle(const InventoryEntry& entry) {
     const Details& d = entry.details;
-    if (entry.kind == kDomainKind)
-        return d.parent + std::string(kSeparator) + d.registrar + std::string(kSeparator) +
-               d.expires;
-    return "Port " + d.ports + std::string(kBar) + d.protocol + std::string(kBar) + d.version +
-           std::string(kBar) + d.address;
+    std::string line;
+    if (entry.kind == kDomainKind) {
+        line.reserve(d.parent.size() + d.registrar.size() + d.expires.size() +
+                     2 * kSeparator.size());
+        line.append(d.parent).append(kSeparator).append(d.registrar).append(kSeparator);
+        return line.append(d.expires);
+    }
+    line.reserve(5 + d.ports.size() + d.protocol.size() + d.version.size() + d.address.size() +
+                 3 * kBar.size());
+    line.append("Port ").append(d.ports).append(kBar).append(d.protocol).append(kBar);
+    return line.append(d.version).append(kBar).append(d.address);
 }
 
 std::string context_verification(const AssetContextRecord* record) {
@@ -127,6 +133,8 @@ InventoryPageView build_inventory_page(const InventoryPageData& data,
 
     InventoryPageView view;
     std::vector<GridRowData> rows;
+    rows.reserve(data.entries.size());
+    view.details.reserve(data.entries.size());
     for (const InventoryEntry& entry : data.entries) {
         if (!passes_filters(entry, input))
             continue;
