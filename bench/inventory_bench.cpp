@@ -83,6 +83,14 @@ Store* fixture() {
     return store.get();
 }
 
+/// The page's inputs: the second entry (a service) open, sorted by name.
+InventoryPageInput page_input() {
+    InventoryPageInput input;
+    input.open_id = 2;
+    input.service_sort_key = 0;
+    return input;
+}
+
 void BM_ListInventory(benchmark::State& state) {
     Store* store = fixture();
     if (!store) {
@@ -107,9 +115,7 @@ void BM_InventoryPage(benchmark::State& state) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    InventoryPageInput input;
-    input.open_id = 2;
-    input.service_sort_key = 0;
+    InventoryPageInput input = page_input();
     // Argument 1 runs the page with a search, which writes and searches every entry's JSON.
     if (state.range(0) == 1)
         input.search = "Region 7";
@@ -132,9 +138,7 @@ void BM_InventoryPageBuild(benchmark::State& state) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    InventoryPageInput input;
-    input.open_id = 2;
-    input.service_sort_key = 0;
+    const InventoryPageInput input = page_input();
     auto data = load_inventory_page(*store, input);
     if (!data) {
         state.SkipWithError("loading failed");
