@@ -97,7 +97,8 @@ std::string display_inventory_name(const Details& details, std::int32_t kind,
 Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
     sql::Db& db = store.db();
     std::vector<InventoryEntry> entries;
-    std::vector<std::string> texts;
+    // The limit is checked over every row read, so a bad record does not hide it.
+    std::optional<AppError> unreadable;
     {
         NORVA_TRY(auto stmt,
                   db.prepare("SELECT id, kind, data, credentials IS NOT NULL, hidden, verified_at, "
@@ -114,7 +115,11 @@ Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
             InventoryEntry& entry = entries.emplace_back();
             entry.id = stmt.int64(0);
             entry.kind = static_cast<std::int32_t>(stmt.int64(1));
-            texts.push_back(stmt.text(2));
+            auto details = parse_details(stmt.text(2));
+            if (details)
+                entry.details = std::move(*details);
+            else if (!unreadable)
+                unreadable = std::move(details).error();
             entry.has_credentials = stmt.int64(3) != 0;
             entry.hidden = stmt.int64(4) != 0;
             entry.verified_at = stmt.optional_text(5);
@@ -122,6 +127,8 @@ Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
             entry.updated_at = stmt.text(7);
         }
     }
+    if (unreadable)
+        return fail(std::move(*unreadable));
 
     NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
     NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
@@ -129,9 +136,7 @@ Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
                    std::make_move_iterator(hidden_servers.end()));
     NORVA_TRY(auto hosts, read_all_hosts(db));
 
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        InventoryEntry& entry = entries[i];
-        NORVA_TRY(entry.details, parse_details(texts[i]));
+    for (InventoryEntry& entry : entries) {
         if (auto found = hosts.find(entry.id); found != hosts.end())
             entry.host_server_ids = std::move(found->second);
         entry.details.name =

@@ -4,6 +4,7 @@
 #include "operational/details_validation.hpp"
 #include "operational/inventory.hpp"
 #include "operational/inventory_queries.hpp"
+#include "platform/secret_bytes.hpp"
 #include "relationships/businesses.hpp"
 #include "storage/text.hpp"
 
@@ -100,6 +101,9 @@ Status write_credentials(sql::Db& db, std::int64_t id, std::int32_t kind,
     if (!account)
         return fail(account.error().is<errors::InvalidImport>() ? account.error()
                                                                 : refusal(kBadAccountMessage));
+    // Only the shape was needed; the opened account goes before the blob is stored.
+    platform::wipe(std::span<char>(account->user_name.data(), account->user_name.size()));
+    account->secret.clear();
     return db.run("UPDATE operational_inventory SET credentials = ?1 WHERE id = ?2",
                   std::span<const std::uint8_t>(blob), id);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operational/inventory.hpp"
+#include "operational/inventory_detail_row.hpp"
 #include "storage/app_error.hpp"
 #include "storage/store.hpp"
 
@@ -37,23 +38,6 @@ inline constexpr RelationKindWords kRelationKindWords = {"depends on", "replicat
 
 /// The link relation of a relation kind (`depends_on`, ...); nothing above 3.
 [[nodiscard]] std::optional<std::string_view> relation_link_word(std::uint32_t kind);
-
-/// One listed entry or relation as the record panel shows it.
-struct InventoryDetailRow {
-    /// One text per hosting server; absent in relation rows.
-    std::optional<std::vector<std::string>> servers;
-    std::string title;
-    std::string detail;
-    std::string subtitle;
-    std::string tags;
-    std::string updated;
-    std::string verification;
-    std::int64_t id = 0;
-    bool pending = false;
-    bool checked = false;
-
-    bool operator==(const InventoryDetailRow&) const = default;
-};
 
 /// Add a relation between two visible services, or give an existing one of the same source,
 /// target and kind the new notes, in one transaction together with its mirrored link. The

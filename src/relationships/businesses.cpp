@@ -1,5 +1,6 @@
 #include "relationships/businesses.hpp"
 
+#include "relationships/unique_violation.hpp"
 #include "storage/text.hpp"
 
 #include <sqlite3.h>
@@ -14,14 +15,9 @@ constexpr std::string_view kGoneMessage = "Business is hidden or no longer exist
 constexpr std::string_view kSelectMessage = "Select an existing business";
 constexpr std::size_t kBusinessTextMax = 2048;
 
-/// A refusal of the unique name index: another business has the name already.
-bool is_name_taken(const AppError& error) {
-    return error.is<errors::Database>() &&
-           error.as<errors::Database>().error.extended_code == SQLITE_CONSTRAINT_UNIQUE;
-}
-
+/// The unique name index refused the row: another business has the name already.
 Status name_taken_as_conflict(Status status) {
-    if (!status && is_name_taken(status.error()))
+    if (!status && is_unique_violation(status.error()))
         return fail(conflict());
     return status;
 }

@@ -3,10 +3,9 @@
 #include "operational/inventory_queries.hpp"
 #include "relationships/businesses.hpp"
 #include "relationships/link_effects.hpp"
+#include "relationships/unique_violation.hpp"
 #include "storage/servers.hpp"
 #include "storage/text.hpp"
-
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -156,8 +155,7 @@ Result<std::int64_t> save_resource_link(Store& store, std::int64_t id, std::stri
                               "updated_at = CURRENT_TIMESTAMP",
                               id, link.source_type, source_id, link.target_type, target_id,
                               link.relation_type, link.notes);
-        if (!written && written.error().is<errors::Database>() &&
-            written.error().as<errors::Database>().error.extended_code == SQLITE_CONSTRAINT_UNIQUE)
+        if (!written && is_unique_violation(written.error()))
             return fail(conflict(std::string(kDuplicateMessage)));
         NORVA_CHECK(written);
     } else {

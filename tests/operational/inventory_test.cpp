@@ -50,6 +50,9 @@ TEST_F(InventoryTest, ListingStopsAboveTheLimit) {
     EXPECT_EQ(outcome(save(0, 0, named("one more"))), "Inventory is limited to 5000 records");
     fill_inventory(1);
     EXPECT_EQ(outcome(list_inventory(store())), "Inventory exceeds the 5000-record limit");
+    // An unreadable record among them does not hide the limit.
+    ASSERT_TRUE(db().exec("UPDATE operational_inventory SET data = '{}' WHERE id = 10"));
+    EXPECT_EQ(outcome(list_inventory(store())), "Inventory exceeds the 5000-record limit");
 }
 
 TEST_F(InventoryTest, RefusedNewEntryLeavesNoBusinessBehind) {
@@ -322,6 +325,73 @@ TEST_F(InventoryTest, ResavingKeepsOwnerAndParentLinksUntouched) {
     ASSERT_TRUE(save(id, 1, d));
     EXPECT_EQ(count("SELECT count(*) FROM resource_links WHERE relation_type = 'owns'"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM resource_links WHERE relation_type = 'contains'"), 1);
+}
+
+} // namespace
+} // namespace norva
+
+namespace norva {
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    const char* stored;
+    const char* protocol;
+    const char* ports;
+    bool pending;
+    std::vector<std::int64_t> hosts;
+    const char* shown;
+};
+
+class DisplayName : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayName, ReplacesOnlyGeneratedNamesOfPendingServices) {
+    const DisplayCase& c = GetParam();
+    ServerRecord server;
+    server.id = 4;
+    server.name = "alpha";
+    server.ip_address = "10.0.0.7";
+    const std::vector<ServerRecord> servers = {server};
+    Details d;
+    d.name = c.stored;
+    d.protocol = c.protocol;
+    d.ports = c.ports;
+    d.pending_confirmation = c.pending;
+    EXPECT_EQ(display_inventory_name(d, 0, c.hosts, servers), c.shown);
+    EXPECT_EQ(display_inventory_name(d, 1, c.hosts, servers), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inventory, DisplayName,
+    ::testing::Values(
+        DisplayCase{"imported_label", "Imported - ssh", " ssh ", "22", true, {4}, "alpha - SSH"},
+        DisplayCase{
+            "address_label", "10.0.0.7 - Port 8080", "", "8080", true, {4}, "alpha - Port 8080"},
+        DisplayCase{
+            "address_case_matters", "10.0.0.7 - ssh", "SSH", "22", true, {4}, "10.0.0.7 - ssh"},
+        DisplayCase{"confirmed", "imported - SSH", "SSH", "22", false, {4}, "imported - SSH"},
+        DisplayCase{"two_hosts", "imported - SSH", "SSH", "22", true, {4, 5}, "imported - SSH"},
+        DisplayCase{"unknown_host", "imported - SSH", "SSH", "22", true, {5}, "imported - SSH"},
+        DisplayCase{"own_name", "Bastion", "SSH", "22", true, {4}, "Bastion"}),
+    [](const testing::TestParamInfo<DisplayCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+TEST_F(InventoryTest, UnreadableStoredDataFailsAsJson) {
+    add_service("fine");
+    ASSERT_TRUE(db().run("INSERT INTO operational_inventory (kind, data) VALUES (0, '{}')"));
+    auto entries = list_inventory(store());
+    ASSERT_FALSE(entries);
+    EXPECT_TRUE(entries.error().is<errors::Json>());
+}
+
+TEST_F(InventoryTest, StoredAccountOfTheWrongShapeFailsAsJson) {
+    const std::int64_t id = add_service("db");
+    ASSERT_TRUE(db().run("UPDATE operational_inventory SET credentials = ?1 WHERE id = ?2",
+                         std::span<const std::uint8_t>(protect("[\"a\",\"b\",\"c\"]")), id));
+    auto account = load_credentials(store(), id);
+    ASSERT_FALSE(account);
+    EXPECT_TRUE(account.error().is<errors::Json>());
 }
 
 } // namespace

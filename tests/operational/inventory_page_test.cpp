@@ -1,0 +1,189 @@
+#include "operational/inventory_page.hpp"
+
+#include "operational/inventory_fixture.hpp"
+#include "operational/service_relations.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+ServerRecord server(std::int64_t id, std::string name, std::string ip) {
+    ServerRecord s;
+    s.id = id;
+    s.name = std::move(name);
+    s.ip_address = std::move(ip);
+    return s;
+}
+
+InventoryEntry entry(std::int64_t id, std::int32_t kind, std::string name,
+                     std::vector<std::int64_t> hosts = {}) {
+    InventoryEntry e;
+    e.id = id;
+    e.kind = kind;
+    e.details.name = std::move(name);
+    e.host_server_ids = std::move(hosts);
+    e.updated_at = "2026-01-01 10:00:00";
+    return e;
+}
+
+/// Loaded data built by hand: two active servers, one hidden, and a mix of entries.
+class InventoryPageBuild : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_data.active_servers = {server(1, "alpha", "10.0.0.1"), server(2, "beta", "10.0.0.2")};
+        m_data.hidden_servers = {server(3, "gamma", "10.0.0.3")};
+        InventoryEntry web = entry(40, 0, "web", {1, 3, 9});
+        web.details.ports = "443";
+        web.details.protocol = "HTTPS";
+        web.details.notes = "front door";
+        web.details.pending_confirmation = true;
+        InventoryEntry api = entry(30, 0, "API", {2});
+        api.details.notes = "Internal";
+        InventoryEntry old = entry(20, 0, "old", {1});
+        old.hidden = true;
+        InventoryEntry zone = entry(10, 1, "example.com");
+        zone.details.registrar = "Gandi";
+        InventoryEntry archived_zone = entry(5, 1, "example.org");
+        archived_zone.hidden = true;
+        m_data.entries = {web, api, old, zone, archived_zone};
+    }
+
+    std::vector<std::string> titles(const InventoryPageView& view) {
+        std::vector<std::string> t;
+        for (const auto& row : view.details)
+            t.push_back(row.title);
+        return t;
+    }
+
+    InventoryPageData m_data;
+    InventoryPageInput m_input;
+};
+
+TEST_F(InventoryPageBuild, TabAndHiddenSwitchChooseTheRows) {
+    EXPECT_EQ(titles(build_inventory_page(m_data, m_input)),
+              (std::vector<std::string>{"web", "API"}));
+    m_input.tab_kind = 1;
+    EXPECT_EQ(titles(build_inventory_page(m_data, m_input)),
+              (std::vector<std::string>{"example.com"}));
+    m_input.show_hidden = true;
+    EXPECT_EQ(titles(build_inventory_page(m_data, m_input)),
+              (std::vector<std::string>{"example.org"}));
+}
+
+TEST_F(InventoryPageBuild, SearchCoversRecordHostsAndContext) {
+    struct Case {
+        const char* search;
+        std::vector<std::string> titles;
+    };
+    AssetContextRecord record;
+    record.context.owner = "Ana Ops";
+    m_data.contexts[{"service", 30}] = record;
+    const std::vector<Case> cases = {
+        {"   ", {"web", "API"}},     {"INTERNAL", {"API"}},       {"10.0.0.2", {"API"}},
+        {"gamma [hidden]", {"web"}}, {"missing server", {"web"}}, {"ana ops", {"API"}},
+        {"name", {"web", "API"}},    {"nothing like it", {}},
+    };
+    for (const Case& c : cases) {
+        m_input.search = c.search;
+        EXPECT_EQ(titles(build_inventory_page(m_data, m_input)), c.titles) << c.search;
+    }
+}
+
+TEST_F(InventoryPageBuild, RowsAndDetailsDescribeTheEntry) {
+    m_input.service_sort_key = 0; // by name, ascending
+    const InventoryPageView view = build_inventory_page(m_data, m_input);
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[0].id, 30);
+    EXPECT_EQ(view.rows[1].cells,
+              (std::vector<std::string>{"web", "alpha (10.0.0.1), gamma [hidden], Missing server",
+                                        "443", "HTTPS", "", "Pending confirmation", ""}));
+    EXPECT_EQ(view.rows[0].cells[5], "Needs verification");
+
+    const InventoryDetailRow& web = view.details[0];
+    EXPECT_EQ(web.servers, (std::vector<std::string>{"alpha \u00B7 10.0.0.1", "gamma [hidden]",
+                                                     "Missing server"}));
+    EXPECT_EQ(web.subtitle, "Port 443  |  HTTPS  |    |  ");
+    EXPECT_EQ(web.detail, "Contact: Not recorded | Not checked | front door");
+    EXPECT_EQ(web.verification, "Pending confirmation - review service settings");
+    EXPECT_TRUE(web.pending);
+    EXPECT_EQ(view.details[1].verification, "Not verified \u00B7 due");
+    EXPECT_FALSE(view.details[1].checked);
+    EXPECT_EQ(view.widths[0], 18.0f);
+}
+
+TEST_F(InventoryPageBuild, CheckedEntriesShowTheirDates) {
+    m_data.entries[1].review_due = false;
+    m_data.entries[1].verified_at = "2026-01-02";
+    AssetContextRecord record;
+    record.verified_at = "2026-01-02 09:00:00";
+    record.verified_by = "Ana";
+    record.review_due = true;
+    m_data.contexts[{"service", 30}] = record;
+    const InventoryPageView view = build_inventory_page(m_data, m_input);
+    EXPECT_EQ(view.details[1].verification, "Last checked 2026-01-02");
+    EXPECT_EQ(view.details[1].detail,
+              "Contact: Not recorded | Review due; last checked 2026-01-02 09:00:00 by Ana | "
+              "Internal");
+    EXPECT_TRUE(view.details[1].checked);
+
+    m_input.tab_kind = 1;
+    EXPECT_EQ(build_inventory_page(m_data, m_input).details[0].subtitle,
+              "  \u00B7  Gandi  \u00B7  ");
+}
+
+TEST_F(InventoryPageBuild, ServerFilterAndItsChip) {
+    m_input.server_filter = 3;
+    InventoryPageView view = build_inventory_page(m_data, m_input);
+    EXPECT_EQ(titles(view), (std::vector<std::string>{"web"}));
+    EXPECT_EQ(view.server_filter_label, "Selected server");
+    m_input.server_filter = 2;
+    view = build_inventory_page(m_data, m_input);
+    EXPECT_EQ(view.server_filter_label, "beta");
+    ASSERT_TRUE(view.server_choices);
+    ASSERT_EQ(view.server_choices->size(), 2u);
+    EXPECT_FALSE((*view.server_choices)[0].selected);
+    EXPECT_TRUE((*view.server_choices)[1].selected);
+    m_input.server_filter = 0;
+    EXPECT_EQ(build_inventory_page(m_data, m_input).server_filter_label, "All servers");
+}
+
+TEST_F(InventoryPageBuild, PickerFollowsTheOpenEntry) {
+    m_input.open_id = 40;
+    m_input.server_filter = 2;
+    InventoryPageView view = build_inventory_page(m_data, m_input);
+    ASSERT_TRUE(view.server_choices);
+    EXPECT_EQ(*view.server_choices,
+              (std::vector<InventoryChoice>{{"alpha (10.0.0.1)", 1, true},
+                                            {"beta (10.0.0.2)", 2, false},
+                                            {"gamma (10.0.0.3) [hidden]", 3, true}}));
+    EXPECT_EQ(view.service_choices, (std::vector<InventoryChoice>{{"API", 30, false}}));
+    EXPECT_EQ(view.service_labels, (std::vector<std::string>{"API"}));
+
+    m_input.server_choices_filled = true;
+    EXPECT_FALSE(build_inventory_page(m_data, m_input).server_choices);
+}
+
+class InventoryPageRefresh : public test::InventoryFixture {};
+
+TEST_F(InventoryPageRefresh, ReadsTheStoreAndTheOpenEntrysRelations) {
+    const std::int64_t host = add_server("alpha", "10.0.0.1");
+    const std::int64_t web = add_service("web", {host});
+    const std::int64_t db_service = add_service("db", {host});
+    ASSERT_TRUE(add_service_relation(store(), web, db_service, 0, "reads"));
+    InventoryPageInput input;
+    input.open_id = web;
+    auto view = refresh_inventory(store(), input);
+    ASSERT_TRUE(view) << test::refusal_text(view.error());
+    EXPECT_EQ(view->rows.size(), 2u);
+    ASSERT_EQ(view->relations.size(), 1u);
+    EXPECT_EQ(view->relations[0].title, "web \u2192 depends on \u2192 db");
+    EXPECT_EQ(view->details[0].servers, (std::vector<std::string>{"alpha \u00B7 10.0.0.1"}));
+}
+
+} // namespace
+} // namespace norva
