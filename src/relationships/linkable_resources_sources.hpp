@@ -6,7 +6,6 @@
 #include "storage/store.hpp"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -49,27 +48,10 @@ struct LinkableSources {
     std::vector<LinkableServer> active_servers;
 };
 
-/// Most inventory entries a listing accepts.
-inline constexpr std::size_t kInventoryListLimit = 5000;
-
-/// The name a server is offered under: its own name, unless that is blank, is "imported" in
-/// any ASCII case or is its address; then the first non-blank value of a custom column named
-/// note, notes, 备注 or 说明, else a usable purpose, else the address. `columns` are the visible
-/// custom columns that `server.custom_values` follow.
-[[nodiscard]] std::string host_server_display_name(const ServerRecord& server,
-                                                   std::span<const CustomColumn> columns);
-
-/// The name an inventory entry is listed under. A pending service on exactly one known server
-/// whose stored name is still the generated "imported - LABEL" or "ADDRESS - LABEL" is shown
-/// as "SERVER - LABEL"; every other entry keeps its stored name. `servers` are the active and
-/// hidden servers, active first.
-[[nodiscard]] std::string display_inventory_name(std::int32_t kind, const Details& details,
-                                                 std::span<const std::int64_t> host_server_ids,
-                                                 std::span<const LinkableServer> servers);
-
 /// Read the inventory (refused with "Inventory exceeds the 5000-record limit" above 5000
-/// entries), the active businesses and the servers. The first failing read is returned; a
-/// stored details text that does not read is `Json`.
+/// entries), the active businesses and the active servers, through the stores' own listings
+/// (so names are displayed as the inventory's choosers show them). The first failing read is
+/// returned; a stored details text that does not read is `Json`.
 [[nodiscard]] Result<LinkableSources> read_linkable_sources(Store& store);
 
 } // namespace norva
