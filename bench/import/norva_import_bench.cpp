@@ -99,7 +99,7 @@ std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int 
     std::string filler(static_cast<std::size_t>(filler_width), 'x');
     for (int r = 0; r < rows; ++r) {
         out << "server-" << r << ",10." << (r / 65536) % 256 << "." << (r / 256) % 256 << "."
-            << r % 256 << ",443";
+            << r % 256 << ",22";
         for (int c = 3; c < columns; ++c)
             out << "," << filler;
         out << "\n";
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     }
     auto dir = std::filesystem::temp_directory_path() / "norva-import-bench";
     std::filesystem::create_directories(dir);
-    int rc = run(write_csv(dir, 10000, 90, 18), false);
+    int rc = run(write_csv(dir, 10000, 90, 20), false);
     rc |= run(write_csv(dir, 4000, 32, 8), true);
     std::filesystem::remove_all(dir);
     return rc;
