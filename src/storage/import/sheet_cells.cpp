@@ -49,7 +49,7 @@ ImportResult<ImportTable> SheetCells::build() && {
         std::vector<std::string> cells(width);
         for (; i < m_cells.size() && m_cells[i].row == row; ++i)
             cells[m_cells[i].column - m_min_column] = std::move(m_cells[i].text);
-        auto added = header ? builder.set_header(cells) : builder.add_row(std::move(cells));
+        auto added = header ? builder.set_header(cells) : builder.add_row(cells);
         if (!added)
             return std::unexpected(added.error());
         header = false;

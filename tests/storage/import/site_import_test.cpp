@@ -50,7 +50,7 @@ TEST_F(SiteImportTest, MappingChecks) {
         ASSERT_FALSE(result);
         EXPECT_EQ(message_of(result.error()), c.message);
     }
-    auto result = import_sites(*m_store, ImportTable{{"a"}, {{"b"}}}, {T::Name, T::Url}, m_defaults);
+    auto result = import_sites(*m_store, ImportTable{{"a"}, Rows{{"b"}}}, {T::Name, T::Url}, m_defaults);
     EXPECT_EQ(message_of(result.error()), "Every source column needs a mapping");
 }
 

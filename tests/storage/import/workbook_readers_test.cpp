@@ -36,7 +36,7 @@ TEST_P(SampleTables, ReadTheFirstSheet) {
     auto table = read_import_file(sample(GetParam().file));
     ASSERT_TRUE(table) << import_error_message(table.error()) << " " << table.error().detail;
     EXPECT_EQ(table->headers, GetParam().headers);
-    EXPECT_EQ(table->rows, GetParam().rows);
+    EXPECT_EQ(table->rows.to_lists(), GetParam().rows);
 }
 
 // Numbers, text, formula results and booleans as their display texts; dates stored as serial
@@ -96,8 +96,7 @@ TEST_F(SampleWorkbooks, DamagedAndHostileFilesEndQuickly) {
         if (table) {
             EXPECT_LE(table->headers.size(), kImportMaxColumns);
             EXPECT_LE(table->rows.size(), kImportMaxRows);
-            for (const auto& row : table->rows)
-                EXPECT_EQ(row.size(), table->headers.size());
+            EXPECT_EQ(table->rows.width(), table->headers.size());
         }
     }
 }
