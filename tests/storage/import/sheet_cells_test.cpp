@@ -26,7 +26,7 @@ TEST(SheetCells, Limits) {
 
     SheetCells wide;
     ASSERT_TRUE(wide.add(0, 0, "a"));
-    ASSERT_TRUE(wide.add(1, 100, "x"));
+    EXPECT_FALSE(wide.add(1, 100, "x")); // reading stops as soon as the area is too wide
     EXPECT_EQ(std::move(wide).build().error().kind, ImportErrorKind::TooManyColumns);
 
     // 10,000 kept rows are accepted; a whitespace row after them is one too many.
@@ -38,15 +38,15 @@ TEST(SheetCells, Limits) {
     auto table = std::move(full).build();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->rows.size(), 10000u);
-    ASSERT_TRUE(more.add(30000, 0, " "));
+    EXPECT_FALSE(more.add(30000, 0, " "));
     EXPECT_EQ(std::move(more).build().error().kind, ImportErrorKind::TooManyRows);
 }
 
-TEST(SheetCells, ReadingStopsAtTheCellLimit) {
+TEST(SheetCells, CellsOutOfRowOrderStopAtTheCellLimit) {
     SheetCells cells;
     bool accepted = true;
     for (std::uint32_t i = 0; accepted && i <= kSheetMaxCells; ++i)
-        accepted = cells.add(i / 10, i % 10, "x");
+        accepted = cells.add(2'000'000 - i / 10, i % 10, "x");
     EXPECT_FALSE(accepted);
     EXPECT_EQ(std::move(cells).build().error().kind, ImportErrorKind::TooManyRows);
 }
