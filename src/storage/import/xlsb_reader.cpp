@@ -200,8 +200,8 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     auto archive = ZipReader::open(bytes);
     if (!archive)
         return std::unexpected(archive.error());
-    if (archive->declared_inflated_bytes() > kMaxInflatedBytes)
-        return import_failure(ImportErrorKind::TooLarge, "the archive inflates too far");
+    if (auto sized = archive->check_declared_sizes(kMaxInflatedBytes); !sized)
+        return std::unexpected(sized.error());
     // Declared sizes can lie; the parts read are counted as they inflate.
     std::uint64_t budget = kMaxInflatedBytes;
     auto read_part = [&](const std::string& name) -> ImportResult<std::string> {

@@ -168,5 +168,16 @@ TEST_F(ReadImportFile, ZipBombsAreRefusedQuickly) {
     }
 }
 
+// Found by fuzzing: an archive whose directory claims an entry of 788 MB compressed made the
+// workbook reader clear that much memory.
+TEST(ReadImportFileDamaged, EntryLargerThanTheArchiveIsRefusedQuickly) {
+    auto start = std::chrono::steady_clock::now();
+    auto table = read_import_file(std::filesystem::path(NORVA_TEST_DATA_DIR) / "import" /
+                                  "entry-larger-than-archive.xlsx");
+    ASSERT_FALSE(table);
+    EXPECT_EQ(table.error().kind, ImportErrorKind::Spreadsheet);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
 } // namespace
 } // namespace norva
