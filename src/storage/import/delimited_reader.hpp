@@ -3,7 +3,7 @@
 #include "storage/import/import_table.hpp"
 
 #include <filesystem>
-#include <string_view>
+#include <string>
 
 namespace norva {
 
@@ -14,7 +14,7 @@ namespace norva {
 [[nodiscard]] ImportResult<ImportTable> read_delimited_file(const std::filesystem::path& path,
                                                             char delimiter);
 
-/// The same over bytes already in memory.
-[[nodiscard]] ImportResult<ImportTable> parse_delimited(std::string_view bytes, char delimiter);
+/// The same over bytes already in memory (which become the table's own buffer).
+[[nodiscard]] ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter);
 
 } // namespace norva

@@ -1,15 +1,62 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace norva {
 
-/// The cell of a row at a column; a column beyond the end of the row reads as empty.
-inline std::string_view import_cell(const std::vector<std::string>& row, std::size_t column) {
-    return column < row.size() ? std::string_view(row[column]) : std::string_view();
-}
+/// The data rows of an import table: every row as wide as the table, every cell a text. The
+/// texts are kept one after another in one buffer, so a table of 10,000 × 100 cells costs two
+/// allocations rather than a million.
+class ImportRows {
+public:
+    /// Where one cell's text lies in the rows' buffer.
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    ImportRows() = default;
+    /// Rows `width` cells wide whose cells, row after row, are the given pieces of `text`
+    /// (which must lie inside it).
+    ImportRows(std::size_t width, std::string text, std::vector<Span> cells)
+        : m_width(width), m_text(std::move(text)), m_cells(std::move(cells)) {}
+    /// Rows `width` cells wide.
+    explicit ImportRows(std::size_t width) : m_width(width) {}
+    /// The given rows, each padded or cut to the widest of them.
+    ImportRows(const std::vector<std::vector<std::string>>& rows);
+
+    std::size_t size() const { return m_width == 0 ? 0 : m_cells.size() / m_width; }
+    bool empty() const { return size() == 0; }
+    std::size_t width() const { return m_width; }
+
+    /// The cell at (row, column); a column beyond the row's width reads as empty. The view
+    /// stays valid until the rows change.
+    std::string_view cell(std::size_t row, std::size_t column) const;
+    /// One row's cells as texts.
+    std::vector<std::string> row(std::size_t row) const;
+    /// All rows as lists of texts.
+    std::vector<std::vector<std::string>> to_lists() const;
+
+    /// Append a row, cut or padded with empty texts to the width.
+    void append(std::span<const std::string> cells);
+    /// Replace one cell's text; false (changing nothing) when the cell is beyond the rows.
+    bool set_cell(std::size_t row, std::size_t column, std::string_view text);
+
+    friend bool operator==(const ImportRows& a, const ImportRows& b);
+
+private:
+    // Offsets fit 32 bits: a table holds at most 20 MiB of text, plus the edits made to it
+    // (the buffer is rebuilt before it would pass 4 GiB).
+    void add_text(Span& span, std::string_view text);
+    void compact();
+    std::size_t m_width = 0;
+    std::string m_text;
+    std::vector<Span> m_cells;
+};
 
 } // namespace norva

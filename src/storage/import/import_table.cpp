@@ -53,18 +53,19 @@ ImportResult<void> ImportTableBuilder::set_header(const std::vector<std::string>
     if (cells.size() > kImportMaxColumns)
         return import_failure(ImportErrorKind::TooManyColumns);
     m_table.headers = make_import_headers(cells);
+    m_table.rows = ImportRows(m_table.headers.size());
     return {};
 }
 
-ImportResult<void> ImportTableBuilder::add_row(std::vector<std::string> cells) {
+ImportResult<void> ImportTableBuilder::add_row(std::span<const std::string> cells) {
     if (m_table.rows.size() >= kImportMaxRows)
         return import_failure(ImportErrorKind::TooManyRows);
-    cells.resize(m_table.headers.size());
+    cells = cells.first(std::min(cells.size(), m_table.headers.size()));
     // Spreadsheet exports often end with lines of empty cells (",,,"); such a row carries
     // nothing to import and would only fail the import's own checks.
     if (std::ranges::all_of(cells, [](const std::string& c) { return text::is_blank(c); }))
         return {};
-    m_table.rows.push_back(std::move(cells));
+    m_table.rows.append(cells);
     return {};
 }
 

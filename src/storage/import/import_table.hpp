@@ -1,8 +1,11 @@
 #pragma once
 
+#include "storage/import/import_rows.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +16,7 @@ namespace norva {
 /// per column and the data rows beneath, each exactly as wide as the headers, cells untrimmed.
 struct ImportTable {
     std::vector<std::string> headers;
-    std::vector<std::vector<std::string>> rows;
+    ImportRows rows;
 
     bool operator==(const ImportTable&) const = default;
 };
@@ -62,7 +65,7 @@ public:
     [[nodiscard]] ImportResult<void> set_header(const std::vector<std::string>& cells);
     /// Offer one data row (cut or padded to the header count). A row blank in every cell is
     /// dropped. Fails with `TooManyRows` when 10,000 rows are already kept, blank or not.
-    [[nodiscard]] ImportResult<void> add_row(std::vector<std::string> cells);
+    [[nodiscard]] ImportResult<void> add_row(std::span<const std::string> cells);
     /// The table, or `MissingData` when no row was kept.
     [[nodiscard]] ImportResult<ImportTable> finish() &&;
 

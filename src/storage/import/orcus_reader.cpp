@@ -1,5 +1,8 @@
 #include "storage/import/sheet_cells.hpp"
 #include "storage/import/workbook_readers.hpp"
+#include "storage/import/xml_attribute.hpp"
+#include "storage/import/zip_reader.hpp"
+#include "storage/text.hpp"
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -14,6 +17,7 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace norva {
@@ -192,12 +196,19 @@ public:
         return nullptr;
     }
     iface::import_sheet* get_sheet(orcus::spreadsheet::sheet_t index) override {
+        // orcus's xlsx reader hands formulas over by the workbook's `sheetId` less one, not by
+        // the sheet's position.
+        if (index >= 0 && static_cast<std::size_t>(index) < m_formula_sheets.size())
+            index = m_formula_sheets[static_cast<std::size_t>(index)];
         if (index < 0 || static_cast<std::size_t>(index) >= m_sheets.size())
             return nullptr;
         return m_sheets[static_cast<std::size_t>(index)].get();
     }
     void finalize() override {}
 
+    void set_formula_sheets(std::vector<orcus::spreadsheet::sheet_t> positions) {
+        m_formula_sheets = std::move(positions);
+    }
     bool has_sheets() const { return !m_sheets.empty(); }
     SheetCells& cells() { return m_cells; }
 
@@ -211,12 +222,40 @@ private:
     SheetCells m_cells;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     std::vector<std::string> m_names;
+    std::vector<orcus::spreadsheet::sheet_t> m_formula_sheets;
 };
+
+/// For each `sheetId` less one, the sheet's position in the workbook (-1 where no sheet has
+/// that id).
+std::vector<orcus::spreadsheet::sheet_t> xlsx_sheet_positions(std::string_view bytes) {
+    std::vector<orcus::spreadsheet::sheet_t> positions;
+    auto archive = ZipReader::open(bytes);
+    if (!archive)
+        return positions;
+    auto workbook = archive->read("xl/workbook.xml", kMaxInflatedBytes);
+    if (!workbook)
+        return positions;
+    std::string_view xml = *workbook;
+    orcus::spreadsheet::sheet_t position = 0;
+    for (std::size_t at = xml.find("<sheet "); at != std::string_view::npos;
+         at = xml.find("<sheet ", at + 1), ++position) {
+        std::string_view tag = xml.substr(at, xml.find('>', at) - at);
+        long long id = 0;
+        if (!text::parse_int64(xml_attribute(tag, "sheetId"), id) || id < 1 || id > 65536)
+            continue;
+        if (positions.size() < static_cast<std::size_t>(id))
+            positions.resize(static_cast<std::size_t>(id), -1);
+        positions[static_cast<std::size_t>(id - 1)] = position;
+    }
+    return positions;
+}
 
 template <typename Filter> ImportResult<ImportTable> read_with(std::string_view bytes) {
     if (auto sized = check_zip_inflated_size(bytes); !sized)
         return std::unexpected(sized.error());
     Factory factory;
+    if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
+        factory.set_formula_sheets(xlsx_sheet_positions(bytes));
     try {
         Filter filter(&factory);
         filter.read_stream(bytes);

@@ -2,6 +2,7 @@
 
 #include "storage/import/workbook_readers.hpp"
 #include "storage/import/zip_reader.hpp"
+#include "storage/import/file_bytes.hpp"
 #include "storage/text.hpp"
 
 #include <algorithm>
@@ -19,11 +20,9 @@ ImportResult<std::string> read_bytes(const std::filesystem::path& path) {
         return import_failure(ImportErrorKind::Spreadsheet, "cannot open " + path.string());
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
-    std::string bytes(ec ? kImportMaxFileBytes + 1 : std::min<std::uintmax_t>(size, kImportMaxFileBytes) + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad())
+    std::string bytes;
+    if (!read_capped(in, ec ? kImportMaxFileBytes : size, bytes))
         return import_failure(ImportErrorKind::Spreadsheet, "cannot read " + path.string());
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.size() > kImportMaxFileBytes)
         return import_failure(ImportErrorKind::TooLarge);
     return bytes;

@@ -126,14 +126,14 @@ struct RowValues {
     std::vector<std::string> custom; ///< one per destination, trimmed
 };
 
-Result<RowValues> row_values(const std::vector<std::string>& row, std::size_t index,
+Result<RowValues> row_values(const ImportRows& rows, std::size_t index,
                              const std::vector<ServerImportTarget>& mapping,
                              const std::vector<Destination>& destinations,
                              const ServerImportDefaults& defaults) {
     RowValues v;
     ServerInput& s = v.input;
     for (std::size_t c = 0; c < mapping.size(); ++c) {
-        std::string cell = text::trim(import_cell(row, c));
+        std::string cell = text::trim(rows.cell(index, c));
         switch (mapping[c].kind) {
         case Kind::Name: s.name = std::move(cell); break;
         case Kind::IpAddress: s.ip_address = std::move(cell); break;
@@ -149,7 +149,7 @@ Result<RowValues> row_values(const std::vector<std::string>& row, std::size_t in
         }
     }
     for (const auto& d : destinations) {
-        std::string cell = text::trim(import_cell(row, d.source));
+        std::string cell = text::trim(rows.cell(index, d.source));
         if (text::char_count(cell) > kCustomValueMaxChars)
             return fail(invalid("Row " + std::to_string(index + 2) +
                                 ": custom values must be 2,048 characters or fewer"));
@@ -282,7 +282,7 @@ Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
 
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        NORVA_TRY(auto values, row_values(table.rows[i], i, mapping, destinations, defaults));
+        NORVA_TRY(auto values, row_values(table.rows, i, mapping, destinations, defaults));
         auto valid = validate_server(values.input);
         if (!valid)
             return fail(server_import_row_error(i, valid.error()));

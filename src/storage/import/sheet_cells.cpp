@@ -1,5 +1,7 @@
 #include "storage/import/sheet_cells.hpp"
 
+#include "storage/text.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,6 +16,26 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) 
         return true;
     m_min_column = std::min(m_min_column, column);
     m_max_column = std::max(m_max_column, column);
+    // The used area only grows: once it is too wide, nothing read later can make it fit.
+    if (m_max_column - m_min_column >= kImportMaxColumns) {
+        m_overflow = ImportErrorKind::TooManyColumns;
+        return false;
+    }
+    if (!m_cells.empty() && row < m_last_row)
+        m_in_order = false;
+    if (m_cells.empty() || row != m_last_row) {
+        if (m_in_order && m_rows_with_text > kImportMaxRows) {
+            // The header and 10,000 rows are kept; any further row is one too many.
+            m_overflow = ImportErrorKind::TooManyRows;
+            return false;
+        }
+        m_last_row = row;
+        m_last_row_counted = false;
+    }
+    if (!m_last_row_counted && (m_cells.empty() || !text::is_blank(text))) {
+        ++m_rows_with_text;
+        m_last_row_counted = true;
+    }
     m_text_bytes += text.size();
     if (m_text_bytes > kSheetMaxTextBytes) {
         m_overflow = ImportErrorKind::TooLarge;
@@ -49,7 +71,7 @@ ImportResult<ImportTable> SheetCells::build() && {
         std::vector<std::string> cells(width);
         for (; i < m_cells.size() && m_cells[i].row == row; ++i)
             cells[m_cells[i].column - m_min_column] = std::move(m_cells[i].text);
-        auto added = header ? builder.set_header(cells) : builder.add_row(std::move(cells));
+        auto added = header ? builder.set_header(cells) : builder.add_row(cells);
         if (!added)
             return std::unexpected(added.error());
         header = false;

@@ -42,6 +42,12 @@ private:
     std::uint32_t m_min_column = UINT32_MAX;
     std::uint32_t m_max_column = 0;
     std::optional<ImportErrorKind> m_overflow;
+    // For readers that hand cells over row by row: rows seen so far that hold text (the
+    // first row, the header, always counts), so a sheet past the row limit stops early.
+    bool m_in_order = true;
+    std::uint32_t m_last_row = 0;
+    bool m_last_row_counted = false;
+    std::size_t m_rows_with_text = 0;
 };
 
 /// The display text of a floating-point cell: the shortest decimal that reads back to the

@@ -24,12 +24,12 @@ Status check_mapping(const ImportTable& table, const std::vector<Target>& mappin
     return {};
 }
 
-SiteInput row_input(const std::vector<std::string>& row, const std::vector<Target>& mapping,
+SiteInput row_input(const ImportRows& rows, std::size_t row, const std::vector<Target>& mapping,
                     const SiteImportDefaults& defaults) {
     SiteInput s;
     std::string tags;
     for (std::size_t c = 0; c < mapping.size(); ++c) {
-        std::string cell = text::trim(import_cell(row, c));
+        std::string cell = text::trim(rows.cell(row, c));
         switch (mapping[c]) {
         case Target::Name: s.name = std::move(cell); break;
         case Target::Url: s.url = std::move(cell); break;
@@ -84,7 +84,7 @@ Result<std::uint64_t> import_sites(Store& store, const ImportTable& table,
 
     std::uint64_t count = 0;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
-        auto valid = validate_site(row_input(table.rows[i], mapping, defaults));
+        auto valid = validate_site(row_input(table.rows, i, mapping, defaults));
         if (!valid)
             return fail(site_import_row_error(i, valid.error()));
         const SiteInput& s = *valid;

@@ -1,5 +1,6 @@
 #include "storage/import/sheet_cells.hpp"
 #include "storage/import/workbook_readers.hpp"
+#include "storage/import/xml_attribute.hpp"
 #include "storage/import/zip_reader.hpp"
 #include "storage/text.hpp"
 
@@ -172,40 +173,6 @@ ImportResult<ImportTable> broken(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
 
-/// The value of attribute `name` inside one XML tag text (no entity expansion beyond the
-/// five predefined ones; nothing external is ever resolved).
-std::string attribute(std::string_view tag, std::string_view name) {
-    std::string key = " " + std::string(name) + "=";
-    auto at = tag.find(key);
-    if (at == std::string_view::npos || at + key.size() >= tag.size())
-        return {};
-    char quote = tag[at + key.size()];
-    auto start = at + key.size() + 1;
-    auto end = tag.find(quote, start);
-    if (end == std::string_view::npos)
-        return {};
-    std::string value(tag.substr(start, end - start));
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '&') {
-            static constexpr std::pair<std::string_view, char> kEntities[] = {
-                {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-            bool done = false;
-            for (auto [entity, c] : kEntities)
-                if (std::string_view(value).substr(i).starts_with(entity)) {
-                    out.push_back(c);
-                    i += entity.size() - 1;
-                    done = true;
-                    break;
-                }
-            if (done)
-                continue;
-        }
-        out.push_back(value[i]);
-    }
-    return out;
-}
-
 /// The part name of the sheet with relationship `id` in the workbook's relationships.
 std::optional<std::string> sheet_part(std::string_view rels, const std::string& id) {
     std::size_t pos = 0;
@@ -215,9 +182,9 @@ std::optional<std::string> sheet_part(std::string_view rels, const std::string& 
             break;
         std::string_view tag = rels.substr(pos, end - pos);
         pos = end;
-        if (attribute(tag, "Id") != id)
+        if (xml_attribute(tag, "Id") != id)
             continue;
-        std::string target = attribute(tag, "Target");
+        std::string target = xml_attribute(tag, "Target");
         if (target.empty())
             return std::nullopt;
         if (target.front() == '/')
@@ -233,6 +200,9 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     auto archive = ZipReader::open(bytes);
     if (!archive)
         return std::unexpected(archive.error());
+    if (auto sized = archive->check_declared_sizes(kMaxInflatedBytes); !sized)
+        return std::unexpected(sized.error());
+    // Declared sizes can lie; the parts read are counted as they inflate.
     std::uint64_t budget = kMaxInflatedBytes;
     auto read_part = [&](const std::string& name) -> ImportResult<std::string> {
         auto part = archive->read(name, budget);

@@ -26,24 +26,30 @@ ImportResult<ZipReader> ZipReader::open(std::string_view bytes) {
         return import_failure(ImportErrorKind::Spreadsheet, detail);
     }
     zip_error_fini(&error);
-    return ZipReader(archive);
+    return ZipReader(archive, bytes.size());
 }
 
 bool ZipReader::has(const std::string& name) const {
     return zip_name_locate(m_archive.get(), name.c_str(), 0) >= 0;
 }
 
-std::uint64_t ZipReader::declared_inflated_bytes() const {
+ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) const {
     std::uint64_t total = 0;
     zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(m_archive.get(), static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
-            (st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(m_archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            continue;
+        // orcus sizes its buffers from these numbers, so a damaged archive must not get that far.
+        if ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > m_size)
+            return import_failure(ImportErrorKind::Spreadsheet, "an entry is larger than the archive");
+        if (st.valid & ZIP_STAT_SIZE)
             total += st.size;
     }
-    return total;
+    if (total > max_inflated)
+        return import_failure(ImportErrorKind::TooLarge, "the archive inflates too far");
+    return {};
 }
 
 ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t max_bytes) const {
@@ -72,9 +78,7 @@ ImportResult<void> check_zip_inflated_size(std::string_view bytes) {
         return std::unexpected(archive.error());
     // orcus sizes its buffers from the sizes the archive declares, so the declared sizes are
     // what bounds its memory.
-    if (archive->declared_inflated_bytes() > kMaxInflatedBytes)
-        return import_failure(ImportErrorKind::TooLarge, "the archive inflates too far");
-    return {};
+    return archive->check_declared_sizes(kMaxInflatedBytes);
 }
 
 } // namespace norva

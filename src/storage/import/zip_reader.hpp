@@ -18,8 +18,10 @@ public:
 
     /// True when the archive holds an entry of exactly this name.
     [[nodiscard]] bool has(const std::string& name) const;
-    /// The sum of the declared inflated sizes of every entry.
-    [[nodiscard]] std::uint64_t declared_inflated_bytes() const;
+    /// Check the sizes the archive declares: `Spreadsheet` when an entry claims more
+    /// compressed bytes than the archive holds, `TooLarge` when the entries would inflate to
+    /// more than `max_inflated` bytes together.
+    [[nodiscard]] ImportResult<void> check_declared_sizes(std::uint64_t max_inflated) const;
     /// The inflated entry; `Spreadsheet` when it is missing or damaged, `TooLarge` when it
     /// inflates to more than `max_bytes` (whatever its header declares).
     [[nodiscard]] ImportResult<std::string> read(const std::string& name,
@@ -29,8 +31,9 @@ private:
     struct Closer {
         void operator()(zip* archive) const;
     };
-    explicit ZipReader(zip* archive) : m_archive(archive) {}
+    ZipReader(zip* archive, std::size_t size) : m_archive(archive), m_size(size) {}
     std::unique_ptr<zip, Closer> m_archive;
+    std::size_t m_size; ///< bytes of the archive itself
 };
 
 } // namespace norva

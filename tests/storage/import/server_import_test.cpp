@@ -1,0 +1,201 @@
+#include "storage/import/server_import.hpp"
+
+#include "storage/servers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace norva {
+namespace {
+
+using Kind = ServerImportTarget::Kind;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string message_of(const AppError& e) {
+    return e.is<errors::InvalidImport>() ? e.as<errors::InvalidImport>().text : error_message(e);
+}
+
+ServerImportTarget fixed(Kind kind) {
+    return {kind, 0, {}};
+}
+
+class ServerImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = open_memory_store();
+        ASSERT_TRUE(opened);
+        m_store.emplace(std::move(*opened));
+        m_defaults.ports = "443";
+        m_defaults.environment = "Production";
+        m_defaults.status = "Active";
+    }
+
+    Result<std::uint64_t> run(const std::vector<std::string>& headers, const Rows& rows,
+                              const std::vector<ServerImportTarget>& mapping) {
+        return import_servers(*m_store, ImportTable{headers, rows}, mapping, m_defaults);
+    }
+    std::vector<ServerRecord> servers() { return list_active_servers(*m_store).value(); }
+    std::int64_t count(std::string_view sql) { return m_store->db().query_int(sql).value(); }
+    std::int64_t add_server(const std::string& name, const std::string& ip) {
+        return save_server(*m_store, std::nullopt, {name, {"t"}, ip, "22", "Production", "Active", ""},
+                           std::nullopt)
+            .value();
+    }
+
+    std::optional<Store> m_store;
+    ServerImportDefaults m_defaults;
+};
+
+TEST_F(ServerImportTest, MappingChecksComeFirstAndWriteNothing) {
+    struct Case {
+        std::vector<ServerImportTarget> mapping;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{fixed(Kind::Name)}, "Every source column needs a mapping"},
+        {{fixed(Kind::IpAddress), fixed(Kind::IpAddress)},
+         "Each standard server field can only be mapped once"},
+        {{fixed(Kind::Name), fixed(Kind::Skip)},
+         "Map an IP Address column or set a default IP address"},
+        {{fixed(Kind::IpAddress), ServerImportTarget::new_column("Owner"),
+          ServerImportTarget::new_column("owner")},
+         "Each destination column can only be mapped once"},
+        {{ServerImportTarget::new_column(" "), fixed(Kind::IpAddress)},
+         "Custom column names must contain 1 to 64 characters"},
+        {{ServerImportTarget::existing(999), fixed(Kind::IpAddress)},
+         "A mapped custom column no longer exists"},
+    };
+    m_defaults.ip_address = "";
+    for (const auto& c : cases) {
+        std::vector<std::string> headers(c.mapping.size() == 1 ? 2 : c.mapping.size(), "h");
+        auto result = run(headers, {{"x", "10.0.0.1"}}, c.mapping);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(message_of(result.error()), c.message);
+    }
+    m_defaults.ports = " ";
+    auto no_ports = run({"a"}, {{"10.0.0.1"}}, {fixed(Kind::IpAddress)});
+    EXPECT_EQ(message_of(no_ports.error()), "Map a Ports column or set default ports");
+    EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 0);
+    EXPECT_TRUE(servers().empty());
+}
+
+TEST_F(ServerImportTest, DefaultsFillEmptyCells) {
+    m_defaults.ip_address = "10.0.0.9";
+    m_defaults.tags = "";
+    auto n = run({"Name", "Tags", "Ports"}, {{"", " , ", ""}, {"web", "a, b", "80"}},
+                 {fixed(Kind::Name), fixed(Kind::Tags), fixed(Kind::Ports)});
+    ASSERT_TRUE(n) << message_of(n.error());
+    EXPECT_EQ(*n, 2u);
+    auto list = servers();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "10.0.0.9"); // no name and no default name: the address
+    EXPECT_EQ(list[0].tags, (std::vector<std::string>{"imported"}));
+    EXPECT_EQ(list[0].ports, "443");
+    EXPECT_EQ(list[0].environment, "Production");
+    EXPECT_EQ(list[1].tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(count("SELECT count(*) FROM resource_history WHERE summary = "
+                    "'Server imported from a table'"),
+              2);
+}
+
+TEST_F(ServerImportTest, DuplicatePolicyDecidesByActiveAddress) {
+    std::int64_t first = add_server("old", "10.0.0.1");
+    std::int64_t hidden = add_server("gone", "10.0.0.2");
+    ASSERT_TRUE(hide_server(*m_store, hidden));
+    const Rows rows{{"a", " 10.0.0.1 "}, {"b", "10.0.0.2"}, {"c", "10.0.0.3"}, {"d", "10.0.0.3"}};
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::Name), fixed(Kind::IpAddress)};
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::SkipExisting;
+    auto skipped = run({"n", "ip"}, rows, mapping);
+    ASSERT_TRUE(skipped) << message_of(skipped.error());
+    EXPECT_EQ(*skipped, 2u); // 10.0.0.1 skipped, the hidden one never matches, the second .3 skipped
+    EXPECT_EQ(servers().size(), 3u);
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    auto updated = run({"n", "ip"}, rows, mapping);
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(*updated, 4u);
+    auto list = servers();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, first);
+    EXPECT_EQ(list[0].name, "a");
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::CreateNew;
+    ASSERT_TRUE(run({"n", "ip"}, rows, mapping));
+    EXPECT_EQ(servers().size(), 7u);
+}
+
+TEST_F(ServerImportTest, RefusedRowRollsEverythingBack) {
+    auto result = run({"n", "ip", "Owner"},
+                      {{"a", "10.0.0.1", "x"}, {"b", "10.0.0.2", "y"}, {"c", "not an ip", "z"}},
+                      {fixed(Kind::Name), fixed(Kind::IpAddress),
+                       ServerImportTarget::new_column("Owner")});
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(message_of(result.error()).starts_with("Row 4: ")) << message_of(result.error());
+    EXPECT_TRUE(servers().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 0);
+}
+
+TEST_F(ServerImportTest, CustomValuesGoToNewAndExistingColumns) {
+    auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "").value();
+    auto imported = run({"ip", "Rack", "owner"}, {{"10.0.0.1", "4", "ann"}},
+                        {fixed(Kind::IpAddress), ServerImportTarget::existing(rack),
+                         ServerImportTarget::new_column(" Owner ")});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    auto list = servers();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].custom_values, (std::vector<std::string>{"4", "ann"}));
+
+    // An empty value on an update keeps the stored one; a wrong value for the type fails.
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    ASSERT_TRUE(run({"ip", "Rack"}, {{"10.0.0.1", ""}},
+                    {fixed(Kind::IpAddress), ServerImportTarget::existing(rack)}));
+    EXPECT_EQ(servers()[0].custom_values[0], "4");
+    auto wrong = run({"ip", "Rack"}, {{"10.0.0.1", "four"}},
+                     {fixed(Kind::IpAddress), ServerImportTarget::existing(rack)});
+    ASSERT_FALSE(wrong);
+    EXPECT_TRUE(wrong.error().is<errors::InvalidImport>());
+    EXPECT_EQ(servers()[0].custom_values[0], "4");
+}
+
+TEST_F(ServerImportTest, NewColumnNamedLikeAHiddenOneIsAConflict) {
+    auto notes = save_custom_column(*m_store, std::nullopt, "Notes", "text", "").value();
+    ASSERT_TRUE(m_store->db().run("UPDATE server_custom_columns SET hidden_at = CURRENT_TIMESTAMP "
+                                  "WHERE id = ?1",
+                                  notes));
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress),
+                                                  ServerImportTarget::new_column("notes")};
+    // Without a value nothing is written into the hidden column, and the import succeeds.
+    ASSERT_TRUE(run({"ip", "notes"}, {{"10.0.0.1", ""}}, mapping));
+    auto result = run({"ip", "notes"}, {{"10.0.0.2", ""}, {"10.0.0.3", "x"}}, mapping);
+    ASSERT_FALSE(result);
+    ASSERT_TRUE(result.error().is<errors::Conflict>()) << error_message(result.error());
+    EXPECT_EQ(result.error().as<errors::Conflict>().text,
+              "The custom column \"notes\" is hidden; show it again before importing into it");
+    EXPECT_EQ(servers().size(), 1u);
+}
+
+TEST_F(ServerImportTest, ColumnLimitCountsTheNewColumnsAndCreatesNone) {
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(save_custom_column(*m_store, std::nullopt, "c" + std::to_string(i), "text", ""));
+    auto result = run({"ip", "x", "y", "z"}, {{"10.0.0.1", "", "", ""}},
+                      {fixed(Kind::IpAddress), ServerImportTarget::new_column("x"),
+                       ServerImportTarget::new_column("y"), ServerImportTarget::new_column("z")});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(message_of(result.error()), "A server table can have at most 32 custom columns");
+    EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 30);
+}
+
+TEST_F(ServerImportTest, NewColumnResolvingToAnExistingDestinationIsMappedTwice) {
+    auto owner = save_custom_column(*m_store, std::nullopt, "Owner", "text", "").value();
+    auto result = run({"ip", "a", "b"}, {{"10.0.0.1", "", ""}},
+                      {fixed(Kind::IpAddress), ServerImportTarget::existing(owner),
+                       ServerImportTarget::new_column("OWNER")});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(message_of(result.error()), "Each destination column can only be mapped once");
+}
+
+} // namespace
+} // namespace norva
