@@ -17,7 +17,19 @@ using test::ServerFields;
 
 class ServersRefresh : public test::ServersShell {
   protected:
-    void set_list(ServerListState list) { *state.server_list->borrow_mut() = std::move(list); }
+    void set_list(ServerListState state) { list = std::move(state); }
+
+    /// The page rebuilt from `list`, with the records of the last read kept in `snapshot`.
+    [[nodiscard]] Status refresh_from_list() {
+        return refresh_servers_page(window, workspace.store(), list, snapshot);
+    }
+    void refresh() {
+        const Status refreshed = refresh_from_list();
+        ASSERT_TRUE(refreshed.has_value()) << error_structured(refreshed.error());
+    }
+
+    ServerListState list;
+    ServersSnapshot snapshot;
 };
 
 TEST_F(ServersRefresh, AnEmptyStoreGivesAnEmptyPageWithTheSevenFixedWidths) {
@@ -235,7 +247,7 @@ TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWr
     window.set_has_servers(false);
     break_responsibility_data();
 
-    const Status refreshed = refresh_servers_page(window, state.store, state.server_list);
+    const Status refreshed = refresh_from_list();
     ASSERT_FALSE(refreshed.has_value());
     EXPECT_TRUE(refreshed.error().is<errors::Json>());
     EXPECT_TRUE(window.has_servers());
@@ -267,8 +279,8 @@ TEST_F(ServersRefresh, ListChangesSeeEveryWriteSinceTheLastRefresh) {
 TEST_F(ServersRefresh, AnotherStoreIsReadAfresh) {
     add_server("alpha");
     refresh();
-    shell::AppState other = shell::make_app_state(open_memory_store().value());
-    ASSERT_TRUE(shell::refresh_servers_page(window, other.store, other.server_list));
+    Store other = open_memory_store().value();
+    ASSERT_TRUE(shell::refresh_servers_page(window, other, list, snapshot));
     EXPECT_TRUE(row_names().isEmpty());
     refresh();
     EXPECT_EQ(row_names(), QStringList{"alpha"});
@@ -281,7 +293,7 @@ TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
     window.set_has_servers(false);
     set_list({.search = "", .tag_filter = "", .sort = 5, .show_hidden = false});
 
-    EXPECT_FALSE(refresh_servers_page(window, state.store, state.server_list).has_value());
+    EXPECT_FALSE(refresh_from_list().has_value());
     EXPECT_FALSE(window.has_servers());
     EXPECT_EQ(window.server_sort(), 0);
     EXPECT_EQ(row_names(), QStringList{"a"});
