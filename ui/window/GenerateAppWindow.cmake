@@ -283,9 +283,13 @@ namespace norva::ui {
 /// The window's callbacks that the shell serves. QML calls invoke_x(args); that emits
 /// x_requested(args), which the controller serving x receives (connected at start-up). A
 /// callback nobody receives does nothing; `unreceived_callbacks` lists them.
+///
+/// QML knows this class as the type `AppWindowState` (the type of `App`), so that a component
+/// can declare `property AppWindowState window_state: App`.
 class AppWindowCallbacks : public norva::ui::AppWindowProperties {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(AppWindowState)
+    QML_UNCREATABLE(\"The window state is the App singleton\")
 
 public:
     using AppWindowProperties::AppWindowProperties;

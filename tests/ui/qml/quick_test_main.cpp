@@ -274,6 +274,14 @@ class ServersProbe : public QObject {
                 [this](qint64 row, int column, QString text) {
                     add({"open_server_cell_editor", row, column, text});
                 });
+        connect(s, &W::save_server_cell_requested, this,
+                [this](qint64 row, int column, QString text) {
+                    add({"save_server_cell", row, column, text});
+                });
+        connect(s, &W::save_site_cell_requested, this,
+                [this](qint64 row, int column, QString text) {
+                    add({"save_site_cell", row, column, text});
+                });
         connect(s, &W::hide_server_requested, this, [this](qint64 id) {
             add({"hide_server", id});
         });
