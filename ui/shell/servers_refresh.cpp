@@ -63,16 +63,22 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store, const Serv
     for (const ServerRowData& row : view.rows)
         rows.append(window_server_row(row));
 
-    // The old rows go first, so that nothing shows rows of the old columns under the new
-    // headers and widths; the new rows come last, once everything they are drawn with is set.
-    window.set_server_rows({});
+    // While the custom columns stay, the rows are updated by server id, so a keystroke keeps
+    // the delegates of the rows that stay (their focus, tooltips and the grid's horizontal
+    // position). Other columns empty the rows first, so that nothing shows rows of the old
+    // columns under the new headers and widths.
+    const bool same_columns =
+        window.custom_column_names() == to_qstring_list(view.custom_column_names);
+    if (!same_columns)
+        window.set_server_rows({});
     window.set_listed_server_count(window_int(view.listed_server_count));
     window.set_hidden_server_count(window_int(view.hidden_server_count));
     window.set_server_tag_options(to_qstring_list(view.tag_options));
     window.set_custom_column_names(to_qstring_list(view.custom_column_names));
     window.set_server_custom_column_count(window_int(view.custom_column_count));
     install_server_column_widths(window, view.widths.widths);
-    window.set_server_rows(rows);
+    // The new rows come last, once everything they are drawn with is set.
+    window.server_rows()->update_by_key(rows, &ui::ServerRow::id);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "servers_test_fixture.hpp"
 
 #include <QObject>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -232,10 +233,43 @@ TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
     watch(&ui::AppWindowProperties::server_custom_column_count_changed, "column_count");
     watch(&ui::AppWindowProperties::server_column_widths_changed, "widths");
     watch(&ui::AppWindowProperties::server_table_width_changed, "table_width");
+    QObject::connect(window.server_rows(), &QAbstractItemModel::rowsInserted, &window, [&] {
+        events.push_back("inserted " + std::to_string(window.server_rows()->count()));
+    });
     refresh();
     EXPECT_EQ(events, (std::vector<std::string>{"has_servers 1", "rows 0", "listed 0", "tags 0",
                                                 "columns 0", "column_count 0", "widths 0",
-                                                "table_width 0", "rows 2"}));
+                                                "table_width 0", "inserted 2"}));
+}
+
+// A keystroke removes the rows that no longer match and puts back those that match again,
+// without a reset: the rows that stay keep their delegates.
+TEST_F(ServersRefresh, ASearchUpdatesTheRowsByServerWithoutAReset) {
+    add_server("web-1");
+    add_server("db-1");
+    add_server("web-2");
+    refresh();
+    QSignalSpy resets(window.server_rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(window.server_rows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(window.server_rows(), &QAbstractItemModel::rowsInserted);
+    set_list({.search = "web", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"web-1", "web-2"}));
+    set_list({});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"db-1", "web-1", "web-2"}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+
+    // A new sort resets once, never through an empty grid (an empty view loses its
+    // horizontal position).
+    QObject::connect(window.server_rows(), &QAbstractItemModel::modelReset, &window,
+                     [&] { EXPECT_EQ(window.server_rows()->count(), 3); });
+    set_list({.search = "", .tag_filter = "", .sort = 1, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"web-2", "web-1", "db-1"}));
+    EXPECT_EQ(resets.count(), 1);
 }
 
 TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWritten) {

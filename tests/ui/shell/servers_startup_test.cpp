@@ -58,7 +58,7 @@ class ServersStartup : public testing::Test {
         options.errors = &errors;
         options.window_built = [this](ui::AppWindowState& window, QQuickWindow&) {
             // What was installed when the rows first arrived.
-            QObject::connect(&window, &ui::AppWindowProperties::server_rows_changed, &window,
+            QObject::connect(window.server_rows(), &QAbstractItemModel::rowsInserted, &window,
                              [this, &window] {
                                  if (window.server_rows()->count() > 0 && rows_filled_with.empty())
                                      rows_filled_with = window.received_callbacks();
