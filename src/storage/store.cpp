@@ -29,7 +29,8 @@ Result<Store> open_store_in(const std::filesystem::path& data_directory) {
     std::filesystem::create_directories(data_directory, ec);
     if (ec || !std::filesystem::is_directory(data_directory))
         return fail(AppError{errors::CreateDataDirectory{
-            data_directory, OsError::from(ec ? ec : std::make_error_code(std::errc::not_a_directory))}});
+            data_directory,
+            OsError::from(ec ? ec : std::make_error_code(std::errc::not_a_directory))}});
 
     // An absolute path can never begin with "file:", so the URI open flag cannot read a
     // directory name as a URI.
@@ -42,13 +43,24 @@ Result<Store> open_store_in(const std::filesystem::path& data_directory) {
     return open_connection(name, path);
 }
 
-Result<Store> open_memory_store() { return open_connection(":memory:", std::nullopt); }
+Result<StoreChangeMark> Store::change_mark() {
+    // The schema version moves with every CREATE, ALTER and DROP, by this connection or any
+    // other; the change counter only with this connection's row writes.
+    NORVA_TRY(std::int64_t schema, m_connection.query_int("PRAGMA schema_version"));
+    return StoreChangeMark{m_connection.serial(), m_connection.total_changes(), schema};
+}
+
+Result<Store> open_memory_store() {
+    return open_connection(":memory:", std::nullopt);
+}
 
 Result<std::int64_t> read_schema_version(sql::Db& db) {
     NORVA_TRY(auto stmt, db.prepare("PRAGMA user_version"));
     return stmt.single_int();
 }
 
-Result<std::int64_t> read_schema_version(Store& store) { return read_schema_version(store.db()); }
+Result<std::int64_t> read_schema_version(Store& store) {
+    return read_schema_version(store.db());
+}
 
 } // namespace norva

@@ -118,3 +118,45 @@ TEST(Store, DemoStoresAreIndependent) {
 
 } // namespace
 } // namespace norva
+
+namespace norva {
+namespace {
+
+/// What a step does to a store between two change marks, and whether the marks must differ.
+struct ChangeMarkCase {
+    const char* name;
+    const char* sql;
+    bool changed;
+};
+
+class StoreChangeMarkCases : public testing::TestWithParam<ChangeMarkCase> {};
+
+TEST_P(StoreChangeMarkCases, TellsWhetherTheConnectionWroteSince) {
+    auto store = open_memory_store();
+    ASSERT_TRUE(store.has_value());
+    const auto before = store->change_mark();
+    ASSERT_TRUE(before.has_value());
+    ASSERT_TRUE(store->db().exec(GetParam().sql).has_value()) << GetParam().sql;
+    const auto after = store->change_mark();
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(*before != *after, GetParam().changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StoreChangeMarkCases,
+    testing::Values(ChangeMarkCase{"Read", "SELECT COUNT(*) FROM server_records", false},
+                    ChangeMarkCase{"RowWritten", "INSERT INTO tags (name) VALUES ('new')", true},
+                    ChangeMarkCase{"TableCreated", "CREATE TABLE scratch (x INTEGER)", true},
+                    ChangeMarkCase{"UpdateOfNoRow",
+                                   "UPDATE server_records SET name = 'x' WHERE id = -5", false}),
+    [](const testing::TestParamInfo<ChangeMarkCase>& param_info) { return param_info.param.name; });
+
+TEST(Store, ChangeMarksOfTwoStoresNeverMatch) {
+    auto first = open_memory_store();
+    auto second = open_memory_store();
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    EXPECT_NE(first->change_mark().value(), second->change_mark().value());
+}
+
+} // namespace
+} // namespace norva

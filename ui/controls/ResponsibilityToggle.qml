@@ -35,7 +35,7 @@ ColumnLayout {
     signal responsibility_edited(var record)
 
     readonly property bool open: button.checked
-    readonly property Item section_item: section_loader.item
+    readonly property Item section_item: section_loader.item as Item
 
     spacing: 8
 
@@ -81,10 +81,10 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.minimumHeight: item ? item.Layout.minimumHeight : 0
         Layout.preferredHeight: item ? (item.Layout.preferredHeight >= 0 ? item.Layout.preferredHeight
-                                                                         : item.implicitHeight) : 0
+                                                                         : (item as Item).implicitHeight) : 0
         Layout.maximumHeight: item ? item.Layout.maximumHeight : 0
         Layout.minimumWidth: item ? item.Layout.minimumWidth : 0
         Layout.preferredWidth: item ? (item.Layout.preferredWidth >= 0 ? item.Layout.preferredWidth
-                                                                       : item.implicitWidth) : 0
+                                                                       : (item as Item).implicitWidth) : 0
     }
 }

@@ -14,9 +14,8 @@ Item {
     id: dialog
     objectName: "cell_editor_dialog"
 
-    // The window state the dialog reads and writes: the `App` singleton. Tests
-    // hand in a stand-in with the same four properties and two callbacks.
-    property QtObject window_state: App
+    // The window state the dialog reads and writes: the `App` singleton.
+    property AppWindowState window_state: App
 
     anchors.fill: parent
 
@@ -31,7 +30,7 @@ Item {
         if (!window_state)
             return
         const is_site = window_state.edit_cell_is_site
-        const record_id = window_state.edit_cell_record_id
+        const record_id = window_state.edit_cell_record_id // qmllint disable type
         const column = window_state.edit_cell_column_index
         const value = window_state.edit_cell_text
         if (is_site)

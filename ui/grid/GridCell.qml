@@ -156,8 +156,8 @@ Rectangle {
         width: grid_cell.width
         height: grid_cell.height
         sourceComponent: GridCellPopupHost {
-            cell: grid_cell
-            source: pointer_area
+            cell: grid_cell // qmllint disable unqualified
+            source: pointer_area // qmllint disable unqualified
         }
     }
 }

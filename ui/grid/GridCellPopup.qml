@@ -11,9 +11,11 @@ Popup {
     objectName: "grid_cell_popup"
 
     // The GridCell this tooltip belongs to: its text, font_size and natural_width.
+    // The owner's type cannot be named here: it contains this component, and Qt 6.4
+    // refuses cyclic type references, so its members are looked up at run time.
     property Item cell: null
 
-    readonly property real box_width: cell ? Math.min(cell.natural_width + 20, 240) : 20
+    readonly property real box_width: cell ? Math.min(cell.natural_width + 20, 240) : 20 // qmllint disable type
 
     padding: 0
     leftPadding: 9
@@ -26,7 +28,7 @@ Popup {
     enter: null
     exit: null
 
-    background: Rectangle {
+    background: Rectangle { // qmllint disable deferred-property-id
         objectName: "frame"
         implicitWidth: 0
         implicitHeight: 0
@@ -55,9 +57,9 @@ Popup {
                 x: 10
                 width: Math.max(0, box.width - 20)
                 height: 36
-                text: popup.cell ? popup.cell.text : ""
+                text: popup.cell ? popup.cell.text : "" // qmllint disable type
                 textFormat: Text.PlainText
-                font.pixelSize: popup.cell ? popup.cell.font_size : AppTheme.base_size - 2
+                font.pixelSize: popup.cell ? popup.cell.font_size : AppTheme.base_size - 2 // qmllint disable type
                 color: AppTheme.text_color
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter

@@ -14,7 +14,7 @@ GridTooltipArea {
 
     popup_component: Component {
         GridCellPopup {
-            cell: host.cell
+            cell: host.cell // qmllint disable unqualified
         }
     }
 }

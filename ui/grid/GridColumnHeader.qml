@@ -98,11 +98,11 @@ Rectangle {
         height: header.height
         sourceComponent: Text {
             objectName: "GridHeaderMark"
-            text: header.sort_mark_text
+            text: header.sort_mark_text // qmllint disable unqualified
             textFormat: Text.PlainText
             font.pixelSize: AppTheme.base_size + 3
             font.weight: 700
-            color: header.sorted ? AppTheme.grid_accent : AppTheme.secondary_text_color
+            color: header.sorted ? AppTheme.grid_accent : AppTheme.secondary_text_color // qmllint disable unqualified
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             Accessible.role: Accessible.StaticText
@@ -131,7 +131,7 @@ Rectangle {
             follow_pointer: true
             popup_component: Component {
                 GridHeaderPopup {
-                    text: header.tooltip_text
+                    text: header.tooltip_text // qmllint disable unqualified
                 }
             }
         }
@@ -172,7 +172,7 @@ Rectangle {
                 x: 11
                 y: 6
                 width: 2
-                height: Math.max(0, header.height - 12)
+                height: Math.max(0, header.height - 12) // qmllint disable unqualified
                 color: parent.engaged ? AppTheme.grid_accent : AppTheme.border_color
             }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import Norva
+import QtQuick.Controls
 
 // An invisible area that opens a tooltip popup once the pointer has rested on
 // it for `delay` ms, at the pointer's x and 8 px below the pointer's y. Every
@@ -58,7 +58,8 @@ Item {
             return
         popup_handle = popup
         shown = true
-        popup.open()
+        const opened = popup as Popup
+        opened.open()
     }
 
     // Back to idle: no pending wait, no popup.

@@ -171,9 +171,9 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? 160 : 0
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
         sourceComponent: EnvironmentField {
-            responsibility: section.responsibility
+            responsibility: section.responsibility // qmllint disable unqualified
             onEdited: text => section.edit("environment", text)
         }
     }
@@ -197,9 +197,9 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? 160 + 8 + 28 : 0
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
         sourceComponent: DocumentationUrlField {
-            responsibility: section.responsibility
+            responsibility: section.responsibility // qmllint disable unqualified
             onEdited: text => section.edit("documentation", text)
             onOpen_requested: url => section.open_documentation(url)
         }
@@ -291,9 +291,9 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? 160 : 0
-        Layout.preferredHeight: item ? item.implicitHeight : 0
+        Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
         sourceComponent: CheckedByField {
-            responsibility: section.responsibility
+            responsibility: section.responsibility // qmllint disable unqualified
             onEdited: text => section.edit("reviewer", text)
         }
     }

@@ -138,7 +138,7 @@ Item {
                     Layout.minimumHeight: 28
                     Layout.preferredHeight: 36
                     sourceComponent: ServerEditorActionRow {
-                        app: panel.app
+                        app: panel.app // qmllint disable unqualified
                     }
                 }
 
@@ -160,9 +160,9 @@ Item {
                     active: !!panel.app && panel.app.status_text !== ""
                     visible: active
                     Layout.fillWidth: true
-                    Layout.preferredHeight: item ? item.implicitHeight : 0
+                    Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
                     sourceComponent: ServerEditorStatusMessage {
-                        app: panel.app
+                        app: panel.app // qmllint disable unqualified
                     }
                 }
             }

@@ -61,12 +61,12 @@ Rectangle {
     component FixedColumnHeader: GridColumnHeader {
         property int slot: 0
         property int column: 0
-        x: header.start_of(slot)
+        x: header.start_of(slot) // qmllint disable unqualified
         ascending_key: 2 * column
         descending_key: 2 * column + 1
-        sort_key: header.sort_key
-        font_size: header.font_size
-        width: header.width_of(column)
+        sort_key: header.sort_key // qmllint disable unqualified
+        font_size: header.font_size // qmllint disable unqualified
+        width: header.width_of(column) // qmllint disable unqualified
         height: 34
         onSort_requested: key => header.sort_changed(key)
         onResize_requested: dragged => header.resize_column(column, dragged)
@@ -89,7 +89,7 @@ Rectangle {
             objectName: "custom_column_headers"
             model: header.custom_column_names
             delegate: ServerCustomColumnHeader {
-                grid_header: header
+                grid_header: header // qmllint disable unqualified
             }
         }
 

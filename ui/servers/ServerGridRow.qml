@@ -69,11 +69,11 @@ Rectangle {
 
     component FixedCell: GridCell {
         property int slot: 0
-        x: grid_row.start_of(slot)
-        record_id: grid_row.server_id
-        font_size: grid_row.font_size
-        width: grid_row.width_of(column)
-        height: grid_row.row_height
+        x: grid_row.start_of(slot) // qmllint disable unqualified
+        record_id: grid_row.server_id // qmllint disable unqualified
+        font_size: grid_row.font_size // qmllint disable unqualified
+        width: grid_row.width_of(column) // qmllint disable unqualified
+        height: grid_row.row_height // qmllint disable unqualified
         onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
         onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
     }
@@ -112,7 +112,7 @@ Rectangle {
             delegate: ServerCustomCell {
                 required property string modelData
                 value: modelData
-                row: grid_row
+                row: grid_row // qmllint disable unqualified
             }
         }
 
@@ -126,17 +126,17 @@ Rectangle {
             Loader {
                 objectName: "edit_action"
                 active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowEditAction { row: grid_row }
+                sourceComponent: ServerRowEditAction { row: grid_row } // qmllint disable unqualified
             }
             Loader {
                 objectName: "hide_action"
                 active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowHideAction { row: grid_row }
+                sourceComponent: ServerRowHideAction { row: grid_row } // qmllint disable unqualified
             }
             Loader {
                 objectName: "restore_action"
                 active: grid_row.showing_hidden_servers
-                sourceComponent: ServerRowRestoreAction { row: grid_row }
+                sourceComponent: ServerRowRestoreAction { row: grid_row } // qmllint disable unqualified
             }
         }
 

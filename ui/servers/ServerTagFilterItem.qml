@@ -13,6 +13,8 @@ AppButton {
     required property int index
     // The popup that holds it; the choice runs there, because the refresh it
     // starts may rebuild this entry.
+    // Its own type cannot be named here: it contains this component, and Qt 6.4
+    // refuses cyclic type references, so `choose` is looked up at run time.
     property Popup popup: null
 
     text: tag
@@ -24,6 +26,6 @@ AppButton {
     Layout.maximumHeight: 36
     onClicked: {
         if (popup)
-            popup.choose(tag)
+            popup.choose(tag) // qmllint disable type
     }
 }

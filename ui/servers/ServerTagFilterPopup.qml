@@ -14,6 +14,8 @@ Popup {
     id: tag_popup
 
     // The Servers page that opened it; its facility shows and closes it.
+    // The owner's type cannot be named here: it contains this component, and Qt 6.4
+    // refuses cyclic type references, so its members are looked up at run time.
     property Item page: null
 
     readonly property int tag_count: App.server_tag_options ? App.server_tag_options.length : 0
@@ -30,7 +32,7 @@ Popup {
         if (!owner)
             return
         App.invoke_server_tag_filter_changed(tag)
-        owner.close_tag_filter()
+        owner.close_tag_filter() // qmllint disable type
     }
 
     x: 134
@@ -41,7 +43,7 @@ Popup {
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     background: null
 
-    contentItem: Rectangle {
+    contentItem: Rectangle { // qmllint disable deferred-property-id
         id: popup_frame
         objectName: "popup_frame"
         width: 240
@@ -91,7 +93,7 @@ Popup {
                     delegate: ServerTagFilterItem {
                         required property string modelData
                         tag: modelData
-                        popup: tag_popup
+                        popup: tag_popup // qmllint disable unqualified
                     }
                 }
             }

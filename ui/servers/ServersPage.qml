@@ -225,20 +225,20 @@ Item {
                 custom_column_names: App.custom_column_names
                 columns_width: App.server_grid_fill_width
                 table_width: App.server_table_width
-                row_height: page.row_height
+                row_height: page.row_height // qmllint disable unqualified
                 show_cell_tooltips: App.show_cell_tooltips
                 showing_hidden_servers: App.show_hidden_servers
 
                 onCopy_cell: (text, label) => App.invoke_copy_text(text, label)
                 onEdit_cell: (row_id, column, text) => App.invoke_open_server_cell_editor(row_id, column, text)
-                onEdit_clicked: page.edit_server(row.server)
+                onEdit_clicked: page.edit_server(row.server) // qmllint disable unqualified
                 onHide_clicked: App.pending_hide_server_id = row.server.id
                 onRestore_clicked: App.invoke_restore_server(row.server.id)
 
                 // Delegates are children of the view in the order they were
                 // made; keeping that order by index keeps Tab going down the
                 // list after the view has been scrolled up.
-                Component.onCompleted: rows_view.keep_in_index_order(row)
+                Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
             }
 
             function keep_in_index_order(row) {
@@ -282,7 +282,7 @@ Item {
             objectName: "empty_state"
             active: App.listed_server_count === 0
             sourceComponent: ServersEmptyState {
-                page_width: page.page_width
+                page_width: page.page_width // qmllint disable unqualified
             }
         }
     }

@@ -14,6 +14,8 @@ Item {
     id: toolbar
 
     // The page, for its tag filter popup.
+    // The owner's type cannot be named here: it contains this component, and Qt 6.4
+    // refuses cyclic type references, so its members are looked up at run time.
     property Item page: null
 
     height: 158
@@ -86,7 +88,7 @@ Item {
         fit_to_label: true
         onClicked: {
             if (toolbar.page)
-                toolbar.page.open_tag_filter()
+                toolbar.page.open_tag_filter() // qmllint disable type
         }
     }
 

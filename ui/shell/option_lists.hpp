@@ -11,12 +11,13 @@ namespace norva::shell {
 
 /// The label a new server or site starts with: the choice marked default, else the first
 /// one, else `fallback` when there is no choice at all.
-QString default_choice_label(const std::vector<ResourceOption>& options, const char* fallback);
+[[nodiscard]] QString default_choice_label(const std::vector<ResourceOption>& options,
+                                           const char* fallback);
 
 /// Reload the environment and status choices, the tag suggestions and the custom field names,
 /// and preset the environment and status of a new server or site in the editors (the editors
 /// of stored records keep theirs). Returns the first failed query; what was set before it
 /// stays set.
-Status refresh_option_lists(ui::AppWindowState& window, Store& store);
+[[nodiscard]] Status refresh_option_lists(ui::AppWindowState& window, Store& store);
 
 } // namespace norva::shell

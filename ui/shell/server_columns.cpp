@@ -1,7 +1,6 @@
 #include "shell/server_columns.hpp"
 
 #include "shell/qt_text.hpp"
-#include "shell/window_handle.hpp"
 #include "storage/settings.hpp"
 #include "tables/column_widths.hpp"
 
@@ -27,12 +26,6 @@ ServerRowData row_texts_of(const ui::ServerRow& row) {
         data.custom_values.push_back(to_utf8(value));
     data.id = row.id;
     return data;
-}
-
-/// The widths are saved as they stand; nobody could act on a failure, so none is shown.
-void save_widths_quietly(const SharedCell<Store>& store, const ui::AppWindowState& window) {
-    auto open = store->borrow();
-    (void)save_column_widths(*open, server_widths_of(window));
 }
 
 } // namespace
@@ -85,30 +78,6 @@ std::vector<float> fit_window_column_widths(const ui::AppWindowState& window) {
 
 void fit_server_columns_to_rows(ui::AppWindowState& window) {
     install_server_column_widths(window, fit_window_column_widths(window));
-}
-
-void install_resize_server_column(ui::AppWindowState& window, const AppState& state) {
-    window.on_resize_server_column(
-        [handle = WindowHandle(window), store = state.store](int column, double width) {
-            ui::AppWindowState* w = handle.upgrade();
-            if (!w)
-                return;
-            (void)set_window_column_width(*w, std::max(column, 0), width);
-            save_widths_quietly(store, *w);
-        });
-}
-
-void install_fit_server_columns(ui::AppWindowState& window, const AppState& state) {
-    window.on_fit_server_columns([handle = WindowHandle(window), store = state.store] {
-        ui::AppWindowState* w = handle.upgrade();
-        if (!w)
-            return;
-        fit_server_columns_to_rows(*w);
-        w->set_server_grid_scroll_x(0);
-        // The store keeps every width within 96..420, so the ports column's 0 is saved as 96;
-        // the next refresh makes it 0 again.
-        save_widths_quietly(store, *w);
-    });
 }
 
 } // namespace norva::shell

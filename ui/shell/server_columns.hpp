@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/app_state.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QList>
@@ -12,8 +11,8 @@
 namespace norva::shell {
 
 /// The servers-grid widths as the window holds them (logical pixels), and back.
-std::vector<float> server_widths_of(const ui::AppWindowState& window);
-QList<double> window_widths(std::span<const float> widths);
+[[nodiscard]] std::vector<float> server_widths_of(const ui::AppWindowState& window);
+[[nodiscard]] QList<double> window_widths(std::span<const float> widths);
 
 /// Derive the grid's totals from `widths`: `server_grid_fill_width` the sum (0 for none),
 /// `server_table_width` the larger of sum + 116 and 816.
@@ -30,21 +29,13 @@ void normalize_window_column_widths(ui::AppWindowState& window, std::size_t cust
 /// Set the width of one column, clamped to 96..420 (the ports column too), and update the
 /// totals. A column that has no width entry changes nothing, totals included; returns whether
 /// a width was set.
-bool set_window_column_width(ui::AppWindowState& window, int column, double width);
+[[nodiscard]] bool set_window_column_width(ui::AppWindowState& window, int column, double width);
 
 /// Widths fitted to the rows the grid shows now and to the custom column headers (not yet
 /// installed): each column at least its fit minimum, at most 360, the ports column 0.
-std::vector<float> fit_window_column_widths(const ui::AppWindowState& window);
+[[nodiscard]] std::vector<float> fit_window_column_widths(const ui::AppWindowState& window);
 
 /// Fit the widths to the rows shown and install them with their totals, without saving them.
 void fit_server_columns_to_rows(ui::AppWindowState& window);
-
-/// resize_server_column: set one width (a negative column counts as 0), then save the whole
-/// width list, changed or not. A failing save is dropped: the widths on screen stay.
-void install_resize_server_column(ui::AppWindowState& window, const AppState& state);
-
-/// fit_server_columns: fit the widths to the rows shown, scroll the grid back to its left
-/// edge and save the widths (a failing save is dropped).
-void install_fit_server_columns(ui::AppWindowState& window, const AppState& state);
 
 } // namespace norva::shell

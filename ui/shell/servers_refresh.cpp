@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace norva::shell {
 namespace {
@@ -38,46 +38,12 @@ ui::ServerRow window_server_row(const ServerRowData& row) {
                          .port_count = row.port_count};
 }
 
-namespace {
-
-/// What the Servers page was last built from, and the connection state it was read at. A
-/// search keystroke, a tag or a sort change reads nothing new from the store: while the
-/// connection has written no row since (its change counter is unchanged) and the schema is
-/// the same, these records are exactly what the queries would return again, so they are used
-/// instead. Any write at all, on any table, makes the next refresh read the store again.
-struct ServersSnapshot {
-    std::uint64_t connection = 0;
-    std::int64_t total_changes = -1;
-    std::int64_t schema_version = -1;
-    std::vector<CustomColumn> columns;
-    std::vector<ServerRecord> active;
-    std::vector<ServerRecord> hidden;
-    AssetContextMap contexts;
-
-    bool current_for(sql::Db& db) const {
-        if (connection != db.serial() || total_changes != db.total_changes())
-            return false;
-        auto schema = db.query_int("PRAGMA schema_version");
-        return schema && *schema == schema_version;
-    }
-};
-
-// Everything runs on the UI thread; one snapshot serves the one window.
-ServersSnapshot& last_snapshot() {
-    static ServersSnapshot snapshot;
-    return snapshot;
-}
-
-} // namespace
-
-Status refresh_servers_page(ui::AppWindowState& window, Store& store,
-                            const ServerListState& state) {
-    ServersSnapshot& snapshot = last_snapshot();
-    sql::Db& db = store.db();
-    const bool reuse = snapshot.current_for(db);
+Status refresh_servers_page(ui::AppWindowState& window, Store& store, const ServerListState& state,
+                            ServersSnapshot& snapshot) {
+    NORVA_TRY(const StoreChangeMark mark, store.change_mark());
+    const bool reuse = snapshot.mark == mark;
     if (!reuse) {
-        // Invalid until the whole read has succeeded.
-        snapshot.connection = 0;
+        snapshot.mark.reset();
         NORVA_TRY(snapshot.columns, list_custom_columns(store));
         NORVA_TRY(snapshot.hidden, list_servers(store, true));
         NORVA_TRY(snapshot.active, list_servers(store, false));
@@ -86,9 +52,7 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store,
     window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
     if (!reuse) {
         NORVA_TRY(snapshot.contexts, list_asset_contexts(store));
-        NORVA_TRY(snapshot.schema_version, db.query_int("PRAGMA schema_version"));
-        snapshot.connection = db.serial();
-        snapshot.total_changes = db.total_changes();
+        snapshot.mark = mark;
     }
 
     // The page takes its own copies of the lists; the snapshot keeps them for the next change.
@@ -99,24 +63,23 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store,
     for (const ServerRowData& row : view.rows)
         rows.append(window_server_row(row));
 
-    // The old rows go first, so that nothing shows rows of the old columns under the new
-    // headers and widths; the new rows come last, once everything they are drawn with is set.
-    window.set_server_rows({});
+    // While the custom columns stay, the rows are updated by server id, so a keystroke keeps
+    // the delegates of the rows that stay (their focus, tooltips and the grid's horizontal
+    // position). Other columns empty the rows first, so that nothing shows rows of the old
+    // columns under the new headers and widths.
+    const bool same_columns =
+        window.custom_column_names() == to_qstring_list(view.custom_column_names);
+    if (!same_columns)
+        window.set_server_rows({});
     window.set_listed_server_count(window_int(view.listed_server_count));
     window.set_hidden_server_count(window_int(view.hidden_server_count));
     window.set_server_tag_options(to_qstring_list(view.tag_options));
     window.set_custom_column_names(to_qstring_list(view.custom_column_names));
     window.set_server_custom_column_count(window_int(view.custom_column_count));
     install_server_column_widths(window, view.widths.widths);
-    window.set_server_rows(rows);
+    // The new rows come last, once everything they are drawn with is set.
+    window.server_rows()->update_by_key(rows, &ui::ServerRow::id);
     return {};
-}
-
-Status refresh_servers_page(ui::AppWindowState& window, const SharedCell<Store>& store,
-                            const SharedCell<ServerListState>& list) {
-    auto open = store->borrow();
-    auto state = list->borrow();
-    return refresh_servers_page(window, *open, *state);
 }
 
 } // namespace norva::shell

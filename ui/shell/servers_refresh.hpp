@@ -1,7 +1,8 @@
 #pragma once
 
-#include "shell/shared_cell.hpp"
+#include "asset_context/asset_context.hpp"
 #include "storage/app_error.hpp"
+#include "storage/servers.hpp"
 #include "storage/store.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
@@ -12,6 +13,19 @@ namespace norva::shell {
 /// The window's record of one servers-grid row.
 ui::ServerRow window_server_row(const ServerRowData& row);
 
+/// What the Servers page was last built from, and the store's change mark it was read at. A
+/// search keystroke, a tag or a sort change reads nothing new from the store: while the
+/// mark is unchanged these records are exactly what the queries would return again, so they
+/// are used instead. Any write at all, on any table, makes the next refresh read the store.
+struct ServersSnapshot {
+    /// Empty until a whole read has succeeded.
+    std::optional<StoreChangeMark> mark;
+    std::vector<CustomColumn> columns;
+    std::vector<ServerRecord> active;
+    std::vector<ServerRecord> hidden;
+    AssetContextMap contexts;
+};
+
 /// Rebuild everything the Servers page shows from the store and the list state: whether any
 /// server exists, the sort key, the rows (searched, filtered and sorted), the listed and hidden
 /// counts, the tag filter choices, the custom column headers and the column widths (completed
@@ -20,11 +34,9 @@ ui::ServerRow window_server_row(const ServerRowData& row);
 ///
 /// Fails with the first failed query. Nothing is written before the servers are loaded; a
 /// failure to load the responsibility data leaves `has_servers` and `server_sort` written and
-/// every other property as it was.
-Status refresh_servers_page(ui::AppWindowState& window, Store& store, const ServerListState& state);
-
-/// The same under shared borrows of the two cells, released on return.
-Status refresh_servers_page(ui::AppWindowState& window, const SharedCell<Store>& store,
-                            const SharedCell<ServerListState>& list);
+/// every other property as it was. `snapshot` is read from, or refilled when the store has
+/// changed since it was taken.
+[[nodiscard]] Status refresh_servers_page(ui::AppWindowState& window, Store& store,
+                                          const ServerListState& state, ServersSnapshot& snapshot);
 
 } // namespace norva::shell

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/app_state.hpp"
 #include "shell/platform_services.hpp"
 #include "storage/app_error.hpp"
 #include "window/app_window_state.hpp"
@@ -18,8 +17,8 @@ struct StartupOptions {
     std::ostream* errors = nullptr;
     /// Clipboard, browser and timers (Qt's own by default).
     const PlatformServices* services = nullptr;
-    /// Runs right after the window is built, before any handler is installed or anything is
-    /// loaded into it.
+    /// Runs right after the window is built, before any controller is connected or anything
+    /// is loaded into it.
     std::function<void(ui::AppWindowState&, QQuickWindow&)> window_built;
     /// Runs once the window's state is complete, just before the window is shown.
     std::function<void(ui::AppWindowState&, QQuickWindow&)> before_show;
@@ -32,19 +31,6 @@ struct StartupOptions {
 /// QGuiApplication. Returns the exit status: 0 after a normal close; 1 when start-up or the
 /// event loop failed, after writing "Error: " and the failure's structured form to the error
 /// stream (no window is shown then).
-int run_application(const StartupOptions& options = {});
-
-/// Handlers installed right after the window is built, before anything is loaded.
-void install_early_handlers(ui::AppWindowState& window, AppState& state,
-                            const PlatformServices& services);
-
-/// Put the saved preferences, the column widths and the first contents of the list models
-/// into the window; the first-run guide opens when the store holds no server at all.
-/// Returns the first failure (loading the preferences themselves cannot fail).
-Status load_window_state(ui::AppWindowState& window, AppState& state);
-
-/// Handlers installed once the window holds its first contents.
-void install_late_handlers(ui::AppWindowState& window, AppState& state,
-                           const PlatformServices& services);
+[[nodiscard]] int run_application(const StartupOptions& options = {});
 
 } // namespace norva::shell

@@ -117,6 +117,7 @@ function(_norva_generate_properties table dir)
     set(members "")  # data members
     set(ctor "")     # model construction
     set(defs "")     # setter definitions
+    set(resets "")   # reset_to_starting_values body
     set(names "")
     foreach(line IN LISTS rows)
         _norva_field("${line}" 0 name)
@@ -142,6 +143,7 @@ function(_norva_generate_properties table dir)
             string(APPEND members "    RowListModel* m_${name};\n")
             string(APPEND ctor "    , m_${name}(RowListModel::create_for<${row}>(this))\n")
             string(APPEND defs "void AppWindowProperties::set_${name}(const QList<${row}>& rows)\n{\n    m_${name}->replace(rows);\n    emit ${name}_changed();\n}\n\n")
+            string(APPEND resets "    if (m_${name}->count() > 0)\n        set_${name}({});\n")
         else()
             _norva_cpp_type("${type}" value param)
             _norva_initialiser("${type}" "${start}" init)
@@ -153,6 +155,12 @@ function(_norva_generate_properties table dir)
             endif()
             string(APPEND access "    void set_${name}(${param} value);\n")
             string(APPEND members "    ${value} m_${name}${init};\n")
+            if(init STREQUAL "")
+                string(APPEND resets "    set_${name}(${value}{});\n")
+            else()
+                string(REGEX REPLACE "^ = " "" start_value "${init}")
+                string(APPEND resets "    set_${name}(${value}(${start_value}));\n")
+            endif()
             string(APPEND defs "void AppWindowProperties::set_${name}(${param} value)\n{\n    if (m_${name} == value)\n        return;\n    m_${name} = value;\n    emit ${name}_changed();\n}\n\n")
         endif()
     endforeach()
@@ -179,6 +187,10 @@ class AppWindowProperties : public QObject {
 ${decl}
 public:
     explicit AppWindowProperties(QObject* parent = nullptr);
+
+    /// Put every property back to its starting value (lists emptied), notifying each one
+    /// that changes; for test fixtures, which share one window object between cases.
+    Q_INVOKABLE void reset_to_starting_values();
 ${access}
 signals:
 ${sigs}
@@ -197,6 +209,10 @@ AppWindowProperties::AppWindowProperties(QObject* parent)
 ${ctor}{
 }
 
+void AppWindowProperties::reset_to_starting_values()
+{
+${resets}}
+
 ${defs}} // namespace norva::ui
 ")
     _norva_write_if_changed("${dir}/app_window_properties.hpp" "${header}")
@@ -206,19 +222,23 @@ endfunction()
 function(_norva_generate_callbacks table dir)
     _norva_read_table("${table}" rows)
     set(access "")
-    set(members "")
+    set(sigs "")
     set(defs "")
-    set(installed "")
+    set(all "")
+    set(served "")
     set(names "")
     foreach(line IN LISTS rows)
         _norva_field("${line}" 0 name)
-        _norva_field("${line}" 1 group)
+        _norva_field("${line}" 1 state)
         _norva_field("${line}" 2 arguments)
         if(NOT name MATCHES "^[a-z][a-z0-9_]*$")
             message(FATAL_ERROR "window tables: bad callback name '${name}'")
         endif()
         if(name IN_LIST names)
             message(FATAL_ERROR "window tables: callback '${name}' listed twice")
+        endif()
+        if(NOT state MATCHES "^(S|-)$")
+            message(FATAL_ERROR "window tables: callback '${name}' is neither S nor -")
         endif()
         list(APPEND names "${name}")
         set(types "")
@@ -238,20 +258,14 @@ function(_norva_generate_callbacks table dir)
                 list(APPEND forward "${arg_name}")
             endforeach()
         endif()
-        list(JOIN types ", " types)
         list(JOIN params ", " params)
         list(JOIN forward ", " forward)
-        if(forward STREQUAL "")
-            set(call_args "")
-        else()
-            set(call_args ", ${forward}")
+        string(APPEND access "    Q_INVOKABLE void invoke_${name}(${params}) { emit ${name}_requested(${forward}); }\n")
+        string(APPEND sigs "    void ${name}_requested(${params});\n")
+        string(APPEND all "    {QStringLiteral(\"${name}\"), QMetaMethod::fromSignal(&AppWindowCallbacks::${name}_requested)},\n")
+        if(state STREQUAL "S")
+            string(APPEND served "        QStringLiteral(\"${name}\"),\n")
         endif()
-        set(handler "std::function<void(${types})>")
-        string(APPEND access "    void on_${name}(${handler} handler) { m_${name} = std::move(handler); }\n")
-        string(APPEND access "    Q_INVOKABLE void invoke_${name}(${params});\n")
-        string(APPEND members "    ${handler} m_${name};\n")
-        string(APPEND defs "void AppWindowCallbacks::invoke_${name}(${params})\n{\n    run_callback(m_${name}${call_args});\n}\n\n")
-        string(APPEND installed "    if (m_${name})\n        names.append(QStringLiteral(\"${name}\"));\n")
     endforeach()
 
     set(header "// Generated from ui/window/app_window_callbacks.table; edit the table, not this file.
@@ -259,62 +273,105 @@ function(_norva_generate_callbacks table dir)
 
 #include \"window/app_window_properties.hpp\"
 
+#include <QMetaMethod>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 namespace norva::ui {
 
-/// The window's callbacks that the shell serves: on_x installs the handler of x (replacing
-/// any earlier one), invoke_x runs it. Without a handler invoke_x does nothing; while the
-/// handler runs it is out of its slot, so a nested invoke_x of the same callback does nothing.
-class AppWindowCallbacks : public AppWindowProperties {
+/// The window's callbacks that the shell serves. QML calls invoke_x(args); that emits
+/// x_requested(args), which the controller serving x receives (connected at start-up). A
+/// callback nobody receives does nothing; `unreceived_callbacks` lists them.
+///
+/// QML knows this class as the type `AppWindowState` (the type of `App`), so that a component
+/// can declare `property AppWindowState window_state: App`.
+class AppWindowCallbacks : public norva::ui::AppWindowProperties {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_NAMED_ELEMENT(AppWindowState)
+    QML_UNCREATABLE(\"The window state is the App singleton\")
 
 public:
     using AppWindowProperties::AppWindowProperties;
 
-    /// The names of the callbacks that have a handler, in table order.
-    QStringList installed_handlers() const;
+    /// Every callback of the table, in table order.
+    [[nodiscard]] static QStringList callback_names();
+    /// The callbacks whose pages exist: each must have a receiver once start-up has run.
+    [[nodiscard]] static QStringList served_callback_names();
+    /// The callbacks that have at least one receiver, in table order.
+    [[nodiscard]] QStringList received_callbacks() const;
+    /// The callbacks that have no receiver, in table order.
+    [[nodiscard]] QStringList unreceived_callbacks() const;
 
 ${access}
+signals:
+${sigs}
 private:
-${members}};
+    [[nodiscard]] bool has_receiver(const QMetaMethod& signal) const;
+};
 
 } // namespace norva::ui
 ")
     set(source "// Generated from ui/window/app_window_callbacks.table; edit the table, not this file.
 #include \"window/app_window_callbacks.hpp\"
 
+#include <QMetaMethod>
+
 #include <utility>
+#include <vector>
 
 namespace norva::ui {
 namespace {
 
-// Takes the handler out of its slot while it runs and puts it back afterwards (unless the
-// handler installed another one meanwhile).
-template <typename Handler, typename... Args> void run_callback(Handler& slot, Args&&... args)
+const std::vector<std::pair<QString, QMetaMethod>>& callback_signals()
 {
-    if (!slot)
-        return;
-    Handler running = std::exchange(slot, nullptr);
-    running(std::forward<Args>(args)...);
-    if (!slot)
-        slot = std::move(running);
+    static const std::vector<std::pair<QString, QMetaMethod>> all = {
+${all}    };
+    return all;
 }
 
 } // namespace
 
-QStringList AppWindowCallbacks::installed_handlers() const
+QStringList AppWindowCallbacks::callback_names()
 {
     QStringList names;
-${installed}    return names;
+    for (const auto& [name, signal] : callback_signals())
+        names.append(name);
+    return names;
 }
 
-${defs}} // namespace norva::ui
+QStringList AppWindowCallbacks::served_callback_names()
+{
+    return {
+${served}    };
+}
+
+bool AppWindowCallbacks::has_receiver(const QMetaMethod& signal) const
+{
+    // Counted, not guessed: isSignalConnected may answer true for an object QML knows.
+    const QByteArray signature = QByteArray::number(QSIGNAL_CODE) + signal.methodSignature();
+    return receivers(signature.constData()) > 0;
+}
+
+QStringList AppWindowCallbacks::received_callbacks() const
+{
+    QStringList names;
+    for (const auto& [name, signal] : callback_signals())
+        if (has_receiver(signal))
+            names.append(name);
+    return names;
+}
+
+QStringList AppWindowCallbacks::unreceived_callbacks() const
+{
+    QStringList names;
+    for (const auto& [name, signal] : callback_signals())
+        if (!has_receiver(signal))
+            names.append(name);
+    return names;
+}
+
+} // namespace norva::ui
 ")
     _norva_write_if_changed("${dir}/app_window_callbacks.hpp" "${header}")
     _norva_write_if_changed("${dir}/app_window_callbacks.cpp" "${source}")

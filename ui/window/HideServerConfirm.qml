@@ -35,8 +35,8 @@ Item {
             Rectangle {
                 required property int index
                 readonly property real spread: 2 + index * 2
-                x: confirm.card_x - spread
-                y: confirm.card_y + 8 - spread
+                x: confirm.card_x - spread // qmllint disable unqualified
+                y: confirm.card_y + 8 - spread // qmllint disable unqualified
                 width: 380 + 2 * spread
                 height: 210 + 2 * spread
                 radius: 8 + spread
@@ -101,7 +101,7 @@ Item {
                 height: 36
                 text: "Hide"
                 primary: true
-                onClicked: App.invoke_hide_server(App.pending_hide_server_id)
+                onClicked: App.invoke_hide_server(App.pending_hide_server_id) // qmllint disable type
             }
         }
     }

@@ -32,8 +32,8 @@ Item {
             objectName: "content"
             x: 184
             y: 80
-            width: host.width - 208
-            height: host.height - 104
+            width: host.width - 208 // qmllint disable unqualified
+            height: host.height - 104 // qmllint disable unqualified
         }
     }
 
@@ -72,10 +72,10 @@ Item {
         sourceComponent: Item {
             Item {
                 objectName: "content"
-                x: host.width - 356
+                x: host.width - 356 // qmllint disable unqualified
                 y: 138
                 width: 328
-                height: host.height - 162
+                height: host.height - 162 // qmllint disable unqualified
             }
         }
     }
@@ -106,12 +106,12 @@ Item {
     }
     Child {
         objectName: "hide_server_confirm"
-        active: host.is_nonzero(App.pending_hide_server_id)
+        active: host.is_nonzero(App.pending_hide_server_id) // qmllint disable type
         sourceComponent: HideServerConfirm {}
     }
     Child {
         objectName: "hide_site_confirm"
-        active: host.is_nonzero(App.pending_hide_site_id)
+        active: host.is_nonzero(App.pending_hide_site_id) // qmllint disable type
         sourceComponent: Item {}
     }
     Child {

@@ -31,7 +31,7 @@ Item {
         background: null
         onOpened: close_button.take_focus()
 
-        contentItem: FocusScope {
+        contentItem: FocusScope { // qmllint disable deferred-property-id
             focus: true
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Escape) {

@@ -37,8 +37,8 @@ Rectangle {
         required property int page
         x: 6
         label_size: AppTheme.base_size + 1
-        current: sidebar.is_page(page)
-        onClicked: sidebar.navigate_to(page)
+        current: sidebar.is_page(page) // qmllint disable unqualified
+        onClicked: sidebar.navigate_to(page) // qmllint disable unqualified
     }
 
     SectionCaption { y: 18; text: "Inventory" }

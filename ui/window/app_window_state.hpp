@@ -33,7 +33,7 @@ namespace norva::ui {
 /// (`appearance_open`) are open exactly while their flag is true; the view opens and closes
 /// them when the flag changes. The window's 30-second credential timer lives here: the view
 /// needs no timer of its own for it.
-class AppWindowState : public AppWindowCallbacks {
+class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <utility>
 
 namespace norva::ui {
@@ -38,6 +39,26 @@ class RowListModel : public QAbstractListModel {
         for (const Row& row : rows)
             values.append(QVariant::fromValue(row));
         replace_values(std::move(values));
+    }
+
+    /// Make the rows `rows`, row by row where the keys allow it: rows whose key is gone are
+    /// removed, new keys inserted and rows whose fields changed reported as changed, so views
+    /// keep the delegates (and their focus and tooltips) of the rows that stay. Keys must be
+    /// unique; when they are not, or when the rows that stay come in another order (a new
+    /// sort), the model is reset once instead.
+    template <typename Row, typename Key> void update_by_key(const QList<Row>& rows, Key key_of) {
+        Q_ASSERT(&Row::staticMetaObject == m_row_type);
+        QList<qint64> keys;
+        keys.reserve(rows.size());
+        for (const Row& row : rows)
+            keys.append(static_cast<qint64>(std::invoke(key_of, row)));
+        QList<QVariant> values;
+        values.reserve(rows.size());
+        for (const Row& row : rows)
+            values.append(QVariant::fromValue(row));
+        update_values(std::move(values), std::move(keys), [](const QVariant& a, const QVariant& b) {
+            return a.value<Row>() == b.value<Row>();
+        });
     }
 
     /// The row at `index` (a default record when out of range).
@@ -75,7 +96,11 @@ class RowListModel : public QAbstractListModel {
 
   private:
     void replace_values(QList<QVariant> values);
+    void update_values(QList<QVariant> values, QList<qint64> keys,
+                       const std::function<bool(const QVariant&, const QVariant&)>& same);
 
+    /// The key of each row while the rows were last set by key; empty otherwise.
+    QList<qint64> m_keys;
     const QMetaObject* m_row_type;
     QList<QVariant> m_rows;
 };

@@ -16,31 +16,7 @@ Item {
     }
 
     function reset_state() {
-        App.current_page = 0
-        App.listed_server_count = 0
-        App.listed_site_count = 0
-        App.demo_active = false
-        App.copied_notice = ""
-        App.show_guide = false
-        App.show_ports_dialog = false
-        App.show_hosting_details = false
-        App.show_server_editor = false
-        App.show_site_editor = false
-        App.show_checklist = false
-        App.show_import = false
-        App.pending_hide_server_id = 0
-        App.pending_hide_site_id = 0
-        App.edit_cell_column_index = -1
-        App.credentials_unlocked = false
-        App.appearance_open = false
-        App.appearance_preview_pending = false
-        App.appearance_status = ""
-        App.appearance_status_is_error = false
-        App.status_text = ""
-        App.status_is_error = false
-        App.theme_index = 0
-        App.font_size_step = 2
-        App.table_density = 1
+        App.reset_to_starting_values()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

@@ -28,7 +28,7 @@ using norva::ui::AppWindowState;
 
 class AccessibilityProbe : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
     /// The accessible name of the item; empty when it has no node.
@@ -73,7 +73,7 @@ public:
         return names;
     }
 
-private:
+  private:
     static QAccessibleInterface* interface_of(QQuickItem* item) {
         return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     }
@@ -92,9 +92,9 @@ private:
 
 /// Timers that fire only when a test says so.
 class ManualTimerFactory final : public norva::ui::TimerFactory {
-public:
+  public:
     class ManualTimer final : public norva::ui::Timer {
-    public:
+      public:
         ManualTimer(ManualTimerFactory& factory, bool single_shot, std::function<void()> action)
             : m_factory(factory), m_single_shot(single_shot), m_action(std::move(action)) {}
         ~ManualTimer() override { std::erase(m_factory.m_timers, this); }
@@ -118,7 +118,7 @@ public:
         }
         int starts() const { return m_starts; }
 
-    private:
+      private:
         ManualTimerFactory& m_factory;
         bool m_single_shot;
         std::function<void()> m_action;
@@ -143,7 +143,7 @@ public:
 
 class TimerProbe : public QObject {
     Q_OBJECT
-public:
+  public:
     TimerProbe(ManualTimerFactory& factory, AppWindowState& state, QObject* parent)
         : QObject(parent), m_factory(factory), m_state(state) {}
 
@@ -171,7 +171,7 @@ public:
         return true;
     }
 
-private:
+  private:
     ManualTimerFactory::ManualTimer* only_running() const {
         ManualTimerFactory::ManualTimer* found = nullptr;
         for (ManualTimerFactory::ManualTimer* timer : m_factory.m_timers) {
@@ -193,20 +193,22 @@ class ShellProbe : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList navigations READ navigations NOTIFY changed)
     Q_PROPERTY(int saved_preferences READ saved_preferences NOTIFY changed)
-public:
+  public:
     ShellProbe(AppWindowState& state, QObject* parent) : QObject(parent) {
         // Like the shell's navigation handler, it moves to the page it is asked for.
-        state.on_navigate([this, &state](int page) {
+        using norva::ui::AppWindowCallbacks;
+        connect(&state, &AppWindowCallbacks::navigate_requested, this, [this, &state](int page) {
             m_navigations.append(page);
             state.set_current_page(page);
             emit changed();
         });
-        state.on_save_preferences([this, &state](int, int, int, bool, bool, bool, int, int) {
-            ++m_saved_preferences;
-            state.set_status_text(QStringLiteral("Preferences saved"));
-            state.set_status_is_error(false);
-            emit changed();
-        });
+        connect(&state, &AppWindowCallbacks::save_preferences_requested, this,
+                [this, &state](int, int, int, bool, bool, bool, int, int) {
+                    ++m_saved_preferences;
+                    state.set_status_text(QStringLiteral("Preferences saved"));
+                    state.set_status_is_error(false);
+                    emit changed();
+                });
     }
 
     QVariantList navigations() const { return m_navigations; }
@@ -218,10 +220,10 @@ public:
         emit changed();
     }
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     QVariantList m_navigations;
     int m_saved_preferences = 0;
 };
@@ -232,30 +234,60 @@ private:
 class ServersProbe : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
-public:
+  public:
     ServersProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
 
     QVariantList calls() const { return m_calls; }
 
     Q_INVOKABLE void record() {
-        AppWindowState& s = m_state;
-        s.on_open_server_details([this](qint64 id) { add({"open_server_details", id}); });
-        s.on_show_hidden_servers([this](bool show) { add({"show_hidden_servers", show}); });
-        s.on_fit_server_columns([this] { add({"fit_server_columns"}); });
-        s.on_set_fit_columns_on_open(
-            [this](bool servers, bool sites) { add({"set_fit_columns_on_open", servers, sites}); });
-        s.on_server_search_changed([this](QString text) { add({"server_search_changed", text}); });
-        s.on_server_tag_filter_changed(
-            [this](QString tag) { add({"server_tag_filter_changed", tag}); });
-        s.on_server_sort_changed([this](int key) { add({"server_sort_changed", key}); });
-        s.on_resize_server_column(
-            [this](int column, double width) { add({"resize_server_column", column, width}); });
-        s.on_copy_text([this](QString text, QString label) { add({"copy_text", text, label}); });
-        s.on_open_server_cell_editor([this](qint64 row, int column, QString text) {
-            add({"open_server_cell_editor", row, column, text});
+        if (m_recording)
+            return;
+        m_recording = true;
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &m_state;
+        connect(s, &W::open_server_details_requested, this, [this](qint64 id) {
+            add({"open_server_details", id});
         });
-        s.on_hide_server([this](qint64 id) { add({"hide_server", id}); });
-        s.on_restore_server([this](qint64 id) { add({"restore_server", id}); });
+        connect(s, &W::show_hidden_servers_requested, this, [this](bool show) {
+            add({"show_hidden_servers", show});
+        });
+        connect(s, &W::fit_server_columns_requested, this, [this] { add({"fit_server_columns"}); });
+        connect(s, &W::set_fit_columns_on_open_requested, this, [this](bool servers, bool sites) {
+            add({"set_fit_columns_on_open", servers, sites});
+        });
+        connect(s, &W::server_search_changed_requested, this, [this](QString text) {
+            add({"server_search_changed", text});
+        });
+        connect(s, &W::server_tag_filter_changed_requested, this, [this](QString tag) {
+            add({"server_tag_filter_changed", tag});
+        });
+        connect(s, &W::server_sort_changed_requested, this, [this](int key) {
+            add({"server_sort_changed", key});
+        });
+        connect(s, &W::resize_server_column_requested, this, [this](int column, double width) {
+            add({"resize_server_column", column, width});
+        });
+        connect(s, &W::copy_text_requested, this, [this](QString text, QString label) {
+            add({"copy_text", text, label});
+        });
+        connect(s, &W::open_server_cell_editor_requested, this,
+                [this](qint64 row, int column, QString text) {
+                    add({"open_server_cell_editor", row, column, text});
+                });
+        connect(s, &W::save_server_cell_requested, this,
+                [this](qint64 row, int column, QString text) {
+                    add({"save_server_cell", row, column, text});
+                });
+        connect(s, &W::save_site_cell_requested, this,
+                [this](qint64 row, int column, QString text) {
+                    add({"save_site_cell", row, column, text});
+                });
+        connect(s, &W::hide_server_requested, this, [this](qint64 id) {
+            add({"hide_server", id});
+        });
+        connect(s, &W::restore_server_requested, this, [this](qint64 id) {
+            add({"restore_server", id});
+        });
     }
 
     Q_INVOKABLE void clear() {
@@ -282,10 +314,10 @@ public:
         m_state.set_server_rows(out);
     }
 
-signals:
+  signals:
     void changed();
 
-private:
+  private:
     void add(QVariantList call) {
         m_calls.append(QVariant(call));
         emit changed();
@@ -293,11 +325,12 @@ private:
 
     AppWindowState& m_state;
     QVariantList m_calls;
+    bool m_recording = false;
 };
 
 class Setup : public QObject {
     Q_OBJECT
-public:
+  public:
     Setup() {
         // The tests draw nothing on screen. The window uses the Basic style,
         // whose colours follow the palette the window sets.
@@ -306,7 +339,7 @@ public:
         QQuickStyle::setStyle(QStringLiteral("Basic"));
     }
 
-public slots:
+  public slots:
     void applicationAvailable() {
         // Accessible nodes of Qt Quick items are only kept up to date while
         // accessibility is active.
@@ -323,16 +356,18 @@ public slots:
             qFatal("the QML module Norva offers no App singleton");
         state->set_timer_factory(m_timers);
 
-        engine->setProperty("TestAccess", QVariant::fromValue<QObject*>(new AccessibilityProbe(engine)));
-        engine->setProperty("TestTimers",
-                            QVariant::fromValue<QObject*>(new TimerProbe(m_timers, *state, engine)));
-        engine->setProperty("TestShell", QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
+        engine->setProperty("TestAccess",
+                            QVariant::fromValue<QObject*>(new AccessibilityProbe(engine)));
+        engine->setProperty(
+            "TestTimers", QVariant::fromValue<QObject*>(new TimerProbe(m_timers, *state, engine)));
+        engine->setProperty("TestShell",
+                            QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
         engine->setProperty("TestServers",
                             QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
         register_helpers_once();
     }
 
-private:
+  private:
     // Whatever object the engine hands to QML as `App` is the one the tests
     // drive. Compiling a component that imports the module registers its types.
     static AppWindowState* window_state_of(QQmlEngine& engine) {
@@ -357,13 +392,13 @@ private:
         (void)registered;
     }
 
-    template <typename T>
-    static void register_helper(const char* name) {
-        qmlRegisterSingletonType<T>("NorvaTest", 1, 0, name, [name](QQmlEngine* engine, QJSEngine*) {
-            auto* helper = qobject_cast<T*>(engine->property(name).value<QObject*>());
-            QJSEngine::setObjectOwnership(helper, QJSEngine::CppOwnership);
-            return helper;
-        });
+    template <typename T> static void register_helper(const char* name) {
+        qmlRegisterSingletonType<T>(
+            "NorvaTest", 1, 0, name, [name](QQmlEngine* engine, QJSEngine*) {
+                auto* helper = qobject_cast<T*>(engine->property(name).value<QObject*>());
+                QJSEngine::setObjectOwnership(helper, QJSEngine::CppOwnership);
+                return helper;
+            });
     }
 
     ManualTimerFactory m_timers;

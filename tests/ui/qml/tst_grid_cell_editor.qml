@@ -12,23 +12,6 @@ Item {
     width: 900
     height: 600
 
-    // Stands in for the window: the four edit-cell properties and the two save
-    // callbacks, which record what reached them.
-    QtObject {
-        id: fake_window
-        property int edit_cell_column_index: -1
-        property double edit_cell_record_id: 0
-        property bool edit_cell_is_site: false
-        property string edit_cell_text: ""
-        property var calls: []
-        function invoke_save_server_cell(record_id, column, text) {
-            calls.push(["save_server_cell", record_id, column, text])
-        }
-        function invoke_save_site_cell(record_id, column, text) {
-            calls.push(["save_site_cell", record_id, column, text])
-        }
-    }
-
     // Something the dialog covers; it must never see the pointer.
     MouseArea {
         id: below
@@ -40,9 +23,7 @@ Item {
 
     Component {
         id: dialog_component
-        CellEditorDialog {
-            window_state: fake_window
-        }
+        CellEditorDialog {}
     }
 
     Component {
@@ -55,11 +36,12 @@ Item {
         when: windowShown
 
         function init() {
-            fake_window.edit_cell_column_index = 3
-            fake_window.edit_cell_record_id = 4294967301
-            fake_window.edit_cell_is_site = false
-            fake_window.edit_cell_text = "Production"
-            fake_window.calls = []
+            App.edit_cell_column_index = 3
+            App.edit_cell_record_id = 4294967301
+            App.edit_cell_is_site = false
+            App.edit_cell_text = "Production"
+            TestServers.record()
+            TestServers.clear()
             below.presses = 0
             root.width = 900
             root.height = 600
@@ -138,9 +120,9 @@ Item {
             field.selectAll()
             keyClick(Qt.Key_S)
             keyClick(Qt.Key_Space)
-            compare(fake_window.edit_cell_text, "s ")
+            compare(App.edit_cell_text, "s ")
             // A value set on the window shows in the field, after typing too.
-            fake_window.edit_cell_text = "Staging"
+            App.edit_cell_text = "Staging"
             compare(field.text, "Staging")
         }
 
@@ -158,7 +140,7 @@ Item {
         // The typed text, untrimmed, to the callback of the cell's grid only. The
         // dialog stays: closing is the handler's decision.
         function test_save(data) {
-            fake_window.edit_cell_is_site = data.site
+            App.edit_cell_is_site = data.site
             const dialog = make()
             const field = findChild(dialog, "value_field")
             field.forceActiveFocus()
@@ -167,20 +149,20 @@ Item {
                 keyClick(Qt.Key_Backspace)
             else
                 keyClick(Qt.Key_X)
-            fake_window.edit_cell_text = data.typed
+            App.edit_cell_text = data.typed
             mouseClick(findChild(dialog, "save_button"))
-            compare(fake_window.calls, [data.call])
-            compare(fake_window.edit_cell_column_index, 3)
+            compare(TestServers.calls, [data.call])
+            compare(App.edit_cell_column_index, 3)
         }
 
         function test_keyboard_activation_of_buttons() {
             const dialog = make()
             findChild(dialog, "save_button").take_focus()
             keyClick(Qt.Key_Return)
-            compare(fake_window.calls.length, 1)
+            compare(TestServers.calls.length, 1)
             findChild(dialog, "cancel_button").take_focus()
             keyClick(Qt.Key_Space)
-            compare(fake_window.edit_cell_column_index, -1)
+            compare(App.edit_cell_column_index, -1)
         }
 
         function test_cancel_keeps_the_other_values() {
@@ -190,11 +172,11 @@ Item {
             field.cursorPosition = field.text.length
             keyClick("Z")
             mouseClick(findChild(dialog, "cancel_button"))
-            compare(fake_window.edit_cell_column_index, -1)
-            compare(fake_window.edit_cell_text, "ProductionZ")
-            compare(fake_window.edit_cell_record_id, 4294967301)
-            compare(fake_window.edit_cell_is_site, false)
-            compare(fake_window.calls, [])
+            compare(App.edit_cell_column_index, -1)
+            compare(App.edit_cell_text, "ProductionZ")
+            compare(App.edit_cell_record_id, 4294967301)
+            compare(App.edit_cell_is_site, false)
+            compare(TestServers.calls, [])
         }
 
         // Escape and Return in the field neither close nor save.
@@ -210,8 +192,8 @@ Item {
             const dialog = make()
             findChild(dialog, "value_field").forceActiveFocus()
             keyClick(data.key)
-            compare(fake_window.edit_cell_column_index, 3)
-            compare(fake_window.calls, [])
+            compare(App.edit_cell_column_index, 3)
+            compare(TestServers.calls, [])
         }
 
         function test_opening_does_not_move_the_focus() {
@@ -228,8 +210,8 @@ Item {
             compare(below.presses, 0)
             mouseMove(root, 30, 30)
             verify(!below.containsMouse)
-            compare(fake_window.edit_cell_column_index, 3)
-            compare(fake_window.calls, [])
+            compare(App.edit_cell_column_index, 3)
+            compare(TestServers.calls, [])
         }
 
         // Without a stand-in the dialog edits the window's own state.

@@ -178,6 +178,23 @@ Item {
             compare(header.x, 0)
         }
 
+        // A refresh that rebuilds every row (a new sort) keeps the columns the user
+        // scrolled to; only Fit columns goes back to the first one.
+        function test_new_rows_keep_the_horizontal_position() {
+            App.server_column_widths = [300, 300, 0, 300, 300, 300, 300]
+            App.server_grid_fill_width = 1800
+            App.server_table_width = 1916
+            fill(servers(3))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            view.contentX = 350
+            compare(App.server_grid_scroll_x, -350)
+            fill(servers(3).reverse())
+            compare(App.server_grid_scroll_x, -350)
+            compare(view.contentX, 350)
+            compare(findChild(page, "grid_header").x, -350)
+        }
+
         function test_rows_stack_from_the_top() {
             fill(servers(3))
             const view = findChild(make_page(), "rows_scroll_view")

@@ -1,5 +1,3 @@
-#include "shell/server_actions.hpp"
-
 #include "servers_test_fixture.hpp"
 #include "storage/options.hpp"
 
@@ -20,12 +18,6 @@ const QString kGone =
 
 class ServerActions : public test::ServersShell {
   protected:
-    ServerActions() {
-        install_servers_page_handlers(window, state);
-        window.on_navigate(
-            [this](int page) { calls.push_back("navigate " + std::to_string(page)); });
-    }
-
     /// The editor as the page leaves it after Edit on a row.
     void edit(std::int64_t id, const QString& name) {
         window.set_editing_server_id(id);
@@ -48,9 +40,7 @@ class ServerActions : public test::ServersShell {
                                   QStringLiteral("front end"), tags);
     }
 
-    ServerListState list_state() { return *state.server_list->borrow(); }
-
-    std::vector<std::string> calls;
+    ServerListState list_state() { return shell.servers().list_state(); }
 };
 
 TEST_F(ServerActions, ANewServerIsStoredWithSshOnlyThenBecomesTheEditedOne) {

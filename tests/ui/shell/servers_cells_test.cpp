@@ -17,8 +17,6 @@ using test::ServerFields;
 class ServerCells : public test::ServersShell {
   protected:
     ServerCells() {
-        install_open_server_cell_editor(window);
-        install_save_server_cell(window, state);
         add_column("Region");
         add_column("Rack units", "number");
         id = add_server(ServerFields{.name = "web-1", .tags = {"web"}});

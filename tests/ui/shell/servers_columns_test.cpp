@@ -17,11 +17,6 @@ using test::ServerFields;
 
 class ServerColumns : public test::ServersShell {
   protected:
-    ServerColumns() {
-        install_resize_server_column(window, state);
-        install_fit_server_columns(window, state);
-    }
-
     std::vector<float> saved_widths() {
         return with_store([](Store& store) { return load_column_widths(store); });
     }

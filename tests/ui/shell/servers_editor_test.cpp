@@ -2,7 +2,7 @@
 
 #include "servers_test_fixture.hpp"
 #include "shell/responsibility_records.hpp"
-#include "shell/server_actions.hpp"
+#include "support/recording_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,13 @@ using test::ServerFields;
 class ServerEditor : public test::ServersShell {
   protected:
     ServerEditor() {
-        install_open_resource(window, state);
-        install_open_server_details(window, state);
-        install_show_server_services(window);
-        // Stand-ins for the handlers of other pages, noting the editor's state when called.
-        window.on_navigate([this](int page) {
-            window.set_current_page(page);
-            note("navigate " + std::to_string(page));
-        });
-        window.on_open_inventory_entry(
-            [this](qint64 id) { note("open_inventory_entry " + std::to_string(id)); });
-        window.on_open_business_details(
-            [this](qint64 id) { note("open_business_details " + std::to_string(id)); });
-        window.on_inventory_panel_reset(
-            [this](int kind) { note("inventory_panel_reset " + std::to_string(kind)); });
+        // Stand-ins for the controllers of other pages, noting the editor's state when called.
+        for (int page : {4, 5, 6})
+            shell.navigation().register_page(page, other_pages);
+        // Starts elsewhere, so that every move to a page is seen.
+        window.set_current_page(2);
+        QObject::connect(&window, &ui::AppWindowProperties::current_page_changed, &window,
+                         [this] { note("navigate " + std::to_string(window.current_page())); });
     }
 
     void note(std::string call) {
@@ -54,6 +47,7 @@ class ServerEditor : public test::ServersShell {
     }
 
     std::vector<std::string> calls;
+    test::RecordingPage other_pages{[this](std::string call) { note(std::move(call)); }};
 };
 
 TEST_F(ServerEditor, OpenResourceSendsInventoryAndBusinessKindsToTheirPages) {
@@ -64,12 +58,22 @@ TEST_F(ServerEditor, OpenResourceSendsInventoryAndBusinessKindsToTheirPages) {
         bool panel_open;
     };
     const std::vector<Case> cases = {
-        {"domain", 5, {"navigate 5 (editing 0)", "open_inventory_entry 5 (editing 0)"}, true},
-        {"service", 7, {"navigate 4 (editing 0)", "open_inventory_entry 7 (editing 0)"}, true},
-        {"business", 3, {"navigate 6 (editing 0)", "open_business_details 3 (editing 0)"}, false},
+        {"domain",
+         5,
+         {"navigate 5 (editing 0)", "enter 5 (editing 0)", "open 5 5 (editing 0)"},
+         true},
+        {"service",
+         7,
+         {"navigate 4 (editing 0)", "enter 4 (editing 0)", "open 4 7 (editing 0)"},
+         true},
+        {"business",
+         3,
+         {"navigate 6 (editing 0)", "enter 6 (editing 0)", "open 6 3 (editing 0)"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
+        window.set_current_page(2);
         calls.clear();
         window.set_inventory_panel_open(false);
         window.set_show_hidden_businesses(true);
@@ -109,7 +113,7 @@ TEST_F(ServerEditor, OpenResourceShowsAnActiveServerInTheEditor) {
     EXPECT_EQ(window.server_tags(), QStringLiteral("web, eu"));
     EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Alice Jones"));
     EXPECT_TRUE(window.show_server_editor());
-    EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
+    EXPECT_EQ(window.status_text(), QString()) << "moving to the page empties the status line";
 }
 
 TEST_F(ServerEditor, OpenResourceOfAServerNotActiveOpensNothingAndSaysSo) {
@@ -190,7 +194,7 @@ TEST_F(ServerEditor, TheServicesActionShowsTheServicesOfThatServer) {
     window.invoke_show_server_services(12);
     EXPECT_EQ(window.inventory_server_filter(), 12);
     EXPECT_EQ(window.current_page(), 4);
-    EXPECT_EQ(calls, std::vector<std::string>{"inventory_panel_reset 0 (editing 12)"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"navigate 4 (editing 12)", "reset 4 (editing 12)"}));
     EXPECT_EQ(window.account_user_name(), QString());
     EXPECT_EQ(window.account_secret(), QString());
     EXPECT_FALSE(window.credentials_unlocked());

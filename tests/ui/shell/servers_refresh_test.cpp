@@ -3,6 +3,7 @@
 #include "servers_test_fixture.hpp"
 
 #include <QObject>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,19 @@ using test::ServerFields;
 
 class ServersRefresh : public test::ServersShell {
   protected:
-    void set_list(ServerListState list) { *state.server_list->borrow_mut() = std::move(list); }
+    void set_list(ServerListState state) { list = std::move(state); }
+
+    /// The page rebuilt from `list`, with the records of the last read kept in `snapshot`.
+    [[nodiscard]] Status refresh_from_list() {
+        return refresh_servers_page(window, workspace.store(), list, snapshot);
+    }
+    void refresh() {
+        const Status refreshed = refresh_from_list();
+        ASSERT_TRUE(refreshed.has_value()) << error_structured(refreshed.error());
+    }
+
+    ServerListState list;
+    ServersSnapshot snapshot;
 };
 
 TEST_F(ServersRefresh, AnEmptyStoreGivesAnEmptyPageWithTheSevenFixedWidths) {
@@ -220,10 +233,43 @@ TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
     watch(&ui::AppWindowProperties::server_custom_column_count_changed, "column_count");
     watch(&ui::AppWindowProperties::server_column_widths_changed, "widths");
     watch(&ui::AppWindowProperties::server_table_width_changed, "table_width");
+    QObject::connect(window.server_rows(), &QAbstractItemModel::rowsInserted, &window, [&] {
+        events.push_back("inserted " + std::to_string(window.server_rows()->count()));
+    });
     refresh();
     EXPECT_EQ(events, (std::vector<std::string>{"has_servers 1", "rows 0", "listed 0", "tags 0",
                                                 "columns 0", "column_count 0", "widths 0",
-                                                "table_width 0", "rows 2"}));
+                                                "table_width 0", "inserted 2"}));
+}
+
+// A keystroke removes the rows that no longer match and puts back those that match again,
+// without a reset: the rows that stay keep their delegates.
+TEST_F(ServersRefresh, ASearchUpdatesTheRowsByServerWithoutAReset) {
+    add_server("web-1");
+    add_server("db-1");
+    add_server("web-2");
+    refresh();
+    QSignalSpy resets(window.server_rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(window.server_rows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(window.server_rows(), &QAbstractItemModel::rowsInserted);
+    set_list({.search = "web", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"web-1", "web-2"}));
+    set_list({});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"db-1", "web-1", "web-2"}));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(inserted.count(), 1);
+
+    // A new sort resets once, never through an empty grid (an empty view loses its
+    // horizontal position).
+    QObject::connect(window.server_rows(), &QAbstractItemModel::modelReset, &window,
+                     [&] { EXPECT_EQ(window.server_rows()->count(), 3); });
+    set_list({.search = "", .tag_filter = "", .sort = 1, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), (QStringList{"web-2", "web-1", "db-1"}));
+    EXPECT_EQ(resets.count(), 1);
 }
 
 TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWritten) {
@@ -235,7 +281,7 @@ TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWr
     window.set_has_servers(false);
     break_responsibility_data();
 
-    const Status refreshed = refresh_servers_page(window, state.store, state.server_list);
+    const Status refreshed = refresh_from_list();
     ASSERT_FALSE(refreshed.has_value());
     EXPECT_TRUE(refreshed.error().is<errors::Json>());
     EXPECT_TRUE(window.has_servers());
@@ -267,8 +313,8 @@ TEST_F(ServersRefresh, ListChangesSeeEveryWriteSinceTheLastRefresh) {
 TEST_F(ServersRefresh, AnotherStoreIsReadAfresh) {
     add_server("alpha");
     refresh();
-    shell::AppState other = shell::make_app_state(open_memory_store().value());
-    ASSERT_TRUE(shell::refresh_servers_page(window, other.store, other.server_list));
+    Store other = open_memory_store().value();
+    ASSERT_TRUE(shell::refresh_servers_page(window, other, list, snapshot));
     EXPECT_TRUE(row_names().isEmpty());
     refresh();
     EXPECT_EQ(row_names(), QStringList{"alpha"});
@@ -281,7 +327,7 @@ TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
     window.set_has_servers(false);
     set_list({.search = "", .tag_filter = "", .sort = 5, .show_hidden = false});
 
-    EXPECT_FALSE(refresh_servers_page(window, state.store, state.server_list).has_value());
+    EXPECT_FALSE(refresh_from_list().has_value());
     EXPECT_FALSE(window.has_servers());
     EXPECT_EQ(window.server_sort(), 0);
     EXPECT_EQ(row_names(), QStringList{"a"});

@@ -58,10 +58,10 @@ class ServersStartup : public testing::Test {
         options.errors = &errors;
         options.window_built = [this](ui::AppWindowState& window, QQuickWindow&) {
             // What was installed when the rows first arrived.
-            QObject::connect(&window, &ui::AppWindowProperties::server_rows_changed, &window,
+            QObject::connect(window.server_rows(), &QAbstractItemModel::rowsInserted, &window,
                              [this, &window] {
                                  if (window.server_rows()->count() > 0 && rows_filled_with.empty())
-                                     rows_filled_with = window.installed_handlers();
+                                     rows_filled_with = window.received_callbacks();
                              });
         };
         options.before_show = [&](ui::AppWindowState& window, QQuickWindow&) {
@@ -71,7 +71,7 @@ class ServersStartup : public testing::Test {
             page.custom_columns = window.custom_column_names();
             page.widths = window.server_column_widths();
             page.show_guide = window.show_guide();
-            page.handlers = window.installed_handlers();
+            page.handlers = window.received_callbacks();
             shown = page;
         };
         options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) {
@@ -87,14 +87,13 @@ class ServersStartup : public testing::Test {
     QStringList rows_filled_with;
 };
 
-TEST_F(ServersStartup, ThePageIsFilledBetweenTheEarlyAndTheLateHandlers) {
+TEST_F(ServersStartup, ThePageIsFilledWithEveryControllerConnected) {
     const std::optional<ShownPage> page = run();
     ASSERT_TRUE(page.has_value());
     EXPECT_EQ(page->names, (QStringList{"a-much-longer-server-name", "db-c", "web-b"}));
     EXPECT_EQ(page->custom_columns, QStringList{"Region"});
     EXPECT_FALSE(page->show_guide);
-    EXPECT_TRUE(rows_filled_with.contains(QStringLiteral("open_resource")));
-    EXPECT_FALSE(rows_filled_with.contains(QStringLiteral("save_server")));
+    EXPECT_EQ(rows_filled_with, page->handlers);
     for (const char* handler :
          {"open_resource", "server_search_changed", "server_tag_filter_changed",
           "server_sort_changed", "show_hidden_servers", "save_server", "hide_server",

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "shell/app_state.hpp"
 #include "shell/servers_refresh.hpp"
+#include "shell/shell.hpp"
+#include "shell/workspace.hpp"
 #include "storage/servers.hpp"
 #include "storage/store.hpp"
+#include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QStringList>
@@ -28,17 +30,12 @@ struct ServerFields {
     std::string purpose{};
 };
 
-/// The shell's cells around an in-memory store, a window, and ways to fill the store and to
-/// make its statements fail.
+/// The real controllers of a window over an in-memory store, and ways to fill the store and
+/// to make its statements fail.
 class ServersShell : public testing::Test {
   protected:
-    ServersShell() : state(shell::make_app_state(open_memory_store().value())) {}
-
-    /// Run `body` with the open store (exclusively borrowed for the call).
-    template <typename Body> auto with_store(Body body) {
-        auto store = state.store->borrow_mut();
-        return body(*store);
-    }
+    /// Run `body` with the store in use.
+    template <typename Body> auto with_store(Body body) { return body(workspace.store()); }
 
     void run_sql(const std::string& sql) {
         const Status ran = with_store([&](Store& store) { return store.db().exec(sql); });
@@ -89,8 +86,7 @@ class ServersShell : public testing::Test {
     }
 
     void refresh() {
-        const Status refreshed =
-            shell::refresh_servers_page(window, state.store, state.server_list);
+        const Status refreshed = shell.servers().refresh();
         ASSERT_TRUE(refreshed.has_value()) << error_structured(refreshed.error());
     }
 
@@ -101,8 +97,10 @@ class ServersShell : public testing::Test {
         return names;
     }
 
-    shell::AppState state;
+    shell::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
+    FakePlatform platform;
+    shell::Shell shell{window, workspace, platform.services()};
 };
 
 } // namespace norva::test

@@ -62,7 +62,7 @@ class Startup : public testing::Test {
                                window.backup_retention(),
                                window.server_column_widths(),
                                window.environment_choice_labels(),
-                               window.installed_handlers(),
+                               window.received_callbacks(),
                                window.readiness_summary(),
                                window.readiness_action()};
         };
@@ -104,7 +104,7 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
         EXPECT_TRUE(shown->handlers.contains(QString::fromLatin1(handler))) << handler;
 }
 
-TEST_F(Startup, ReadiesTheWindowThenLoadsItThenInstallsTheRestThenShowsIt) {
+TEST_F(Startup, ReadiesTheWindowThenConnectsTheControllersThenLoadsItThenShowsIt) {
     {
         Store store = prepare_store();
         Preferences preferences = load_settings(store);
@@ -117,16 +117,15 @@ TEST_F(Startup, ReadiesTheWindowThenLoadsItThenInstallsTheRestThenShowsIt) {
     StartupOptions options;
     options.errors = &errors;
     options.window_built = [&](ui::AppWindowState& window, QQuickWindow& native) {
-        events.push_back("built with " + std::to_string(window.installed_handlers().size()) +
+        events.push_back("built with " + std::to_string(window.received_callbacks().size()) +
                          " handlers");
-        // Each event notes which handler groups were installed when it happened.
+        // Each event notes whether the controllers were connected when it happened.
         const auto note = [state = &window, log = &events](const char* what) {
             return [state, log, what] {
                 std::string event = what;
-                if (state->installed_handlers().contains(QStringLiteral("copy_secret")))
-                    event += " +early";
-                if (state->installed_handlers().contains(QStringLiteral("navigate")))
-                    event += " +late";
+                if (state->unreceived_callbacks().size() <
+                    ui::AppWindowCallbacks::callback_names().size())
+                    event += " +connected";
                 log->push_back(event);
             };
         };
@@ -148,9 +147,10 @@ TEST_F(Startup, ReadiesTheWindowThenLoadsItThenInstallsTheRestThenShowsIt) {
     };
     options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) { native.close(); };
     ASSERT_EQ(run_application(options), 0) << errors.str();
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "built with 0 handlers", "ready", "preferences +early", "projects +early",
-                          "option lists +early", "guide +early", "shown +early +late"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"built with 0 handlers", "ready", "preferences +connected",
+                                        "projects +connected", "option lists +connected",
+                                        "guide +connected", "shown +connected"}));
 }
 
 TEST_F(Startup, LoadsTheSavedPreferencesAndWidthsBeforeShowing) {

@@ -1,6 +1,7 @@
 #include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
 
+#include <QMetaProperty>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ struct ChangeCase {
     const char* signal;
 };
 
-void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PropertyChange : public testing::TestWithParam<ChangeCase> {};
 
@@ -114,7 +117,8 @@ TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
               big);
 
     qint64 received = 0;
-    window.on_hide_server([&](qint64 id) { received = id; });
+    QObject::connect(&window, &AppWindowCallbacks::hide_server_requested, &window,
+                     [&](qint64 id) { received = id; });
     QMetaObject::invokeMethod(&window, "invoke_hide_server", Q_ARG(qint64, big));
     EXPECT_EQ(received, big);
 }
@@ -129,58 +133,76 @@ TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
 
 // ---------------------------------------------------------------- callbacks
 
-TEST(AppWindowCallbacks, InvokingWithoutAHandlerDoesNothing) {
+TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
     AppWindowState window{nullptr};
     window.invoke_navigate(4);
     window.invoke_save_server(0, "a", "b", "c", "d", "e", "f", "g");
     EXPECT_EQ(window.current_page(), 0);
-    EXPECT_TRUE(window.installed_handlers().isEmpty());
+    EXPECT_TRUE(window.received_callbacks().isEmpty());
+    EXPECT_EQ(window.unreceived_callbacks(), AppWindowCallbacks::callback_names());
 }
 
-TEST(AppWindowCallbacks, RunsTheLatestHandlerWithItsArguments) {
+TEST(AppWindowCallbacks, EveryReceiverGetsTheArguments) {
     AppWindowState window{nullptr};
     std::vector<std::string> calls;
-    window.on_copy_text([&](const QString& text, const QString&) {
-        calls.push_back("first " + text.toStdString());
-    });
-    window.on_copy_text([&](const QString& text, const QString& label) {
-        calls.push_back("second " + text.toStdString() + " " + label.toStdString());
-    });
+    QObject::connect(&window, &AppWindowCallbacks::copy_text_requested, &window,
+                     [&](const QString& text, const QString& label) {
+                         calls.push_back(text.toStdString() + " " + label.toStdString());
+                     });
     window.invoke_copy_text("10.0.0.1", "IP");
     window.invoke_copy_text("10.0.0.2", "IP");
-    EXPECT_EQ(calls, (std::vector<std::string>{"second 10.0.0.1 IP", "second 10.0.0.2 IP"}));
-    EXPECT_EQ(window.installed_handlers(), QStringList{"copy_text"});
+    EXPECT_EQ(calls, (std::vector<std::string>{"10.0.0.1 IP", "10.0.0.2 IP"}));
+    EXPECT_EQ(window.received_callbacks(), QStringList{"copy_text"});
+    EXPECT_FALSE(window.unreceived_callbacks().contains(QStringLiteral("copy_text")));
 }
 
-TEST(AppWindowCallbacks, ANestedCallOfTheRunningCallbackIsIgnored) {
+TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
     AppWindowState window{nullptr};
-    int depth = 0;
-    int calls = 0;
-    window.on_navigate([&](int page) {
-        ++calls;
-        ++depth;
-        window.invoke_navigate(page + 1); // out of its slot while it runs
-        --depth;
+    std::vector<int> pages;
+    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window, [&](int page) {
+        pages.push_back(page);
+        if (page < 2)
+            window.invoke_navigate(page + 1);
     });
     window.invoke_navigate(0);
-    EXPECT_EQ(calls, 1);
-    window.invoke_navigate(0); // and back in its slot afterwards
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2}));
 }
 
-TEST(AppWindowCallbacks, QmlReachesTheHandlerThroughTheMetaObject) {
+TEST(AppWindowCallbacks, QmlReachesTheReceiverThroughTheMetaObject) {
     AppWindowState window{nullptr};
     QString seen_kind;
     qint64 seen_id = 0;
-    window.on_open_resource([&](const QString& kind, qint64 id) {
-        seen_kind = kind;
-        seen_id = id;
-    });
+    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
+                     [&](const QString& kind, qint64 id) {
+                         seen_kind = kind;
+                         seen_id = id;
+                     });
     ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_open_resource",
                                           Q_ARG(QString, QStringLiteral("domain")),
                                           Q_ARG(qint64, 42)));
     EXPECT_EQ(seen_kind, QStringLiteral("domain"));
     EXPECT_EQ(seen_id, 42);
+}
+
+TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
+    AppWindowState fresh{nullptr};
+    AppWindowState used{nullptr};
+    used.set_current_page(4);
+    used.set_font_size_step(3);
+    used.set_status_text(QStringLiteral("failed"));
+    used.set_server_column_widths({1, 2});
+    used.set_server_rows({ServerRow{}});
+    used.set_edit_cell_column_index(3);
+    used.reset_to_starting_values();
+    const QMetaObject& type = AppWindowProperties::staticMetaObject;
+    for (int i = type.propertyOffset(); i < type.propertyCount(); ++i) {
+        const QMetaProperty property = type.property(i);
+        SCOPED_TRACE(property.name());
+        if (property.metaType() == QMetaType::fromType<RowListModel*>())
+            EXPECT_EQ(property.read(&used).value<RowListModel*>()->count(), 0);
+        else
+            EXPECT_EQ(property.read(&used), property.read(&fresh));
+    }
 }
 
 // ---------------------------------------------------------------- callbacks the window serves
@@ -245,11 +267,13 @@ TEST(WindowCallbacks, OpeningTheImportResetsItForTheKind) {
 class AppearancePopup : public testing::Test {
   protected:
     void SetUp() override {
-        window.on_save_preferences([this](int theme, int, int, bool, bool, bool, int, int) {
-            saved_theme = theme;
-            window.set_status_text(fail_save ? "database operation failed" : "Preferences saved");
-            window.set_status_is_error(fail_save);
-        });
+        QObject::connect(&window, &AppWindowCallbacks::save_preferences_requested, &window,
+                         [this](int theme, int, int, bool, bool, bool, int, int) {
+                             saved_theme = theme;
+                             window.set_status_text(fail_save ? "database operation failed"
+                                                              : "Preferences saved");
+                             window.set_status_is_error(fail_save);
+                         });
     }
     AppWindowState window{nullptr};
     bool fail_save = false;

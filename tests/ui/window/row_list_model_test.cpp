@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace norva::ui {
@@ -89,6 +91,61 @@ TEST(RowListModel, RefusesRowsOfAnotherType) {
     EXPECT_EQ(window.site_rows()->count(), 1);
     EXPECT_EQ(reset.count(), 0);
 }
+
+/// Rows before and after an update by key (each row named after its key), and whether the
+/// update may go row by row or must reset.
+struct KeyedUpdateCase {
+    const char* name;
+    std::vector<qint64> before;
+    std::vector<qint64> after;
+    bool reset;
+};
+
+class RowListModelKeyed : public testing::TestWithParam<KeyedUpdateCase> {};
+
+QList<ServerRow> keyed_rows(const std::vector<qint64>& keys, const char* suffix = "") {
+    QList<ServerRow> rows;
+    for (qint64 key : keys) {
+        ServerRow row;
+        row.id = key;
+        row.name = QString::number(key) + QLatin1String(suffix);
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyWhenTheOrderChanged) {
+    const KeyedUpdateCase& c = GetParam();
+    AppWindowState window{nullptr};
+    RowListModel& model = *window.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.update_by_key(keyed_rows(c.before), &ServerRow::id);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    // The rows that stay change a field too: they must be reported, not rebuilt.
+    model.update_by_key(keyed_rows(c.after, " new"), &ServerRow::id);
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.after, " new"));
+    EXPECT_EQ(resets.count(), c.reset ? 1 : 0);
+    if (!c.reset) {
+        int stayed = 0;
+        for (qint64 key : c.after)
+            stayed += std::count(c.before.begin(), c.before.end(), key) > 0 ? 1 : 0;
+        EXPECT_EQ(changed.count(), stayed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelKeyed,
+    testing::Values(KeyedUpdateCase{"FromEmpty", {}, {1, 2, 3}, false},
+                    KeyedUpdateCase{"ToEmpty", {1, 2, 3}, {}, false},
+                    KeyedUpdateCase{"NarrowedSearch", {1, 2, 3, 4, 5}, {2, 4}, false},
+                    KeyedUpdateCase{"WidenedSearch", {2, 4}, {1, 2, 3, 4, 5}, false},
+                    KeyedUpdateCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, false},
+                    KeyedUpdateCase{"Reordered", {1, 2, 3}, {3, 2, 1}, true},
+                    KeyedUpdateCase{"DuplicateKeys", {1, 2}, {1, 1}, true}),
+    [](const testing::TestParamInfo<KeyedUpdateCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 } // namespace
 } // namespace norva::ui

@@ -1,8 +1,10 @@
-#include "shell/workspace_actions.hpp"
+#include "shell/shell.hpp"
 
 #include "storage/backups.hpp"
 #include "storage/servers.hpp"
 #include "storage/settings.hpp"
+#include "support/fake_platform.hpp"
+#include "support/recording_page.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -18,19 +20,10 @@ namespace fs = std::filesystem;
 
 class WorkspaceActions : public testing::Test {
   protected:
-    WorkspaceActions() : state(make_app_state(open_user_store())) {
-        install_navigate(window);
-        install_open_demo(window, state, [this](Store& demo) { return seed(demo); });
-        install_reset_demo(window, state, [this](Store& demo) { return seed(demo); });
-        install_exit_demo(window, state);
-        install_create_backup(window, state);
-        // Stand-ins for the page handlers that navigation and the demo switches run.
-        window.on_fit_server_columns([this] { calls.push_back("fit servers"); });
-        window.on_fit_site_columns([this] { calls.push_back("fit sites"); });
-        window.on_inventory_panel_reset(
-            [this](int kind) { calls.push_back("inventory reset " + std::to_string(kind)); });
-        window.on_connections_refresh([this] { calls.push_back("connections"); });
-        window.on_inventory_refresh([this] { calls.push_back("inventory"); });
+    WorkspaceActions() {
+        // A stand-in for the controllers of the pages other than Servers.
+        for (int page : {1, 4, 5, 6, 7})
+            shell.navigation().register_page(page, other_pages);
     }
 
     QStringList grid_names() const {
@@ -71,38 +64,41 @@ class WorkspaceActions : public testing::Test {
     }
 
     std::vector<std::string> server_names() {
-        auto store = state.store->borrow();
         std::vector<std::string> names;
-        const std::vector<ServerRecord> servers = list_servers(*store, false).value();
+        const std::vector<ServerRecord> servers = list_servers(workspace.store(), false).value();
         for (const ServerRecord& server : servers)
             names.push_back(server.name);
         return names;
     }
 
     test::TempDir temp;
-    AppState state;
-    ui::AppWindowState window{nullptr};
-    std::vector<std::string> calls;
     int seeds = 0;
     bool fail_seed = false;
+    std::vector<std::string> calls;
+    Workspace workspace{open_user_store()};
+    ui::AppWindowState window{nullptr};
+    test::FakePlatform platform;
+    Shell shell{window, workspace, platform.services(), [this](Store& demo) { return seed(demo); }};
+    test::RecordingPage other_pages{[this](std::string call) { calls.push_back(std::move(call)); }};
 };
 
 struct NavigationCase {
     const char* name;
     int page;
     bool fit_servers;
-    bool fit_sites;
     std::vector<std::string> calls;
 };
 
-void PrintTo(const NavigationCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NavigationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Navigate : public WorkspaceActions, public testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     const NavigationCase& c = GetParam();
     window.set_fit_columns_on_open(c.fit_servers);
-    window.set_site_fit_columns_on_open(c.fit_sites);
+    window.set_server_grid_scroll_x(-40);
     window.set_inventory_search("db");
     window.set_inventory_server_filter(12);
     window.set_account_secret("hunter2");
@@ -114,6 +110,8 @@ TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
 
     EXPECT_EQ(window.current_page(), c.page);
     EXPECT_EQ(calls, c.calls);
+    // The Servers page's entry action fits the columns and scrolls back to the left edge.
+    EXPECT_EQ(window.server_grid_scroll_x(), c.page == 0 && c.fit_servers ? 0 : -40);
     EXPECT_EQ(window.account_secret(), QString());
     EXPECT_FALSE(window.credentials_unlocked());
     EXPECT_EQ(window.status_text(), QString());
@@ -123,28 +121,25 @@ TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     EXPECT_EQ(window.inventory_server_filter(), inventory ? 0 : 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, Navigate,
-    testing::Values(NavigationCase{"servers_fit", 0, true, false, {"fit servers"}},
-                    NavigationCase{"servers_as_saved", 0, false, true, {}},
-                    NavigationCase{"sites_fit", 1, false, true, {"fit sites"}},
-                    NavigationCase{"sites_as_saved", 1, true, false, {}},
-                    NavigationCase{"settings", 2, true, true, {}},
-                    NavigationCase{"services", 4, false, false, {"inventory reset 0"}},
-                    NavigationCase{"domains", 5, false, false, {"inventory reset 1"}},
-                    NavigationCase{"businesses", 6, false, false, {"connections"}},
-                    NavigationCase{"connections", 7, false, false, {"connections"}},
-                    NavigationCase{"no_page", 3, true, true, {}}),
-    [](const testing::TestParamInfo<NavigationCase>& param_info) {
-        return std::string(param_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, Navigate,
+                         testing::Values(NavigationCase{"servers_fit", 0, true, {}},
+                                         NavigationCase{"servers_as_saved", 0, false, {}},
+                                         NavigationCase{"sites", 1, true, {"enter 1"}},
+                                         NavigationCase{"settings", 2, true, {}},
+                                         NavigationCase{"services", 4, false, {"enter 4"}},
+                                         NavigationCase{"domains", 5, false, {"enter 5"}},
+                                         NavigationCase{"businesses", 6, false, {"enter 6"}},
+                                         NavigationCase{"connections", 7, false, {"enter 7"}},
+                                         NavigationCase{"no_page", 3, true, {}}),
+                         [](const testing::TestParamInfo<NavigationCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
     {
-        auto store = state.store->borrow();
-        Preferences preferences = load_settings(*store);
+        Preferences preferences = load_settings(workspace.store());
         preferences.theme_index = 3;
-        ASSERT_TRUE(save_settings(*store, preferences).has_value());
+        ASSERT_TRUE(save_settings(workspace.store(), preferences).has_value());
     }
     window.set_business_id(5);
     window.set_current_page(2);
@@ -157,8 +152,8 @@ TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
               QStringLiteral("Demo workspace opened — real data is untouched"));
     EXPECT_EQ(server_names(), std::vector<std::string>{"demo-web"});
     EXPECT_EQ(grid_names(), QStringList{"demo-web"}) << "the Servers page shows the demo";
-    EXPECT_TRUE(state.set_aside_store->borrow()->has_value());
-    EXPECT_EQ(calls, std::vector<std::string>{"connections"});
+    EXPECT_TRUE(workspace.demo_open());
+    EXPECT_EQ(calls, std::vector<std::string>{"switched"}) << "every other page rebuilds too";
 
     window.set_theme_index(0);
     window.invoke_exit_demo();
@@ -168,7 +163,7 @@ TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
     EXPECT_EQ(window.theme_index(), 3) << "the user's preferences are loaded again";
     EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
     EXPECT_EQ(grid_names(), QStringList{"user-db"}) << "and the user's servers again after it";
-    EXPECT_FALSE(state.set_aside_store->borrow()->has_value());
+    EXPECT_FALSE(workspace.demo_open());
 }
 
 TEST_F(WorkspaceActions, OpeningTheDemoTwiceDoesNothingTheSecondTime) {
@@ -206,7 +201,7 @@ TEST_F(WorkspaceActions, ResetRefillsTheDemo) {
     EXPECT_EQ(seeds, 2);
     EXPECT_TRUE(window.demo_active());
     EXPECT_EQ(window.status_text(), QStringLiteral("Demo reset"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"connections", "inventory"}));
+    EXPECT_EQ(calls, std::vector<std::string>{"switched"});
 }
 
 TEST_F(WorkspaceActions, BackupKeepsTheClampedNumberOfCopies) {

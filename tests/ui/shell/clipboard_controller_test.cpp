@@ -1,4 +1,4 @@
-#include "shell/clipboard_actions.hpp"
+#include "shell/clipboard_controller.hpp"
 
 #include "support/fake_platform.hpp"
 
@@ -17,15 +17,9 @@ using namespace std::chrono_literals;
 
 class ClipboardActions : public testing::Test {
   protected:
-    ClipboardActions() {
-        install_copy_text(*window, platform.services());
-        install_copy_secret(*window, platform.services());
-        install_open_url(*window, platform.services());
-        install_open_documentation_link(*window, platform.services());
-    }
-
     test::FakePlatform platform;
     std::unique_ptr<ui::AppWindowState> window = std::make_unique<ui::AppWindowState>(nullptr);
+    ClipboardController controller{*window, platform.services()};
 };
 
 TEST_F(ClipboardActions, CopyShowsTheNoticeForOnePointSixSeconds) {
@@ -107,7 +101,7 @@ TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
         SCOPED_TRACE(c.name);
         test::FakePlatform fresh;
         ui::AppWindowState w{nullptr};
-        install_copy_secret(w, fresh.services());
+        ClipboardController fresh_controller(w, fresh.services());
         w.set_account_secret("hunter2");
         w.invoke_copy_secret(true);
         c.meanwhile(fresh);
@@ -146,7 +140,9 @@ struct UrlCase {
     QString message;
 };
 
-void PrintTo(const UrlCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OpenUrl : public ClipboardActions, public testing::WithParamInterface<UrlCase> {};
 

@@ -1,0 +1,90 @@
+#include "shell/clipboard_controller.hpp"
+
+#include "asset_context/asset_context.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+#include "storage/text.hpp"
+
+#include <QPointer>
+
+namespace norva::shell {
+
+ClipboardController::ClipboardController(ui::AppWindowState& window, PlatformServices services,
+                                         QObject* parent)
+    : QObject(parent), m_window(window), m_services(services) {
+    using Window = ui::AppWindowCallbacks;
+    connect(&window, &Window::copy_text_requested, this, &ClipboardController::copy_text);
+    connect(&window, &Window::copy_secret_requested, this, &ClipboardController::copy_secret);
+    connect(&window, &Window::open_url_requested, this, &ClipboardController::open_url);
+    connect(&window, &Window::open_documentation_link_requested, this,
+            &ClipboardController::open_documentation_link);
+}
+
+void ClipboardController::copy_text(const QString& text, const QString&) {
+    if (auto copied = m_services.clipboard.set_text(text); !copied) {
+        show_status(m_window, copied.error());
+        return;
+    }
+    m_window.set_copied_notice(QStringLiteral("Copied"));
+    // Each copy clears the notice on its own schedule: two quick copies end the notice 1.6 s
+    // after the first. The window may be gone by then.
+    m_services.timers.single_shot(kCopiedNoticeDuration, [window = QPointer(&m_window)] {
+        if (window)
+            window->set_copied_notice(QString());
+    });
+}
+
+void ClipboardController::copy_secret(bool secret) {
+    const QString text = secret ? m_window.account_secret() : m_window.account_user_name();
+    if (text.isEmpty()) {
+        show_status(m_window, QStringLiteral("Unlock or enter credentials first"));
+        return;
+    }
+    if (!m_services.clipboard.set_text(text)) {
+        show_status(m_window, QStringLiteral("Clipboard is unavailable"));
+        return;
+    }
+    show_success(m_window, QStringLiteral("Copied; clipboard clears after 30 seconds if unchanged "
+                                          "(clipboard history may retain a copy)"));
+    // The clean-up needs no window: it runs even after the window has closed.
+    Clipboard& clipboard = m_services.clipboard;
+    m_services.timers.single_shot(kSecretClipboardLifetime, [&clipboard, text] {
+        clear_clipboard_if_unchanged(clipboard, text);
+    });
+}
+
+void clear_clipboard_if_unchanged(Clipboard& clipboard, const QString& copied) {
+    const std::optional<QString> current = clipboard.text();
+    if (current && *current == copied)
+        clipboard.clear();
+}
+
+void ClipboardController::open_url(const QString& protocol, const QString& address) {
+    // Only ASCII capitals fold: a look-alike letter must not turn into "http".
+    const QString scheme = to_qstring(text::ascii_lower(text::trim(to_utf8(protocol))));
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        m_window.set_ports_message(
+            QStringLiteral("Only HTTP and HTTPS can open in a browser. Copy the SSH command or "
+                           "address for other protocols."));
+        return;
+    }
+    const QString url = scheme + QStringLiteral("://") + address;
+    if (auto opened = m_services.browser.open(url); !opened) {
+        m_window.set_ports_message(QStringLiteral("Could not open ") + url + QStringLiteral(": ") +
+                                   opened.error());
+        return;
+    }
+    m_window.set_ports_message(QStringLiteral("Opened without including stored credentials."));
+}
+
+void ClipboardController::open_documentation_link(const QString& url) {
+    if (Status valid = validate_documentation_url(to_utf8(url)); !valid) {
+        show_status(m_window, valid.error());
+        return;
+    }
+    // A browser failure is not an import problem: it is shown in its own words.
+    if (auto opened = m_services.browser.open(url); !opened)
+        show_status(m_window, QStringLiteral("Could not open documentation: ") + opened.error());
+}
+
+} // namespace norva::shell

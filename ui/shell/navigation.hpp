@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/page_controller.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QObject>
+
+#include <map>
+#include <vector>
+
+namespace norva::shell {
+
+/// Moves between pages and follows references to records: serves navigate and open_resource,
+/// and hands each page's entry action, record openings and panel resets to the controller
+/// registered for that page.
+class Navigation : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit Navigation(ui::AppWindowState& window, QObject* parent = nullptr);
+
+    /// Make `controller` the one of `page` (replacing any earlier one). It must outlive this.
+    void register_page(int page, PageController& controller);
+    /// Every distinct registered controller, in the order of first registration.
+    [[nodiscard]] const std::vector<PageController*>& controllers() const { return m_order; }
+
+    /// navigate: forget revealed credentials, switch the page, run the page's entry action and
+    /// empty the status text.
+    void navigate(int page);
+
+    /// open_resource: "domain" and "service" open that inventory entry on its page (5 or 4),
+    /// its record panel open; "business" the business on page 6; any other kind (compared
+    /// exactly) an active server in the Servers page's editor. A failure to open a server is
+    /// shown in `connections_message` and opens nothing.
+    void open_resource(const QString& kind, qint64 id);
+
+    /// Empty the record panel of `page` (through its controller, when it has one).
+    void reset_panel(int page);
+
+  private:
+    [[nodiscard]] PageController* controller_of(int page) const;
+
+    ui::AppWindowState& m_window;
+    std::map<int, PageController*> m_pages;
+    std::vector<PageController*> m_order;
+};
+
+} // namespace norva::shell

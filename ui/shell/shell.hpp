@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/clipboard_controller.hpp"
+#include "shell/navigation.hpp"
+#include "shell/options_controller.hpp"
+#include "shell/platform_services.hpp"
+#include "shell/servers_controller.hpp"
+#include "shell/workspace.hpp"
+#include "shell/workspace_controller.hpp"
+#include "storage/app_error.hpp"
+#include "window/app_window_state.hpp"
+
+namespace norva::shell {
+
+/// Every controller of one window, connected to the window's callbacks when built, and the
+/// loading of the window's first contents. A page joins by adding its controller here: a
+/// member built after `m_navigation` (and after any controller it calls), registered with
+/// `m_navigation` for its page numbers in the constructor, and its first refresh in `load`.
+class Shell {
+  public:
+    Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
+          DemoSeeder seed = {});
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    /// Put the saved preferences, the column widths and the first contents of the list models
+    /// into the window; the first-run guide opens when the store holds no server at all.
+    /// Returns the first failure (loading the preferences themselves cannot fail).
+    [[nodiscard]] Status load();
+
+    [[nodiscard]] Navigation& navigation() { return m_navigation; }
+    [[nodiscard]] ServersController& servers() { return m_servers; }
+    [[nodiscard]] OptionsController& options() { return m_options; }
+
+  private:
+    ui::AppWindowState& m_window;
+    Workspace& m_workspace;
+    Navigation m_navigation;
+    OptionsController m_options;
+    ServersController m_servers;
+    WorkspaceController m_workspace_controller;
+    ClipboardController m_clipboard;
+};
+
+} // namespace norva::shell

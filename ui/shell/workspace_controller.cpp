@@ -1,0 +1,95 @@
+#include "shell/workspace_controller.hpp"
+
+#include "shell/connections_state.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+#include "storage/backups.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace norva::shell {
+
+WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& workspace,
+                                         Navigation& navigation, OptionsController& options,
+                                         DemoSeeder seed, QObject* parent)
+    : QObject(parent), m_window(window), m_workspace(workspace), m_navigation(navigation),
+      m_options(options), m_seed(std::move(seed)) {
+    using Window = ui::AppWindowCallbacks;
+    connect(&window, &Window::open_demo_requested, this, &WorkspaceController::open_demo);
+    connect(&window, &Window::reset_demo_requested, this, &WorkspaceController::reset_demo);
+    connect(&window, &Window::exit_demo_requested, this, &WorkspaceController::exit_demo);
+    connect(&window, &Window::create_backup_requested, this, &WorkspaceController::create_backup);
+}
+
+void WorkspaceController::after_switch() {
+    clear_revealed_credentials(m_window);
+    m_window.set_inventory_server_filter(0);
+    m_window.set_demo_active(m_workspace.demo_open());
+    reset_connections_state(m_window);
+    rebuild_pages();
+}
+
+void WorkspaceController::rebuild_pages() {
+    for (PageController* page : m_navigation.controllers())
+        page->workspace_switched();
+    (void)m_options.refresh();
+}
+
+void WorkspaceController::open_demo() {
+    if (m_workspace.demo_open())
+        return;
+    Result<Store> demo = open_memory_store();
+    if (!demo) {
+        show_status(m_window, demo.error());
+        return;
+    }
+    if (m_seed) {
+        if (Status seeded = m_seed(*demo); !seeded) {
+            show_status(m_window, seeded.error());
+            return;
+        }
+    }
+    if (!m_workspace.open_demo(std::move(*demo)))
+        return;
+    after_switch();
+    m_window.set_current_page(0);
+    show_success(m_window, QStringLiteral("Demo workspace opened — real data is untouched"));
+}
+
+void WorkspaceController::reset_demo() {
+    if (!m_window.demo_active() || !m_workspace.demo_open())
+        return;
+    if (m_seed) {
+        if (Status seeded = m_seed(m_workspace.store()); !seeded) {
+            show_status(m_window, seeded.error());
+            return;
+        }
+    }
+    rebuild_pages();
+    reset_connections_state(m_window);
+    show_success(m_window, QStringLiteral("Demo reset"));
+}
+
+void WorkspaceController::exit_demo() {
+    if (!m_workspace.exit_demo())
+        return;
+    m_options.load_preferences();
+    after_switch();
+    m_window.set_current_page(2);
+    show_success(m_window, QStringLiteral("Returned to your workspace"));
+}
+
+void WorkspaceController::create_backup() {
+    const auto keep = static_cast<unsigned>(std::clamp(m_window.backup_retention(),
+                                                       static_cast<int>(kMinBackupsKept),
+                                                       static_cast<int>(kMaxBackupsKept)));
+    Result<std::filesystem::path> backup = norva::create_backup(m_workspace.store(), keep);
+    if (!backup) {
+        show_status(m_window, backup.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Backup created: ") + to_qstring(backup->string()));
+}
+
+} // namespace norva::shell
