@@ -4,6 +4,7 @@
 #include "shell/qt_text.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
+#include "storage/demo_topology.hpp"
 #include "storage/store.hpp"
 
 #include <QGuiApplication>
@@ -102,7 +103,7 @@ int run_application(const StartupOptions& options) {
 
     // Every controller is connected before anything is loaded: a change handler that runs
     // while the window fills finds its receiver.
-    Shell shell(window, workspace, services);
+    Shell shell(window, workspace, services, seed_demo_topology);
     if (Status loaded = shell.load(); !loaded)
         return fail_with(error_structured(loaded.error()));
 
