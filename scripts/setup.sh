@@ -25,7 +25,10 @@ if ((${#missing[@]})); then
 fi
 
 # --- build ------------------------------------------------------------------------------
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# In CI every warning of the project's code is an error.
+werror=()
+if [ "${CI:-}" = "true" ]; then werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON); fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
