@@ -4,8 +4,9 @@ import Norva
 // The header cell of one column of the Servers or Sites grid. It shows the
 // title and the grid's sort state for this column, asks for the next sort key
 // on activation (click, Space/Return, accessibility press) and reports drags of
-// its right-edge handle as requested widths. It never changes the sort key or
-// its width itself: the grid feeds both back.
+// its right-edge handle as requested widths, one per pointer move, then
+// `resize_finished` when the drag ends. It never changes the sort key or its
+// width itself: the grid feeds both back.
 //
 // A column without keys (`ascending_key` negative, the actions column) is drawn
 // like the others but cannot be sorted, focused, resized or hovered, and never
@@ -21,6 +22,7 @@ Rectangle {
 
     signal sort_requested(int key)
     signal resize_requested(real width)
+    signal resize_finished
 
     readonly property bool sortable: ascending_key >= 0
     readonly property bool sorted_ascending: sortable && sort_key === ascending_key
@@ -191,6 +193,10 @@ Rectangle {
                     if (pressed)
                         header.resize_requested(header.width + (mouse.x - press_x))
                 }
+                // The widths are stored once per drag, when it ends; a drag the
+                // window takes away (a popup grabbing the pointer) ends it too.
+                onReleased: header.resize_finished() // qmllint disable unqualified
+                onCanceled: header.resize_finished() // qmllint disable unqualified
             }
         }
     }

@@ -34,4 +34,8 @@ GridColumnHeader {
         if (grid_header)
             grid_header.resize_column(column, dragged)
     }
+    onResize_finished: {
+        if (grid_header)
+            grid_header.resize_finished() // qmllint disable type
+    }
 }

@@ -4,8 +4,9 @@ import Norva
 // The header row of the servers grid: NAME, IP ADDRESS, ENVIRONMENT, STATUS,
 // PURPOSE and TAGS, one header per custom column, ACTIONS and a filler, side
 // by side from x 0 at the widths the rows use, so every title stands above its
-// cells. It keeps nothing: sorting and resizing go out as `sort_changed` and
-// `resize_column`, and the new key and widths come back through the bindings.
+// cells. It keeps nothing: sorting and resizing go out as `sort_changed`,
+// `resize_column` (every move of a drag) and `resize_finished` (its end), and
+// the new key and widths come back through the bindings.
 //
 // Column numbers: 0 name, 1 IP address, 2 ports (no header; its width is 0),
 // 3 environment, 4 status, 5 purpose, 6 tags, 7 + i custom column i. A sort
@@ -22,6 +23,7 @@ Rectangle {
 
     signal sort_changed(int key)
     signal resize_column(int column, real width)
+    signal resize_finished
 
     readonly property real filler_width: Math.max(0, table_width - columns_width - 116)
 
@@ -70,6 +72,7 @@ Rectangle {
         height: 34
         onSort_requested: key => header.sort_changed(key)
         onResize_requested: dragged => header.resize_column(column, dragged)
+        onResize_finished: header.resize_finished() // qmllint disable unqualified
     }
 
     Item {

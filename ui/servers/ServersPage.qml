@@ -153,6 +153,7 @@ Item {
                 font_size: AppTheme.base_size
                 onSort_changed: key => App.invoke_server_sort_changed(key)
                 onResize_column: (column, width) => App.invoke_resize_server_column(column, width)
+                onResize_finished: App.invoke_save_server_column_widths()
             }
         }
 

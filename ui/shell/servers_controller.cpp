@@ -58,6 +58,8 @@ ServersController::ServersController(ui::AppWindowState& window, Workspace& work
             &ServersController::show_server_services);
     connect(&window, &Window::resize_server_column_requested, this,
             &ServersController::resize_column);
+    connect(&window, &Window::save_server_column_widths_requested, this,
+            &ServersController::save_widths_quietly);
     connect(&window, &Window::fit_server_columns_requested, this, &ServersController::fit_columns);
     connect(&window, &Window::open_server_cell_editor_requested, this,
             &ServersController::open_cell_editor);
@@ -197,8 +199,9 @@ void ServersController::save_widths_quietly() {
 }
 
 void ServersController::resize_column(int column, double width) {
+    // Called on every pointer move of a drag: the width is shown at once and stored when the
+    // drag ends (save_server_column_widths).
     (void)set_window_column_width(m_window, std::max(column, 0), width);
-    save_widths_quietly();
 }
 
 void ServersController::fit_columns() {

@@ -65,9 +65,12 @@ class ServersController : public QObject, public PageController {
     /// show_server_services: forget revealed credentials and show the Services page filtered
     /// to the server, with a blank service in its record panel. Reads no store.
     void show_server_services(qint64 server_id);
-    /// resize_server_column: set one width (a negative column counts as 0), then save the
-    /// whole width list, changed or not. A failing save is dropped: the widths on screen stay.
+    /// resize_server_column: set one width on screen (a negative column counts as 0); the
+    /// store is not written, a drag reports many widths before it ends.
     void resize_column(int column, double width);
+    /// save_server_column_widths (a resize drag ended): save the whole width list, changed or
+    /// not. A failing save is dropped: the widths on screen stay.
+    void save_widths_quietly();
     /// fit_server_columns: fit the widths to the rows shown, scroll the grid back to its left
     /// edge and save the widths (a failing save is dropped).
     void fit_columns();
@@ -91,7 +94,6 @@ class ServersController : public QObject, public PageController {
   private:
     /// Rebuild; a failure goes to the status line. True when the page was rebuilt.
     bool refresh_or_report();
-    void save_widths_quietly();
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

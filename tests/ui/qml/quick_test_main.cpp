@@ -267,6 +267,8 @@ class ServersProbe : public QObject {
         connect(s, &W::resize_server_column_requested, this, [this](int column, double width) {
             add({"resize_server_column", column, width});
         });
+        connect(s, &W::save_server_column_widths_requested, this,
+                [this] { add({"save_server_column_widths"}); });
         connect(s, &W::copy_text_requested, this, [this](QString text, QString label) {
             add({"copy_text", text, label});
         });

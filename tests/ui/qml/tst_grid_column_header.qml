@@ -40,6 +40,9 @@ Item {
                 root.grid_sort_key = key
             }
             onResize_requested: width => widths.push(width)
+            // The width count when each drag ended.
+            property var finished: []
+            onResize_finished: finished.push(widths.length)
         }
     }
 
@@ -236,7 +239,8 @@ Item {
             verify(title.truncated)
         }
 
-        // Each move reports the current width plus the distance dragged, unclamped.
+        // Each move reports the current width plus the distance dragged, unclamped;
+        // the end of the drag is reported once, after its last width.
         function test_resize_drag() {
             const header = make()
             const handle = findChild(header, "resize_handle").item
@@ -247,12 +251,15 @@ Item {
             mousePress(handle, 5, 17)
             mouseMove(handle, 25, 17)
             mouseMove(handle, -200, 17)
+            compare(header.finished, [])
             mouseRelease(handle, -200, 17)
             compare(header.widths, [170, -55])
+            compare(header.finished, [2])
             compare(header.width, 150)
             // A move after the release reports nothing.
             mouseMove(handle, 8, 17)
             compare(header.widths.length, 2)
+            compare(header.finished, [2])
             compare(header.requests, [])
         }
 

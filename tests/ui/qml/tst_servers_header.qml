@@ -25,6 +25,7 @@ Item {
 
     SignalSpy { id: sort_spy; signalName: "sort_changed" }
     SignalSpy { id: resize_spy; signalName: "resize_column" }
+    SignalSpy { id: finished_spy; signalName: "resize_finished" }
 
     TestCase {
         name: "ServersGridHeader"
@@ -43,8 +44,10 @@ Item {
             verify(header)
             sort_spy.target = header
             resize_spy.target = header
+            finished_spy.target = header
             sort_spy.clear()
             resize_spy.clear()
+            finished_spy.clear()
             return header
         }
 
@@ -220,7 +223,9 @@ Item {
             const handle = findChild(column_by_title(header, data.title), "resize_handle")
             mousePress(handle, 5, 10)
             mouseMove(handle, 35, 10)
+            compare(finished_spy.count, 0)
             mouseRelease(handle, 35, 10)
+            compare(finished_spy.count, 1)
             verify(resize_spy.count >= 1)
             const last = resize_spy.signalArguments[resize_spy.count - 1]
             compare([last[0], last[1]], [data.column, data.width + 30])

@@ -304,7 +304,9 @@ Item {
             const header = findChild(page, "grid_header")
             mouseClick(findChild(header, "status_header"))
             header.resize_column(3, 250)
-            compare(TestServers.calls, [["server_sort_changed", 8], ["resize_server_column", 3, 250]])
+            header.resize_finished()
+            compare(TestServers.calls, [["server_sort_changed", 8], ["resize_server_column", 3, 250],
+                                        ["save_server_column_widths"]])
         }
 
         function test_cell_requests_reach_the_window() {

@@ -74,6 +74,36 @@ TEST_F(ServerActions, ANewServerIsStoredWithSshOnlyThenBecomesTheEditedOne) {
     EXPECT_EQ(stored(id)->ports, "22, 8080");
 }
 
+// The new-server form leaves the ports empty; Save changes right after the add sends what the
+// editor then holds, which must be the stored server (an empty ports field would be refused).
+TEST_F(ServerActions, SaveChangesRightAfterAnAddSavesTheStoredServer) {
+    save_new(QStringLiteral("web-1"), QString(), QStringLiteral("web"));
+    ASSERT_EQ(window.status_text(), kAdded);
+    const std::int64_t id = window.editing_server_id();
+    ASSERT_GE(id, 1);
+    EXPECT_EQ(window.server_name(), QStringLiteral("web-1"));
+    EXPECT_EQ(window.server_ip_address(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(window.server_ports(), QStringLiteral("22"));
+    EXPECT_EQ(window.server_tags(), QStringLiteral("web"));
+    EXPECT_EQ(window.server_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
+    EXPECT_EQ(window.server_purpose(), QStringLiteral("front end"));
+
+    // Save changes, as the editor's button sends it.
+    window.invoke_save_server(window.editing_server_id(), window.server_name(),
+                              window.server_ip_address(), window.server_ports(),
+                              window.server_environment(), window.server_status(),
+                              window.server_purpose(), window.server_tags());
+    EXPECT_EQ(window.status_text(), QStringLiteral("Server saved"));
+    EXPECT_FALSE(window.status_is_error());
+    EXPECT_EQ(window.editing_server_id(), id);
+    EXPECT_EQ(row_names(), QStringList{"web-1"});
+    const std::optional<ServerRecord> server = stored(id);
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ(server->ports, "22");
+    EXPECT_EQ(server->tags, std::vector<std::string>{"web"});
+}
+
 TEST_F(ServerActions, ARefusedSaveShowsTheStoreMessageAndChangesNothingElse) {
     const std::int64_t hidden = add_server("old");
     hide(hidden);

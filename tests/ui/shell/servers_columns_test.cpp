@@ -37,9 +37,11 @@ class ServerColumns : public test::ServersShell {
     }
 };
 
-TEST_F(ServerColumns, ResizingClampsOneWidthThenSavesTheWholeList) {
+// A drag reports a width on every pointer move; the store is written once, when it ends.
+TEST_F(ServerColumns, ResizingClampsOneWidthAndTheDragsEndSavesTheWholeList) {
     add_column("Region");
     refresh();
+    std::vector<float> saved = saved_widths();
     struct Case {
         const char* name;
         int column;
@@ -59,14 +61,18 @@ TEST_F(ServerColumns, ResizingClampsOneWidthThenSavesTheWholeList) {
         window.invoke_resize_server_column(c.column, c.width);
         EXPECT_EQ(window.server_column_widths(), c.widths);
         expect_totals();
-        EXPECT_EQ(saved_widths(), as_saved(c.widths));
+        EXPECT_EQ(saved_widths(), saved) << "not during the drag";
+        window.invoke_save_server_column_widths();
+        saved = saved_widths();
+        EXPECT_EQ(saved, as_saved(c.widths));
     }
 }
 
-TEST_F(ServerColumns, ResizingPastTheLastColumnStillSavesTheCurrentWidths) {
+TEST_F(ServerColumns, TheEndOfADragPastTheLastColumnStillSavesTheCurrentWidths) {
     refresh();
     const QList<double> before = window.server_column_widths();
     window.invoke_resize_server_column(99, 300);
+    window.invoke_save_server_column_widths();
     EXPECT_EQ(window.server_column_widths(), before);
     EXPECT_EQ(saved_widths(), as_saved(before));
 }
@@ -79,6 +85,7 @@ TEST_F(ServerColumns, AFailedWidthSaveIsDroppedSilently) {
             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     window.set_status_text(QStringLiteral("earlier"));
     window.invoke_resize_server_column(0, 300);
+    window.invoke_save_server_column_widths();
     window.invoke_fit_server_columns();
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
     EXPECT_FALSE(window.status_is_error());
