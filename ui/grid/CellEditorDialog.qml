@@ -8,16 +8,14 @@ import Norva
 // whole window with a scrim that swallows the pointer, and edits
 // `edit_cell_text` in place. Save hands the value to the callback of the grid
 // the cell belongs to and leaves closing to its handler, so a refused save
-// keeps the typed value on screen. It adds no keys of its own and does not
-// move the keyboard focus when it opens.
-Item {
+// keeps the typed value on screen. It adds no keys of its own; while it is open
+// the keyboard stays inside it (see ModalFocusScope).
+ModalFocusScope {
     id: dialog
     objectName: "cell_editor_dialog"
 
     // The window state the dialog reads and writes: the `App` singleton.
     property AppWindowState window_state: App
-
-    anchors.fill: parent
 
     // Cancel: close without saving; the other edit-cell values stay as they are.
     function cancel() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Norva
 
 // An invisible area that opens a tooltip popup once the pointer has rested on
 // it for `delay` ms, at the pointer's x and 8 px below the pointer's y. Every
@@ -22,7 +23,7 @@ Item {
     // which case it receives `position` (a point) bound to the pointer.
     property Component popup_component
     property bool follow_pointer: false
-    property int delay: 500
+    property int delay: UiDelays.tooltip
 
     // The mouse area whose pointer the tooltip follows; hover must be on.
     property MouseArea source: null

@@ -8,7 +8,7 @@ import Norva
 RowLayout {
     id: row
 
-    property var app: null
+    property AppWindowState app: null
 
     spacing: 8
 
@@ -18,7 +18,7 @@ RowLayout {
         const state = app
         if (!state)
             return
-        state.invoke_show_server_services(state.editing_server_id)
+        state.invoke_show_server_services(state.editing_server_id) // qmllint disable type
     }
 
     function start_new_server() {

@@ -8,7 +8,7 @@ import Norva
 RowLayout {
     id: header
 
-    property var app: null
+    property AppWindowState app: null
 
     spacing: 0
     // At least the title's height and 28 px; 36 px where the row has room.
@@ -18,7 +18,7 @@ RowLayout {
     PanelTitle {
         id: title
         objectName: "title"
-        text: !!header.app && Number(header.app.editing_server_id) !== 0 ? "Edit server" : "Add server"
+        text: !!header.app && Number(header.app.editing_server_id) !== 0 ? "Edit server" : "Add server" // qmllint disable type
         font.pixelSize: AppTheme.base_size + 5
         Layout.fillWidth: true
         Layout.fillHeight: true

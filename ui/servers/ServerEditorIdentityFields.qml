@@ -10,7 +10,7 @@ import Norva
 ColumnLayout {
     id: fields
 
-    property var app: null
+    property AppWindowState app: null
 
     spacing: 10
 

@@ -23,14 +23,14 @@ Item {
     // The window state the panel edits. Everything reaches the window through
     // this one reference; while it is null the panel behaves as one that has
     // lost its window: new-server texts, no choice rows, presses do nothing.
-    property var app: App
+    property AppWindowState app: App
 
     readonly property real control_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property real panel_height: height - 104
     // Content width of the scroll area; no cell of the column asks for more
     // than 422 - 36 px (the widest minimum is a text field's 160 px).
     readonly property real content_width: 422
-    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0
+    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0 // qmllint disable type
 
     // Hands the whole form to the shell, read in argument order, exactly as
     // typed. The shell validates, stores and reports through the status line.
@@ -38,7 +38,7 @@ Item {
         const state = app
         if (!state)
             return
-        const id = state.editing_server_id
+        const id = state.editing_server_id // qmllint disable type
         const name = state.server_name
         const ip_address = state.server_ip_address
         const ports = state.server_ports
@@ -47,6 +47,8 @@ Item {
         const purpose = state.server_purpose
         const tags = state.server_tags
         state.invoke_save_server(id, name, ip_address, ports, environment, status, purpose, tags)
+        // A refusal repeated word for word changes no text; it is shown all the same.
+        scroll_area.start_revealing_status()
     }
 
     Rectangle {
@@ -83,9 +85,16 @@ Item {
             property real seen_content_height: 0
             property real seen_height: 0
 
+            // Only a real change is assigned: any write of contentY, even of
+            // the value it has, stops a flick, and the view's own moves come
+            // back here through the window's offset (a wheel notch would end
+            // after its first frame).
             function show_wanted() {
+                const target = Math.max(0, Math.min(wanted_y, contentHeight - height))
+                if (target === contentY)
+                    return
                 showing_wanted = true
-                contentY = Math.max(0, Math.min(wanted_y, contentHeight - height))
+                contentY = target
                 showing_wanted = false
             }
 
@@ -103,11 +112,52 @@ Item {
                 seen_height = height
                 show_wanted()
             }
+            // The status message is read where the user works: a new text or
+            // outcome, and the outcome of every save, brings it into view. It
+            // is the column's last cell, right below the purpose fields, which
+            // a new text does not move; its height settles once the column has
+            // given it its width, so each new height is revealed again until
+            // the user scrolls.
+            property bool revealing_status: false
+
+            function start_revealing_status() {
+                revealing_status = true
+                Qt.callLater(reveal_status) // qmllint disable type
+            }
+
+            function reveal_status() {
+                const message = status_slot.item as Item
+                if (!revealing_status || !panel.app || !message)
+                    return
+                const top = column.y + purpose_fields.y + purpose_fields.height + column.spacing
+                const bottom = top + message.implicitHeight
+                // Brought up with the form's bottom margin below it.
+                let target = contentY
+                if (bottom > contentY + height)
+                    target = bottom + 18 - height
+                if (top < target)
+                    target = top
+                target = Math.max(0, Math.min(target, Math.max(contentHeight, bottom + 18) - height))
+                if (target !== contentY)
+                    panel.app.server_editor_scroll_y = -target
+            }
+
+            Connections {
+                target: panel.app
+                function onStatus_textChanged() {
+                    scroll_area.start_revealing_status() // qmllint disable unqualified
+                }
+                function onStatus_is_errorChanged() {
+                    scroll_area.start_revealing_status() // qmllint disable unqualified
+                }
+            }
+
             onContentYChanged: {
                 // A move that comes with a new content or view size is the view
                 // keeping itself in bounds, not the user scrolling.
                 if (showing_wanted || contentHeight !== seen_content_height || height !== seen_height)
                     return
+                revealing_status = false
                 if (panel.app && panel.app.server_editor_scroll_y !== -contentY)
                     panel.app.server_editor_scroll_y = -contentY
             }
@@ -149,6 +199,7 @@ Item {
                 }
 
                 ServerEditorPurposeFields {
+                    id: purpose_fields
                     objectName: "purpose_fields"
                     app: panel.app
                     Layout.fillWidth: true
@@ -156,7 +207,12 @@ Item {
 
                 // Repeats the window's status line while it has something to say.
                 Loader {
+                    id: status_slot
                     objectName: "status_message"
+                    onHeightChanged: {
+                        if (scroll_area.revealing_status)
+                            scroll_area.reveal_status()
+                    }
                     active: !!panel.app && panel.app.status_text !== ""
                     visible: active
                     Layout.fillWidth: true

@@ -10,9 +10,9 @@ import Norva
 ColumnLayout {
     id: fields
 
-    property var app: null
+    property AppWindowState app: null
 
-    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0
+    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0 // qmllint disable type
     // Stands in for the window's record while the window is gone.
     property responsibilityRecord no_record
 

@@ -288,6 +288,17 @@ Item {
         }
     }
 
+    // The outcomes of the grid's actions (cell saves, hides, restores, copies)
+    // in the 24 px below the grid, while the editor, which repeats them in its
+    // form, is closed.
+    PageStatusLine {
+        objectName: "status_line"
+        y: page.height
+        width: page.page_width
+        height: 24
+        shown: !App.show_server_editor
+    }
+
     // A focused header column beyond the frame's edge scrolls into sight too.
     function reveal_header(item) {
         const left = item.mapToItem(grid_header, 0, 0).x

@@ -7,8 +7,9 @@ import Norva
 // keeps the question open (the shell clears the id on success).
 //
 // It covers the whole window; a press beside the card does nothing and never
-// reaches the page behind it.
-Item {
+// reaches the page behind it, and while it is open the keyboard stays inside
+// it (see ModalFocusScope).
+ModalFocusScope {
     id: confirm
 
     readonly property real card_x: (width - 380) / 2

@@ -7,6 +7,7 @@
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
 //   TestServers the Servers page's callbacks, recorded on request, and its rows.
+#include "../support/quick_test_platform.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 
@@ -15,7 +16,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQuickTest>
 
@@ -333,13 +333,7 @@ class ServersProbe : public QObject {
 class Setup : public QObject {
     Q_OBJECT
   public:
-    Setup() {
-        // The tests draw nothing on screen. The window uses the Basic style,
-        // whose colours follow the palette the window sets.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-    }
+    Setup() { norva::test::prepare_quick_test_platform(); }
 
   public slots:
     void applicationAvailable() {

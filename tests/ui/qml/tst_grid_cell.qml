@@ -68,9 +68,12 @@ Item {
             root.passed_keys = []
             root.forceActiveFocus()
             mouseMove(root, 790, 390)
+            // Tooltips open after a short rest here, not the program's 500 ms.
+            UiDelays.tooltip = 50
         }
 
         function cleanup() {
+            UiDelays.tooltip = 500
             AppTheme.theme_index = 0
             AppTheme.font_size_step = 2
         }
@@ -250,10 +253,13 @@ Item {
             verify(cell.tooltip_possible)
             const host = findChild(cell, "tooltip_host").item
 
-            // Moving on keeps restarting the wait.
+            // The program waits 500 ms; moving on keeps restarting the wait.
+            UiDelays.tooltip = 500
+            compare(host.delay, 500)
+            UiDelays.tooltip = 300
             for (let i = 0; i < 6; ++i) {
                 mouseMove(cell, 10 + i * 5, 20)
-                wait(150)
+                wait(90)
             }
             verify(!host.shown)
             compare(open_popups().length, 0)
@@ -339,7 +345,7 @@ Item {
         function test_no_tooltip_when_disabled_or_fitting(data) {
             const cell = make(data.props)
             mouseMove(cell, 20, 20)
-            wait(700)
+            wait(200)
             compare(open_popups().length, 0)
         }
 
@@ -357,7 +363,7 @@ Item {
             tryVerify(() => list.itemAtIndex(0) !== null && list.itemAtIndex(0).text === "short")
             tryVerify(() => open_popups().length === 0)
             // Still none once the pointer rests on the new row, whose value fits.
-            wait(700)
+            wait(200)
             compare(open_popups().length, 0)
         }
 

@@ -6,7 +6,8 @@ import NorvaTest
 
 // The "Edit cell" dialog: its texts and geometry, the field linked both ways to
 // the edited value, Cancel, Save to the callback of the cell's grid, keys that
-// do nothing, and the scrim that keeps the pointer from the grid below.
+// do nothing, the keyboard it holds while open, and the scrim that keeps the
+// pointer from the grid below.
 Item {
     id: root
     width: 900
@@ -196,9 +197,19 @@ Item {
             compare(TestServers.calls, [])
         }
 
-        function test_opening_does_not_move_the_focus() {
+        // The dialog takes the keyboard from what it covers without focusing
+        // a control of its own, and gives it back when it closes.
+        function test_opening_takes_the_keyboard_until_closed() {
             below.forceActiveFocus()
-            make()
+            const dialog = make()
+            verify(!below.activeFocus)
+            verify(dialog.activeFocus)
+            for (const name of ["value_field", "cancel_button", "save_button"]) {
+                const control = findChild(dialog, name)
+                verify(!(control.activeFocus || control.has_focus === true), name)
+            }
+            dialog.destroy()
+            wait(0)
             verify(below.activeFocus)
         }
 

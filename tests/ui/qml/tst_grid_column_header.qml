@@ -55,9 +55,12 @@ Item {
             root.grid_sort_key = 0
             root.forceActiveFocus()
             mouseMove(root, 790, 290)
+            // Tooltips open after a short rest here, not the program's 500 ms.
+            UiDelays.tooltip = 50
         }
 
         function cleanup() {
+            UiDelays.tooltip = 500
             AppTheme.theme_index = 0
             AppTheme.font_size_step = 2
         }
@@ -282,9 +285,10 @@ Item {
             const header = make()
             const area = findChild(header, "tooltip_area")
             // Continuous movement never opens it.
+            UiDelays.tooltip = 300
             for (let i = 0; i < 6; ++i) {
                 mouseMove(header, 20 + i * 5, 15)
-                wait(150)
+                wait(90)
             }
             verify(!header.popup_id)
 
@@ -314,7 +318,7 @@ Item {
         function test_no_tooltip_on_actions_column() {
             const header = make({ ascending_key: -1, descending_key: -1 })
             mouseMove(header, 50, 15)
-            wait(700)
+            wait(200)
             verify(!header.popup_id)
             compare(open_popups().length, 0)
         }

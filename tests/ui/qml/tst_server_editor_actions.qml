@@ -5,58 +5,48 @@ import NorvaTest
 
 // What the server editor hands to the shell: the save call, the Services and
 // New actions of the action row, the documentation link of the responsibility
-// block, and the status message that repeats the outcome. Callbacks go to a
-// stand-in window that records them; the responsibility record and the New
-// action are also run against the real window state.
+// block, and the status message that repeats the outcome, all against the
+// window state, whose callbacks are only recorded here.
 Item {
     id: root
     width: 1280
     height: 800
 
-    // The window state as the editor uses it; `log` lists callback calls and
-    // property writes in order.
-    component FakeWindow: QtObject {
-        property real editing_server_id: 0
-        property bool show_server_editor: true
-        property string server_name: ""
-        property string server_ip_address: ""
-        property string server_ports: ""
-        property string server_environment: ""
-        property string server_status: ""
-        property string server_purpose: ""
-        property string server_tags: ""
-        property responsibilityRecord server_responsibility
-        property var environment_choice_labels: []
-        property var status_choice_labels: []
-        property string status_text: ""
-        property bool status_is_error: false
-        property real server_editor_scroll_y: 0
+    // What reaches the window state from the editor: `log` lists the
+    // callbacks invoked (as arrays) and the property writes (as names), in
+    // order. The callbacks have no receiver here, so they only land in the log.
+    component WindowLog: Item {
+        id: window_log
         property var log: []
 
         function note(entry) {
             log = log.concat([entry])
         }
-        function invoke_save_server(id, name, ip_address, ports, environment, status, purpose, tags) {
-            note(["save_server", id, name, ip_address, ports, environment, status, purpose, tags])
-        }
-        function invoke_open_server_details(id) { note(["open_server_details", id]) }
-        function invoke_show_server_services(id) { note(["show_server_services", id]) }
-        function invoke_open_documentation_link(url) { note(["open_documentation_link", url]) }
 
-        onEditing_server_idChanged: note("editing_server_id")
-        onServer_nameChanged: note("server_name")
-        onServer_ip_addressChanged: note("server_ip_address")
-        onServer_portsChanged: note("server_ports")
-        onServer_environmentChanged: note("server_environment")
-        onServer_statusChanged: note("server_status")
-        onServer_purposeChanged: note("server_purpose")
-        onServer_tagsChanged: note("server_tags")
-        onStatus_textChanged: note("status_text")
+        Connections {
+            target: App
+            function onSave_server_requested(id, name, ip_address, ports, environment, status, purpose, tags) {
+                window_log.note(["save_server", id, name, ip_address, ports, environment, status, purpose, tags])
+            }
+            function onOpen_server_details_requested(id) { window_log.note(["open_server_details", id]) }
+            function onShow_server_services_requested(id) { window_log.note(["show_server_services", id]) }
+            function onOpen_documentation_link_requested(url) { window_log.note(["open_documentation_link", url]) }
+
+            function onEditing_server_idChanged() { window_log.note("editing_server_id") }
+            function onServer_nameChanged() { window_log.note("server_name") }
+            function onServer_ip_addressChanged() { window_log.note("server_ip_address") }
+            function onServer_portsChanged() { window_log.note("server_ports") }
+            function onServer_environmentChanged() { window_log.note("server_environment") }
+            function onServer_statusChanged() { window_log.note("server_status") }
+            function onServer_purposeChanged() { window_log.note("server_purpose") }
+            function onServer_tagsChanged() { window_log.note("server_tags") }
+            function onStatus_textChanged() { window_log.note("status_text") }
+        }
     }
 
     Component {
-        id: fake_component
-        FakeWindow {}
+        id: log_component
+        WindowLog {}
     }
 
     Component {
@@ -83,14 +73,26 @@ Item {
             AppTheme.font_size_step = 2
         }
 
+        // The window state set to `props`, and a log of what happens to it next.
         function fake(props) {
-            const window = createTemporaryObject(fake_component, root, props || {})
+            App.environment_choice_labels = []
+            App.status_choice_labels = []
+            App.server_name = ""
+            App.server_ip_address = ""
+            App.server_ports = ""
+            App.server_environment = ""
+            App.server_status = ""
+            App.server_purpose = ""
+            App.server_tags = ""
+            for (const name in props || {})
+                App[name] = props[name]
+            const window = createTemporaryObject(log_component, root)
             verify(window)
             return window
         }
 
-        function make(window) {
-            const panel = createTemporaryObject(panel_component, root, window ? { app: window } : {})
+        function make() {
+            const panel = createTemporaryObject(panel_component, root)
             verify(panel)
             return panel
         }
@@ -117,7 +119,7 @@ Item {
                 editing_server_id: data.id, server_name: " web-01", server_ip_address: "203.0.113.300",
                 server_ports: data.ports, server_environment: "Legacy", server_status: "Active",
                 server_purpose: data.purpose, server_tags: data.tags })
-            const panel = make(window)
+            const panel = make()
             const save = part(panel, "save_button")
             mouseClick(save)
             const expected = ["save_server", data.id, " web-01", "203.0.113.300", data.ports, "Legacy",
@@ -125,7 +127,7 @@ Item {
             compare(calls(window), [expected])
             // Nothing in the form changes, and the button stays enabled: a
             // refused save can be repeated with the same values.
-            compare(window.editing_server_id, data.id)
+            compare(App.editing_server_id, data.id)
             verify(save.enabled)
             mouseClick(save)
             compare(calls(window), [expected, expected])
@@ -133,7 +135,7 @@ Item {
 
         function test_save_by_keyboard_and_assistive_press() {
             const window = fake({ editing_server_id: 4, server_name: "db" })
-            const save = part(make(window), "save_button")
+            const save = part(make(), "save_button")
             save.take_focus()
             keyClick(Qt.Key_Space)
             verify(TestAccess.press(save))
@@ -154,24 +156,24 @@ Item {
 
         function test_keys_in_fields_do_nothing(data) {
             const window = fake({ editing_server_id: 2 })
-            const panel = make(window)
+            const panel = make()
             part(panel, data.field).forceActiveFocus()
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_Enter)
             keyClick(Qt.Key_Escape)
             compare(calls(window), [])
-            compare(window.show_server_editor, true)
+            compare(App.show_server_editor, true)
         }
 
         function test_services_action() {
             const window = fake({ editing_server_id: 12, server_name: "db-01", status_text: "Server saved" })
-            const panel = make(window)
+            const panel = make()
             const row = part(panel, "action_row")
             window.log = []
             mouseClick(part(row.item, "services_button"))
             compare(window.log, [["show_server_services", 12]])
-            compare(window.editing_server_id, 12)
-            compare(window.server_name, "db-01")
+            compare(App.editing_server_id, 12)
+            compare(App.server_name, "db-01")
         }
 
         // "New" asks the shell to clear the responsibility record first, then
@@ -190,15 +192,15 @@ Item {
                 server_ports: "22", server_environment: "Production", server_status: "Active",
                 server_purpose: "Database", server_tags: "db", status_text: "Server saved",
                 environment_choice_labels: data.environments, status_choice_labels: data.statuses })
-            const panel = make(window)
+            const panel = make()
             window.log = []
             mouseClick(part(part(panel, "action_row").item, "new_button"))
             const order = ["editing_server_id", "server_name", "server_ip_address", "server_ports",
                            "server_environment", "server_status", "server_purpose", "server_tags", "status_text"]
             compare(window.log, [["open_server_details", 0]].concat(order))
-            compare([window.editing_server_id, window.server_name, window.server_ip_address, window.server_ports,
-                     window.server_environment, window.server_status, window.server_purpose, window.server_tags,
-                     window.status_text],
+            compare([App.editing_server_id, App.server_name, App.server_ip_address, App.server_ports,
+                     App.server_environment, App.server_status, App.server_purpose, App.server_tags,
+                     App.status_text],
                     [0, "", "", "", data.environment, data.status, "", "", ""])
             compare(part(panel, "action_row").item, null)
             compare(part(panel, "status_message").item, null)
@@ -219,7 +221,8 @@ Item {
         }
 
         function test_action_row_buttons() {
-            const panel = make(fake({ editing_server_id: 3 }))
+            fake({ editing_server_id: 3 })
+            const panel = make()
             const row = part(panel, "action_row").item
             const services = part(row, "services_button")
             const add = part(row, "new_button")
@@ -247,7 +250,7 @@ Item {
         function test_status_colours(data) {
             AppTheme.theme_index = data.theme
             const window = fake({ status_text: "Enter at least one tag", status_is_error: data.error })
-            const message = part(make(window), "status_message").item
+            const message = part(make(), "status_message").item
             verify(message)
             compare(String(message.color), data.colour)
             compare(message.font.weight, 650)
@@ -258,16 +261,16 @@ Item {
         // The message follows the window live: theme, outcome and length.
         function test_status_message_follows_the_window() {
             const window = fake({ status_text: "Enter a valid IPv4 or IPv6 address", status_is_error: true })
-            const panel = make(window)
+            const panel = make()
             const message = part(panel, "status_message").item
             AppTheme.theme_index = 4
             compare(String(message.color), "#ffb4ac")
             compare(part(panel, "status_message").item, message, "recoloured, not re-created")
-            window.status_is_error = false
-            window.status_text = "Server added. Review the pending SSH service in Services."
+            App.status_is_error = false
+            App.status_text = "Server added. Review the pending SSH service in Services."
             compare(String(message.color), "#8bdcc7")
             const one_line = message.implicitHeight
-            window.status_text = "Server added. Review the pending SSH service in Services. ".repeat(4)
+            App.status_text = "Server added. Review the pending SSH service in Services. ".repeat(4)
             verify(message.implicitHeight > one_line, "a long message wraps")
             compare(message.width, 386)
             // Without a window the success colour is used.
@@ -305,10 +308,10 @@ Item {
 
         function test_documentation_link_goes_to_the_window() {
             const window = fake()
-            const panel = make(window)
+            const panel = make()
             const toggle = part(panel, "responsibility_toggle")
-            window.server_responsibility.documentation_state = 3
-            window.server_responsibility.documentation = "ftp://docs.example"
+            App.server_responsibility.documentation_state = 3
+            App.server_responsibility.documentation = "ftp://docs.example"
             mouseClick(part(toggle, "toggle_button"))
             const section = part(toggle, "section").item
             const open = part(part(section, "documentation_block").item, "open_documentation_button")

@@ -20,6 +20,23 @@ Item {
         }
     }
 
+    // A list built as the servers grid is, to compare wheel steps with.
+    Component {
+        id: table_component
+        ListView {
+            width: 400
+            height: 300
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            pixelAligned: true
+            model: 200
+            delegate: Item {
+                width: 400
+                height: 42
+            }
+        }
+    }
+
     TestCase {
         id: test_case
         name: "ServerEditorPanel"
@@ -224,6 +241,65 @@ Item {
             compare(slot.item, null)
         }
 
+        // The message is read where the user works: each new outcome comes
+        // into view, through the window's offset, whatever part of the form
+        // the user had scrolled to. The cases put the message below the
+        // visible part of the form.
+        function test_status_message_comes_into_view_data() {
+            return [
+                { tag: "low window", height: 560, step: 2, text: "Enter a valid IPv4 or IPv6 address" },
+                { tag: "large text", height: 800, step: 4, text: "Enter a valid IPv4 or IPv6 address" },
+                { tag: "long message", height: 640, step: 2,
+                  text: "Server name is required. ".repeat(12) },
+            ]
+        }
+
+        function test_status_message_comes_into_view(data) {
+            root.height = data.height
+            AppTheme.font_size_step = data.step
+            App.editing_server_id = 5
+            const panel = make()
+            const view = part(panel, "scroll_area")
+            const slot = part(panel, "status_message")
+            function in_view() {
+                if (!slot.item || !waitForItemPolished(part(panel, "form_column")))
+                    return false
+                const r = slot.mapToItem(view, 0, 0, slot.width, slot.height)
+                return r.y >= 0 && r.y + r.height <= view.height
+            }
+            compare(view.contentY, 0)
+            verify(view.contentHeight > view.height, "the form fits, nothing to scroll")
+
+            App.status_text = data.text
+            App.status_is_error = true
+            tryVerify(in_view, 1000, "a new message is in view")
+            verify(view.contentY > 0)
+            compare(App.server_editor_scroll_y, -view.contentY)
+
+            // Scrolled back to the top, a change of outcome comes into view again.
+            App.server_editor_scroll_y = 0
+            compare(view.contentY, 0)
+            App.status_is_error = false
+            tryVerify(in_view, 1000, "a new outcome is in view")
+
+            // A save refused with the same words changes nothing in the window,
+            // and the message still comes back into view.
+            App.server_editor_scroll_y = 0
+            mouseClick(part(panel, "save_button"))
+            tryVerify(in_view, 1000, "the outcome of a save is in view")
+        }
+
+        // Where the message shows without scrolling, nothing moves.
+        function test_status_message_in_view_does_not_scroll() {
+            const panel = make()
+            const view = part(panel, "scroll_area")
+            App.status_text = "Server added. Review the pending SSH service in Services."
+            settle(panel)
+            wait(0)
+            compare(view.contentY, 0)
+            compare(App.server_editor_scroll_y, 0)
+        }
+
         function test_close_keeps_the_form() {
             App.editing_server_id = 9
             App.server_name = "db-01"
@@ -264,7 +340,7 @@ Item {
             compare(area.contentY, 0)
             // Over the left margin: the text fields take wheel events themselves.
             mouseWheel(area, 5, 150, 0, -120)
-            tryVerify(() => area.contentY > 0)
+            tryVerify(() => area.contentY > 0 && !area.moving, 3000)
             const offset = area.contentY
             compare(App.server_editor_scroll_y, -offset)
             panel.destroy()
@@ -275,6 +351,27 @@ Item {
             // A write from outside scrolls the form.
             App.server_editor_scroll_y = 0
             compare(area.contentY, 0)
+        }
+
+        // One wheel notch moves the form as far as it moves the servers grid,
+        // and the window keeps the offset.
+        function test_wheel_step_is_the_tables() {
+            root.height = 500
+            App.editing_server_id = 3
+            const panel = make()
+            const area = part(panel, "scroll_area")
+            const table = createTemporaryObject(table_component, root)
+            verify(table)
+            mouseWheel(table, 200, 100, 0, -120)
+            tryVerify(() => table.contentY > 0 && !table.moving, 3000)
+            const step = table.contentY
+            verify(area.contentHeight - area.height > 2 * step, "the form has room for the step")
+            // Over the left margin: the text fields take wheel events themselves.
+            mouseWheel(area, 5, 150, 0, -120)
+            tryVerify(() => area.contentY > 0 && !area.moving, 3000)
+            verify(Math.abs(area.contentY - step) <= step * 0.15,
+                   "a notch moved the form " + area.contentY + " px, the grid " + step + " px")
+            compare(App.server_editor_scroll_y, -area.contentY)
         }
 
         function test_accessibility() {

@@ -354,6 +354,67 @@ Item {
             compare(TestServers.calls, [["restore_server", 30]])
         }
 
+        // The page's status line, under the grid, while the editor is closed.
+        function test_status_line_data() {
+            return [
+                { tag: "refusal", text: "Enter a valid IPv4 or IPv6 address", error: true, theme: 0,
+                  editor: false, colour: "#a33a32" },
+                { tag: "success", text: "Cell saved", error: false, theme: 0, editor: false, colour: "#16715e" },
+                { tag: "refusal, Dark", text: "Server no longer exists", error: true, theme: 4, editor: false,
+                  colour: "#ffb4ac" },
+                { tag: "success, Dark", text: "Server hidden", error: false, theme: 4, editor: false,
+                  colour: "#8bdcc7" },
+                { tag: "editor open", text: "Server saved", error: false, theme: 0, editor: true, colour: "" },
+                { tag: "nothing to say", text: "", error: true, theme: 0, editor: false, colour: "" },
+            ]
+        }
+
+        function test_status_line(data) {
+            App.status_text = data.text
+            App.status_is_error = data.error
+            App.show_server_editor = data.editor
+            AppTheme.theme_index = data.theme
+            const page = make_page()
+            const line = findChild(page, "status_line")
+            // In the 24 px below the grid, as wide as the page.
+            compare(geometry(line), [0, page.height, page.width, 24])
+            const text = findChild(line, "status_line_text").item
+            if (data.colour === "") {
+                compare(text, null)
+                return
+            }
+            verify(text)
+            compare(text.text, data.text)
+            compare(String(text.color), data.colour)
+            compare(text.font.weight, 650)
+            compare(text.font.pixelSize, 13)
+            compare(TestAccess.name(text), data.text)
+            verify(text.y >= 0 && text.y + text.height <= 24)
+        }
+
+        // It follows the window live; a long text stays on one line, read whole.
+        function test_status_line_follows_the_window() {
+            App.status_text = ""
+            const page = make_page()
+            const slot = findChild(page, "status_line_text")
+            compare(slot.item, null)
+            App.status_text = "Enter at least one port"
+            verify(slot.item)
+            const text = slot.item
+            App.status_is_error = false
+            compare(String(text.color), "#16715e")
+            App.status_text = "Value is too long for this column. ".repeat(40)
+            compare(text.lineCount, 1)
+            verify(text.truncated)
+            compare(TestAccess.name(text), App.status_text)
+            App.show_server_editor = true
+            compare(slot.item, null)
+            App.show_server_editor = false
+            verify(slot.item)
+            App.status_text = ""
+            compare(slot.item, null)
+        }
+
         function test_empty_state_texts_data() {
             return [
                 { tag: "empty store", hidden: false, has: false,

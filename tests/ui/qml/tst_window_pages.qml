@@ -200,6 +200,69 @@ TestCase {
         compare(TestShell.navigations, [1])
     }
 
+    // A modal dialog holds the keyboard from opening to closing: keys never
+    // reach the sidebar entry that had the focus, Tab and Shift+Tab go round
+    // the dialog's controls, and the focus comes back to the entry afterwards.
+    function test_modal_dialogs_keep_the_keyboard_data() {
+        return [
+            { tag: "edit cell", slot: "cell_editor", flag: "edit_cell_column_index", open: 3, closed: -1,
+              ring: ["value_field", "cancel_button", "save_button"] },
+            { tag: "hide server", slot: "hide_server_confirm", flag: "pending_hide_server_id", open: 7, closed: 0,
+              ring: ["cancel_button", "hide_button"] },
+        ]
+    }
+
+    function test_modal_dialogs_keep_the_keyboard(data) {
+        const window = fixture.open_window()
+        const sites = fixture.find(window, "nav_sites")
+        sites.forceActiveFocus()
+        App[data.flag] = data.open
+        const dialog = fixture.find(window, data.slot).item
+        verify(dialog)
+        verify(!sites.activeFocus)
+        // Opened, nothing inside is focused yet, and keys go nowhere.
+        compare(focused_control(window, dialog, data.ring), "")
+        for (const key of [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space, Qt.Key_Escape])
+            keyClick(key)
+        compare(TestShell.navigations, [])
+        compare(App.current_page, 0)
+        verify(fixture.find(window, data.slot).item)
+
+        const rounds = data.ring.length * 2
+        const forward = []
+        for (let i = 0; i < rounds; ++i) {
+            keyClick(Qt.Key_Tab)
+            forward.push(focused_control(window, dialog, data.ring))
+        }
+        compare(forward, data.ring.concat(data.ring))
+        const backward = []
+        for (let i = 0; i < rounds; ++i) {
+            keyClick(Qt.Key_Backtab)
+            backward.push(focused_control(window, dialog, data.ring))
+        }
+        const reversed = data.ring.slice().reverse()
+        compare(backward, reversed.slice(1).concat(reversed).concat(reversed.slice(0, 1)))
+        compare(TestShell.navigations, [])
+
+        App[data.flag] = data.closed
+        compare(fixture.find(window, data.slot).item, null)
+        verify(sites.activeFocus, "the focus is back where it was")
+        keyClick(Qt.Key_Return)
+        compare(TestShell.navigations, [1])
+    }
+
+    // The name of the dialog's control that holds the focus, "" for none of
+    // them, "outside" when the focus left the dialog.
+    function focused_control(window, dialog, ring) {
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            if (ring.indexOf(item.objectName) >= 0)
+                return item.objectName
+            if (item === dialog)
+                return ""
+        }
+        return "outside"
+    }
+
     function test_entry_states() {
         const window = fixture.open_window()
         const servers = fixture.find(window, "nav_servers")

@@ -1,0 +1,109 @@
+// Runner of the end-to-end Qt Quick tests: one binary, run once per tst_*.qml file of this
+// folder. Each run gets the real shell (every controller, as start-up builds them) over a
+// store in a fresh temporary folder, so a test drives the real window from QML through the
+// controllers to the database and reads the outcome back. Only the platform is replaced:
+// hand-driven timers, a clipboard in memory and a browser that records what it is asked to
+// open.
+//
+// The module `NorvaTest` offers one helper, `TestStore`:
+//   server_names(hidden)  the names of the stored servers, read over a connection of its own;
+//   add_server(...)       a server written straight into the store, then the page refreshed.
+#include "shell/shell.hpp"
+#include "shell/workspace.hpp"
+#include "storage/servers.hpp"
+#include "storage/store.hpp"
+#include "support/fake_platform.hpp"
+#include "support/quick_test_platform.hpp"
+#include "support/temp_dir.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using namespace norva;
+
+/// The program's shell as start-up builds it, over a store of its own.
+struct LiveShell {
+    test::TempDir folder;
+    test::FakePlatform platform;
+    ui::AppWindowState window{nullptr};
+    shell::Workspace workspace{open_store_in(folder.path()).value()};
+    shell::Shell shell{window, workspace, platform.services()};
+};
+
+class StoreProbe : public QObject {
+    Q_OBJECT
+  public:
+    StoreProbe(LiveShell& live, QObject* parent) : QObject(parent), m_live(live) {}
+
+    /// The names of the active (or hidden) servers in the store's order, read through a
+    /// connection of its own; {"<error text>"} when the store cannot be read.
+    Q_INVOKABLE QStringList server_names(bool hidden) const {
+        Result<Store> store = open_store_in(m_live.folder.path());
+        if (!store)
+            return {QString::fromStdString(error_structured(store.error()))};
+        Result<std::vector<ServerRecord>> servers = list_servers(*store, hidden);
+        if (!servers)
+            return {QString::fromStdString(error_structured(servers.error()))};
+        QStringList names;
+        for (const ServerRecord& server : *servers)
+            names.append(QString::fromStdString(server.name));
+        return names;
+    }
+
+    /// Store a server with the given name, address and tags (port 22, Production, Active),
+    /// then refresh the Servers page as the shell does after its own changes. False when the
+    /// store refuses.
+    Q_INVOKABLE bool add_server(const QString& name, const QString& ip_address,
+                                const QStringList& tags) {
+        std::vector<std::string> tag_list;
+        for (const QString& tag : tags)
+            tag_list.push_back(tag.toStdString());
+        ServerInput input{name.toStdString(), tag_list, ip_address.toStdString(), "22",
+                          "Production",       "Active", ""};
+        Result<std::int64_t> saved =
+            save_server(m_live.workspace.store(), std::nullopt, input, std::nullopt);
+        return saved.has_value() && m_live.shell.servers().refresh().has_value();
+    }
+
+  private:
+    LiveShell& m_live;
+};
+
+class Setup : public QObject {
+    Q_OBJECT
+  public:
+    Setup() { test::prepare_quick_test_platform(); }
+    ~Setup() override { ui::AppWindowState::provide_instance(nullptr); }
+
+  public slots:
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // One file per run, so one engine: it is handed the live shell's window state as `App`.
+        m_live = std::make_unique<LiveShell>();
+        m_live->window.set_timer_factory(m_live->platform.timers);
+        ui::AppWindowState::provide_instance(&m_live->window);
+        m_live->window.set_window_ready(true);
+        if (Status loaded = m_live->shell.load(); !loaded)
+            qFatal("the shell did not load: %s", error_structured(loaded.error()).c_str());
+
+        auto* probe = new StoreProbe(*m_live, engine);
+        QJSEngine::setObjectOwnership(probe, QJSEngine::CppOwnership);
+        qmlRegisterSingletonInstance("NorvaTest", 1, 0, "TestStore", probe);
+    }
+
+  private:
+    // Outlives the engine, which refers to its window state until it is gone.
+    std::unique_ptr<LiveShell> m_live;
+};
+
+} // namespace
+
+QUICK_TEST_MAIN_WITH_SETUP(norva_end_to_end, Setup)
+
+#include "live_shell_main.moc"

@@ -1,0 +1,81 @@
+import QtQuick
+import Norva
+
+// The root of a modal dialog that covers the window: it holds the keyboard for
+// as long as the dialog exists. When it is created it takes the focus itself,
+// so no control of the dialog is focused (nor drawn focused) until the user
+// presses Tab; Tab and Shift+Tab then run round the dialog's own controls and
+// wrap at either end; a key the dialog leaves unhandled stops here. So no key
+// reaches the page behind the dialog (Return on a sidebar entry switches no
+// page under it). When the dialog goes, the focus returns to the element that
+// had it before, if that element still exists.
+//
+// The dialog's elements are declared inside it; it fills its parent.
+FocusScope {
+    id: scope
+
+    default property alias content: body.data
+
+    // Where the keyboard focus was when the dialog opened.
+    property Item focus_before: null
+
+    function is_inside(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === body)
+                return true
+        return false
+    }
+
+    // The first (or last) control in the dialog's Tab order; null when it has none.
+    function end_control(forward) {
+        const found = forward ? head.nextItemInFocusChain(true) : tail.nextItemInFocusChain(false)
+        return is_inside(found) ? found : null
+    }
+
+    function focus_end(forward) {
+        const target = end_control(forward)
+        if (target)
+            target.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        else
+            scope.forceActiveFocus()
+    }
+
+    Keys.onPressed: event => {
+        const backwards = event.key === Qt.Key_Backtab
+                          || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier))
+        if (event.key === Qt.Key_Tab || backwards)
+            scope.focus_end(!backwards)
+        event.accepted = true
+    }
+
+    // Tab moves the focus through the window's items in tree order. These two
+    // empty items stand at the dialog's edges: reaching one means Tab went
+    // past the last control (or Shift+Tab before the first), so the focus
+    // goes round to the other end instead of out of the dialog.
+    Item {
+        id: head
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) scope.focus_end(false)
+    }
+    Item {
+        id: body
+        anchors.fill: parent
+    }
+    Item {
+        id: tail
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) scope.focus_end(true)
+    }
+
+    anchors.fill: parent
+
+    Component.onCompleted: {
+        focus_before = Window.activeFocusItem
+        forceActiveFocus()
+    }
+    Component.onDestruction: {
+        const previous = focus_before
+        if (previous && previous.visible && previous.enabled)
+            previous.forceActiveFocus()
+    }
+}
