@@ -52,6 +52,11 @@ RowLayout {
         onClicked: row.show_services()
     }
     RowButton {
+        objectName: "ports_button"
+        text: "Ports"
+        onClicked: if (row.app) row.app.invoke_load_server_ports(row.app.editing_server_id)
+    }
+    RowButton {
         objectName: "new_button"
         text: "New"
         onClicked: row.start_new_server()

@@ -41,6 +41,7 @@ Item {
         }
         function invoke_open_server_details(id) { note(["open_server_details", id]) }
         function invoke_show_server_services(id) { note(["show_server_services", id]) }
+        function invoke_load_server_ports(id) { note(["load_server_ports", id]) }
         function invoke_open_documentation_link(url) { note(["open_documentation_link", url]) }
 
         onEditing_server_idChanged: note("editing_server_id")
@@ -174,6 +175,15 @@ Item {
             compare(window.server_name, "db-01")
         }
 
+        function test_ports_action() {
+            const window = fake({ editing_server_id: 12, server_name: "db-01", status_text: "Server saved" })
+            const panel = make(window)
+            window.log = []
+            mouseClick(part(part(panel, "action_row").item, "ports_button"))
+            compare(window.log, [["load_server_ports", 12]])
+            compare(window.editing_server_id, 12)
+        }
+
         // "New" asks the shell to clear the responsibility record first, then
         // rewrites the form in a fixed order; the row removes itself.
         function test_new_action_data() {
@@ -222,13 +232,16 @@ Item {
             const panel = make(fake({ editing_server_id: 3 }))
             const row = part(panel, "action_row").item
             const services = part(row, "services_button")
+            const ports = part(row, "ports_button")
             const add = part(row, "new_button")
-            compare([TestAccess.name(services), TestAccess.name(add)], ["Services", "New"])
+            compare([TestAccess.name(services), TestAccess.name(ports), TestAccess.name(add)],
+                    ["Services", "Ports", "New"])
             compare(TestAccess.state(services, "checkable"), "false")
-            // The two buttons share the row, 8 px apart.
+            // The buttons share the row, 8 px apart.
             compare(services.x, 0)
             compare(add.x + add.width, row.width)
-            compare(add.x - services.x - services.width, 8)
+            compare(ports.x - services.x - services.width, 8)
+            compare(add.x - ports.x - ports.width, 8)
             verify(services.height >= 28)
         }
 
