@@ -32,6 +32,8 @@ ModalOverlay {
             RowLayout {
                 spacing: 0
                 Layout.fillWidth: true
+                // Keeps its height: only the text area takes what the panel leaves.
+                Layout.fillHeight: false
                 Layout.minimumHeight: Math.max(title.implicitHeight, 28)
                 Layout.preferredHeight: Math.max(title.implicitHeight, 36)
 
@@ -74,7 +76,19 @@ ModalOverlay {
                 contentWidth: width
                 contentHeight: Math.max(height, body.height)
 
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                ScrollBar.vertical: ScrollBar {
+                    policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
+
+                // The text's natural width, longest line first, for centring it.
+                Text {
+                    id: natural
+                    visible: false
+                    text: body.text
+                    textFormat: Text.PlainText
+                    font: body.font
+                    Accessible.ignored: true
+                }
 
                 // Lines wrap at the visible width (a word longer than the line
                 // breaks inside). A text smaller than the area sits in its middle.
@@ -86,7 +100,7 @@ ModalOverlay {
                     wrapMode: Text.Wrap
                     font.pixelSize: AppTheme.base_size
                     color: AppTheme.text_color
-                    width: Math.min(implicitWidth, scroller.width)
+                    width: Math.min(natural.implicitWidth, scroller.width)
                     x: (scroller.width - width) / 2
                     y: Math.max(0, (scroller.height - height) / 2)
                     Accessible.role: Accessible.StaticText

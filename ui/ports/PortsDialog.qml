@@ -92,8 +92,14 @@ ModalOverlay {
                 contentWidth: Math.max(row_width, rows.width)
                 contentHeight: rows.height
 
-                ScrollBar.vertical: ScrollBar { id: vertical_bar; policy: ScrollBar.AsNeeded }
-                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                // Shown exactly while the rows do not fit.
+                ScrollBar.vertical: ScrollBar {
+                    id: vertical_bar
+                    policy: port_list.contentHeight > port_list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
+                ScrollBar.horizontal: ScrollBar {
+                    policy: port_list.contentWidth > port_list.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
                 Column {
                     id: rows
@@ -118,6 +124,7 @@ ModalOverlay {
 
             PortForm {
                 Layout.fillWidth: true
+                Layout.fillHeight: false
             }
         }
     }

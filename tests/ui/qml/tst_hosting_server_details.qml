@@ -50,14 +50,23 @@ TestCase {
         compare([p.x, p.y, panel.width, panel.height], data.panel)
     }
 
-    function test_a_short_text_sits_in_the_middle() {
-        const opened = open_popup("No hosting servers assigned.")
+    function test_a_short_text_sits_in_the_middle_data() {
+        return [ { tag: "one line", text: "No hosting servers assigned." },
+                 { tag: "lines of several lengths",
+                   text: "web-01 (10.0.0.7)\nEnvironment: Production | Status: Active\n\nNo recorded events." } ]
+    }
+
+    function test_a_short_text_sits_in_the_middle(data) {
+        const opened = open_popup(data.text)
         const scroll = part(opened, "hosting_scroll")
         const text = part(opened, "hosting_text")
         const middle = in_window(text).y + text.height / 2
         const area_middle = in_window(scroll).y + scroll.height / 2
         verify(Math.abs(middle - area_middle) <= 1, middle + " vs " + area_middle)
         verify(Math.abs((in_window(text).x + text.width / 2) - (in_window(scroll).x + scroll.width / 2)) <= 1)
+        // As wide as its longest line, so no line wraps.
+        verify(text.width < scroll.width / 2)
+        compare(text.lineCount, data.text.split("\n").length)
     }
 
     function test_a_long_text_wraps_and_scrolls_from_its_top() {
@@ -120,7 +129,8 @@ TestCase {
         compare([TestAccess.role(title), TestAccess.name(title)], [Accessible.StaticText, "Hosting server details"])
         compare([TestAccess.role(close), TestAccess.name(close)], [Accessible.Button, "Close"])
         compare([TestAccess.role(text), TestAccess.name(text)], [Accessible.StaticText, "web-01 (10.0.0.7)"])
-        // Fitted to its text, at the right end of the header.
+        // Fitted to its text, at the right end of a header of its preferred height.
+        compare(close.height, 36)
         compare(close.width, close.label_width + 28)
         const panel = part(opened, "hosting_panel")
         fuzzyCompare(in_window(close).x + close.width, in_window(panel).x + panel.width - 20, 1)
