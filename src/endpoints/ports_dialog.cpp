@@ -37,6 +37,7 @@ Result<PortsDialogView> refresh_ports_dialog(Store& store, std::int64_t server_i
     if (editor_server_id == server_id)
         view.editor_ports_text = std::move(ports);
     view.rows = endpoint_rows_from_records(endpoints, ip_address);
+    view.host = ip_address;
     return view;
 }
 

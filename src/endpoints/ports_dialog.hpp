@@ -37,6 +37,8 @@ endpoint_rows_from_records(std::span<const Endpoint> endpoints, std::string_view
 struct PortsDialogView {
     /// "Ports - <server name>".
     std::string title;
+    /// The server's IP address as stored, the host of every row.
+    std::string host;
     /// The server's `ports` text, for the server editor when it shows the same server;
     /// nothing when the editor shows another server or a new one.
     std::optional<std::string> editor_ports_text;

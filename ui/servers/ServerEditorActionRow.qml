@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Norva
 
 // The action row of the server editor while it holds a stored server:
-// "Services" leaves for the Services page filtered to this server, "New" turns
+// "Services" leaves for the Services page filtered to this server, "Ports" opens
+// the server's Ports dialog, "New" turns
 // the editor into an empty form for a new server without closing it.
 RowLayout {
     id: row
@@ -19,6 +20,13 @@ RowLayout {
         if (!state)
             return
         state.invoke_show_server_services(state.editing_server_id) // qmllint disable type
+    }
+
+    function show_ports() {
+        const state = app
+        if (!state)
+            return
+        state.invoke_load_server_ports(state.editing_server_id) // qmllint disable type
     }
 
     function start_new_server() {
@@ -50,6 +58,11 @@ RowLayout {
         objectName: "services_button"
         text: "Services"
         onClicked: row.show_services()
+    }
+    RowButton {
+        objectName: "ports_button"
+        text: "Ports"
+        onClicked: row.show_ports()
     }
     RowButton {
         objectName: "new_button"

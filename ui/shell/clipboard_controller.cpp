@@ -1,6 +1,7 @@
 #include "shell/clipboard_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "shell/endpoint_address.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
 #include "storage/text.hpp"
@@ -68,7 +69,14 @@ void ClipboardController::open_url(const QString& protocol, const QString& addre
                            "address for other protocols."));
         return;
     }
-    const QString url = scheme + QStringLiteral("://") + address;
+    const std::optional<QUrl> parsed = browser_url(scheme, address);
+    if (!parsed) {
+        m_window.set_ports_message(QStringLiteral("Could not open ") + address +
+                                   QStringLiteral(": use a host name or IP address with a port "
+                                                  "from 1 to 65535."));
+        return;
+    }
+    const QString url = parsed->toString(QUrl::FullyEncoded);
     if (auto opened = m_services.browser.open(url); !opened) {
         m_window.set_ports_message(QStringLiteral("Could not open ") + url + QStringLiteral(": ") +
                                    opened.error());

@@ -69,7 +69,7 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
       m_servers(window, workspace, m_navigation),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
-      m_clipboard(window, services) {
+      m_clipboard(window, services), m_ports(window, workspace, m_servers) {
     m_navigation.register_page(kServersPage, m_servers);
 }
 

@@ -4,6 +4,7 @@
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
+#include "shell/ports_controller.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
@@ -40,6 +41,7 @@ class Shell {
     ServersController m_servers;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
+    PortsController m_ports;
 };
 
 } // namespace norva::shell

@@ -88,20 +88,12 @@ ApplicationWindow {
     PopupSlot {
         id: ports_dialog
         objectName: "ports_dialog"
-        sourceComponent: PopupPlaceholder {
-            title: "Ports"
-            close_label: "Close ports"
-            onClose_requested: App.show_ports_dialog = false
-        }
+        sourceComponent: PortsDialog {}
     }
     PopupSlot {
         id: hosting_details
         objectName: "hosting_details"
-        sourceComponent: PopupPlaceholder {
-            title: "Hosting servers"
-            close_label: "Close hosting servers"
-            onClose_requested: App.show_hosting_details = false
-        }
+        sourceComponent: HostingServerDetails {}
     }
     PopupSlot {
         id: guide
@@ -128,6 +120,8 @@ ApplicationWindow {
 
         function onShow_ports_dialog_changed() {
             ports_dialog.active = App.show_ports_dialog
+            if (!App.show_ports_dialog)
+                sidebar.focus_servers()
         }
         function onFont_size_step_changed() {
             AppTheme.font_size_step = App.font_size_step

@@ -2,11 +2,12 @@
 //
 // Its setup gives every test engine a window state object of its own (the `App`
 // singleton) whose timers are driven by hand, a stand-in for the shell's
-// navigation handler, and the module `NorvaTest` with four helpers:
+// navigation handler, and the module `NorvaTest` with five helpers:
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows.
+//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestPorts   the Ports dialog's callbacks, recorded, and its rows.
 #include "../support/quick_test_platform.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
@@ -228,16 +229,59 @@ class ShellProbe : public QObject {
     int m_saved_preferences = 0;
 };
 
-/// The Servers page's side of the shell, for its tests: once `record()` is called, every
-/// callback the page and its confirmation invoke is recorded as [name, arguments...] (and
-/// does nothing else); `set_server_rows` fills the servers grid, which QML cannot build.
-class ServersProbe : public QObject {
+/// Records from maps of the record's field names; missing fields keep their defaults.
+template <typename Row> QList<Row> rows_from_maps(const QVariantList& rows) {
+    QList<Row> out;
+    out.reserve(rows.size());
+    for (const QVariant& value : rows) {
+        const QVariantMap map = value.toMap();
+        Row row;
+        const QMetaObject& type = Row::staticMetaObject;
+        for (int i = 0; i < type.propertyCount(); ++i) {
+            const QMetaProperty field = type.property(i);
+            const auto found = map.constFind(QString::fromLatin1(field.name()));
+            if (found != map.constEnd())
+                field.writeOnGadget(&row, *found);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+/// Callbacks recorded as [name, arguments...], for the probes of the pages below.
+class CallRecorder : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
   public:
-    ServersProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
+    using QObject::QObject;
 
     QVariantList calls() const { return m_calls; }
+
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+  signals:
+    void changed();
+
+  protected:
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+  private:
+    QVariantList m_calls;
+};
+
+/// The Servers page's side of the shell, for its tests: once `record()` is called, every
+/// callback the page and its confirmation invoke is recorded as [name, arguments...] (and
+/// does nothing else); `set_server_rows` fills the servers grid, which QML cannot build.
+class ServersProbe : public CallRecorder {
+    Q_OBJECT
+  public:
+    ServersProbe(AppWindowState& state, QObject* parent) : CallRecorder(parent), m_state(state) {}
 
     Q_INVOKABLE void record() {
         if (m_recording)
@@ -292,42 +336,46 @@ class ServersProbe : public QObject {
         });
     }
 
-    Q_INVOKABLE void clear() {
-        m_calls.clear();
-        emit changed();
-    }
-
     /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
     Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
-        QList<norva::ui::ServerRow> out;
-        out.reserve(rows.size());
-        for (const QVariant& value : rows) {
-            const QVariantMap map = value.toMap();
-            norva::ui::ServerRow row;
-            const QMetaObject& type = norva::ui::ServerRow::staticMetaObject;
-            for (int i = 0; i < type.propertyCount(); ++i) {
-                const QMetaProperty field = type.property(i);
-                const auto found = map.constFind(QString::fromLatin1(field.name()));
-                if (found != map.constEnd())
-                    field.writeOnGadget(&row, *found);
-            }
-            out.append(row);
-        }
-        m_state.set_server_rows(out);
+        m_state.set_server_rows(rows_from_maps<norva::ui::ServerRow>(rows));
     }
-
-  signals:
-    void changed();
 
   private:
-    void add(QVariantList call) {
-        m_calls.append(QVariant(call));
-        emit changed();
+    AppWindowState& m_state;
+    bool m_recording = false;
+};
+
+/// The Ports dialog's side of the shell, for its tests: records the callbacks the dialog and
+/// its rows invoke as [name, arguments...] (and does nothing else), and fills `port_rows`.
+class PortsProbe : public CallRecorder {
+    Q_OBJECT
+  public:
+    PortsProbe(AppWindowState& state, QObject* parent) : CallRecorder(parent), m_state(state) {
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &m_state;
+        connect(s, &W::save_port_requested, this, [this] { add({"save_port"}); });
+        connect(s, &W::remove_port_requested, this, [this](qint64 id) {
+            add({"remove_port", id});
+        });
+        connect(s, &W::copy_text_requested, this, [this](QString text, QString label) {
+            add({"copy_text", text, label});
+        });
+        connect(s, &W::open_url_requested, this, [this](QString protocol, QString address) {
+            add({"open_url", protocol, address});
+        });
+        connect(s, &W::load_server_ports_requested, this, [this](qint64 id) {
+            add({"load_server_ports", id});
+        });
     }
 
+    /// Rows from maps of EndpointRow's field names.
+    Q_INVOKABLE void set_port_rows(const QVariantList& rows) {
+        m_state.set_port_rows(rows_from_maps<norva::ui::EndpointRow>(rows));
+    }
+
+  private:
     AppWindowState& m_state;
-    QVariantList m_calls;
-    bool m_recording = false;
 };
 
 class Setup : public QObject {
@@ -360,6 +408,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
         engine->setProperty("TestServers",
                             QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
+        engine->setProperty("TestPorts",
+                            QVariant::fromValue<QObject*>(new PortsProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -383,6 +433,7 @@ class Setup : public QObject {
             register_helper<TimerProbe>("TestTimers");
             register_helper<ShellProbe>("TestShell");
             register_helper<ServersProbe>("TestServers");
+            register_helper<PortsProbe>("TestPorts");
             return true;
         }();
         (void)registered;

@@ -30,6 +30,7 @@ Item {
             }
             function onOpen_server_details_requested(id) { window_log.note(["open_server_details", id]) }
             function onShow_server_services_requested(id) { window_log.note(["show_server_services", id]) }
+            function onLoad_server_ports_requested(id) { window_log.note(["load_server_ports", id]) }
             function onOpen_documentation_link_requested(url) { window_log.note(["open_documentation_link", url]) }
 
             function onEditing_server_idChanged() { window_log.note("editing_server_id") }
@@ -176,6 +177,15 @@ Item {
             compare(App.server_name, "db-01")
         }
 
+        function test_ports_action() {
+            const window = fake({ editing_server_id: 12, server_name: "db-01", status_text: "Server saved" })
+            const panel = make()
+            window.log = []
+            mouseClick(part(part(panel, "action_row").item, "ports_button"))
+            compare(window.log, [["load_server_ports", 12]])
+            compare(App.editing_server_id, 12)
+        }
+
         // "New" asks the shell to clear the responsibility record first, then
         // rewrites the form in a fixed order; the row removes itself.
         function test_new_action_data() {
@@ -225,13 +235,16 @@ Item {
             const panel = make()
             const row = part(panel, "action_row").item
             const services = part(row, "services_button")
+            const ports = part(row, "ports_button")
             const add = part(row, "new_button")
-            compare([TestAccess.name(services), TestAccess.name(add)], ["Services", "New"])
+            compare([TestAccess.name(services), TestAccess.name(ports), TestAccess.name(add)],
+                    ["Services", "Ports", "New"])
             compare(TestAccess.state(services, "checkable"), "false")
-            // The two buttons share the row, 8 px apart.
+            // The buttons share the row, 8 px apart.
             compare(services.x, 0)
             compare(add.x + add.width, row.width)
-            compare(add.x - services.x - services.width, 8)
+            compare(ports.x - services.x - services.width, 8)
+            compare(add.x - ports.x - ports.width, 8)
             verify(services.height >= 28)
         }
 

@@ -411,7 +411,7 @@ Item {
             const panel = make()
             const close = part(panel, "close_button")
             close.take_focus()
-            const expected = ["services_button", "new_button", "name_field", "ip_address_field",
+            const expected = ["services_button", "ports_button", "new_button", "name_field", "ip_address_field",
                               "environment_choice", "status_choice", "purpose_field", "tags_field"]
             for (const name of expected) {
                 keyClick(Qt.Key_Tab)

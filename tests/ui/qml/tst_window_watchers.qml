@@ -21,7 +21,7 @@ TestCase {
         return [
             { tag: "guide", flag: "show_guide", slot: "guide", label: "Close guide" },
             { tag: "hosting details", flag: "show_hosting_details", slot: "hosting_details",
-              label: "Close hosting servers" },
+              label: "Close" },
             { tag: "ports dialog", flag: "show_ports_dialog", slot: "ports_dialog", label: "Close ports" },
         ]
     }

@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The lower half of the Ports dialog: adds a port, or changes the one a row's
+// Edit loaded. Every input is linked both ways to the window's port form;
+// nothing is checked here: the store refuses bad input and the refusal comes
+// back in `ports_message`, which the note shows in the error colour.
+ColumnLayout {
+    id: form
+
+    spacing: 12
+
+    readonly property bool editing: App.port_edit_id !== 0 // qmllint disable type
+    readonly property color error_color: AppTheme.dark ? "#ffb4ac" : "#a33a32"
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        font.pixelSize: AppTheme.base_size
+        color: AppTheme.secondary_text_color
+        elide: Text.ElideRight
+        Layout.fillWidth: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // A text input of the form: 36 px high and exactly as wide as its column.
+    component FormField: TextField {
+        font.pixelSize: AppTheme.base_size
+        Layout.fillWidth: true
+        Layout.minimumHeight: 36
+        Layout.maximumHeight: 36
+        Layout.preferredHeight: 36
+    }
+
+    Text {
+        objectName: "form_heading"
+        text: form.editing ? "Edit port" : "Add port"
+        textFormat: Text.PlainText
+        font.pixelSize: AppTheme.base_size + 2
+        font.weight: 700
+        color: AppTheme.text_color
+        Layout.fillWidth: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    RowLayout {
+        objectName: "field_row"
+        spacing: 12
+        Layout.fillWidth: true
+
+        ColumnLayout {
+            spacing: 6
+            Layout.preferredWidth: 108
+            Layout.minimumWidth: 108
+            Layout.maximumWidth: 108
+            Layout.alignment: Qt.AlignTop
+            Caption { objectName: "port_caption"; text: "Port *" }
+            FormField {
+                objectName: "port_field"
+                placeholderText: "1\u201365535"
+                text: App.port_number_text
+                onTextChanged: App.port_number_text = text
+                Accessible.name: "Port number"
+            }
+        }
+        ColumnLayout {
+            spacing: 6
+            Layout.preferredWidth: 170
+            Layout.minimumWidth: 170
+            Layout.maximumWidth: 170
+            Layout.alignment: Qt.AlignTop
+            Caption { objectName: "transport_caption"; text: "Transport" }
+            ComboBox {
+                objectName: "transport_choice"
+                model: ["Unspecified", "TCP", "UDP"]
+                currentIndex: App.port_transport_index
+                onActivated: index => App.port_transport_index = index
+                font.pixelSize: AppTheme.base_size
+                Layout.fillWidth: true
+                Layout.minimumHeight: 36
+                Layout.maximumHeight: 36
+                Layout.preferredHeight: 36
+                Accessible.name: "Port transport"
+            }
+        }
+        ColumnLayout {
+            spacing: 6
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            Caption { objectName: "protocol_caption"; text: "Protocol / application" }
+            FormField {
+                objectName: "protocol_field"
+                placeholderText: "e.g. SSH, HTTPS, PostgreSQL"
+                text: App.port_protocol
+                onTextChanged: App.port_protocol = text
+                Accessible.name: "Port protocol"
+            }
+        }
+    }
+
+    FormField {
+        objectName: "purpose_field"
+        placeholderText: "Purpose, e.g. administrator login or read replica"
+        text: App.port_purpose
+        onTextChanged: App.port_purpose = text
+        Accessible.name: "Port purpose"
+    }
+
+    Text {
+        objectName: "note"
+        text: App.ports_message !== "" ? App.ports_message
+                                       : "Changes save immediately. Unknown legacy protocols are left unspecified."
+        textFormat: Text.PlainText
+        font.pixelSize: AppTheme.base_size
+        color: App.ports_message !== "" ? form.error_color : AppTheme.secondary_text_color
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
+        Layout.minimumHeight: 36
+        Layout.preferredHeight: Math.max(implicitHeight, 36)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // Both buttons start from their text width + 24 and share the spare width
+    // of the row equally.
+    Item {
+        id: button_row
+        objectName: "button_row"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 40
+        Layout.minimumHeight: 40
+        Layout.maximumHeight: 40
+
+        readonly property real spare: Math.max(0, width - 12 - save_button.preferred - clear_button.preferred) / 2
+
+        AppButton {
+            id: save_button
+            objectName: "save_button"
+            readonly property real preferred: Math.max(28, label_width + 24)
+            x: 0
+            width: preferred + button_row.spare
+            height: 40
+            primary: true
+            text: form.editing ? "Save port" : "Add port"
+            onClicked: App.invoke_save_port()
+        }
+        AppButton {
+            id: clear_button
+            objectName: "clear_button"
+            readonly property real preferred: Math.max(28, label_width + 24)
+            x: save_button.width + 12
+            width: preferred + button_row.spare
+            height: 40
+            text: "Clear form"
+            onClicked: {
+                App.invoke_reset_port_form()
+                App.ports_message = ""
+            }
+        }
+    }
+}

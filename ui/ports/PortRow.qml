@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Layouts
+import Norva
+
+// One stored port of the Ports dialog: the port with its transport and
+// protocol, the purpose and the address, and on the first line the copy,
+// protocol, edit and remove actions. The row keeps nothing of its own: it
+// shows its record and acts through the window.
+Rectangle {
+    id: row
+
+    property string port
+    property string transport
+    property string protocol
+    property string purpose
+    property string address
+    // The SSH command line; empty when the server's address cannot be put in
+    // a command line.
+    property string command
+    property real endpoint_id: 0
+
+    // The protocol decides the one extra action of the row (exact comparison:
+    // the shell delivers the protocol trimmed and in capitals).
+    readonly property string action_kind: protocol === "HTTP" || protocol === "HTTPS" ? "browser"
+                                          : protocol === "SSH" ? "ssh" : "copy_address"
+    readonly property real action_width: action_kind === "browser" ? 86 : action_kind === "ssh" ? 94 : 106
+    // The narrowest the row can be: its buttons with their gaps, a sliver of
+    // the port line and the padding.
+    readonly property real minimum_width: 24 + 126 + action_width + 68 + 86 + 4 * 10 + 40
+
+    readonly property string port_line: port + " / " + transport
+                                        + (protocol === "" ? " \u00b7 protocol unspecified" : " \u00b7 " + protocol)
+
+    height: 100 + 3 * (AppTheme.base_size - 11)
+    radius: 5
+    color: AppTheme.subtle_background
+
+    function transport_index(word) {
+        return word === "TCP" ? 1 : word === "UDP" ? 2 : 0
+    }
+
+    // Loads this port into the form, field by field in the form's order.
+    function edit() {
+        App.port_edit_id = row.endpoint_id
+        App.port_number_text = row.port
+        App.port_transport_index = row.transport_index(row.transport)
+        App.port_protocol = row.protocol
+        App.port_purpose = row.purpose
+    }
+
+    function run_action() {
+        if (action_kind === "browser") {
+            App.invoke_open_url(protocol, address)
+        } else if (action_kind === "ssh") {
+            if (command === "")
+                App.ports_message = "This server's address cannot be used in an SSH command."
+            else
+                App.invoke_copy_text(command, "SSH command")
+        } else {
+            App.invoke_copy_text(address, "Port address")
+        }
+    }
+
+    component LineButton: AppButton {
+        required property real fixed_width
+        Layout.minimumWidth: fixed_width
+        Layout.preferredWidth: fixed_width
+        Layout.maximumWidth: fixed_width
+        Layout.fillHeight: true
+        Layout.minimumHeight: 28
+    }
+
+    ColumnLayout {
+        x: 12
+        y: 12
+        width: row.width - 24
+        height: row.height - 24
+        spacing: 8
+
+        RowLayout {
+            objectName: "header_line"
+            spacing: 10
+            Layout.fillWidth: true
+            Layout.minimumHeight: 28
+            Layout.preferredHeight: 36
+
+            Text {
+                objectName: "port_line"
+                text: row.port_line
+                textFormat: Text.PlainText
+                font.pixelSize: AppTheme.base_size + 1
+                font.weight: 700
+                color: AppTheme.text_color
+                elide: Text.ElideRight
+                verticalAlignment: Text.AlignVCenter
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 0
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            LineButton {
+                objectName: "copy_address_button"
+                fixed_width: 126
+                text: "Copy address"
+                accessible_label: "Copy address: " + row.port + " " + row.transport
+                onClicked: App.invoke_copy_text(row.address, "Address")
+            }
+            LineButton {
+                objectName: row.action_kind + "_action"
+                fixed_width: row.action_width
+                text: row.action_kind === "browser" ? "Browser" : row.action_kind === "ssh" ? "Copy SSH" : "Copy address"
+                accessible_label: row.action_kind === "browser" ? "Open in browser: " + row.protocol + " " + row.port
+                                  : row.action_kind === "ssh" ? "Copy SSH command: " + row.port
+                                  : "Copy address: " + row.port
+                onClicked: row.run_action()
+            }
+            LineButton {
+                objectName: "edit_button"
+                fixed_width: 68
+                text: "Edit"
+                accessible_label: "Edit port: " + row.port + " " + row.transport
+                onClicked: row.edit()
+            }
+            LineButton {
+                objectName: "remove_button"
+                fixed_width: 86
+                text: "Remove"
+                accessible_label: "Remove port: " + row.port + " " + row.transport
+                onClicked: App.invoke_remove_port(row.endpoint_id)
+            }
+        }
+
+        Text {
+            objectName: "purpose_line"
+            text: row.purpose === "" ? "Purpose not recorded" : row.purpose
+            textFormat: Text.PlainText
+            font.pixelSize: AppTheme.base_size
+            color: AppTheme.secondary_text_color
+            wrapMode: Text.WordWrap
+            clip: true
+            Layout.fillWidth: true
+            // The row's height is fixed: a long purpose keeps at least its first
+            // line, and the first line gives up height before the texts do.
+            Layout.preferredHeight: implicitHeight
+            Layout.minimumHeight: Math.min(implicitHeight, address_line.implicitHeight)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        Text {
+            id: address_line
+            objectName: "address_line"
+            text: row.address
+            textFormat: Text.PlainText
+            font.pixelSize: AppTheme.base_size
+            color: AppTheme.secondary_text_color
+            Layout.fillWidth: true
+            Layout.minimumHeight: implicitHeight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

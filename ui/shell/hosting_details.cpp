@@ -1,0 +1,62 @@
+#include "shell/hosting_details.hpp"
+
+#include "operational/inventory.hpp"
+#include "relationships/resource_history.hpp"
+#include "storage/text.hpp"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+constexpr std::string_view kBlockSeparator = "\n\n--------------------\n\n";
+
+Result<std::string> server_block(Store& store, const ServerRecord& server) {
+    NORVA_TRY(const std::vector<HistoryEntry> history,
+              list_resource_history(store, "server", server.id));
+    std::string block = server.name + " (" + server.ip_address + ")\n";
+    block += "Environment: " + server.environment + " | Status: " + server.status + "\n";
+    block += "Tags: " + text::join(server.tags, ", ") + "\n";
+    block += "Notes: " + server.purpose + "\n\n";
+    block += "Recent history (up to 100 events):";
+    if (history.empty())
+        block += "\nNo recorded events.";
+    for (const HistoryEntry& entry : history)
+        block += "\n" + entry.occurred_at + " | " + entry.action + " | " + entry.summary;
+    return block;
+}
+
+} // namespace
+
+Result<std::string> hosting_details_text(Store& store, std::int64_t entry_id) {
+    NORVA_TRY(const std::vector<InventoryEntry> entries, list_inventory(store));
+    const auto entry = std::ranges::find(entries, entry_id, &InventoryEntry::id);
+    if (entry == entries.end())
+        return fail(invalid("Record no longer exists"));
+
+    // Active servers first: an id is looked up among them before the hidden ones.
+    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
+    NORVA_TRY(std::vector<ServerRecord> hidden, list_host_servers(store, true));
+    servers.insert(servers.end(), std::make_move_iterator(hidden.begin()),
+                   std::make_move_iterator(hidden.end()));
+
+    std::vector<std::int64_t> host_ids = entry->host_server_ids;
+    std::ranges::sort(host_ids);
+    std::string text;
+    for (std::int64_t id : host_ids) {
+        const auto server = std::ranges::find(servers, id, &ServerRecord::id);
+        if (server == servers.end())
+            continue;
+        NORVA_TRY(std::string block, server_block(store, *server));
+        if (!text.empty())
+            text += kBlockSeparator;
+        text += block;
+    }
+    if (text.empty())
+        return std::string("No hosting servers assigned.");
+    return text;
+}
+
+} // namespace norva::shell
