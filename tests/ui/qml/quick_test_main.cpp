@@ -6,7 +6,8 @@
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows.
+//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestInventory the Inventory page's callbacks, recorded on request, and its models.
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 
@@ -228,21 +229,73 @@ class ShellProbe : public QObject {
     int m_saved_preferences = 0;
 };
 
-/// The Servers page's side of the shell, for its tests: once `record()` is called, every
-/// callback the page and its confirmation invoke is recorded as [name, arguments...] (and
-/// does nothing else); `set_server_rows` fills the servers grid, which QML cannot build.
-class ServersProbe : public QObject {
+/// Rows of a gadget type from maps of its field names; missing fields keep their defaults.
+template <typename Row> QList<Row> gadget_rows(const QVariantList& maps) {
+    QList<Row> out;
+    out.reserve(maps.size());
+    for (const QVariant& value : maps) {
+        const QVariantMap map = value.toMap();
+        Row row;
+        const QMetaObject& type = Row::staticMetaObject;
+        for (int i = 0; i < type.propertyCount(); ++i) {
+            const QMetaProperty field = type.property(i);
+            const auto found = map.constFind(QString::fromLatin1(field.name()));
+            if (found != map.constEnd())
+                field.writeOnGadget(&row, *found);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+/// What the page probes share: the calls they record, each as [name, arguments...].
+class CallRecorder : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
   public:
-    ServersProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
+    CallRecorder(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
 
     QVariantList calls() const { return m_calls; }
 
-    Q_INVOKABLE void record() {
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+  signals:
+    void changed();
+
+  protected:
+    /// True only the first time: the connections are made once.
+    bool start_recording() {
         if (m_recording)
-            return;
+            return false;
         m_recording = true;
+        return true;
+    }
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+    AppWindowState& m_state;
+
+  private:
+    QVariantList m_calls;
+    bool m_recording = false;
+};
+
+/// The Servers page's side of the shell, for its tests: once `record()` is called, every
+/// callback the page and its confirmation invoke is recorded as [name, arguments...] (and
+/// does nothing else); `set_server_rows` fills the servers grid, which QML cannot build.
+class ServersProbe : public CallRecorder {
+    Q_OBJECT
+  public:
+    using CallRecorder::CallRecorder;
+
+    Q_INVOKABLE void record() {
+        if (!start_recording())
+            return;
         using W = norva::ui::AppWindowCallbacks;
         AppWindowState* s = &m_state;
         connect(s, &W::open_server_details_requested, this, [this](qint64 id) {
@@ -292,42 +345,63 @@ class ServersProbe : public QObject {
         });
     }
 
-    Q_INVOKABLE void clear() {
-        m_calls.clear();
-        emit changed();
-    }
-
     /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
     Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
-        QList<norva::ui::ServerRow> out;
-        out.reserve(rows.size());
-        for (const QVariant& value : rows) {
-            const QVariantMap map = value.toMap();
-            norva::ui::ServerRow row;
-            const QMetaObject& type = norva::ui::ServerRow::staticMetaObject;
-            for (int i = 0; i < type.propertyCount(); ++i) {
-                const QMetaProperty field = type.property(i);
-                const auto found = map.constFind(QString::fromLatin1(field.name()));
-                if (found != map.constEnd())
-                    field.writeOnGadget(&row, *found);
-            }
-            out.append(row);
-        }
-        m_state.set_server_rows(out);
+        m_state.set_server_rows(gadget_rows<norva::ui::ServerRow>(rows));
     }
 
-  signals:
-    void changed();
+};
 
-  private:
-    void add(QVariantList call) {
-        m_calls.append(QVariant(call));
-        emit changed();
+/// The Inventory page's side of the shell, for its tests: once `record()` is called, the
+/// callbacks the page invokes are recorded as [name, arguments...] (and do nothing else);
+/// the setters fill the models QML cannot build.
+class InventoryProbe : public CallRecorder {
+    Q_OBJECT
+  public:
+    using CallRecorder::CallRecorder;
+
+    Q_INVOKABLE void record() {
+        if (!start_recording())
+            return;
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &m_state;
+        connect(s, &W::open_inventory_entry_requested, this,
+                [this](qint64 id) { add({"open_inventory_entry", id}); });
+        connect(s, &W::inventory_panel_reset_requested, this,
+                [this](int kind) { add({"inventory_panel_reset", kind}); });
+        connect(s, &W::hide_inventory_entry_requested, this,
+                [this](qint64 id, bool hidden) { add({"hide_inventory_entry", id, hidden}); });
+        connect(s, &W::show_hosting_servers_requested, this,
+                [this](qint64 id) { add({"show_hosting_servers", id}); });
+        connect(s, &W::sort_column_requested, this,
+                [this](int table, int key) { add({"sort_column", table, key}); });
+        connect(s, &W::inventory_refresh_requested, this, [this] { add({"inventory_refresh"}); });
+        connect(s, &W::unlock_credentials_requested, this,
+                [this] { add({"unlock_credentials"}); });
+        connect(s, &W::copy_secret_requested, this,
+                [this](bool secret) { add({"copy_secret", secret}); });
+        connect(s, &W::copy_text_requested, this,
+                [this](QString text, QString label) { add({"copy_text", text, label}); });
+        connect(s, &W::open_service_requested, this, [this] { add({"open_service"}); });
+        connect(s, &W::save_inventory_entry_requested, this,
+                [this] { add({"save_inventory_entry"}); });
+        connect(s, &W::open_documentation_link_requested, this,
+                [this](QString url) { add({"open_documentation_link", url}); });
     }
 
-    AppWindowState& m_state;
-    QVariantList m_calls;
-    bool m_recording = false;
+    /// Rows from maps with `cells` (a list of texts) and `id`.
+    Q_INVOKABLE void set_rows(const QVariantList& rows) {
+        m_state.set_inventory_rows(gadget_rows<norva::ui::GridRow>(rows));
+    }
+    /// Server choices from maps with `label`, `id` and `selected`.
+    Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
+        m_state.set_inventory_host_choices(gadget_rows<norva::ui::InventoryChoice>(rows));
+    }
+    /// Relation rows from maps with `title` (the relation) and `detail` (its notes).
+    Q_INVOKABLE void set_relations(const QVariantList& rows) {
+        m_state.set_inventory_detail_rows_b(gadget_rows<norva::ui::InventoryDetailRow>(rows));
+    }
+
 };
 
 class Setup : public QObject {
@@ -366,6 +440,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
         engine->setProperty("TestServers",
                             QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
+        engine->setProperty("TestInventory",
+                            QVariant::fromValue<QObject*>(new InventoryProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -389,6 +465,7 @@ class Setup : public QObject {
             register_helper<TimerProbe>("TestTimers");
             register_helper<ShellProbe>("TestShell");
             register_helper<ServersProbe>("TestServers");
+            register_helper<InventoryProbe>("TestInventory");
             return true;
         }();
         (void)registered;
