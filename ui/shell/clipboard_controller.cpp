@@ -6,7 +6,12 @@
 #include "shell/status_line.hpp"
 #include "storage/text.hpp"
 
+#include <QByteArray>
 #include <QPointer>
+
+#include <memory>
+#include <span>
+#include <string_view>
 
 namespace norva::shell {
 
@@ -41,22 +46,32 @@ void ClipboardController::copy_secret(bool secret) {
         show_status(m_window, QStringLiteral("Unlock or enter credentials first"));
         return;
     }
-    if (!m_services.clipboard.set_text(text)) {
+    if (!m_services.clipboard.set_secret_text(text)) {
         show_status(m_window, QStringLiteral("Clipboard is unavailable"));
         return;
     }
     show_success(m_window, QStringLiteral("Copied; clipboard clears after 30 seconds if unchanged "
                                           "(clipboard history may retain a copy)"));
-    // The clean-up needs no window: it runs even after the window has closed.
+    // The copy waiting for the comparison lives in a buffer that wipes itself, not in a text
+    // left behind in freed memory. The clean-up needs no window: it runs even after the
+    // window has closed.
+    QByteArray utf8 = text.toUtf8();
+    auto copied = std::make_shared<platform::SecretBytes>(std::string_view(utf8.data(), utf8.size()));
+    platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
     Clipboard& clipboard = m_services.clipboard;
-    m_services.timers.single_shot(kSecretClipboardLifetime, [&clipboard, text] {
-        clear_clipboard_if_unchanged(clipboard, text);
+    m_services.timers.single_shot(kSecretClipboardLifetime, [&clipboard, copied] {
+        clear_clipboard_if_unchanged(clipboard, *copied);
     });
 }
 
-void clear_clipboard_if_unchanged(Clipboard& clipboard, const QString& copied) {
+void clear_clipboard_if_unchanged(Clipboard& clipboard, const platform::SecretBytes& copied) {
     const std::optional<QString> current = clipboard.text();
-    if (current && *current == copied)
+    if (!current)
+        return;
+    QByteArray utf8 = current->toUtf8();
+    const bool unchanged = std::string_view(utf8.data(), utf8.size()) == copied.view();
+    platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
+    if (unchanged)
         clipboard.clear();
 }
 

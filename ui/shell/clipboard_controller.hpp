@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/secret_bytes.hpp"
 #include "shell/platform_services.hpp"
 #include "window/app_window_state.hpp"
 
@@ -41,8 +42,8 @@ class ClipboardController : public QObject {
     PlatformServices m_services;
 };
 
-/// Empty the clipboard when it still holds exactly `copied`; leave it alone otherwise or when
-/// it cannot be read.
-void clear_clipboard_if_unchanged(Clipboard& clipboard, const QString& copied);
+/// Empty the clipboard when it still holds exactly `copied` (UTF-8 bytes compared); leave it
+/// alone otherwise or when it cannot be read.
+void clear_clipboard_if_unchanged(Clipboard& clipboard, const platform::SecretBytes& copied);
 
 } // namespace norva::shell

@@ -15,6 +15,9 @@ class Clipboard {
     virtual ~Clipboard() = default;
     /// Put `text` on the clipboard; the platform's error text on failure.
     virtual std::expected<void, QString> set_text(const QString& text) = 0;
+    /// Put a secret on the clipboard, marked so that clipboard managers keep no history of it
+    /// (the `x-kde-passwordManagerHint: secret` hint); the platform's error text on failure.
+    virtual std::expected<void, QString> set_secret_text(const QString& text) = 0;
     /// The clipboard's current text; nothing when it cannot be read.
     virtual std::optional<QString> text() const = 0;
     /// Empty the clipboard (failures are not reported: nobody could act on them).

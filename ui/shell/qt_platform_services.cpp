@@ -3,7 +3,10 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QUrl>
+
+#include <memory>
 
 namespace norva::shell {
 namespace {
@@ -15,6 +18,19 @@ class QtClipboard final : public Clipboard {
         if (!clipboard)
             return std::unexpected(QStringLiteral("Clipboard is unavailable"));
         clipboard->setText(text);
+        return {};
+    }
+
+    std::expected<void, QString> set_secret_text(const QString& text) override {
+        QClipboard* clipboard = system_clipboard();
+        if (!clipboard)
+            return std::unexpected(QStringLiteral("Clipboard is unavailable"));
+        auto mime = std::make_unique<QMimeData>();
+        mime->setText(text);
+        // Clipboard managers that honour the hint (Klipper, and others reading it) keep no
+        // copy of the secret in their history.
+        mime->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+        clipboard->setMimeData(mime.release());
         return {};
     }
 

@@ -12,6 +12,8 @@ namespace norva::shell {
 namespace {
 
 constexpr int kServersPage = 0;
+constexpr int kServicesPage = 4;
+constexpr int kDomainsPage = 5;
 
 QList<ui::ProjectRow> project_rows_from_plans(const std::vector<ProjectPlan>& plans) {
     QList<ui::ProjectRow> rows;
@@ -69,8 +71,11 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
       m_servers(window, workspace, m_navigation),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
-      m_clipboard(window, services), m_ports(window, workspace, m_servers) {
+      m_clipboard(window, services), m_ports(window, workspace, m_servers),
+      m_inventory(window, workspace, services) {
     m_navigation.register_page(kServersPage, m_servers);
+    m_navigation.register_page(kServicesPage, m_inventory);
+    m_navigation.register_page(kDomainsPage, m_inventory);
 }
 
 Status Shell::load() {
@@ -95,6 +100,9 @@ Status Shell::load() {
 
     NORVA_CHECK(m_servers.refresh());
     NORVA_CHECK(m_options.refresh());
+    // Not a start-up failure: entering the Services or Domains page rebuilds them again and
+    // reports what fails there.
+    (void)m_inventory.refresh();
     // Fitted for this session only: the saved widths stay those the user last set.
     if (m_window.fit_columns_on_open())
         fit_server_columns_to_rows(m_window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/clipboard_controller.hpp"
+#include "shell/inventory_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -32,6 +33,7 @@ class Shell {
     [[nodiscard]] Navigation& navigation() { return m_navigation; }
     [[nodiscard]] ServersController& servers() { return m_servers; }
     [[nodiscard]] OptionsController& options() { return m_options; }
+    [[nodiscard]] InventoryController& inventory() { return m_inventory; }
 
   private:
     ui::AppWindowState& m_window;
@@ -42,6 +44,7 @@ class Shell {
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
     PortsController m_ports;
+    InventoryController m_inventory;
 };
 
 } // namespace norva::shell

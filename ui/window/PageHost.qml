@@ -45,7 +45,11 @@ Item {
     Child {
         objectName: "inventory_page"
         active: host.is_page(4) || host.is_page(5)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            InventoryPage {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "servers_page"

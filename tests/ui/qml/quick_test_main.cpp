@@ -2,11 +2,12 @@
 //
 // Its setup gives every test engine a window state object of its own (the `App`
 // singleton) whose timers are driven by hand, a stand-in for the shell's
-// navigation handler, and the module `NorvaTest` with five helpers:
+// navigation handler, and the module `NorvaTest` with its helpers:
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
 //   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestInventory the Inventory page's callbacks, recorded on request, and its models;
 //   TestPorts   the Ports dialog's callbacks, recorded, and its rows.
 #include "../support/quick_test_platform.hpp"
 #include "window/app_window_state.hpp"
@@ -17,6 +18,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQuickTest>
 
@@ -229,11 +231,11 @@ class ShellProbe : public QObject {
     int m_saved_preferences = 0;
 };
 
-/// Records from maps of the record's field names; missing fields keep their defaults.
-template <typename Row> QList<Row> rows_from_maps(const QVariantList& rows) {
+/// Rows of a gadget type from maps of its field names; missing fields keep their defaults.
+template <typename Row> QList<Row> gadget_rows(const QVariantList& maps) {
     QList<Row> out;
-    out.reserve(rows.size());
-    for (const QVariant& value : rows) {
+    out.reserve(maps.size());
+    for (const QVariant& value : maps) {
         const QVariantMap map = value.toMap();
         Row row;
         const QMetaObject& type = Row::staticMetaObject;
@@ -248,12 +250,12 @@ template <typename Row> QList<Row> rows_from_maps(const QVariantList& rows) {
     return out;
 }
 
-/// Callbacks recorded as [name, arguments...], for the probes of the pages below.
+/// What the page probes share: the calls they record, each as [name, arguments...].
 class CallRecorder : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
   public:
-    using QObject::QObject;
+    CallRecorder(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
 
     QVariantList calls() const { return m_calls; }
 
@@ -266,13 +268,23 @@ class CallRecorder : public QObject {
     void changed();
 
   protected:
+    /// True only the first time: the connections are made once.
+    bool start_recording() {
+        if (m_recording)
+            return false;
+        m_recording = true;
+        return true;
+    }
     void add(QVariantList call) {
         m_calls.append(QVariant(call));
         emit changed();
     }
 
+    AppWindowState& m_state;
+
   private:
     QVariantList m_calls;
+    bool m_recording = false;
 };
 
 /// The Servers page's side of the shell, for its tests: once `record()` is called, every
@@ -281,12 +293,11 @@ class CallRecorder : public QObject {
 class ServersProbe : public CallRecorder {
     Q_OBJECT
   public:
-    ServersProbe(AppWindowState& state, QObject* parent) : CallRecorder(parent), m_state(state) {}
+    using CallRecorder::CallRecorder;
 
     Q_INVOKABLE void record() {
-        if (m_recording)
+        if (!start_recording())
             return;
-        m_recording = true;
         using W = norva::ui::AppWindowCallbacks;
         AppWindowState* s = &m_state;
         connect(s, &W::open_server_details_requested, this, [this](qint64 id) {
@@ -338,12 +349,61 @@ class ServersProbe : public CallRecorder {
 
     /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
     Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
-        m_state.set_server_rows(rows_from_maps<norva::ui::ServerRow>(rows));
+        m_state.set_server_rows(gadget_rows<norva::ui::ServerRow>(rows));
     }
 
-  private:
-    AppWindowState& m_state;
-    bool m_recording = false;
+};
+
+/// The Inventory page's side of the shell, for its tests: once `record()` is called, the
+/// callbacks the page invokes are recorded as [name, arguments...] (and do nothing else);
+/// the setters fill the models QML cannot build.
+class InventoryProbe : public CallRecorder {
+    Q_OBJECT
+  public:
+    using CallRecorder::CallRecorder;
+
+    Q_INVOKABLE void record() {
+        if (!start_recording())
+            return;
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &m_state;
+        connect(s, &W::open_inventory_entry_requested, this,
+                [this](qint64 id) { add({"open_inventory_entry", id}); });
+        connect(s, &W::inventory_panel_reset_requested, this,
+                [this](int kind) { add({"inventory_panel_reset", kind}); });
+        connect(s, &W::hide_inventory_entry_requested, this,
+                [this](qint64 id, bool hidden) { add({"hide_inventory_entry", id, hidden}); });
+        connect(s, &W::show_hosting_servers_requested, this,
+                [this](qint64 id) { add({"show_hosting_servers", id}); });
+        connect(s, &W::sort_column_requested, this,
+                [this](int table, int key) { add({"sort_column", table, key}); });
+        connect(s, &W::inventory_refresh_requested, this, [this] { add({"inventory_refresh"}); });
+        connect(s, &W::unlock_credentials_requested, this,
+                [this] { add({"unlock_credentials"}); });
+        connect(s, &W::copy_secret_requested, this,
+                [this](bool secret) { add({"copy_secret", secret}); });
+        connect(s, &W::copy_text_requested, this,
+                [this](QString text, QString label) { add({"copy_text", text, label}); });
+        connect(s, &W::open_service_requested, this, [this] { add({"open_service"}); });
+        connect(s, &W::save_inventory_entry_requested, this,
+                [this] { add({"save_inventory_entry"}); });
+        connect(s, &W::open_documentation_link_requested, this,
+                [this](QString url) { add({"open_documentation_link", url}); });
+    }
+
+    /// Rows from maps with `cells` (a list of texts) and `id`.
+    Q_INVOKABLE void set_rows(const QVariantList& rows) {
+        m_state.set_inventory_rows(gadget_rows<norva::ui::GridRow>(rows));
+    }
+    /// Server choices from maps with `label`, `id` and `selected`.
+    Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
+        m_state.set_inventory_host_choices(gadget_rows<norva::ui::InventoryChoice>(rows));
+    }
+    /// Relation rows from maps with `title` (the relation) and `detail` (its notes).
+    Q_INVOKABLE void set_relations(const QVariantList& rows) {
+        m_state.set_inventory_detail_rows_b(gadget_rows<norva::ui::InventoryDetailRow>(rows));
+    }
+
 };
 
 /// The Ports dialog's side of the shell, for its tests: records the callbacks the dialog and
@@ -351,7 +411,7 @@ class ServersProbe : public CallRecorder {
 class PortsProbe : public CallRecorder {
     Q_OBJECT
   public:
-    PortsProbe(AppWindowState& state, QObject* parent) : CallRecorder(parent), m_state(state) {
+    PortsProbe(AppWindowState& state, QObject* parent) : CallRecorder(state, parent) {
         using W = norva::ui::AppWindowCallbacks;
         AppWindowState* s = &m_state;
         connect(s, &W::save_port_requested, this, [this] { add({"save_port"}); });
@@ -371,11 +431,8 @@ class PortsProbe : public CallRecorder {
 
     /// Rows from maps of EndpointRow's field names.
     Q_INVOKABLE void set_port_rows(const QVariantList& rows) {
-        m_state.set_port_rows(rows_from_maps<norva::ui::EndpointRow>(rows));
+        m_state.set_port_rows(gadget_rows<norva::ui::EndpointRow>(rows));
     }
-
-  private:
-    AppWindowState& m_state;
 };
 
 class Setup : public QObject {
@@ -408,6 +465,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
         engine->setProperty("TestServers",
                             QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
+        engine->setProperty("TestInventory",
+                            QVariant::fromValue<QObject*>(new InventoryProbe(*state, engine)));
         engine->setProperty("TestPorts",
                             QVariant::fromValue<QObject*>(new PortsProbe(*state, engine)));
         register_helpers_once();
@@ -433,6 +492,7 @@ class Setup : public QObject {
             register_helper<TimerProbe>("TestTimers");
             register_helper<ShellProbe>("TestShell");
             register_helper<ServersProbe>("TestServers");
+            register_helper<InventoryProbe>("TestInventory");
             register_helper<PortsProbe>("TestPorts");
             return true;
         }();

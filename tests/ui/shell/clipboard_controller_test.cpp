@@ -77,6 +77,15 @@ TEST_F(ClipboardActions, CopySecretPicksTheSecretOrTheUserName) {
     EXPECT_FALSE(window->status_is_error());
 }
 
+TEST_F(ClipboardActions, OnlySecretsAreMarkedForClipboardManagersToSkip) {
+    window->set_account_user_name("admin");
+    window->invoke_copy_text("10.0.0.5", "IP address");
+    EXPECT_EQ(platform.clipboard.secret_writes, 0);
+    window->invoke_copy_secret(false);
+    EXPECT_EQ(platform.clipboard.secret_writes, 1);
+    EXPECT_EQ(platform.clipboard.contents, QStringLiteral("admin"));
+}
+
 TEST_F(ClipboardActions, CopySecretReportsAnUnavailableClipboardInItsOwnWords) {
     window->set_account_secret("hunter2");
     platform.clipboard.fail_writes = true;

@@ -20,6 +20,12 @@ class FakeClipboard final : public shell::Clipboard {
         contents = text;
         return {};
     }
+    std::expected<void, QString> set_secret_text(const QString& text) override {
+        auto written = set_text(text);
+        if (written)
+            ++secret_writes;
+        return written;
+    }
     std::optional<QString> text() const override {
         if (fail_reads)
             return std::nullopt;
@@ -29,6 +35,8 @@ class FakeClipboard final : public shell::Clipboard {
 
     std::optional<QString> contents;
     int writes = 0;
+    /// Writes marked as secrets (clipboard managers keep no history of them).
+    int secret_writes = 0;
     bool fail_writes = false;
     bool fail_reads = false;
 };

@@ -1,0 +1,220 @@
+// Services page timings at the inventory's limits (5,000 entries with three hosts each and
+// 20,000 service relations), as the shell runs them: a search keystroke's rebuild, opening an
+// entry in the record panel and the CSV export, each through the real controller on the
+// window's models.
+//
+// With --frames the program instead runs the real start-up on an on-disk copy of the fixture
+// under the offscreen platform and prints, in milliseconds, the time from asking for the
+// Services page to its first rendered frame, and from a search keystroke to the next frame,
+// then the process's peak memory (VmHWM).
+#include "inventory_fixture.hpp"
+#include "shell/inventory_controller.hpp"
+#include "shell/platform_services.hpp"
+#include "shell/startup.hpp"
+#include "shell/workspace.hpp"
+#include "storage/store.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(NorvaPlugin)
+
+namespace norva {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kServicesPage = 4;
+
+double elapsed_ms(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+std::string peak_memory() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return line;
+    return "VmHWM: unknown";
+}
+
+/// The controller of the Services page over the fixture, on a window without a view.
+struct Page {
+    std::unique_ptr<Store> fixture = bench::make_inventory_fixture();
+    std::unique_ptr<shell::Workspace> workspace;
+    ui::AppWindowState window{nullptr};
+    std::unique_ptr<shell::InventoryController> controller;
+
+    Page() {
+        if (!fixture)
+            return;
+        workspace = std::make_unique<shell::Workspace>(std::move(*fixture));
+        controller = std::make_unique<shell::InventoryController>(window, *workspace,
+                                                                  shell::qt_platform_services());
+        controller->enter_page(kServicesPage);
+    }
+};
+
+Page& page() {
+    static Page p;
+    return p;
+}
+
+void BM_SearchKeystroke(benchmark::State& state) {
+    Page& p = page();
+    if (!p.controller) {
+        state.SkipWithError("fixture could not be built");
+        return;
+    }
+    // Two texts in turn, so every iteration changes what the table lists.
+    const QString texts[] = {QStringLiteral("service-12"), QStringLiteral("service-1")};
+    int round = 0;
+    for (auto _ : state) {
+        p.window.set_inventory_search(texts[round++ % 2]);
+        p.window.invoke_inventory_refresh();
+    }
+    state.counters["rows"] = p.window.inventory_rows()->count();
+    p.window.set_inventory_search(QString());
+}
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_OpenEntry(benchmark::State& state) {
+    Page& p = page();
+    if (!p.controller) {
+        state.SkipWithError("fixture could not be built");
+        return;
+    }
+    // Services with relations: entries 2 and 3 (entry 1 is a domain).
+    const std::int64_t ids[] = {2, 3};
+    int round = 0;
+    for (auto _ : state) {
+        if (!p.controller->open_entry(ids[round++ % 2])) {
+            state.SkipWithError("opening failed");
+            return;
+        }
+    }
+    state.counters["relations"] = p.window.inventory_detail_rows_b()->count();
+}
+BENCHMARK(BM_OpenEntry)->Unit(benchmark::kMillisecond);
+
+void BM_ExportCsv(benchmark::State& state) {
+    Page& p = page();
+    if (!p.controller) {
+        state.SkipWithError("fixture could not be built");
+        return;
+    }
+    const fs::path file =
+        fs::temp_directory_path() / ("norva-inventory-bench-" + std::to_string(::getpid()) + ".csv");
+    p.window.set_inventory_export_path(QString::fromStdString(file.string()));
+    for (auto _ : state) {
+        p.window.invoke_export_inventory();
+        if (p.window.status_is_error()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+
+/// Runs `step`, then calls `done` with the milliseconds until the window's next frame.
+void time_to_frame(QQuickWindow& native, const std::function<void()>& step,
+                   std::function<void(double)> done) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const auto start = Clock::now();
+    *connection = QObject::connect(&native, &QQuickWindow::frameSwapped, &native,
+                                   [connection, start, done = std::move(done)] {
+                                       QObject::disconnect(*connection);
+                                       done(elapsed_ms(start));
+                                   });
+    step();
+    native.update();
+}
+
+int run_frames(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const fs::path folder =
+        fs::temp_directory_path() / ("norva-inventory-frames-" + std::to_string(::getpid()));
+    {
+        auto opened = open_store_in(folder);
+        if (!opened || !bench::fill_inventory_fixture(*opened)) {
+            std::fputs("the fixture could not be written\n", stderr);
+            return 1;
+        }
+    }
+    qputenv("NORVA_DATA_DIR", QByteArray::fromStdString(folder.string()));
+    QGuiApplication application(argc, argv);
+
+    shell::StartupOptions options;
+    options.after_first_frame = [](ui::AppWindowState& window, QQuickWindow& native) {
+        // Give the window its first page a moment, then: Services, a keystroke, done.
+        QTimer::singleShot(200, &native, [&window, &native] {
+            time_to_frame(
+                native, [&window] { window.invoke_navigate(kServicesPage); },
+                [&window, &native](double page_ms) {
+                    std::printf("services_page_to_first_frame_ms %.1f (rows %d)\n", page_ms,
+                                window.inventory_rows()->count());
+                    QTimer::singleShot(200, &native, [&window, &native] {
+                        const auto start = Clock::now();
+                        double shell_ms = 0;
+                        time_to_frame(
+                            native,
+                            [&window, &shell_ms, start] {
+                                window.set_inventory_search(QStringLiteral("service-12"));
+                                window.invoke_inventory_refresh();
+                                shell_ms = elapsed_ms(start);
+                            },
+                            [&window, &native, &shell_ms](double frame_ms) {
+                                std::printf("search_keystroke_shell_ms %.1f next_frame_ms %.1f "
+                                            "(rows %d)\n",
+                                            shell_ms, frame_ms, window.inventory_rows()->count());
+                                std::printf("%s\n", peak_memory().c_str());
+                                std::fflush(stdout);
+                                native.close();
+                            });
+                    });
+                });
+        });
+    };
+    const int status = shell::run_application(options);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return status;
+}
+
+} // namespace
+} // namespace norva
+
+int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--frames") == 0)
+            return norva::run_frames(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("%s\n", norva::peak_memory().c_str());
+    return 0;
+}

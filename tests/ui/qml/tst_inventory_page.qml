@@ -1,0 +1,266 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The Inventory page with its record panel: which parts exist for services
+// and domains in view, edit and add mode, the width rule, closing the panel,
+// and what the table's actions ask of the window.
+Item {
+    id: root
+    width: 1400
+    height: 800
+
+    Item {
+        id: host
+        width: root.width
+        height: root.height
+    }
+
+    Component {
+        id: page_component
+        InventoryPage {}
+    }
+
+    TestCase {
+        name: "InventoryPage"
+        when: windowShown
+
+        function init() {
+            App.reset_to_starting_values()
+            AppTheme.theme_index = 0
+            AppTheme.font_size_step = 2
+            host.width = root.width
+            TestInventory.set_rows([])
+            TestInventory.record()
+            TestInventory.clear()
+        }
+
+        function make_page() {
+            const page = createTemporaryObject(page_component, host)
+            verify(page)
+            return page
+        }
+
+        function open_record(id, kind) {
+            App.inventory_record.kind = kind
+            App.inventory_record.id = id
+            App.inventory_record.name = "entry " + id
+            App.inventory_panel_open = true
+        }
+
+        function part(page, name) {
+            const loader = findChild(page, name)
+            return loader && loader.active ? loader.item : null
+        }
+
+        function heading(page) {
+            return findChild(page, "heading").text
+        }
+
+        function calls_named(name) {
+            return TestInventory.calls.filter(call => call[0] === name)
+        }
+
+        // [kind, id, editing, heading, details, editor, edit, cancel, save]
+        function test_panel_parts_for_each_mode_and_kind_data() {
+            return [
+                { tag: "view service", kind: 0, id: 7, editing: false, heading: "View service",
+                  details: true, editor: false, edit: true, cancel: false, save: false },
+                { tag: "edit service", kind: 0, id: 7, editing: true, heading: "Edit service",
+                  details: false, editor: true, edit: false, cancel: true, save: true },
+                { tag: "add service", kind: 0, id: 0, editing: true, heading: "Add service",
+                  details: false, editor: true, edit: false, cancel: false, save: true },
+                { tag: "view domain", kind: 1, id: 4, editing: false, heading: "View domain",
+                  details: true, editor: false, edit: true, cancel: false, save: false },
+                { tag: "edit domain", kind: 1, id: 4, editing: true, heading: "Edit domain",
+                  details: false, editor: true, edit: false, cancel: true, save: true },
+                { tag: "add domain", kind: 1, id: 0, editing: true, heading: "Add domain",
+                  details: false, editor: true, edit: false, cancel: false, save: true },
+                { tag: "a blank record in view mode", kind: 1, id: 0, editing: false,
+                  heading: "Add domain", details: true, editor: false, edit: true, cancel: false,
+                  save: false },
+            ]
+        }
+
+        function test_panel_parts_for_each_mode_and_kind(data) {
+            const page = make_page()
+            open_record(data.id, data.kind)
+            page.editing = data.editing
+            compare(heading(page), data.heading)
+            compare(part(page, "details_view") !== null, data.details, "details view")
+            compare(part(page, "record_editor") !== null, data.editor, "editor")
+            compare(part(page, "edit_record_button") !== null, data.edit, "Edit record")
+            compare(part(page, "cancel_record_button") !== null, data.cancel, "Cancel")
+            compare(part(page, "save_record_button") !== null, data.save, "Save record")
+        }
+
+        function test_details_hold_the_port_block_for_services_and_registration_for_domains() {
+            const page = make_page()
+            open_record(3, 0)
+            const view = part(page, "details_view")
+            verify(part(view, "port_block") !== null)
+            verify(part(view, "domain_block") === null)
+            App.inventory_record.kind = 1
+            App.inventory_panel_open = true
+            const domain_view = part(page, "details_view")
+            verify(part(domain_view, "port_block") === null)
+            verify(part(domain_view, "domain_block") !== null)
+            verify(findChild(domain_view, "linked_servers_heading").visible, "domains list servers too")
+        }
+
+        function test_edit_cancel_and_save_buttons() {
+            const page = make_page()
+            open_record(7, 0)
+            mouseClick(part(page, "edit_record_button"))
+            verify(page.editing)
+            const save = part(page, "save_record_button")
+            compare(save.text, "Save record")
+            App.inventory_record.pending_confirmation = true
+            compare(save.text, "Confirm service")
+            mouseClick(save)
+            compare(calls_named("save_inventory_entry").length, 1)
+
+            App.show_hidden_inventory = true
+            verify(!save.enabled)
+            mouseClick(save)
+            TestAccess.press(save)
+            compare(calls_named("save_inventory_entry").length, 1, "a hidden entry is not saved")
+
+            mouseClick(part(page, "cancel_record_button"))
+            compare(calls_named("open_inventory_entry"), [["open_inventory_entry", 7]])
+            verify(!page.editing)
+        }
+
+        function test_closing_the_panel_ends_editing_and_the_shown_account() {
+            const page = make_page()
+            open_record(7, 0)
+            page.editing = true
+            App.credentials_unlocked = true
+            mouseClick(findChild(page, "close_button"))
+            verify(!App.inventory_panel_open)
+            verify(!page.editing)
+            verify(!App.credentials_unlocked)
+            App.inventory_panel_open = true
+            verify(part(page, "details_view") !== null, "it reopens on the details")
+        }
+
+        function test_a_switch_of_kind_closes_the_panel() {
+            const page = make_page()
+            open_record(7, 0)
+            page.editing = true
+            page.more_columns = true
+            App.inventory_record.kind = 1
+            verify(!App.inventory_panel_open)
+            verify(!page.editing)
+            verify(page.more_columns, "the optional columns stay")
+        }
+
+        function test_a_narrow_page_shows_the_panel_alone() {
+            host.width = 1308
+            const page = make_page()
+            open_record(7, 0)
+            verify(part(page, "inventory_table") === null)
+            compare(findChild(page, "record_panel").width, 1100)
+            host.width = 1309
+            verify(part(page, "inventory_table") !== null)
+            compare(findChild(page, "record_panel").width, 440)
+            tryCompare(findChild(page, "record_panel"), "x", 1101 - 440)
+        }
+
+        function test_the_status_line_shows_in_the_panel_in_its_colour() {
+            const page = make_page()
+            open_record(7, 0)
+            verify(part(page, "status_message") === null)
+            App.status_text = "Inventory saved"
+            App.status_is_error = false
+            const message = part(page, "status_message")
+            verify(message)
+            compare(message.color, Qt.rgba(22 / 255, 113 / 255, 94 / 255, 1))
+            App.status_is_error = true
+            compare(message.color, Qt.rgba(163 / 255, 58 / 255, 50 / 255, 1))
+        }
+
+        function test_the_table_actions_reach_the_window() {
+            const page = make_page()
+            TestInventory.set_rows([{ cells: ["api", "db-1 (10.0.0.9)", "443", "HTTPS", "", "Checked", ""], id: 12 }])
+            const table = findChild(page, "inventory_data_table")
+            tryVerify(() => findChild(table, "row_action") !== null)
+            const action = findChild(table, "row_action")
+            compare(action.text, "View")
+            page.editing = true
+            mouseClick(action)
+            compare(calls_named("open_inventory_entry"), [["open_inventory_entry", 12]])
+            verify(App.inventory_panel_open)
+            verify(!page.editing, "View opens the details")
+
+            App.inventory_panel_open = false
+            App.show_hidden_inventory = true
+            compare(action.text, "Restore")
+            mouseClick(action)
+            compare(calls_named("hide_inventory_entry"), [["hide_inventory_entry", 12, false]])
+            verify(!App.inventory_panel_open, "Restore leaves the panel alone")
+
+            mouseClick(findChild(table, "hosting_servers_cell"))
+            compare(calls_named("show_hosting_servers"), [["show_hosting_servers", 12]])
+        }
+
+        function test_sorting_names_the_table_of_the_kind_shown() {
+            const page = make_page()
+            const table = findChild(page, "inventory_data_table")
+            table.sort_requested(4)
+            App.inventory_record.kind = 1
+            table.sort_requested(3)
+            compare(calls_named("sort_column"), [["sort_column", 1, 4], ["sort_column", 2, 3]])
+        }
+
+        function test_columns_per_kind_and_more_columns() {
+            const page = make_page()
+            const table = findChild(page, "inventory_data_table")
+            const shown = () => [0, 1, 2, 3, 4, 5, 6].filter(c => table.column_width(c) > 0)
+            compare(shown(), [0, 1, 2, 3, 5])
+            App.inventory_record.kind = 1
+            compare(shown(), [0, 1, 4, 5])
+            compare(table.columns[1], "Origin servers")
+            page.more_columns = true
+            compare(shown(), [0, 1, 2, 3, 4, 5, 6])
+        }
+
+        function test_new_and_the_visibility_choice_reset_the_panel_of_the_kind() {
+            const page = make_page()
+            App.inventory_record.kind = 1
+            mouseClick(findChild(page, "new_button"))
+            compare(calls_named("inventory_panel_reset"), [["inventory_panel_reset", 1]])
+            verify(App.inventory_panel_open)
+            verify(page.editing)
+
+            page.show_hidden_records(true)
+            verify(App.show_hidden_inventory)
+            compare(calls_named("inventory_panel_reset").length, 2)
+            verify(part(page, "hidden_records_note") !== null)
+        }
+
+        function test_each_search_edit_refreshes_once() {
+            const page = make_page()
+            const field = findChild(page, "search_field")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            compare(App.inventory_search, "ab")
+            compare(calls_named("inventory_refresh").length, 2)
+        }
+
+        function test_the_all_servers_chip_clears_the_filter() {
+            const page = make_page()
+            verify(part(page, "all_servers_chip") === null)
+            App.inventory_server_filter = 5
+            const chip = part(page, "all_servers_chip")
+            verify(chip)
+            tryVerify(() => chip.height >= 28)
+            mouseClick(chip)
+            compare(App.inventory_server_filter, 0)
+            compare(calls_named("inventory_refresh").length, 1)
+            verify(part(page, "all_servers_chip") === null)
+        }
+    }
+}

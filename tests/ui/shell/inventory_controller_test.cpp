@@ -1,0 +1,340 @@
+#include "shell/inventory_controller.hpp"
+
+#include "inventory_test_fixture.hpp"
+#include "support/temp_dir.hpp"
+
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace norva::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kServicesPage = 4;
+constexpr int kDomainsPage = 5;
+
+class InventoryPageActions : public InventoryShell {};
+
+TEST_F(InventoryPageActions, EachPageListsItsKindWithABlankRecordOfThatKind) {
+    add_entry(0, service("billing"));
+    add_entry(1, domain("example.org"));
+    window.set_inventory_search("bill");
+
+    window.invoke_navigate(kServicesPage);
+    EXPECT_EQ(first_cells(), QStringList{"billing"});
+    EXPECT_EQ(window.inventory_record().kind, 0);
+    EXPECT_EQ(window.inventory_record().id, 0);
+    EXPECT_EQ(window.inventory_search(), QString()) << "each page starts with no search";
+
+    window.invoke_navigate(kDomainsPage);
+    EXPECT_EQ(first_cells(), QStringList{"example.org"});
+    EXPECT_EQ(window.inventory_record().kind, 1);
+    expect_no_error();
+}
+
+TEST_F(InventoryPageActions, OpeningAnEntryFillsThePanelWithItsHostsAndRelations) {
+    const std::int64_t db = add_server("db-1", "10.0.0.9");
+    add_server("web-1", "10.0.0.8");
+    const std::int64_t api = add_entry(0, service("api"), {db});
+    const std::int64_t cache = add_entry(0, service("cache"));
+    ASSERT_TRUE(add_service_relation(workspace.store(), api, cache, 0, "hot path"));
+    window.invoke_navigate(kServicesPage);
+
+    window.invoke_open_inventory_entry(api);
+    expect_no_error();
+    EXPECT_EQ(window.inventory_record().id, api);
+    EXPECT_EQ(window.inventory_record().name, QStringLiteral("api"));
+    QStringList linked;
+    for (const ui::InventoryChoice& choice : window.inventory_host_choices_list())
+        if (choice.selected)
+            linked.append(choice.label);
+    EXPECT_EQ(linked, QStringList{"db-1 (10.0.0.9)"});
+    ASSERT_EQ(window.inventory_detail_rows_b_list().size(), 1);
+    EXPECT_EQ(window.inventory_detail_rows_b_list()[0].title,
+              QStringLiteral("api \u2192 depends on \u2192 cache"));
+    EXPECT_EQ(window.inventory_detail_rows_b_list()[0].detail, QStringLiteral("hot path"));
+    EXPECT_EQ(window.inventory_responsibility().verification, QStringLiteral("Not checked"));
+}
+
+// A failed opening never mixes two entries: whatever fails, the entry shown before stays
+// whole, while the account it revealed is forgotten all the same.
+TEST_F(InventoryPageActions, AFailedOpeningLeavesThePreviousEntryWhole) {
+    struct Case {
+        std::string name;
+        std::function<std::int64_t(InventoryShell&, std::int64_t)> target;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"an id that is not listed", [](InventoryShell&, std::int64_t) { return 999; },
+         "Inventory record no longer exists"},
+        {"unreadable responsibility data",
+         [](InventoryShell& t, std::int64_t other) {
+             t.run_sql("INSERT INTO asset_context (resource_type, resource_id, data) VALUES "
+                       "('service', " + std::to_string(other) + ", '{\"unknown\":1}')");
+             return other;
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_sql("DELETE FROM asset_context");
+        window.set_status_is_error(false);
+        const std::int64_t shown = add_entry(0, service("shown-" + c.name));
+        const std::int64_t other = add_entry(0, service("other-" + c.name));
+        window.invoke_open_inventory_entry(shown);
+        expect_no_error();
+        const ui::InventoryRecord before = window.inventory_record();
+        const ui::ResponsibilityRecord responsibility = window.inventory_responsibility();
+        window.set_account_user_name("admin");
+        window.set_account_secret("hunter2");
+
+        window.invoke_open_inventory_entry(c.target(*this, other));
+        EXPECT_TRUE(window.status_is_error());
+        if (!c.message.empty()) {
+            EXPECT_TRUE(window.status_text().contains(QString::fromStdString(c.message)))
+                << window.status_text().toStdString();
+        }
+        EXPECT_EQ(window.inventory_record(), before);
+        EXPECT_EQ(window.inventory_responsibility(), responsibility);
+        EXPECT_EQ(window.account_user_name(), QString());
+        EXPECT_EQ(window.account_secret(), QString());
+    }
+}
+
+TEST_F(InventoryPageActions, ARelationReadFailureEmptiesTheRelationRows) {
+    const std::int64_t api = add_entry(0, service("api"));
+    const std::int64_t cache = add_entry(0, service("cache"));
+    ASSERT_TRUE(add_service_relation(workspace.store(), api, cache, 1, ""));
+    window.invoke_open_inventory_entry(api);
+    ASSERT_EQ(window.inventory_detail_rows_b_list().size(), 1);
+
+    run_sql("ALTER TABLE operational_relations RENAME TO moved_relations");
+    window.invoke_inventory_refresh();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_TRUE(window.inventory_detail_rows_b_list().isEmpty())
+        << "no relation stays under an entry it may not belong to";
+}
+
+TEST_F(InventoryPageActions, SortingKeepsOneKeyPerTableAndIgnoresKeysPastTheColumns) {
+    add_entry(0, service("b", "8080"));
+    add_entry(0, service("a", "443"));
+    add_entry(0, service("c", "22"));
+    window.invoke_navigate(kServicesPage);
+
+    struct Case {
+        const char* name;
+        int table;
+        int key;
+        int service_sort;
+        int domain_sort;
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {"services by port ascending", 1, 4, 4, -1, {"c", "a", "b"}},
+        {"services by name descending", 1, 1, 1, -1, {"c", "b", "a"}},
+        {"a key past the seventh column", 1, 14, 1, -1, {"c", "b", "a"}},
+        {"a negative key", 1, -1, 1, -1, {"c", "b", "a"}},
+        {"the domains key leaves the services shown", 2, 0, 1, 0, {"c", "b", "a"}},
+        {"another page's table", 3, 2, 1, 0, {"c", "b", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.invoke_sort_column(c.table, c.key);
+        EXPECT_EQ(window.service_sort(), c.service_sort);
+        EXPECT_EQ(window.domain_sort(), c.domain_sort);
+        EXPECT_EQ(first_cells(), c.rows);
+    }
+}
+
+TEST_F(InventoryPageActions, AnUnlockLastsThirtySecondsAfterTheLatestOne) {
+    const std::int64_t db = add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "s3cret"});
+    window.invoke_open_inventory_entry(db);
+    window.invoke_unlock_credentials();
+    EXPECT_EQ(window.account_user_name(), QStringLiteral("admin"));
+    EXPECT_EQ(window.account_secret(), QStringLiteral("s3cret"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
+    window.set_credentials_unlocked(true);
+
+    platform.timers.advance(20s);
+    window.invoke_unlock_credentials();
+    platform.timers.advance(29'999ms);
+    EXPECT_EQ(window.account_secret(), QStringLiteral("s3cret")) << "30 s after the second";
+    platform.timers.advance(1ms);
+    EXPECT_EQ(window.account_user_name(), QString());
+    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_FALSE(window.credentials_unlocked());
+}
+
+TEST_F(InventoryPageActions, AFailedUnlockChangesNothingAndStartsNoTimer) {
+    const std::int64_t db = add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "pw"});
+    window.invoke_open_inventory_entry(db);
+    window.set_account_user_name("typed");
+    const std::size_t timers = platform.timers.pending();
+    credentials.fake.fail_next = true;
+
+    window.invoke_unlock_credentials();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(window.account_user_name(), QStringLiteral("typed"));
+    EXPECT_EQ(platform.timers.pending(), timers);
+}
+
+TEST_F(InventoryPageActions, AnEntryWithoutAnAccountUnlocksToEmptyTexts) {
+    const std::int64_t web = add_entry(0, service("web"));
+    window.invoke_open_inventory_entry(web);
+    window.invoke_unlock_credentials();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
+    EXPECT_EQ(window.account_secret(), QString());
+}
+
+// Entry A's unlocked account never stays for entry B, nor beside a closed panel.
+TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(InventoryShell&, std::int64_t other)> action;
+    };
+    const std::vector<Case> cases = {
+        {"panel closed", [](InventoryShell& t, std::int64_t) {
+             t.window.set_inventory_panel_open(false);
+         }},
+        {"new record", [](InventoryShell& t, std::int64_t) {
+             t.window.invoke_inventory_panel_reset(0);
+         }},
+        {"navigation", [](InventoryShell& t, std::int64_t) { t.window.invoke_navigate(5); }},
+        {"another entry", [](InventoryShell& t, std::int64_t other) {
+             t.window.invoke_open_inventory_entry(other);
+         }},
+    };
+    const std::int64_t a = add_entry(0, service("a"), {}, std::vector<std::string>{"root", "pw-a"});
+    const std::int64_t b = add_entry(0, service("b"), {}, std::vector<std::string>{"root", "pw-b"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.invoke_navigate(kServicesPage);
+        window.invoke_open_inventory_entry(a);
+        window.set_inventory_panel_open(true);
+        window.invoke_unlock_credentials();
+        window.set_credentials_unlocked(true);
+        window.set_remove_saved_account(true);
+        ASSERT_EQ(window.account_secret(), QStringLiteral("pw-a"));
+
+        c.action(*this, b);
+        EXPECT_EQ(window.account_user_name(), QString());
+        EXPECT_EQ(window.account_secret(), QString());
+        EXPECT_FALSE(window.credentials_unlocked());
+        EXPECT_FALSE(window.remove_saved_account());
+    }
+}
+
+TEST_F(InventoryPageActions, RestoringAHiddenEntryReturnsItToTheActiveList) {
+    const std::int64_t old = add_entry(0, service("old"));
+    ASSERT_TRUE(set_inventory_hidden(workspace.store(), old, true));
+    window.invoke_navigate(kServicesPage);
+    window.set_show_hidden_inventory(true);
+    window.invoke_inventory_refresh();
+    EXPECT_EQ(first_cells(), QStringList{"old"});
+
+    window.invoke_hide_inventory_entry(old, false);
+    expect_no_error();
+    EXPECT_TRUE(first_cells().isEmpty()) << "it left the hidden list";
+    EXPECT_EQ(window.inventory_record().id, 0);
+
+    window.invoke_hide_inventory_entry(12345, false);
+    EXPECT_TRUE(window.status_text().contains(QStringLiteral("Inventory record no longer exists")));
+}
+
+TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {
+    add_entry(0, service("billing"));
+    add_entry(0, service("mail"));
+    add_entry(1, domain("example.org"));
+    window.invoke_navigate(kServicesPage);
+    window.set_inventory_search("bill");
+    TempDir dir;
+
+    window.invoke_export_inventory();
+    EXPECT_EQ(window.status_text(), QString()) << "no file chosen: nothing happens";
+
+    for (const QString& chosen :
+         {QString::fromStdString((dir / "a.csv").string()),
+          QUrl::fromLocalFile(QString::fromStdString((dir / "b.csv").string())).toString()}) {
+        SCOPED_TRACE(chosen.toStdString());
+        window.set_inventory_export_path(chosen);
+        window.invoke_export_inventory();
+        EXPECT_EQ(window.status_text(), QStringLiteral("Exported 1 records without credentials"));
+        expect_no_error();
+    }
+    EXPECT_NE(read_file(dir / "b.csv").find("billing"), std::string::npos);
+    EXPECT_EQ(read_file(dir / "b.csv").find("mail"), std::string::npos);
+
+    window.set_inventory_export_path(QString::fromStdString((dir / "missing" / "c.csv").string()));
+    window.invoke_export_inventory();
+    EXPECT_TRUE(window.status_is_error());
+}
+
+TEST_F(InventoryPageActions, ConnectingOpensWebServicesAndCopiesTheOthers) {
+    struct Case {
+        const char* name;
+        Details details;
+        QStringList opened;
+        std::optional<QString> copied;
+        QString status;
+    };
+    Details pending = service("pending", "443", "HTTPS");
+    pending.pending_confirmation = true;
+    const std::vector<Case> cases = {
+        {"https", service("web", "8443", "HTTPS", "app.example.org"),
+         {"https://app.example.org:8443"}, std::nullopt, ""},
+        {"http on IPv6", service("v6", "80", "http", "[2001:db8::1]"),
+         {"http://[2001:db8::1]:80"}, std::nullopt, ""},
+        {"ssh", service("shell", "2222", "SSH", "10.0.0.5"), {}, "ssh -p 2222 10.0.0.5", ""},
+        {"other protocol", service("pg", "5432", "PostgreSQL", "db.internal"), {},
+         "db.internal:5432", ""},
+        {"a host read as an option", service("evil", "22", "SSH", "-oProxyCommand=x"), {},
+         std::nullopt, "Use a server IP address or hostname without a URL, username or password"},
+        {"two ports", service("two", "80, 443", "HTTP"), {}, std::nullopt,
+         "Choose one port from 1 to 65535 for this service"},
+        {"pending", pending, {}, std::nullopt,
+         "Review and confirm this service before connecting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.browser.opened.clear();
+        platform.clipboard.contents.reset();
+        window.set_status_text({});
+        window.set_status_is_error(false);
+        const std::int64_t id = add_entry(0, c.details);
+        window.invoke_open_inventory_entry(id);
+
+        window.invoke_open_service();
+        EXPECT_EQ(platform.browser.opened, c.opened);
+        EXPECT_EQ(platform.clipboard.contents, c.copied);
+        if (c.status.isEmpty()) {
+            expect_no_error();
+        } else {
+            EXPECT_TRUE(window.status_text().contains(c.status))
+                << window.status_text().toStdString();
+        }
+    }
+
+    window.invoke_inventory_panel_reset(0);
+    window.invoke_open_service();
+    EXPECT_TRUE(window.status_text().contains(QStringLiteral("Save and select a service first")));
+}
+
+TEST_F(InventoryPageActions, AServersServicesAreListedUnderItsName) {
+    const std::int64_t db = add_server("db-1", "10.0.0.9");
+    add_entry(0, service("on db"), {db});
+    add_entry(0, service("elsewhere"));
+
+    window.invoke_show_server_services(db);
+    EXPECT_EQ(window.current_page(), kServicesPage);
+    EXPECT_EQ(first_cells(), QStringList{"on db"});
+    EXPECT_EQ(window.inventory_server_filter_label(), QStringLiteral("db-1"));
+}
+
+} // namespace
+} // namespace norva::test

@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The table of the lists that show GridRow records (the business list, the
+// Services and Domains table, the Work inbox): a records count with "Fit
+// columns", a header band of sortable, resizable column headers and an
+// "Actions" header, and a scrolling body of rows, or "No matching records."
+// while there is none.
+//
+// The table owns only its column widths: they follow its width by weight
+// until the user drags a column, then stay fixed lengths until "Fit columns".
+// Sorting, selecting and opening belong to the embedding list: the table
+// reports a requested key, a row's action and a hosting-servers link, and
+// shows whatever rows, selection and key it is given back.
+//
+// The body is a ListView, so only the rows in sight (and a small cache) exist.
+Rectangle {
+    id: data_table
+
+    property alias columns: shared.columns
+    property RowListModel rows: null
+    property alias selected_id: shared.selected_id
+    property alias sort_key: shared.sort_key
+    property alias row_action_label: shared.row_action_label
+    property alias hosting_column: shared.hosting_column
+    property alias column_weights: shared.column_weights
+    property alias column_visible: shared.column_visible
+    property alias fixed_widths: shared.fixed_widths
+    property alias fit_columns: shared.fit_columns
+
+    signal sort_requested(int key)
+    signal open_row(double id)
+    signal open_hosting_servers(double id, int column)
+
+    readonly property real header_height: shared.header_height
+    readonly property real row_height: shared.row_height
+    readonly property int row_count: rows ? rows.count : 0
+    readonly property real content_width: shared.content_width
+
+    function column_width(i) {
+        return shared.column_width(i)
+    }
+    function set_column_width(i, new_width) {
+        shared.set_column_width(i, new_width)
+    }
+
+    DataTableLayout {
+        id: shared
+        frame: data_table
+        table_width: data_table.width
+        body_width: body.width
+        onSort_requested: key => data_table.sort_requested(key)
+        onOpen_row: id => data_table.open_row(id)
+        onOpen_hosting_servers: (id, column) => data_table.open_hosting_servers(id, column)
+    }
+
+    function fit() {
+        fit_columns = true
+        body.contentX = 0
+    }
+
+    color: AppTheme.surface_color
+    border.width: 1
+    border.color: AppTheme.border_color
+    implicitHeight: 86 + header_height
+    Layout.minimumHeight: 86 + header_height
+    Layout.minimumWidth: Math.max(50, records_label.implicitWidth + 40) + 2
+
+    RowLayout {
+        objectName: "toolbar"
+        x: 1
+        y: 1
+        width: data_table.width - 2
+        height: 34
+        spacing: 0
+
+        Text {
+            id: records_label
+            objectName: "records_label"
+            Layout.leftMargin: 8
+            Layout.preferredHeight: 34
+            text: data_table.row_count + " records"
+            textFormat: Text.PlainText
+            font.pixelSize: AppTheme.base_size - 1
+            color: AppTheme.secondary_text_color
+            verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 34
+        }
+        AppButton {
+            objectName: "fit_columns_button"
+            Layout.rightMargin: 4
+            Layout.preferredHeight: 34
+            Layout.preferredWidth: label_width + 24
+            text: "Fit columns"
+            fit_to_label: true
+            flat: true
+            onClicked: data_table.fit()
+        }
+    }
+
+    Rectangle {
+        objectName: "header_band"
+        x: 1
+        y: 35
+        width: data_table.width - 2
+        height: data_table.header_height
+        color: AppTheme.accent_soft_color
+        clip: true
+
+        Row {
+            objectName: "header_content"
+            x: -body.contentX
+            height: data_table.header_height
+
+            Repeater {
+                model: data_table.columns
+                delegate: DataTableColumnHeader {
+                    required property string modelData
+                    required property int index
+                    table: shared // qmllint disable unqualified
+                    title: modelData
+                    column: index
+                }
+            }
+            Text {
+                objectName: "actions_header"
+                width: 88
+                height: data_table.header_height
+                text: "Actions"
+                textFormat: Text.PlainText
+                color: AppTheme.secondary_text_color
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    ListView {
+        id: body
+        objectName: "body"
+        x: 1
+        y: 35 + data_table.header_height
+        width: Math.max(data_table.width - 2, 50)
+        height: Math.max(50, data_table.height - 36 - data_table.header_height)
+        clip: true
+        model: data_table.rows
+        contentWidth: data_table.content_width
+        flickableDirection: Flickable.AutoFlickIfNeeded
+        boundsBehavior: Flickable.StopAtBounds
+        pixelAligned: true
+        cacheBuffer: Math.max(2 * data_table.row_height, 160)
+        ScrollBar.vertical: ScrollBar {
+            policy: body.contentHeight > body.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+        ScrollBar.horizontal: ScrollBar {
+            policy: body.contentWidth > body.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+
+        delegate: DataTableRow {
+            required property var model
+            required property int index
+            table: shared // qmllint disable unqualified
+            row_cells: model.cells
+            row_id: model.id
+            row_index: index
+        }
+
+        // Stands after the rows, so with no row it is at the top of the body.
+        footer: Item {
+            width: data_table.content_width // qmllint disable unqualified
+            height: data_table.row_count === 0 ? 76 : 0 // qmllint disable unqualified
+            Loader {
+                objectName: "empty_state"
+                active: data_table.row_count === 0 // qmllint disable unqualified
+                sourceComponent: DataTableEmptyState {
+                    width: data_table.content_width // qmllint disable unqualified
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Norva
+
+// One DataTable row: a cell per entry of the row's cells, then the 88 px
+// actions column with the row's button, over the selection colour or the
+// alternating stripe, closed by a one-pixel line. The row shows the selection
+// it is given; its button only reports the row's id.
+Rectangle {
+    id: row
+
+    required property DataTableLayout table
+    required property var row_cells
+    required property double row_id
+    required property int row_index
+
+    readonly property string first_cell: row_cells && row_cells.length > 0 ? row_cells[0] : ""
+
+    width: table.content_width
+    height: table.row_height
+    color: {
+        if (table.selected_id === row_id)
+            return AppTheme.accent_muted_color
+        return row_index % 2 === 0 ? AppTheme.surface_color : AppTheme.background_color
+    }
+
+    Row {
+        height: row.height
+
+        Repeater {
+            model: row.row_cells
+            delegate: DataTableCell {
+                required property string modelData
+                required property int index
+                table: row.table // qmllint disable unqualified
+                text: modelData
+                column: index
+                row_id: row.row_id // qmllint disable unqualified
+                first_cell: row.first_cell // qmllint disable unqualified
+            }
+        }
+        Item {
+            objectName: "action_column"
+            width: 88
+            height: row.table.row_height
+
+            AppButton {
+                objectName: "row_action"
+                x: 6
+                y: (row.table.row_height - 30) / 2
+                width: 76
+                height: 30
+                text: row.table.row_action_label
+                accessible_label: row.table.row_action_label + " " + row.first_cell
+                fit_to_label: true
+                onClicked: row.table.open_row(row.row_id)
+            }
+        }
+    }
+
+    Rectangle {
+        y: row.height - 1
+        width: row.width
+        height: 1
+        color: AppTheme.grid_line
+    }
+}

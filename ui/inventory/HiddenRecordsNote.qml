@@ -1,0 +1,13 @@
+import QtQuick
+import Norva
+
+// Explains the hidden-records list, under the table's filter row.
+Text {
+    objectName: "hidden_note_text"
+    text: "Hidden records are kept here. Choose Restore to return one to the active list."
+    textFormat: Text.PlainText
+    color: AppTheme.secondary_text_color
+    wrapMode: Text.WordWrap
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Dialogs
+import Norva
+
+// The Services and Domains pages (one instance serves both: the kind of the
+// open record decides which list shows): the inventory table and the record
+// panel side by side, or the panel alone on a page of 1100 px or less.
+//
+// The page keeps what only it needs (the panel's edit mode, the optional
+// columns, the editor's section switches; all false whenever it is created)
+// and hands every action on to the window's callbacks. Everything else lives
+// in the window, so it survives the page.
+Item {
+    id: inventory_page
+
+    // The page's own state and actions, which its parts share.
+    InventoryPageState {
+        id: page_state
+        content_width: inventory_page.content_width
+        content_height: inventory_page.content_height
+        onExport_requested: export_dialog.open()
+    }
+    property alias editing: page_state.editing
+    property alias more_columns: page_state.more_columns
+
+    readonly property real content_width: parent ? parent.width - 208 : 0
+    readonly property real content_height: parent ? parent.height - 104 : 0
+    readonly property int record_kind: App.inventory_record.kind
+    readonly property bool wide: content_width > 1100
+
+    x: 184
+    y: 80
+    width: content_width
+    height: content_height
+
+    // Whoever closes the panel, editing and the shown account end with it.
+    Connections {
+        target: App
+        function onInventory_panel_open_changed() {
+            if (!App.inventory_panel_open) {
+                page_state.editing = false
+                App.credentials_unlocked = false
+            }
+        }
+    }
+    // A switch between services and domains closes the panel.
+    onRecord_kindChanged: App.inventory_panel_open = false
+
+    function show_hidden_records(hidden) {
+        page_state.show_hidden_records(hidden)
+    }
+
+    FileDialog {
+        id: export_dialog
+        title: "Export CSV"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["CSV (*.csv)"]
+        defaultSuffix: "csv"
+        onAccepted: {
+            App.inventory_export_path = String(selectedFile)
+            App.invoke_export_inventory()
+        }
+    }
+
+    Row {
+        spacing: 16
+        height: inventory_page.content_height
+
+        Loader {
+            objectName: "inventory_table"
+            active: !App.inventory_panel_open || inventory_page.wide
+            visible: active
+            width: App.inventory_panel_open ? inventory_page.content_width - 456 : inventory_page.content_width
+            height: inventory_page.content_height
+            sourceComponent: InventoryTable {
+                page: page_state // qmllint disable unqualified
+            }
+        }
+        Loader {
+            objectName: "record_panel"
+            active: App.inventory_panel_open
+            visible: active
+            width: inventory_page.wide ? 440 : inventory_page.content_width
+            height: inventory_page.content_height
+            sourceComponent: RecordPanel {
+                page: page_state // qmllint disable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The list side of the Inventory page: the title with "Connections", "Export
+// CSV" and "New", the scope label with the All-servers chip and the
+// active/hidden choice, the hidden-records note, the search, "More columns"
+// and the services or domains table. It keeps nothing of its own: every value
+// is the page's or the window's, so a re-created table shows them at once.
+ColumnLayout {
+    id: list
+
+    required property InventoryPageState page
+
+    readonly property bool domains: page.domains
+    readonly property bool more: page.more_columns
+    readonly property var service_titles: ["Service", "Hosting servers", "Port", "Protocol",
+                                           "Version", "Status", "Tags"]
+    readonly property var domain_titles: ["Domain", "Origin servers", "Parent domain",
+                                          "Registrar", "Expiry", "CDN", "Tags"]
+
+    spacing: 8
+
+    RowLayout {
+        objectName: "title_bar"
+        Layout.fillWidth: true
+        Layout.fillHeight: false
+        Layout.minimumHeight: 44
+        Layout.maximumHeight: 44
+        spacing: 8
+
+        Text {
+            objectName: "title"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 44
+            text: list.domains ? "Domains" : "Services"
+            textFormat: Text.PlainText
+            font.pixelSize: AppTheme.base_size + 11
+            font.weight: 750
+            color: AppTheme.text_color
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        AppButton {
+            objectName: "connections_button"
+            Layout.preferredHeight: 44
+            text: "Connections"
+            fit_to_label: true
+            onClicked: list.page.open_connections()
+        }
+        AppButton {
+            objectName: "export_button"
+            Layout.preferredHeight: 44
+            text: "Export CSV"
+            fit_to_label: true
+            flat: true
+            onClicked: list.page.export_inventory()
+        }
+        AppButton {
+            objectName: "new_button"
+            Layout.preferredHeight: 44
+            text: "New"
+            fit_to_label: true
+            primary: true
+            onClicked: list.page.start_new_record()
+        }
+    }
+
+    RowLayout {
+        objectName: "filter_row"
+        Layout.fillWidth: true
+        Layout.fillHeight: false
+        Layout.minimumHeight: 36
+        spacing: 16
+
+        Text {
+            objectName: "scope_label"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            text: App.inventory_server_filter_label
+            textFormat: Text.PlainText
+            color: AppTheme.secondary_text_color
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Loader {
+            objectName: "all_servers_chip"
+            active: list.page.server_filter_active
+            visible: active
+            Layout.fillHeight: true
+            Layout.minimumHeight: 28
+            // The chip's own width: its label + 24, at most + 28.
+            Layout.maximumWidth: implicitWidth + 4
+            sourceComponent: AllServersChip {
+                page: list.page // qmllint disable unqualified
+            }
+        }
+        ComboBox {
+            objectName: "visibility_choice"
+            Layout.minimumWidth: 190
+            Layout.maximumWidth: 190
+            Layout.preferredWidth: 190
+            Layout.fillHeight: true
+            model: ["Active records", "Hidden records"]
+            currentIndex: App.show_hidden_inventory ? 1 : 0
+            onActivated: index => list.page.show_hidden_records(index === 1)
+            Accessible.name: "Record visibility"
+        }
+    }
+
+    Loader {
+        objectName: "hidden_records_note"
+        active: App.show_hidden_inventory
+        visible: active
+        Layout.fillWidth: true
+        sourceComponent: HiddenRecordsNote {
+            width: list.width // qmllint disable unqualified
+        }
+    }
+
+    TextField {
+        objectName: "search_field"
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.preferredHeight: 36
+        placeholderText: "Search name, tag, note, host, version\u2026"
+        text: App.inventory_search
+        onTextEdited: {
+            App.inventory_search = text
+            App.invoke_inventory_refresh()
+        }
+        Accessible.name: "Search inventory"
+    }
+
+    CheckBox {
+        objectName: "more_columns"
+        Layout.fillWidth: true
+        Layout.minimumHeight: 18
+        text: "More columns"
+        checked: list.page.more_columns
+        onToggled: list.page.more_columns = checked
+    }
+
+    DataTable {
+        objectName: "inventory_data_table"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        columns: list.domains ? list.domain_titles : list.service_titles
+        column_visible: list.domains ? [true, true, list.more, list.more, true, true, list.more]
+                                     : [true, true, true, true, list.more, true, list.more]
+        column_weights: App.inventory_table_widths
+        rows: App.inventory_rows
+        selected_id: App.inventory_record.id // qmllint disable type
+        sort_key: list.page.sort_key
+        hosting_column: 1
+        row_action_label: App.show_hidden_inventory ? "Restore" : "View"
+        onSort_requested: key => list.page.sort_column(key)
+        onOpen_hosting_servers: id => App.invoke_show_hosting_servers(id)
+        onOpen_row: id => {
+            if (App.show_hidden_inventory)
+                App.invoke_hide_inventory_entry(id, false)
+            else
+                list.page.open_entry_in_panel(id)
+        }
+    }
+}

@@ -1,0 +1,213 @@
+import QtQuick
+import QtQuick.Layouts
+import Norva
+
+// The read view of the open service or domain, top to bottom: kind and name
+// with its business, the pending note, the port block (services), the access
+// address with "Copy address", the registration facts (domains), the linked
+// servers with "View server details", tags, notes, responsibility facts, the
+// verification, the saved account, the last verification date and the
+// service relations. Every optional entry exists only while its condition
+// holds, so an absent one takes neither space nor spacing.
+Column {
+    id: view
+
+    required property InventoryPageState page
+
+    readonly property bool service: App.inventory_record.kind === 0
+    readonly property int documentation_state: App.inventory_responsibility.documentation_state
+    readonly property string documentation: App.inventory_responsibility.documentation
+
+    spacing: 14
+
+    RowLayout {
+        objectName: "kind_row"
+        width: view.width
+        spacing: 12
+
+        DetailField {
+            objectName: "kind_field"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            label: view.service ? "Service" : "Domain"
+            value: App.inventory_record.name
+        }
+        OptionalDetailField {
+            objectName: "business_field"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            label: "Business / system"
+            value: App.inventory_record.business
+        }
+    }
+    Loader {
+        objectName: "pending_note"
+        active: App.inventory_record.pending_confirmation
+        visible: active
+        width: view.width
+        sourceComponent: Text {
+            text: "Pending confirmation. Choose Edit to check and confirm this service."
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: AppTheme.dark ? "#f4cf8e" : "#76501d"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+    Loader {
+        objectName: "port_block"
+        active: App.inventory_record.kind === 0
+        visible: active
+        width: view.width
+        sourceComponent: PortProtocolBlock {
+            page: view.page // qmllint disable unqualified
+        }
+    }
+    RowLayout {
+        objectName: "address_row"
+        width: view.width
+        spacing: 12
+
+        DetailField {
+            objectName: "address_field"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            label: "Access address / DNS target"
+            value: App.inventory_record.address
+        }
+        Loader {
+            objectName: "copy_address"
+            active: App.inventory_record.address !== ""
+            visible: active
+            Layout.alignment: Qt.AlignTop
+            Layout.preferredHeight: 36
+            sourceComponent: AppButton {
+                text: "Copy address"
+                fit_to_label: true
+                flat: true
+                onClicked: App.invoke_copy_text(App.inventory_record.address, "Address")
+            }
+        }
+    }
+    Loader {
+        objectName: "domain_block"
+        active: App.inventory_record.kind === 1
+        visible: active
+        width: view.width
+        sourceComponent: DomainRegistrationBlock {}
+    }
+    Text {
+        objectName: "linked_servers_heading"
+        text: "LINKED SERVERS"
+        textFormat: Text.PlainText
+        wrapMode: Text.NoWrap
+        color: AppTheme.text_color
+        font.pixelSize: AppTheme.base_size - 1
+        font.weight: 650
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    Column {
+        objectName: "linked_servers"
+        width: view.width
+        Repeater {
+            model: App.inventory_host_choices
+            delegate: LinkedServerRow {
+                width: view.width // qmllint disable unqualified
+            }
+        }
+    }
+    AppButton {
+        objectName: "view_server_details"
+        width: Math.max(Math.min(view.width, label_width + 28), 28)
+        height: 36
+        text: "View server details"
+        fit_to_label: true
+        flat: true
+        onClicked: App.invoke_show_hosting_servers(App.inventory_record.id) // qmllint disable type
+    }
+    OptionalDetailField {
+        width: view.width
+        label: "Tags"
+        value: App.inventory_record.tags
+    }
+    OptionalDetailField {
+        width: view.width
+        label: "Notes"
+        value: App.inventory_record.notes
+    }
+    OptionalDetailField {
+        width: view.width
+        label: "Technical contact"
+        value: App.inventory_responsibility.owner
+    }
+    OptionalDetailField {
+        width: view.width
+        label: "Backup contact"
+        value: App.inventory_responsibility.backup_contact
+    }
+    OptionalDetailField {
+        width: view.width
+        label: "Environment"
+        value: App.inventory_responsibility.environment
+    }
+    Loader {
+        objectName: "documentation_field"
+        active: view.documentation_state !== 0
+        visible: active
+        width: view.width
+        sourceComponent: DetailField {
+            label: "Documentation"
+            value: view.documentation_state === 1 ? "Unknown" // qmllint disable unqualified
+                 : view.documentation_state === 2 ? "Not applicable" : view.documentation
+        }
+    }
+    Loader {
+        objectName: "open_documentation"
+        active: view.documentation_state === 3 && view.documentation !== ""
+        visible: active
+        sourceComponent: AppButton {
+            width: Math.max(Math.min(view.width, label_width + 28), 28) // qmllint disable unqualified
+            height: 36
+            text: "Open documentation"
+            fit_to_label: true
+            onClicked: App.invoke_open_documentation_link(App.inventory_responsibility.documentation)
+        }
+    }
+    OptionalDetailField {
+        width: view.width
+        label: "Information source"
+        value: App.inventory_responsibility.source
+    }
+    DetailField {
+        objectName: "verification_field"
+        width: view.width
+        label: "Verification"
+        value: App.inventory_responsibility.verification
+    }
+    Loader {
+        objectName: "saved_account"
+        active: App.inventory_record.has_credentials
+        visible: active
+        width: view.width
+        sourceComponent: SavedAccountBlock {
+            page: view.page // qmllint disable unqualified
+        }
+    }
+    DetailField {
+        objectName: "last_verified_field"
+        width: view.width
+        label: "Last verified"
+        value: App.inventory_record.verified_at
+    }
+    Repeater {
+        model: App.inventory_detail_rows_b
+        delegate: DetailField {
+            required property string title
+            required property string detail
+            width: view.width // qmllint disable unqualified
+            label: title
+            value: detail
+        }
+    }
+}
