@@ -1,5 +1,6 @@
 #include "shell/shell.hpp"
 
+#include "shell/inventory_editor_hooks.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
 #include "storage/options.hpp"
@@ -69,8 +70,12 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
       m_servers(window, workspace, m_navigation),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
-      m_clipboard(window, services) {
+      m_clipboard(window, services),
+      m_inventory_editor(window, workspace, services.timers,
+                         record_editor_hooks(window, workspace)) {
     m_navigation.register_page(kServersPage, m_servers);
+    // Accounts are sealed through the platform's protector, which every build has.
+    window.set_credential_storage_available(true);
 }
 
 Status Shell::load() {

@@ -2,11 +2,13 @@
 //
 // Its setup gives every test engine a window state object of its own (the `App`
 // singleton) whose timers are driven by hand, a stand-in for the shell's
-// navigation handler, and the module `NorvaTest` with four helpers:
+// navigation handler, and the module `NorvaTest` with five helpers:
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows.
+//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestRecordEditor the record editor's callbacks and list models.
+#include "record_editor_probe.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 
@@ -366,6 +368,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
         engine->setProperty("TestServers",
                             QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
+        engine->setProperty("TestRecordEditor",
+                            QVariant::fromValue<QObject*>(new RecordEditorProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -389,6 +393,7 @@ class Setup : public QObject {
             register_helper<TimerProbe>("TestTimers");
             register_helper<ShellProbe>("TestShell");
             register_helper<ServersProbe>("TestServers");
+            register_helper<RecordEditorProbe>("TestRecordEditor");
             return true;
         }();
         (void)registered;
