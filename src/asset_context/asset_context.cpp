@@ -95,7 +95,9 @@ Result<AssetContext> validate_asset_context(const ResponsibilityRecord& record) 
         context.documentation = std::move(documentation);
     }
 
-    if (text::char_count(record.checked_by) > kCheckedByMax || !is_single_line(record.checked_by))
+    // The name is only stored with a check; left over in a hidden field it blocks nothing.
+    if (record.checked &&
+        (text::char_count(record.checked_by) > kCheckedByMax || !is_single_line(record.checked_by)))
         return fail(invalid(std::string(kCheckedByMessage)));
     return context;
 }

@@ -9,7 +9,7 @@ namespace norva {
 namespace {
 
 constexpr std::string_view kInputMessage =
-    "Choose another service and keep relation notes under 2048 characters";
+    "Choose another service and keep relation notes to at most 2048 characters";
 constexpr std::string_view kActiveMessage = "Relations require two active service records";
 constexpr std::string_view kLimitMessage = "Relations are limited to 20000 records";
 constexpr std::size_t kNotesMaxChars = 2048;

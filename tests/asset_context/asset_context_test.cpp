@@ -92,14 +92,35 @@ TEST(AssetContextValidation, ChecksEachFieldInTurn) {
              r.documentation = "not a link";
          },
          kAccepted},
-        {"checker of 160", [](ResponsibilityRecord& r) { r.checked_by = std::string(160, 'c'); },
+        {"checker of 160",
+         [](ResponsibilityRecord& r) {
+             r.checked = true;
+             r.checked_by = std::string(160, 'c');
+         },
          kAccepted},
-        {"checker of 161", [](ResponsibilityRecord& r) { r.checked_by = std::string(161, 'c'); },
+        {"checker of 161",
+         [](ResponsibilityRecord& r) {
+             r.checked = true;
+             r.checked_by = std::string(161, 'c');
+         },
          kCheckedBy},
         {"checker counted before trimming",
-         [](ResponsibilityRecord& r) { r.checked_by = std::string(160, 'c') + " "; }, kCheckedBy},
-        {"line break in checker", [](ResponsibilityRecord& r) { r.checked_by = "Ana\r\n"; },
+         [](ResponsibilityRecord& r) {
+             r.checked = true;
+             r.checked_by = std::string(160, 'c') + " ";
+         },
          kCheckedBy},
+        {"line break in checker",
+         [](ResponsibilityRecord& r) {
+             r.checked = true;
+             r.checked_by = "Ana\r\n";
+         },
+         kCheckedBy},
+        // Without the check the name is not stored, so a leftover cannot block the save.
+        {"unchecked leftover checker of 161",
+         [](ResponsibilityRecord& r) { r.checked_by = std::string(161, 'c'); }, kAccepted},
+        {"unchecked leftover checker with a line break",
+         [](ResponsibilityRecord& r) { r.checked_by = "Ana\nOps"; }, kAccepted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

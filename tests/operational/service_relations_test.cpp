@@ -13,7 +13,7 @@ namespace {
 using test::outcome;
 
 constexpr const char* kInput =
-    "Choose another service and keep relation notes under 2048 characters";
+    "Choose another service and keep relation notes to at most 2048 characters";
 constexpr const char* kActive = "Relations require two active service records";
 constexpr const char* kLimit = "Relations are limited to 20000 records";
 

@@ -10,6 +10,7 @@ QtObject {
 
     property bool editing: false
     property bool more_columns: false
+    property bool more_details_open: false
     property bool edit_access_account: false
     property bool edit_service_relations: false
     property bool show_responsibility: false
@@ -41,6 +42,7 @@ QtObject {
         App.invoke_open_inventory_entry(id)
         state.editing = false
         state.edit_access_account = false
+        state.more_details_open = false
         state.edit_service_relations = false
         App.inventory_panel_open = true
     }

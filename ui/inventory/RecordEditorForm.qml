@@ -1,15 +1,117 @@
 import QtQuick
+import QtQuick.Layouts
 import Norva
 
-// Stands in the record panel's edit mode until the record editor takes its
-// place.
-Text {
-    objectName: "record_editor_placeholder"
-    height: implicitHeight
-    text: "The record editor is not available yet."
-    textFormat: Text.PlainText
-    wrapMode: Text.WordWrap
-    color: AppTheme.secondary_text_color
-    Accessible.role: Accessible.StaticText
-    Accessible.name: text
+// The edit form of one service or domain in the record panel. It edits the
+// window's `inventory_record`, `inventory_responsibility`, the server picker's
+// rows and the account and relation forms in place and keeps nothing of its
+// own; the panel's buttons save or discard. What it shows follows the record's
+// kind (0 service, anything else the domain set), whether it is stored (id not
+// 0) and the three section flags.
+//
+// The flags belong to the page that hosts the form, so they outlive it: the
+// host binds `more_details_open`, `edit_access_account` and
+// `edit_service_relations`, and writes back what the form's check boxes report
+// through the three `*_toggled` signals. The form never assigns them itself.
+// The form is as wide as its host makes it (the panel's content width less 28)
+// and reports its height as implicitHeight.
+ColumnLayout {
+    id: form
+
+    property bool more_details_open: false
+    property bool edit_access_account: false
+    property bool edit_service_relations: false
+
+    signal more_details_toggled(bool open)
+    signal edit_access_account_toggled(bool open)
+    signal edit_service_relations_toggled(bool open)
+
+    readonly property bool service: App.inventory_record.kind === 0
+    readonly property bool stored: App.inventory_record.id !== 0 // qmllint disable type
+
+    spacing: 8
+
+    EditorBlock {
+        objectName: "pending_block"
+        active: App.inventory_record.pending_confirmation
+        sourceComponent: EditorPendingConfirmationNote {}
+    }
+
+    RecordFieldCaption {
+        objectName: "name_caption"
+        text: form.service ? "NAME *" : "DOMAIN / HOSTNAME *"
+        Layout.fillWidth: true
+    }
+    EditorTextField {
+        objectName: "name_field"
+        placeholderText: form.service ? "Orders PostgreSQL primary" : "app.example.com"
+        text: App.inventory_record.name
+        onTextEdited: App.inventory_record.name = text
+        Accessible.name: "Service name or domain"
+    }
+
+    EditorBlock {
+        objectName: "port_block"
+        active: form.service
+        sourceComponent: PortProtocolSection {}
+    }
+
+    ServerPickerBlock {
+        objectName: "server_block"
+        service: form.service
+        Layout.fillWidth: true
+    }
+
+    EditorCheckBox {
+        objectName: "more_details_box"
+        text: "More record details (optional)"
+        value: form.more_details_open
+        onToggled_to: checked => form.more_details_toggled(checked)
+    }
+    EditorBlock {
+        objectName: "more_details_block"
+        active: form.more_details_open
+        sourceComponent: MoreRecordDetailsSection {}
+    }
+
+    ResponsibilityToggle {
+        objectName: "responsibility_toggle"
+        responsibility: App.inventory_responsibility
+        Layout.fillWidth: true
+        onResponsibility_edited: record => App.inventory_responsibility = record
+        onOpen_documentation: url => App.invoke_open_documentation_link(url)
+    }
+
+    EditorBlock {
+        objectName: "account_toggle_block"
+        active: form.service
+        sourceComponent: EditAccessAccountToggle {
+            value: form.edit_access_account // qmllint disable unqualified
+            onToggled_to: checked => form.edit_access_account_toggled(checked) // qmllint disable unqualified
+        }
+    }
+    EditorBlock {
+        objectName: "account_block"
+        active: form.service && form.edit_access_account
+        sourceComponent: AccessAccountSection {}
+    }
+
+    EditorBlock {
+        objectName: "verification_block"
+        active: form.stored
+        sourceComponent: EditorVerificationNote {}
+    }
+    EditorBlock {
+        objectName: "relations_toggle_block"
+        active: form.service && form.stored
+        sourceComponent: EditServiceRelationsToggle {
+            value: form.edit_service_relations // qmllint disable unqualified
+            onToggled_to: checked => form.edit_service_relations_toggled(checked) // qmllint disable unqualified
+        }
+    }
+    EditorBlock {
+        objectName: "relations_block"
+        active: form.service && form.stored && form.edit_service_relations
+        sourceComponent: ServiceRelationsSection {}
+    }
 }

@@ -89,6 +89,12 @@ Rectangle {
                 width: content.inner_width
                 sourceComponent: RecordEditorForm {
                     width: content.inner_width // qmllint disable unqualified
+                    more_details_open: panel.page.more_details_open // qmllint disable unqualified
+                    edit_access_account: panel.page.edit_access_account // qmllint disable unqualified
+                    edit_service_relations: panel.page.edit_service_relations // qmllint disable unqualified
+                    onMore_details_toggled: open => panel.page.more_details_open = open // qmllint disable unqualified
+                    onEdit_access_account_toggled: open => panel.page.edit_access_account = open // qmllint disable unqualified
+                    onEdit_service_relations_toggled: open => panel.page.edit_service_relations = open // qmllint disable unqualified
                 }
             }
             Loader {

@@ -57,8 +57,8 @@ InventoryController::InventoryController(ui::AppWindowState& window, Workspace& 
             &InventoryController::hide_entry);
     connect(&window, &Window::export_inventory_requested, this,
             &InventoryController::export_inventory);
-    connect(&window, &Window::unlock_credentials_requested, this,
-            &InventoryController::unlock_credentials);
+    // unlock_credentials is served by the record editor's controller, whose re-lock keeps
+    // what was typed after the unlock; the panel's reset here still forgets the account.
     connect(&window, &Window::open_service_requested, this, &InventoryController::open_service);
     // Whoever closes the panel, the account it revealed goes with it: it must not wait for
     // the re-lock beside a closed panel, nor show up under the next entry.

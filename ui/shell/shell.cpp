@@ -1,5 +1,6 @@
 #include "shell/shell.hpp"
 
+#include "shell/inventory_editor_hooks.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
 #include "storage/options.hpp"
@@ -72,10 +73,25 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_servers(window, workspace, m_navigation),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_clipboard(window, services), m_ports(window, workspace, m_servers),
-      m_inventory(window, workspace, services) {
+      m_inventory(window, workspace, services),
+      m_inventory_editor(window, workspace, services.timers,
+                         {.refresh_page =
+                              [this]() -> Status {
+                                  NORVA_CHECK(m_inventory.refresh());
+                                  return refresh_record_editor_models(m_window,
+                                                                      m_workspace.store());
+                              },
+                          .open_entry =
+                              [this](std::int64_t id) -> Status {
+                                  NORVA_CHECK(m_inventory.open_entry(id));
+                                  return refresh_record_editor_models(m_window,
+                                                                      m_workspace.store());
+                              }}) {
     m_navigation.register_page(kServersPage, m_servers);
     m_navigation.register_page(kServicesPage, m_inventory);
     m_navigation.register_page(kDomainsPage, m_inventory);
+    // Accounts are sealed through the platform's protector, which every build has.
+    window.set_credential_storage_available(true);
 }
 
 Status Shell::load() {

@@ -2,6 +2,7 @@
 
 #include "shell/clipboard_controller.hpp"
 #include "shell/inventory_controller.hpp"
+#include "shell/inventory_editor_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -34,6 +35,7 @@ class Shell {
     [[nodiscard]] ServersController& servers() { return m_servers; }
     [[nodiscard]] OptionsController& options() { return m_options; }
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
+    [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
 
   private:
     ui::AppWindowState& m_window;
@@ -45,6 +47,7 @@ class Shell {
     ClipboardController m_clipboard;
     PortsController m_ports;
     InventoryController m_inventory;
+    InventoryEditorController m_inventory_editor;
 };
 
 } // namespace norva::shell

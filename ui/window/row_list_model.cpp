@@ -40,6 +40,23 @@ QVariantMap RowListModel::get(int index) const {
     return fields;
 }
 
+bool RowListModel::set(int index, const QVariantMap& fields) {
+    if (index < 0 || index >= count())
+        return false;
+    QVariant row = m_rows.at(index);
+    for (int field = 0; field < m_row_type->propertyCount(); ++field) {
+        const QMetaProperty property = m_row_type->property(field);
+        const auto found = fields.constFind(QString::fromLatin1(property.name()));
+        if (found != fields.constEnd())
+            property.writeOnGadget(row.data(), *found);
+    }
+    if (row == m_rows.at(index))
+        return false;
+    m_rows[index] = std::move(row);
+    emit dataChanged(this->index(index), this->index(index));
+    return true;
+}
+
 bool RowListModel::replace_variants(QList<QVariant> rows) {
     const QMetaType type = m_row_type->metaType();
     for (const QVariant& row : rows)

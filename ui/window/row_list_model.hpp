@@ -86,6 +86,9 @@ class RowListModel : public QAbstractListModel {
     /// The row at `index` as a map of field name to value, for script code; empty when out
     /// of range.
     Q_INVOKABLE QVariantMap get(int index) const;
+    /// Give the row at `index` the values of `fields` (field name to value; other fields keep
+    /// theirs) and report it as changed; false when out of range or nothing changed.
+    Q_INVOKABLE bool set(int index, const QVariantMap& fields);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -10,6 +10,8 @@
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
 //   TestPorts   the Ports dialog's callbacks, recorded, and its rows.
 #include "../support/quick_test_platform.hpp"
+//   TestRecordEditor the record editor's callbacks and list models.
+#include "record_editor_probe.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 
@@ -469,6 +471,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new InventoryProbe(*state, engine)));
         engine->setProperty("TestPorts",
                             QVariant::fromValue<QObject*>(new PortsProbe(*state, engine)));
+        engine->setProperty("TestRecordEditor",
+                            QVariant::fromValue<QObject*>(new RecordEditorProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -494,6 +498,7 @@ class Setup : public QObject {
             register_helper<ServersProbe>("TestServers");
             register_helper<InventoryProbe>("TestInventory");
             register_helper<PortsProbe>("TestPorts");
+            register_helper<RecordEditorProbe>("TestRecordEditor");
             return true;
         }();
         (void)registered;

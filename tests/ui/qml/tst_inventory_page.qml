@@ -137,6 +137,7 @@ Item {
             open_record(7, 0)
             page.editing = true
             App.credentials_unlocked = true
+            waitForRendering(page) // the editor form lays itself out before the click lands
             mouseClick(findChild(page, "close_button"))
             verify(!App.inventory_panel_open)
             verify(!page.editing)

@@ -1,0 +1,538 @@
+#include "operational/inventory.hpp"
+#include "operational/service_relations.hpp"
+#include "shell/inventory_editor_controller.hpp"
+#include "shell/inventory_editor_hooks.hpp"
+#include "shell/shell.hpp"
+#include "shell/workspace.hpp"
+#include "storage/store.hpp"
+#include "support/fake_credential_protector.hpp"
+#include "support/fake_platform.hpp"
+#include "support/temp_dir.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace norva::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kSaved = QStringLiteral("Inventory saved");
+const QString kBothFields =
+    QStringLiteral("Import data is invalid: Enter both username and password to replace the "
+                   "saved account");
+const QString kTooLong = QStringLiteral("Import data is invalid: Username or password is too long");
+
+/// The real shell over a store on disk, with the fake keyring: the record editor's callbacks
+/// run as the window invokes them.
+class RecordEditorShell : public testing::Test {
+  protected:
+    std::int64_t add_server(const std::string& name, const std::string& ip) {
+        EXPECT_TRUE(db().run("INSERT INTO server_records (name, purpose, ip_address, ports) "
+                             "VALUES (?1, 'web', ?2, '22')",
+                             name, ip));
+        return db().last_insert_rowid();
+    }
+
+    /// A service or domain saved straight through the store.
+    std::int64_t add_entry(const std::string& name, std::int32_t kind = 0) {
+        Details details;
+        details.name = name;
+        const Result<std::int64_t> id = save_inventory_record(
+            workspace.store(), 0, kind, details, {}, KeepCredentials{}, std::nullopt);
+        EXPECT_TRUE(id.has_value());
+        return id.value_or(0);
+    }
+
+    /// Open an entry in the record panel, as the page would.
+    void open(std::int64_t id) {
+        const Status opened = shell::open_record_editor_entry(window, workspace.store(), id);
+        ASSERT_TRUE(opened.has_value()) << error_structured(opened.error());
+    }
+
+    void new_record(int kind, const QString& name) {
+        ui::InventoryRecord record;
+        record.name = name;
+        record.kind = kind;
+        window.set_inventory_record(record);
+    }
+
+    static ui::ResponsibilityRecord responsibility(const QString& owner, const QString& reviewer,
+                                                   bool checked) {
+        ui::ResponsibilityRecord record;
+        record.owner = owner;
+        record.reviewer = reviewer;
+        record.mark_checked = checked;
+        return record;
+    }
+
+    void type_account(const QString& user, const QString& secret) {
+        window.set_account_user_name(user);
+        window.set_account_secret(secret);
+    }
+
+    void save() { window.invoke_save_inventory_entry(); }
+
+    std::optional<InventoryEntry> stored(std::int64_t id) {
+        auto entries = list_inventory(workspace.store());
+        for (InventoryEntry& entry : entries.value())
+            if (entry.id == id)
+                return entry;
+        return std::nullopt;
+    }
+
+    AccessAccount stored_account(std::int64_t id) {
+        Result<AccessAccount> account = load_credentials(workspace.store(), id);
+        EXPECT_TRUE(account.has_value());
+        return account ? std::move(*account) : AccessAccount{};
+    }
+
+    void store_account(std::int64_t id, const QString& user, const QString& secret) {
+        open(id);
+        type_account(user, secret);
+        save();
+        ASSERT_EQ(window.status_text(), kSaved);
+    }
+
+    std::int64_t count(const std::string& sql) { return db().query_int(sql).value_or(-1); }
+
+    sql::Db& db() { return workspace.store().db(); }
+
+    FakeCredentialScope keyring;
+    TempDir folder;
+    shell::Workspace workspace{open_store_in(folder.path()).value()};
+    ui::AppWindowState window{nullptr};
+    FakePlatform platform;
+    shell::Shell shell{window, workspace, platform.services()};
+};
+
+TEST_F(RecordEditorShell, SavesANewServiceWithItsHostsAccountAndResponsibility) {
+    const std::int64_t web = add_server("web-01", "10.0.0.1");
+    add_server("web-02", "10.0.0.2");
+    const std::int64_t db_server = add_server("db-01", "10.0.0.3");
+    new_record(0, QStringLiteral("Orders DB"));
+    window.set_inventory_host_choices({{.label = "web-01", .id = web, .selected = true},
+                                       {.label = "web-02", .id = web + 1, .selected = false},
+                                       {.label = "db-01", .id = db_server, .selected = true}});
+    window.set_inventory_responsibility(responsibility(QStringLiteral("Ana"), {}, false));
+    type_account(QStringLiteral("orders"), QStringLiteral("s3cr\"et\\"));
+
+    save();
+
+    EXPECT_EQ(window.status_text(), kSaved);
+    EXPECT_FALSE(window.status_is_error());
+    const ui::InventoryRecord reopened = window.inventory_record();
+    ASSERT_NE(reopened.id, 0);
+    EXPECT_EQ(reopened.name, QStringLiteral("Orders DB"));
+    EXPECT_TRUE(reopened.has_credentials);
+    EXPECT_EQ(window.inventory_responsibility().owner, QStringLiteral("Ana"));
+    EXPECT_EQ(window.account_user_name(), QString());
+    EXPECT_EQ(window.account_secret(), QString());
+
+    const auto entry = stored(reopened.id);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->host_server_ids, (std::vector<std::int64_t>{web, db_server}));
+    const AccessAccount account = stored_account(reopened.id);
+    EXPECT_EQ(account.user_name, "orders");
+    EXPECT_EQ(account.secret.view(), "s3cr\"et\\");
+}
+
+TEST_F(RecordEditorShell, NoPlainAccountReachesTheDatabaseFile) {
+    new_record(0, QStringLiteral("Vault"));
+    const std::string secret = "correct-horse-battery-staple";
+    type_account(QStringLiteral("vault-admin-user"), QString::fromStdString(secret));
+    save();
+    ASSERT_EQ(window.status_text(), kSaved);
+    ASSERT_TRUE(db().exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        if (!file.is_regular_file())
+            continue;
+        const std::string bytes = read_file(file.path());
+        SCOPED_TRACE(file.path().string());
+        EXPECT_EQ(bytes.find(secret), std::string::npos);
+        EXPECT_EQ(bytes.find("vault-admin-user"), std::string::npos);
+    }
+}
+
+TEST_F(RecordEditorShell, SavingConfirmsAPendingService) {
+    const std::int64_t id = add_entry("imported - SSH");
+    ASSERT_TRUE(db().run("UPDATE operational_inventory SET data = json_set(data, "
+                         "'$.pending_confirmation', json('true')) WHERE id = ?1",
+                         id));
+    open(id);
+    ASSERT_TRUE(window.inventory_record().pending_confirmation);
+
+    save();
+
+    EXPECT_EQ(window.status_text(), kSaved);
+    EXPECT_FALSE(stored(id)->details.pending_confirmation);
+    EXPECT_FALSE(window.inventory_record().pending_confirmation);
+}
+
+/// What the account form holds at save time, and what the stored account is afterwards.
+struct AccountCase {
+    const char* name;
+    int kind;
+    bool remove;
+    QString user;
+    QString secret;
+    QString status;
+    /// The stored user name afterwards; "" when no account is stored.
+    std::string stored_user;
+};
+
+void PrintTo(const AccountCase& c, std::ostream* out) { *out << c.name; }
+
+class AccountFormOnSave : public RecordEditorShell,
+                          public testing::WithParamInterface<AccountCase> {};
+
+TEST_P(AccountFormOnSave, DecidesTheStoredAccount) {
+    const AccountCase& c = GetParam();
+    const std::int64_t id = add_entry(c.kind == 0 ? "entry" : "example.org", c.kind);
+    if (c.kind == 0)
+        store_account(id, QStringLiteral("old-user"), QStringLiteral("old-secret"));
+    open(id);
+    type_account(c.user, c.secret);
+    window.set_remove_saved_account(c.remove);
+
+    save();
+
+    EXPECT_EQ(window.status_text(), c.status);
+    EXPECT_EQ(stored_account(id).user_name, c.stored_user);
+    if (c.status != kSaved) {
+        // A refusal keeps everything typed, for the user to correct.
+        EXPECT_EQ(window.account_user_name(), c.user);
+        EXPECT_EQ(window.account_secret(), c.secret);
+    }
+}
+
+const QString k1024 = QString(1024, QLatin1Char('u'));
+const QString k4096 = QString(4096, QLatin1Char('p'));
+// "ø" is two UTF-8 bytes: 513 of them pass the character count but not the byte count.
+const QString kUser1026Bytes = QString(513, QChar(0x00F8));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AccountFormOnSave,
+    testing::Values(
+        AccountCase{"BlankFieldsKeep", 0, false, "", "", kSaved, "old-user"},
+        AccountCase{"BothFilledReplace", 0, false, "new-user", "new", kSaved, "new-user"},
+        AccountCase{"BlanksAreText", 0, false, " ", " ", kSaved, " "},
+        AccountCase{"RemoveWinsOverTexts", 0, true, "new-user", "new", kSaved, ""},
+        AccountCase{"OnlySecretRefused", 0, false, "", "new", kBothFields, "old-user"},
+        AccountCase{"OnlyUserRefused", 0, false, "new-user", "", kBothFields, "old-user"},
+        AccountCase{"LongestAccepted", 0, false, k1024, k4096, kSaved, std::string(1024, 'u')},
+        AccountCase{"UserOneByteOver", 0, false, k1024 + "u", "p", kTooLong, "old-user"},
+        AccountCase{"UserOverInBytes", 0, false, kUser1026Bytes, "p", kTooLong, "old-user"},
+        AccountCase{"SecretOneByteOver", 0, false, "u", k4096 + "p", kTooLong, "old-user"},
+        // A domain has no account: leftovers of the form neither block nor reach its save.
+        AccountCase{"DomainIgnoresHalfForm", 1, false, "", "left over", kSaved, ""},
+        AccountCase{"DomainIgnoresFullForm", 1, false, "user", "secret", kSaved, ""},
+        AccountCase{"DomainIgnoresRemove", 1, true, "", "", kSaved, ""}),
+    [](const testing::TestParamInfo<AccountCase>& param) { return param.param.name; });
+
+TEST_F(RecordEditorShell, TurningTheRecordIntoADomainEmptiesTheAccountForm) {
+    new_record(0, QStringLiteral("api"));
+    type_account(QStringLiteral("user"), QStringLiteral("secret"));
+    window.set_remove_saved_account(true);
+    window.set_credentials_unlocked(true);
+
+    ui::InventoryRecord record = window.inventory_record();
+    record.name = QStringLiteral("api.example.com");
+    window.set_inventory_record(record);
+    EXPECT_EQ(window.account_secret(), QStringLiteral("secret")) << "edits of a service keep it";
+
+    record.kind = 1;
+    window.set_inventory_record(record);
+    EXPECT_EQ(window.account_user_name(), QString());
+    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_FALSE(window.remove_saved_account());
+    EXPECT_FALSE(window.credentials_unlocked());
+}
+
+TEST_F(RecordEditorShell, AFailedReopenAfterTheSaveIsReportedInsteadOfSuccess) {
+    new_record(1, QStringLiteral("example.org"));
+    shell.inventory_editor().set_hooks(
+        {.refresh_page = [] { return Status{}; },
+         .open_entry = [](std::int64_t) -> Status { return fail(invalid("reopen failed")); }});
+
+    save();
+
+    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: reopen failed"));
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 1) << "the save itself stands";
+}
+
+TEST_F(RecordEditorShell, ARefusedSaveStoresNothing) {
+    new_record(1, QStringLiteral("not a host name"));
+    save();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 0);
+    EXPECT_EQ(window.inventory_record().name, QStringLiteral("not a host name"));
+}
+
+TEST_F(RecordEditorShell, ALeftoverCheckerNameBlocksNoSave) {
+    new_record(1, QStringLiteral("example.org"));
+    window.set_inventory_responsibility(responsibility({}, QString(161, QLatin1Char('c')), false));
+    save();
+    EXPECT_EQ(window.status_text(), kSaved);
+
+    window.set_inventory_responsibility(responsibility({}, QString(161, QLatin1Char('c')), true));
+    save();
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("Import data is invalid: Checked by must be single-line text of at "
+                             "most 160 characters"));
+}
+
+// Unlocking and the re-lock 30 seconds later.
+
+class UnlockedAccount : public RecordEditorShell {
+  protected:
+    void SetUp() override {
+        m_id = add_entry("api");
+        store_account(m_id, QStringLiteral("saved-user"), QStringLiteral("saved-secret"));
+        open(m_id);
+    }
+    void unlock() { window.invoke_unlock_credentials(); }
+    std::int64_t m_id = 0;
+};
+
+TEST_F(UnlockedAccount, UnlockFillsTheFormForThirtySeconds) {
+    unlock();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
+    EXPECT_EQ(window.account_user_name(), QStringLiteral("saved-user"));
+    EXPECT_EQ(window.account_secret(), QStringLiteral("saved-secret"));
+    window.set_credentials_unlocked(true);
+
+    platform.timers.advance(29999ms);
+    EXPECT_EQ(window.account_secret(), QStringLiteral("saved-secret"));
+    platform.timers.advance(1ms);
+    EXPECT_EQ(window.account_user_name(), QString());
+    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_FALSE(window.credentials_unlocked());
+}
+
+TEST_F(UnlockedAccount, ASecondUnlockStartsTheThirtySecondsAfresh) {
+    unlock();
+    platform.timers.advance(20s);
+    unlock();
+    platform.timers.advance(20s);
+    EXPECT_EQ(window.account_secret(), QStringLiteral("saved-secret"));
+    platform.timers.advance(10s);
+    EXPECT_EQ(window.account_secret(), QString());
+}
+
+TEST_F(UnlockedAccount, TheRelockKeepsWhatWasTypedSinceAndTheRemoveChoice) {
+    struct Case {
+        const char* name;
+        QString user;   ///< typed after the unlock; null = left as unlocked
+        QString secret; ///< likewise
+        bool remove;
+        QString user_after;
+        QString secret_after;
+    };
+    const std::vector<Case> cases = {
+        {"new secret typed", {}, "new-secret", false, "", "new-secret"},
+        {"both replaced", "new-user", "new-secret", false, "new-user", "new-secret"},
+        {"user cleared by hand", "", {}, false, "", ""},
+        {"remove ticked", {}, {}, true, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unlock();
+        if (!c.user.isNull())
+            window.set_account_user_name(c.user);
+        if (!c.secret.isNull())
+            window.set_account_secret(c.secret);
+        window.set_remove_saved_account(c.remove);
+
+        platform.timers.advance(30s);
+
+        EXPECT_EQ(window.account_user_name(), c.user_after);
+        EXPECT_EQ(window.account_secret(), c.secret_after);
+        EXPECT_EQ(window.remove_saved_account(), c.remove);
+        type_account({}, {});
+        window.set_remove_saved_account(false);
+    }
+}
+
+TEST_F(UnlockedAccount, AReplacementTypedAfterTheUnlockIsSavedAfterTheRelock) {
+    unlock();
+    type_account(QStringLiteral("new-user"), QStringLiteral("new-secret"));
+    platform.timers.advance(30s);
+    save();
+    EXPECT_EQ(window.status_text(), kSaved);
+    EXPECT_EQ(stored_account(m_id).secret.view(), "new-secret");
+}
+
+TEST_F(UnlockedAccount, ARemovalChosenAfterTheUnlockIsAppliedAfterTheRelock) {
+    unlock();
+    window.set_remove_saved_account(true);
+    platform.timers.advance(30s);
+    save();
+    EXPECT_EQ(window.status_text(), kSaved);
+    EXPECT_EQ(stored_account(m_id).user_name, "");
+}
+
+TEST_F(UnlockedAccount, AFailedUnlockChangesNothing) {
+    type_account(QStringLiteral("typed"), QStringLiteral("typed-secret"));
+    keyring.fake.fail_next = true;
+    unlock();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("Import data is invalid: ") +
+                  QString::fromUtf8(FakeCredentialProtector::kLockedText));
+    EXPECT_EQ(window.account_secret(), QStringLiteral("typed-secret"));
+    EXPECT_EQ(platform.timers.pending(), 0u);
+}
+
+TEST_F(UnlockedAccount, AnEntryWithoutAccountUnlocksToEmptyFields) {
+    const std::int64_t other = add_entry("other");
+    open(other);
+    unlock();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
+    EXPECT_EQ(window.account_user_name(), QString());
+}
+
+// Relations of the open service.
+
+class ServiceRelationsForm : public RecordEditorShell {
+  protected:
+    void SetUp() override {
+        m_cache = add_entry("cache");
+        m_db = add_entry("db");
+        m_web = add_entry("web");
+        open(m_web);
+    }
+
+    QStringList lines() const {
+        QStringList out;
+        for (const ui::InventoryDetailRow& row :
+             window.inventory_detail_rows_b()->rows<ui::InventoryDetailRow>())
+            out.append(row.title + QStringLiteral(" | ") + row.detail);
+        return out;
+    }
+
+    /// Choose `target` among the offered targets and add with the kind and notes.
+    void add(std::int64_t target, int kind, const QString& notes) {
+        const QList<ui::InventoryChoice> targets =
+            window.relation_target_choices()->rows<ui::InventoryChoice>();
+        int index = -1;
+        for (int i = 0; i < targets.size(); ++i)
+            if (targets[i].id == target)
+                index = i;
+        ASSERT_GE(index, 0);
+        window.set_relation_target_index(index);
+        window.set_relation_kind_index(kind);
+        window.set_relation_notes(notes);
+        window.invoke_add_service_relation();
+    }
+
+    std::int64_t links() {
+        return count("SELECT count(*) FROM resource_links WHERE source_type = 'service' "
+                     "AND target_type = 'service'");
+    }
+
+    std::int64_t m_cache = 0, m_db = 0, m_web = 0;
+};
+
+TEST_F(ServiceRelationsForm, AddListsTheRelationAndEmptiesOnlyTheNotes) {
+    EXPECT_EQ(window.inventory_text_choices(), (QStringList{"db", "cache"}));
+    add(m_db, 0, QStringLiteral("reads orders"));
+
+    EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | reads orders"}));
+    EXPECT_EQ(window.relation_notes(), QString());
+    EXPECT_EQ(window.relation_kind_index(), 0);
+    EXPECT_EQ(window.relation_target_index(), 0);
+    EXPECT_EQ(window.status_text(), QString()) << "a success writes no status";
+    EXPECT_EQ(links(), 1);
+
+    add(m_db, 0, QStringLiteral("reads and writes"));
+    EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | reads and writes"}));
+}
+
+TEST_F(ServiceRelationsForm, ARelationStoredFromTheOtherServiceIsListedAndRemovable) {
+    ASSERT_TRUE(add_service_relation(workspace.store(), m_db, m_web, 1, "nightly"));
+    open(m_web);
+    EXPECT_EQ(lines(), (QStringList{"db \u2192 replicates to \u2192 web | nightly"}));
+
+    window.invoke_remove_service_relation(
+        window.inventory_detail_rows_b()->row<ui::InventoryDetailRow>(0).id);
+    EXPECT_EQ(lines(), QStringList());
+    EXPECT_EQ(links(), 0);
+}
+
+TEST_F(ServiceRelationsForm, RemovingARelationRemovesTheLinkItsAddingMade) {
+    add(m_db, 2, QString());
+    add(m_cache, 3, QString());
+    ASSERT_EQ(links(), 2);
+    const qint64 first = window.inventory_detail_rows_b()->row<ui::InventoryDetailRow>(0).id;
+
+    window.invoke_remove_service_relation(first);
+
+    EXPECT_EQ(lines(), (QStringList{"web \u2192 balances to \u2192 cache | "}));
+    EXPECT_EQ(count("SELECT count(*) FROM resource_links WHERE relation_type = 'fails_over_to'"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM resource_links WHERE relation_type = 'balances_to'"), 1);
+}
+
+TEST_F(ServiceRelationsForm, RemovingARelationOfOtherServicesDeletesNothing) {
+    ASSERT_TRUE(add_service_relation(workspace.store(), m_db, m_cache, 0, ""));
+    const std::int64_t foreign = db().last_insert_rowid();
+    window.invoke_remove_service_relation(foreign);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 1);
+    EXPECT_FALSE(window.status_is_error());
+}
+
+TEST_F(ServiceRelationsForm, NotesOfAtMost2048CharactersAreAccepted) {
+    add(m_db, 0, QString(2048, QLatin1Char('n')));
+    EXPECT_FALSE(window.status_is_error());
+    EXPECT_EQ(lines().size(), 1);
+
+    add(m_cache, 0, QString(2049, QLatin1Char('n')));
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("Import data is invalid: Choose another service and keep relation "
+                             "notes to at most 2048 characters"));
+    EXPECT_EQ(window.relation_notes().size(), 2049) << "a refusal keeps the notes";
+    EXPECT_EQ(lines().size(), 1);
+}
+
+TEST_F(ServiceRelationsForm, TheTargetIndexIsCheckedAgainstTheTargets) {
+    window.set_relation_target_index(2);
+    window.invoke_add_service_relation();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Add another service first"));
+    EXPECT_TRUE(window.status_is_error());
+
+    window.set_relation_target_index(-1);
+    window.invoke_add_service_relation();
+    EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | "}));
+}
+
+TEST_F(ServiceRelationsForm, AFailedRefreshAfterAChangeIsShown) {
+    shell.inventory_editor().set_hooks(
+        {.refresh_page = []() -> Status { return fail(invalid("refresh failed")); },
+         .open_entry = [](std::int64_t) { return Status{}; }});
+    const QString failed = QStringLiteral("Import data is invalid: refresh failed");
+
+    add(m_db, 0, QStringLiteral("n"));
+    EXPECT_EQ(window.status_text(), failed);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 1);
+
+    window.set_status_text(QString());
+    window.invoke_remove_service_relation(db().query_int("SELECT max(id) FROM "
+                                                         "operational_relations").value());
+    EXPECT_EQ(window.status_text(), failed);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 0);
+}
+
+} // namespace
+} // namespace norva::test

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Layouts
+import Norva
+
+// A domain's registration facts, each typed straight into the record panel's
+// record; the save checks them, this section refuses nothing.
+ColumnLayout {
+    spacing: 8
+
+    RecordFieldCaption { objectName: "parent_caption"; text: "PARENT DOMAIN / REGISTRAR"; Layout.fillWidth: true }
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        EditorTextField {
+            objectName: "parent_field"
+            placeholderText: "example.com (optional)"
+            text: App.inventory_record.parent
+            onTextEdited: App.inventory_record.parent = text
+            Layout.preferredWidth: 1
+            Accessible.name: "Parent domain"
+        }
+        EditorTextField {
+            objectName: "registrar_field"
+            placeholderText: "Registrar"
+            text: App.inventory_record.registrar
+            onTextEdited: App.inventory_record.registrar = text
+            Layout.preferredWidth: 1
+            Accessible.name: "Domain registrar"
+        }
+    }
+
+    RecordFieldCaption { objectName: "dates_caption"; text: "REGISTERED / EXPIRES (YYYY-MM-DD)"; Layout.fillWidth: true }
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        EditorTextField {
+            objectName: "registered_field"
+            placeholderText: "2026-01-01"
+            text: App.inventory_record.registered
+            onTextEdited: App.inventory_record.registered = text
+            Layout.preferredWidth: 1
+            Accessible.name: "Registration date YYYY-MM-DD"
+        }
+        EditorTextField {
+            objectName: "expires_field"
+            placeholderText: "2027-01-01"
+            text: App.inventory_record.expires
+            onTextEdited: App.inventory_record.expires = text
+            Layout.preferredWidth: 1
+            Accessible.name: "Expiry date YYYY-MM-DD"
+        }
+    }
+
+    RecordFieldCaption { objectName: "cdn_caption"; text: "CDN / PROXY"; Layout.fillWidth: true }
+    EditorTextField {
+        objectName: "cdn_field"
+        placeholderText: "Cloudflare proxied; zone/account reference"
+        text: App.inventory_record.cdn
+        onTextEdited: App.inventory_record.cdn = text
+        Accessible.name: "CDN or proxy"
+    }
+
+    RecordFieldCaption { objectName: "dns_caption"; text: "DNS TARGET / ACCESS ADDRESS"; Layout.fillWidth: true }
+    EditorTextField {
+        objectName: "dns_field"
+        placeholderText: "CNAME or public address (not the origin)"
+        text: App.inventory_record.address
+        onTextEdited: App.inventory_record.address = text
+        Accessible.name: "Access address or DNS target"
+    }
+}

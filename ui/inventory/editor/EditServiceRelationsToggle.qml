@@ -1,0 +1,6 @@
+import Norva
+
+// Opens the relations section of a stored service.
+EditorCheckBox {
+    text: "Edit service relationships"
+}

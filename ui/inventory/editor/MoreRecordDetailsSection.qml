@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The optional facts of a service or domain: business or system, tags and
+// notes, with the kind's own block between the business and the tags (the
+// transport and address of a service, the registration of a domain). Every
+// input edits the record panel's record directly, exactly as typed.
+ColumnLayout {
+    spacing: 8
+
+    RecordFieldCaption { objectName: "business_caption"; text: "BUSINESS / SYSTEM (OPTIONAL)"; Layout.fillWidth: true }
+    EditorTextField {
+        objectName: "business_field"
+        placeholderText: "Customer platform"
+        text: App.inventory_record.business
+        onTextEdited: App.inventory_record.business = text
+        Accessible.name: "Business or system"
+    }
+
+    EditorBlock {
+        objectName: "transport_block"
+        active: App.inventory_record.kind === 0
+        sourceComponent: TransportAddressSection {}
+    }
+    EditorBlock {
+        objectName: "domain_block"
+        active: App.inventory_record.kind === 1
+        sourceComponent: DomainFieldsSection {}
+    }
+
+    RecordFieldCaption { objectName: "tags_caption"; text: "TAGS (COMMA-SEPARATED)"; Layout.fillWidth: true }
+    EditorTextField {
+        objectName: "tags_field"
+        placeholderText: "production, orders, critical"
+        text: App.inventory_record.tags
+        onTextEdited: App.inventory_record.tags = text
+        Accessible.name: "Tags separated by commas"
+    }
+
+    RecordFieldCaption { objectName: "notes_caption"; text: "NOTES"; Layout.fillWidth: true }
+    // Fixed at 78 px however many lines it holds; it scrolls inside.
+    ScrollView {
+        objectName: "notes_scroll"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 78
+        Layout.minimumHeight: 78
+        Layout.maximumHeight: 78
+        TextArea {
+            objectName: "notes_field"
+            text: App.inventory_record.notes
+            wrapMode: TextEdit.Wrap
+            onTextChanged: if (text !== App.inventory_record.notes) App.inventory_record.notes = text
+            Accessible.name: "Notes"
+        }
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The hosting servers of a service, or the origin servers of a domain: a caption,
+// a hint, the fixed-height scrolling list of server rows (the no-servers note
+// while there are none) and a pointer to the Servers tab.
+ColumnLayout {
+    id: block
+
+    property bool service: true
+    readonly property int server_count: App.inventory_host_choices.count
+    // 76 for the note alone; then 64 a row plus 8, up to three and a half rows.
+    readonly property real list_height: server_count === 0 ? 76 : server_count < 4 ? 64 * server_count + 8 : 224
+
+    spacing: 12
+    Layout.topMargin: 12
+    Layout.bottomMargin: 12
+
+    RecordFieldCaption {
+        objectName: "servers_caption"
+        text: block.service ? "HOSTING SERVERS" : "ORIGIN SERVERS"
+        Layout.fillWidth: true
+    }
+    HintText {
+        objectName: "servers_hint"
+        text: block.service ? "Choose all servers that run this service. Save record applies your selection."
+                            : "Choose the actual origin servers, independently of DNS or CDN addresses. Save record applies your selection."
+        Layout.fillWidth: true
+    }
+    ScrollView {
+        id: list
+        objectName: "server_list"
+        clip: true
+        contentWidth: availableWidth
+        Layout.fillWidth: true
+        Layout.minimumWidth: 50
+        Layout.preferredHeight: block.list_height
+        Layout.minimumHeight: block.list_height
+        Layout.maximumHeight: block.list_height
+
+        // 4 px of padding on every side of the rows.
+        Item {
+            implicitWidth: list.availableWidth
+            implicitHeight: rows.implicitHeight + 8
+            ColumnLayout {
+                id: rows
+                objectName: "server_rows"
+                x: 4
+                y: 4
+                width: list.availableWidth - 8
+                spacing: 8
+                Repeater {
+                    model: App.inventory_host_choices
+                    ServerChoiceRow {}
+                }
+                EditorBlock {
+                    objectName: "no_servers_block"
+                    active: block.server_count === 0
+                    sourceComponent: EditorNoServersNote {}
+                }
+            }
+        }
+    }
+    HintText {
+        objectName: "missing_server_hint"
+        text: "Missing a server? Add it in the Servers tab first."
+        Layout.fillWidth: true
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The open service's relations, both directions: the form that adds a relation
+// from this service (or gives an existing one of the same target and kind new
+// notes) and one row per stored relation. The choices and the notes live in
+// window properties; the shell stores, refreshes and reports.
+ColumnLayout {
+    id: section
+
+    readonly property var kind_choices: ["Depends on", "Replicates to", "Fails over to", "Balances to"]
+
+    spacing: 8
+
+    RecordFieldCaption {
+        objectName: "relations_caption"
+        text: "SERVICE RELATIONS \u00b7 SOURCE \u2192 TARGET"
+        Layout.fillWidth: true
+    }
+    EditorNote {
+        objectName: "relations_hint"
+        text: "The current service is the source. Reverse links appear on the target service too."
+    }
+    ComboBox {
+        objectName: "relation_kind_choice"
+        model: section.kind_choices
+        currentIndex: App.relation_kind_index
+        onActivated: index => App.relation_kind_index = index
+        Layout.fillWidth: true
+    }
+    ComboBox {
+        objectName: "relation_target_choice"
+        model: App.inventory_text_choices
+        currentIndex: App.relation_target_index
+        onActivated: index => App.relation_target_index = index
+        Layout.fillWidth: true
+    }
+    EditorTextField {
+        objectName: "relation_notes_field"
+        placeholderText: "Relation notes"
+        text: App.relation_notes
+        onTextEdited: App.relation_notes = text
+        Accessible.name: "Service relation notes"
+    }
+    AppButton {
+        objectName: "add_relation_button"
+        text: "Add / update relation"
+        flat: true
+        fit_to_label: true
+        enabled: App.inventory_text_choices.length > 0
+        Layout.minimumHeight: 28
+        Layout.preferredHeight: 36
+        onClicked: App.invoke_add_service_relation()
+    }
+    Repeater {
+        model: App.inventory_detail_rows_b
+        ServiceRelationRow {}
+    }
+}

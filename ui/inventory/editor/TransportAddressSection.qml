@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// A service's transport, version and access address, with "Copy" beside the
+// address and, once the service is stored, its connection action below.
+ColumnLayout {
+    id: section
+
+    spacing: 8
+
+    readonly property var transport_choices: ["Unspecified", "TCP", "UDP"]
+    readonly property string transport: App.inventory_record.transport
+
+    RecordFieldCaption { objectName: "transport_caption"; text: "TRANSPORT"; Layout.fillWidth: true }
+    ComboBox {
+        objectName: "transport_choice"
+        model: section.transport_choices
+        // Exactly "TCP" or "UDP"; anything else shows "Unspecified" and stays
+        // as stored until an entry is picked.
+        currentIndex: section.transport === "TCP" ? 1 : section.transport === "UDP" ? 2 : 0
+        onActivated: index => App.inventory_record.transport = textAt(index)
+        Layout.fillWidth: true
+        Accessible.name: "Service transport"
+    }
+
+    RecordFieldCaption { objectName: "version_caption"; text: "VERSION"; Layout.fillWidth: true }
+    EditorTextField {
+        objectName: "version_field"
+        placeholderText: "16.4"
+        text: App.inventory_record.version
+        onTextEdited: App.inventory_record.version = text
+        Accessible.name: "Service version"
+    }
+
+    RecordFieldCaption { objectName: "address_caption"; text: "ACCESS ADDRESS"; Layout.fillWidth: true }
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        EditorTextField {
+            objectName: "address_field"
+            placeholderText: "orders-db.example.net"
+            text: App.inventory_record.address
+            onTextEdited: App.inventory_record.address = text
+            Accessible.name: "Access address or DNS target"
+        }
+        AppButton {
+            objectName: "copy_address_button"
+            text: "Copy"
+            flat: true
+            fit_to_label: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 28
+            Layout.preferredHeight: 36
+            onClicked: App.invoke_copy_text(App.inventory_record.address, "Access address")
+        }
+    }
+
+    EditorBlock {
+        objectName: "connection_block"
+        active: App.inventory_record.id !== 0 // qmllint disable type
+        Layout.minimumHeight: item ? 28 : 0
+        Layout.preferredHeight: item ? 36 : 0
+        sourceComponent: ConnectionActionButton {}
+    }
+}

@@ -1,0 +1,10 @@
+import Norva
+
+// Puts the stored account into the editor's fields for 30 seconds.
+AppButton {
+    text: "Unlock saved account (30 sec)"
+    flat: true
+    fit_to_label: true
+    enabled: App.credential_storage_available
+    onClicked: App.invoke_unlock_credentials()
+}
