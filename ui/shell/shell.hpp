@@ -5,6 +5,7 @@
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/servers_controller.hpp"
+#include "shell/settings_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
 #include "storage/app_error.hpp"
@@ -40,6 +41,7 @@ class Shell {
     ServersController m_servers;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
+    SettingsController m_settings;
 };
 
 } // namespace norva::shell
