@@ -19,6 +19,13 @@ Rectangle {
     property bool checked: false
     property bool fit_to_label: false
     property string accessible_label: text
+    // What assistive technology hears as "checkable"; choice buttons that are
+    // driven by their value report true without toggling themselves.
+    property bool accessible_checkable: checkable
+    property real font_size: AppTheme.base_size
+    // A colour bar near the top edge (the theme choices); transparent = none.
+    property color swatch_color: "transparent"
+    readonly property bool has_swatch: swatch_color.a > 0
 
     signal clicked()
 
@@ -79,7 +86,7 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessible_label
-    Accessible.checkable: checkable
+    Accessible.checkable: accessible_checkable
     Accessible.checked: checked
     Accessible.onPressAction: activate()
 
@@ -104,16 +111,29 @@ Rectangle {
         }
     }
 
+    Rectangle {
+        objectName: "swatch"
+        visible: button.has_swatch
+        x: 10
+        y: 7
+        width: Math.max(0, button.width - 20)
+        height: 7
+        radius: 2
+        color: button.swatch_color
+        border.width: 1
+        border.color: button.checked ? "#dce8df" : AppTheme.dark ? "#8aa2b8" : "#718579"
+    }
+
     Text {
         id: label
         objectName: "label"
         x: 5
-        y: button.pressed ? 1 : 0
+        y: (button.has_swatch ? 17 : 0) + (button.pressed ? 1 : 0)
         width: button.width - 10
-        height: button.height - y
+        height: button.has_swatch ? button.height - 20 : button.height - (button.pressed ? 1 : 0)
         text: button.text
         textFormat: Text.PlainText
-        font.pixelSize: AppTheme.base_size
+        font.pixelSize: button.font_size
         font.weight: 600
         color: {
             if (!button.enabled)

@@ -258,6 +258,10 @@ Status ServersController::open_record(int, std::int64_t id) {
 }
 
 void ServersController::workspace_switched() {
+    // An editor left on a record of the other store would save over the record of the same
+    // id in this one.
+    reset_server_editor(m_window, m_workspace.store());
+    m_window.set_server_editor_scroll_y(0);
     (void)refresh();
 }
 

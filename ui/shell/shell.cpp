@@ -16,27 +16,6 @@ constexpr int kServersPage = 0;
 constexpr int kServicesPage = 4;
 constexpr int kDomainsPage = 5;
 
-QList<ui::ProjectRow> project_rows_from_plans(const std::vector<ProjectPlan>& plans) {
-    QList<ui::ProjectRow> rows;
-    for (const ProjectPlan& plan : plans)
-        rows.append({.description = to_qstring(plan.description),
-                     .launch_at = to_qstring(plan.launch_at),
-                     .name = to_qstring(plan.name),
-                     .priority = to_qstring(plan.priority),
-                     .start_at = to_qstring(plan.start_at)});
-    return rows;
-}
-
-QList<ui::OperationRow> operation_rows_from_records(const std::vector<OperationRecord>& records) {
-    QList<ui::OperationRow> rows;
-    for (const OperationRecord& record : records)
-        rows.append({.channel = to_qstring(record.channel),
-                     .media = to_qstring(record.media),
-                     .name = to_qstring(record.name),
-                     .publish_at = to_qstring(record.publish_at)});
-    return rows;
-}
-
 QList<double> widths_of(const std::vector<float>& widths) {
     QList<double> out;
     for (float width : widths)
@@ -86,7 +65,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
                                   NORVA_CHECK(m_inventory.open_entry(id));
                                   return refresh_record_editor_models(m_window,
                                                                       m_workspace.store());
-                              }}) {
+                              }}),
+      m_settings(window, workspace, m_options, m_servers) {
     m_navigation.register_page(kServersPage, m_servers);
     m_navigation.register_page(kServicesPage, m_inventory);
     m_navigation.register_page(kDomainsPage, m_inventory);
@@ -99,20 +79,9 @@ Status Shell::load() {
     m_options.load_preferences();
     m_window.set_server_column_widths(widths_of(load_column_widths(store)));
 
-    NORVA_TRY(auto plans, list_project_plans(store));
-    NORVA_TRY(auto operations, list_operations(store));
-    NORVA_TRY(auto priorities, list_priority_options(store));
-    NORVA_TRY(auto media, list_media_options(store));
-    m_window.set_project_rows(project_rows_from_plans(plans));
-    m_window.set_operation_rows(operation_rows_from_records(operations));
+    NORVA_CHECK(m_options.load_views());
 
     blank_work_editor(m_window);
-
-    QStringList priority_labels;
-    for (const auto& [label, colour] : priorities)
-        priority_labels.append(to_qstring(label));
-    m_window.set_priority_option_labels(priority_labels);
-    m_window.set_media_option_labels(to_qstring_list(media));
 
     NORVA_CHECK(m_servers.refresh());
     NORVA_CHECK(m_options.refresh());

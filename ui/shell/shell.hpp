@@ -8,6 +8,7 @@
 #include "shell/platform_services.hpp"
 #include "shell/ports_controller.hpp"
 #include "shell/servers_controller.hpp"
+#include "shell/settings_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
 #include "storage/app_error.hpp"
@@ -48,6 +49,7 @@ class Shell {
     PortsController m_ports;
     InventoryController m_inventory;
     InventoryEditorController m_inventory_editor;
+    SettingsController m_settings;
 };
 
 } // namespace norva::shell

@@ -30,10 +30,24 @@ void WorkspaceController::after_switch() {
     rebuild_pages();
 }
 
+void WorkspaceController::forget_pending_edits() {
+    // Ids held by the window's own popups belong to the store that was in use: left standing,
+    // a cell edit or a hide confirmed after the switch would reach the record of the same id
+    // in the other store.
+    m_window.set_edit_cell_column_index(-1);
+    m_window.set_edit_cell_record_id(0);
+    m_window.set_edit_cell_is_site(false);
+    m_window.set_edit_cell_text(QString());
+    m_window.set_pending_hide_server_id(0);
+    m_window.set_pending_hide_site_id(0);
+}
+
 void WorkspaceController::rebuild_pages() {
+    forget_pending_edits();
     for (PageController* page : m_navigation.controllers())
         page->workspace_switched();
     (void)m_options.refresh();
+    (void)m_options.load_views();
 }
 
 void WorkspaceController::open_demo() {

@@ -16,8 +16,9 @@ namespace norva::shell {
 using DemoSeeder = std::function<Status(Store&)>;
 
 /// The demo workspace and the backups: serves open_demo, reset_demo, exit_demo and
-/// create_backup. After each switch every page registered with `navigation` rebuilds from
-/// the store now in use, then the option lists.
+/// create_backup. After each switch (a reset included) every page registered with
+/// `navigation` rebuilds from the store now in use and empties its editors, then the option
+/// lists, the priority and media values and the Projects and Operations views.
 class WorkspaceController : public QObject {
     Q_OBJECT
 
@@ -38,8 +39,11 @@ class WorkspaceController : public QObject {
   private:
     /// What a switch of stores forgets, then every page rebuilt.
     void after_switch();
-    /// Every registered page rebuilt from the store in use, then the option lists.
+    /// Every registered page rebuilt from the store in use (each empties its editors), then
+    /// the option lists and the Projects and Operations views.
     void rebuild_pages();
+    /// Close the window's cell editor and hide confirmations, which name records by id.
+    void forget_pending_edits();
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

@@ -98,21 +98,12 @@ ApplicationWindow {
     PopupSlot {
         id: guide
         objectName: "guide"
-        sourceComponent: PopupPlaceholder {
-            title: "Guide"
-            close_label: "Close guide"
-            onClose_requested: App.show_guide = false
-        }
+        sourceComponent: GuideDialog {}
     }
     PopupSlot {
         id: appearance
         objectName: "appearance"
-        sourceComponent: PopupPlaceholder {
-            title: "Appearance"
-            close_label: "Close appearance"
-            backdrop_alpha: 0x33 / 255
-            onClose_requested: App.invoke_cancel_appearance()
-        }
+        sourceComponent: AppearanceDialog {}
     }
 
     Connections {

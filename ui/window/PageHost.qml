@@ -86,17 +86,29 @@ Item {
     Child {
         objectName: "settings_page"
         active: host.is_page(2)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            SettingsPage {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "projects_view"
         active: host.is_page(10)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            ProjectsView {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "operations_view"
         active: host.is_page(11)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            OperationsView {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "work_inbox_page"

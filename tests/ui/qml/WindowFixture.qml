@@ -20,6 +20,7 @@ Item {
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()
+        TestSettings.clear()
     }
 
     // A shown, active window of the given size.
@@ -37,6 +38,22 @@ Item {
         const item = test_case.findChild(window.contentItem, name)
         test_case.verify(item, "no element " + name)
         return item
+    }
+
+    // An element among the visual children of `item` (at any depth), where
+    // findChild cannot reach: the delegates of repeaters and lists.
+    function find_visual(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i) {
+            const found = find_visual(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
     }
 
     // The top-left corner of an element in window coordinates.

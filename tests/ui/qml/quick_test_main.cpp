@@ -8,9 +8,10 @@
 //   TestShell   the calls that reached the stand-in handlers;
 //   TestServers the Servers page's callbacks, recorded on request, and its rows;
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
-//   TestPorts   the Ports dialog's callbacks, recorded, and its rows.
+//   TestPorts   the Ports dialog's callbacks, recorded, and its rows;
+//   TestRecordEditor the record editor's callbacks and list models;
+//   TestSettings the Settings page's and the value views' callbacks, and the views' rows.
 #include "../support/quick_test_platform.hpp"
-//   TestRecordEditor the record editor's callbacks and list models.
 #include "record_editor_probe.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
@@ -65,6 +66,39 @@ class AccessibilityProbe : public QObject {
             return false;
         const QString action = QAccessibleActionInterface::pressAction();
         if (!node->actionInterface()->actionNames().contains(action))
+            return false;
+        node->actionInterface()->doAction(action);
+        return true;
+    }
+
+    /// The current value through the value interface (sliders); invalid without one.
+    Q_INVOKABLE QVariant value(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node && node->valueInterface() ? node->valueInterface()->currentValue() : QVariant();
+    }
+
+    /// Sets a value as assistive technology does; false when the item has no value interface.
+    Q_INVOKABLE bool set_value(QQuickItem* item, const QVariant& value) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node || !node->valueInterface())
+            return false;
+        node->valueInterface()->setCurrentValue(value);
+        return true;
+    }
+
+    /// Runs a named action ("increase", "decrease", "toggle"); false when it is not offered.
+    Q_INVOKABLE bool act(QQuickItem* item, const QString& which) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node || !node->actionInterface())
+            return false;
+        QString action;
+        if (which == QLatin1String("increase"))
+            action = QAccessibleActionInterface::increaseAction();
+        else if (which == QLatin1String("decrease"))
+            action = QAccessibleActionInterface::decreaseAction();
+        else if (which == QLatin1String("toggle"))
+            action = QAccessibleActionInterface::toggleAction();
+        if (action.isEmpty() || !node->actionInterface()->actionNames().contains(action))
             return false;
         node->actionInterface()->doAction(action);
         return true;
@@ -210,8 +244,13 @@ class ShellProbe : public QObject {
         connect(&state, &AppWindowCallbacks::save_preferences_requested, this,
                 [this, &state](int, int, int, bool, bool, bool, int, int) {
                     ++m_saved_preferences;
-                    state.set_status_text(QStringLiteral("Preferences saved"));
-                    state.set_status_is_error(false);
+                    if (m_fail_saves) {
+                        state.set_status_text(QStringLiteral("Database error: disk full"));
+                        state.set_status_is_error(true);
+                    } else {
+                        state.set_status_text(QStringLiteral("Preferences saved"));
+                        state.set_status_is_error(false);
+                    }
                     emit changed();
                 });
     }
@@ -222,8 +261,12 @@ class ShellProbe : public QObject {
     Q_INVOKABLE void clear() {
         m_navigations.clear();
         m_saved_preferences = 0;
+        m_fail_saves = false;
         emit changed();
     }
+
+    /// From now on the stand-in save reports a failure (until clear()).
+    Q_INVOKABLE void fail_saves() { m_fail_saves = true; }
 
   signals:
     void changed();
@@ -231,6 +274,7 @@ class ShellProbe : public QObject {
   private:
     QVariantList m_navigations;
     int m_saved_preferences = 0;
+    bool m_fail_saves = false;
 };
 
 /// Rows of a gadget type from maps of its field names; missing fields keep their defaults.
@@ -437,6 +481,65 @@ class PortsProbe : public CallRecorder {
     }
 };
 
+/// The Settings page's and the Projects and Operations views' side of the shell: every
+/// callback they invoke is recorded as [name, arguments...] and does nothing else.
+class SettingsProbe : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
+  public:
+    SettingsProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(&state) {
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &state;
+        connect(s, &W::add_managed_choice_requested, this, [this](QString kind, QString label) {
+            add({"add_managed_choice", kind, label});
+        });
+        connect(s, &W::add_tag_suggestion_requested, this,
+                [this](QString tag) { add({"add_tag_suggestion", tag}); });
+        connect(s, &W::add_custom_column_requested, this, [this](QString name, int type) {
+            add({"add_custom_column", name, type});
+        });
+        connect(s, &W::create_backup_requested, this, [this] { add({"create_backup"}); });
+        connect(s, &W::open_demo_requested, this, [this] { add({"open_demo"}); });
+        connect(s, &W::reset_demo_requested, this, [this] { add({"reset_demo"}); });
+        connect(s, &W::exit_demo_requested, this, [this] { add({"exit_demo"}); });
+        connect(s, &W::add_priority_option_requested, this,
+                [this](QString label) { add({"add_priority_option", label}); });
+        connect(s, &W::delete_priority_option_requested, this,
+                [this](int index) { add({"delete_priority_option", index}); });
+        connect(s, &W::add_media_option_requested, this,
+                [this](QString label) { add({"add_media_option", label}); });
+        connect(s, &W::delete_media_option_requested, this,
+                [this](int index) { add({"delete_media_option", index}); });
+    }
+
+    QVariantList calls() const { return m_calls; }
+
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+    /// Rows of the Projects or Operations view from maps of the row record's field names.
+    Q_INVOKABLE void set_view_rows(const QString& view, const QVariantList& rows) {
+        if (view == QLatin1String("projects"))
+            m_state->set_project_rows(gadget_rows<norva::ui::ProjectRow>(rows));
+        else
+            m_state->set_operation_rows(gadget_rows<norva::ui::OperationRow>(rows));
+    }
+
+  signals:
+    void changed();
+
+  private:
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+    AppWindowState* m_state;
+    QVariantList m_calls;
+};
+
 class Setup : public QObject {
     Q_OBJECT
   public:
@@ -473,6 +576,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new PortsProbe(*state, engine)));
         engine->setProperty("TestRecordEditor",
                             QVariant::fromValue<QObject*>(new RecordEditorProbe(*state, engine)));
+        engine->setProperty("TestSettings",
+                            QVariant::fromValue<QObject*>(new SettingsProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -499,6 +604,7 @@ class Setup : public QObject {
             register_helper<InventoryProbe>("TestInventory");
             register_helper<PortsProbe>("TestPorts");
             register_helper<RecordEditorProbe>("TestRecordEditor");
+            register_helper<SettingsProbe>("TestSettings");
             return true;
         }();
         (void)registered;

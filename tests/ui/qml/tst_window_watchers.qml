@@ -100,7 +100,8 @@ TestCase {
         compare(App.saved_theme_index, 1)
         const slot = fixture.find(window, "appearance")
         verify(slot.item)
-        tryVerify(() => close_button_of(slot).has_focus)
+        // The popup opens with the focus on Cancel.
+        tryVerify(() => findChild(slot.item, "cancel_button").has_focus)
         compare(TestAccess.name(close_button_of(slot)), "Close appearance")
 
         // The live preview reaches the theme record at once.

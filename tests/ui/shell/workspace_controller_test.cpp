@@ -1,6 +1,7 @@
 #include "shell/shell.hpp"
 
 #include "storage/backups.hpp"
+#include "storage/options.hpp"
 #include "storage/servers.hpp"
 #include "storage/settings.hpp"
 #include "support/fake_platform.hpp"
@@ -233,6 +234,82 @@ TEST_F(WorkspaceActions, TheDemoMakesNoBackups) {
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(window.status_text(),
               QStringLiteral("Import data is invalid: Demo workspaces do not create disk backups"));
+}
+
+TEST_F(WorkspaceActions, AnEditorLeftOnADemoServerCannotSaveOverTheUsersServer) {
+    // The user's server and the first demo server share the id 1.
+    const std::int64_t user_id = list_servers(workspace.store(), false).value().front().id;
+    window.invoke_open_demo();
+    const std::int64_t demo_id = list_servers(workspace.store(), false).value().front().id;
+    ASSERT_EQ(demo_id, user_id);
+    window.invoke_open_resource("server", demo_id);
+    ASSERT_EQ(window.editing_server_id(), demo_id);
+    ASSERT_EQ(window.server_name(), QStringLiteral("demo-web"));
+    window.set_server_name("edited in the demo");
+
+    window.invoke_exit_demo();
+    EXPECT_EQ(window.editing_server_id(), 0);
+    EXPECT_EQ(window.server_name(), QString());
+    EXPECT_EQ(window.server_ip_address(), QString());
+
+    // Whatever the user then saves from the editor is a new server.
+    window.set_server_name("typed after exit");
+    window.set_server_ip_address("10.0.0.20");
+    window.set_server_tags("core");
+    window.invoke_save_server(window.editing_server_id(), window.server_name(),
+                              window.server_ip_address(), window.server_ports(),
+                              window.server_environment(), window.server_status(),
+                              window.server_purpose(), window.server_tags());
+    ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+    EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "typed after exit"}));
+}
+
+TEST_F(WorkspaceActions, EverySwitchEmptiesTheEditorsAndClosesIdBoundPopups) {
+    const std::vector<void (ui::AppWindowState::*)()> switches = {
+        &ui::AppWindowState::invoke_open_demo, &ui::AppWindowState::invoke_reset_demo,
+        &ui::AppWindowState::invoke_exit_demo};
+    for (auto do_switch : switches) {
+        window.set_editing_server_id(1);
+        window.set_server_name("left open");
+        window.set_edit_cell_column_index(2);
+        window.set_edit_cell_record_id(1);
+        window.set_edit_cell_text("cell");
+        window.set_pending_hide_server_id(1);
+        window.set_pending_hide_site_id(1);
+        (window.*do_switch)();
+        EXPECT_EQ(window.editing_server_id(), 0);
+        EXPECT_EQ(window.server_name(), QString());
+        EXPECT_EQ(window.edit_cell_column_index(), -1) << "the cell editor closes";
+        EXPECT_EQ(window.edit_cell_record_id(), 0);
+        EXPECT_EQ(window.edit_cell_text(), QString());
+        EXPECT_EQ(window.pending_hide_server_id(), 0);
+        EXPECT_EQ(window.pending_hide_site_id(), 0);
+    }
+}
+
+TEST_F(WorkspaceActions, ValueListsAndViewsFollowTheStoreInUse) {
+    ASSERT_TRUE(shell.load().has_value());
+    window.invoke_add_priority_option("Mine");
+    window.invoke_add_media_option("Radio");
+    const QStringList user_priorities = window.priority_option_labels();
+    ASSERT_TRUE(user_priorities.contains(QStringLiteral("Mine")));
+
+    window.invoke_open_demo();
+    EXPECT_FALSE(window.priority_option_labels().contains(QStringLiteral("Mine")));
+    EXPECT_FALSE(window.media_option_labels().contains(QStringLiteral("Radio")));
+    window.invoke_add_media_option("Demo only");
+    // Written past the window: a reset reads the lists from the demo store again.
+    ASSERT_TRUE(workspace.store().db().exec(
+        "INSERT INTO media_options (label, position) VALUES ('Seeded', 99)").has_value());
+    window.invoke_reset_demo();
+    EXPECT_TRUE(window.media_option_labels().contains(QStringLiteral("Seeded")));
+    EXPECT_TRUE(window.media_option_labels().contains(QStringLiteral("Demo only")));
+
+    window.invoke_exit_demo();
+    EXPECT_EQ(window.priority_option_labels(), user_priorities);
+    EXPECT_TRUE(window.media_option_labels().contains(QStringLiteral("Radio")));
+    EXPECT_FALSE(window.media_option_labels().contains(QStringLiteral("Demo only")));
+    EXPECT_EQ(window.project_rows_list().size(), list_project_plans(workspace.store())->size());
 }
 
 } // namespace

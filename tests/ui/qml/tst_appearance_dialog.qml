@@ -1,0 +1,152 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The Appearance popup over the real window: live preview, Apply, Cancel,
+// Close and Escape, and where its panel sits.
+TestCase {
+    id: test_case
+    name: "AppearanceDialog"
+    when: windowShown
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    function init() {
+        fixture.reset_state()
+    }
+
+    function open_dialog(window) {
+        mouseClick(fixture.find(window, "appearance_button"))
+        const dialog = fixture.find(window, "appearance").item
+        verify(dialog)
+        tryVerify(() => dialog.opened)
+        // The choices column places its rows when it is polished, before the first frame.
+        waitForItemPolished(part(dialog, "choices_column"))
+        return dialog
+    }
+
+    function part(dialog, name) {
+        const item = findChild(dialog, name) || fixture.find_visual(findChild(dialog, "panel"), name)
+        verify(item, "no element " + name)
+        return item
+    }
+
+    function test_panel_geometry_data() {
+        return [
+            { tag: "1000 x 640", w: 1000, h: 640, panel: [360, 72, 620, 548], scroll: 348 },
+            { tag: "1240 x 800", w: 1240, h: 800, panel: [600, 72, 620, 708], scroll: 508 },
+        ]
+    }
+
+    function test_panel_geometry(data) {
+        const window = fixture.open_window(data.w, data.h)
+        const dialog = open_dialog(window)
+        const panel = part(dialog, "panel")
+        compare([panel.x, panel.y, panel.width, panel.height], data.panel)
+        const scroll = part(dialog, "scroll_area")
+        compare([scroll.x, scroll.y, scroll.height], [20, 100, data.scroll])
+        const choices = part(dialog, "choices")
+        compare(choices.height, 460)
+        compare(choices.wide, false, "the popup always stacks its preview")
+        compare(part(dialog, "apply_button").x, 620 - 128)
+        compare(part(dialog, "cancel_button").x, 620 - 240)
+    }
+
+    function test_opening_remembers_and_focuses_cancel() {
+        App.theme_index = 2
+        App.appearance_preview_pending = true
+        App.appearance_status = "Preferences saved"
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        tryVerify(() => part(dialog, "cancel_button").has_focus)
+        compare(App.saved_theme_index, 2)
+        compare(App.appearance_status, "")
+        compare(part(dialog, "footer").text, "Preview only · not saved yet.")
+        compare(TestAccess.name(part(dialog, "close_button")), "Close appearance")
+    }
+
+    function test_ways_to_cancel_data() {
+        return [{ tag: "Cancel", way: "cancel_button" }, { tag: "Close", way: "close_button" },
+                { tag: "Escape", way: "escape" }]
+    }
+
+    function test_ways_to_cancel(data) {
+        App.theme_index = 1
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        mouseClick(part(dialog, "theme_4"))
+        mouseClick(part(dialog, "spacing_2"))
+        compare([App.theme_index, App.table_density], [4, 2])
+        compare(AppTheme.theme_index, 4, "the window restyles at once")
+        compare(part(dialog, "footer").text, "Preview only · not saved yet.")
+
+        if (data.way === "escape")
+            keyClick(Qt.Key_Escape)
+        else
+            mouseClick(part(dialog, data.way))
+        compare(App.appearance_open, false)
+        compare([App.theme_index, App.table_density, App.appearance_preview_pending], [1, 1, false])
+        compare(TestShell.saved_preferences, 0, "nothing is stored")
+        verify(fixture.find(window, "appearance_button").has_focus)
+    }
+
+    function test_apply_saves_and_closes() {
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        mouseClick(part(dialog, "theme_3"))
+        mouseClick(part(dialog, "apply_button"))
+        compare(TestShell.saved_preferences, 1)
+        compare(App.appearance_open, false)
+        compare(App.theme_index, 3)
+        compare(App.appearance_preview_pending, false)
+        verify(fixture.find(window, "appearance_button").has_focus)
+
+        // Opening again starts from a clean footer.
+        wait(0) // the closed popup is deleted on the next turn of the event loop
+        const again = open_dialog(window)
+        compare(part(again, "footer").text, "Your workspace updates as you choose.")
+    }
+
+    function test_a_failed_apply_stays_open_until_cancelled() {
+        App.appearance_status = "earlier"
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        TestShell.fail_saves()
+        mouseClick(part(dialog, "theme_4"))
+        mouseClick(part(dialog, "apply_button"))
+        compare(App.appearance_open, true)
+        const footer = part(dialog, "footer")
+        compare(footer.text, "Database error: disk full")
+        compare(String(footer.color), "#ffb4ac", "the error colour of the Dark theme")
+        compare(App.appearance_preview_pending, true)
+
+        mouseClick(part(dialog, "theme_0"))
+        compare(footer.text, "Preview only · not saved yet.")
+        compare(String(footer.color), "#52645b")
+
+        keyClick(Qt.Key_Escape)
+        compare([App.theme_index, App.appearance_status, App.appearance_status_is_error], [0, "earlier", false])
+    }
+
+    function test_the_backdrop_takes_clicks() {
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        mouseClick(part(dialog, "backdrop"), 40, 300)
+        compare(App.appearance_open, true)
+        compare(TestShell.navigations, [])
+    }
+
+    function test_text_size_preview_enlarges_the_popup() {
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        const slider = part(dialog, "text_size_slider")
+        findChild(slider, "focus_element").forceActiveFocus()
+        keyClick(Qt.Key_End)
+        compare(App.font_size_step, 3)
+        compare(part(dialog, "title").font.pixelSize, 22)
+        compare(part(dialog, "choices").height, 480)
+        keyClick(Qt.Key_Escape)
+        compare(App.font_size_step, 2)
+    }
+}

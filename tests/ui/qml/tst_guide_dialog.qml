@@ -1,0 +1,108 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The first-run guide over the real window: its card, its two ways in and
+// its ways out.
+TestCase {
+    id: test_case
+    name: "GuideDialog"
+    when: windowShown
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    function init() {
+        fixture.reset_state()
+    }
+
+    function open_guide(window) {
+        App.show_guide = true
+        const guide = fixture.find(window, "guide").item
+        verify(guide)
+        tryVerify(() => guide.opened)
+        return guide
+    }
+
+    function part(guide, name) {
+        const item = findChild(guide, name)
+        verify(item, "no element " + name)
+        return item
+    }
+
+    function test_card_geometry_data() {
+        return [
+            { tag: "1000 x 640", w: 1000, h: 640, card: [120, 130, 760, 380] },
+            { tag: "1280 x 800", w: 1280, h: 800, card: [260, 210, 760, 380] },
+        ]
+    }
+
+    function test_card_geometry(data) {
+        const window = fixture.open_window(data.w, data.h)
+        const guide = open_guide(window)
+        const card = part(guide, "panel")
+        compare([card.x, card.y, card.width, card.height], data.card)
+        const in_card = name => part(guide, name).mapToItem(card, 0, 0).y
+        compare(in_card("header_row"), 24)
+        compare(in_card("scroll_area"), 78)
+        compare(part(guide, "scroll_area").height, 222)
+        compare(in_card("action_row"), 316)
+        compare(part(guide, "close_button").width, 90)
+        tryVerify(() => part(guide, "close_button").has_focus)
+    }
+
+    function test_text_sizes_follow_the_step_data() {
+        return [{ tag: "small", step: 1, title: 21, body: 12 }, { tag: "large", step: 3, title: 24, body: 15 }]
+    }
+
+    function test_text_sizes_follow_the_step(data) {
+        App.font_size_step = data.step
+        const window = fixture.open_window()
+        const guide = open_guide(window)
+        compare(part(guide, "title").font.pixelSize, data.title)
+        compare(TestAccess.name(part(guide, "close_button")), "Close guide")
+    }
+
+    function test_add_first_server() {
+        App.current_page = 2
+        const window = fixture.open_window()
+        const guide = open_guide(window)
+        mouseClick(part(guide, "add_first_server"))
+        compare([App.current_page, App.show_server_editor, App.show_guide], [0, true, false])
+        compare(TestShell.navigations, [], "the page is set directly")
+        compare(fixture.find(window, "guide").item, null)
+    }
+
+    function test_import_a_table_opens_a_fresh_servers_import() {
+        // What an earlier sites import left behind.
+        App.import_target_is_sites = true
+        App.import_default_1 = "production"
+        App.import_default_2 = "Active"
+        App.import_default_3 = ""
+        App.import_status = "Load a file before importing"
+        App.import_loaded = true
+        App.current_page = 1
+        const window = fixture.open_window()
+        const guide = open_guide(window)
+        mouseClick(part(guide, "import_table"))
+        compare([App.current_page, App.show_guide, App.show_import], [0, false, true])
+        compare(App.import_target_is_sites, false)
+        compare([App.import_default_1, App.import_default_2, App.import_default_3], ["imported", "", "443"],
+                "the servers' tags, IP address and ports start from their own defaults")
+        compare([App.import_status, App.import_loaded], ["", false])
+    }
+
+    function test_escape_and_close_leave_clicks_do_not() {
+        const window = fixture.open_window()
+        let guide = open_guide(window)
+        mouseClick(part(guide, "backdrop"), 10, 10)
+        compare(App.show_guide, true)
+        keyClick(Qt.Key_Escape)
+        compare(App.show_guide, false)
+        verify(fixture.find(window, "guide_button").has_focus)
+
+        guide = open_guide(window)
+        mouseClick(part(guide, "close_button"))
+        compare(App.show_guide, false)
+    }
+}

@@ -1,0 +1,110 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The Projects and Operations views: their rows, the priority colours, the
+// value controls, and that every row can be scrolled to.
+TestCase {
+    id: test_case
+    name: "ValueViews"
+    when: windowShown
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    function init() {
+        fixture.reset_state()
+    }
+
+    function open_view(page, slot) {
+        App.current_page = page
+        const window = fixture.open_window(1240, 800)
+        const view = findChild(fixture.find(window, slot).item, "content")
+        verify(view)
+        return view
+    }
+
+    function projects(count) {
+        const rows = []
+        for (let i = 0; i < count; ++i)
+            rows.push({ name: "Project " + i, description: "d", start_at: "soon", priority: "P1", launch_at: "later" })
+        return rows
+    }
+
+    function test_priority_colours_data() {
+        return [
+            { tag: "P0", priority: "P0", light: "#a33a32", dark: "#ffb4ac" },
+            { tag: "P1", priority: "P1", light: "#76501d", dark: "#f4cf8e" },
+            { tag: "P2", priority: "P2", light: "#1f5d99", dark: "#1f5d99" },
+            { tag: "P3", priority: "P3", light: "#16715e", dark: "#8bdcc7" },
+            { tag: "lower-case p0", priority: "p0", light: "#16715e", dark: "#8bdcc7" },
+        ]
+    }
+
+    function test_priority_colours(data) {
+        TestSettings.set_view_rows("projects", [{ name: "Web", priority: data.priority }])
+        const view = open_view(10, "projects_view")
+        const cell = findChild(findChild(view, "project_list"), "priority_cell")
+        verify(cell)
+        compare(cell.text, data.priority)
+        compare(String(cell.color), data.light)
+        App.theme_index = 4
+        compare(String(cell.color), data.dark)
+    }
+
+    function test_every_project_can_be_reached() {
+        TestSettings.set_view_rows("projects", projects(40))
+        const view = open_view(10, "projects_view")
+        const list = findChild(view, "project_list")
+        verify(list.contentHeight > list.height, "forty rows do not fit")
+        const controls = findChild(view, "priority_controls")
+        verify(list.y + list.height <= controls.y, "the rows run under the priority controls")
+        list.positionViewAtEnd()
+        const last = list.itemAtIndex(39)
+        verify(last, "the last project was never built")
+        const top = last.mapToItem(list, 0, 0).y
+        verify(top >= 0 && top + last.height <= list.height + 0.5, "the last project is out of sight")
+    }
+
+    function test_every_operation_can_be_reached() {
+        const rows = []
+        for (let i = 0; i < 30; ++i)
+            rows.push({ publish_at: "Publish in " + i + " days", media: "X", channel: "news" })
+        TestSettings.set_view_rows("operations", rows)
+        const view = open_view(11, "operations_view")
+        const list = findChild(view, "operation_list")
+        list.positionViewAtEnd()
+        verify(list.itemAtIndex(29))
+    }
+
+    function test_value_controls_data() {
+        return [
+            { tag: "priorities", page: 10, slot: "projects_view", controls: "priority_controls",
+              values: "priority_option_labels", index: "selected_priority_index", entry: "new_priority_option",
+              add: "add_priority_option", remove: "delete_priority_option", choice_x: 120 },
+            { tag: "media", page: 11, slot: "operations_view", controls: "media_controls",
+              values: "media_option_labels", index: "selected_media_index", entry: "new_media_option",
+              add: "add_media_option", remove: "delete_media_option", choice_x: 120 },
+        ]
+    }
+
+    function test_value_controls(data) {
+        App[data.values] = ["A", "B", "C"]
+        App[data.entry] = " typed "
+        const view = open_view(data.page, data.slot)
+        const controls = findChild(view, data.controls)
+        compare(controls.y, view.height - 84)
+        const choice = findChild(controls, "value_choice")
+        compare(choice.mapToItem(view, 0, 0).x, data.choice_x)
+        compare(choice.currentText, "A")
+        choice.activated(2)
+        compare(App[data.index], 2)
+        compare(choice.currentText, "C")
+        mouseClick(findChild(controls, "add_value"))
+        mouseClick(findChild(controls, "remove_value"))
+        compare(TestSettings.calls, [[data.add, " typed "], [data.remove, 2]])
+        compare(findChild(controls, "value_field").text, " typed ")
+        App[data.entry] = ""
+        compare(findChild(controls, "value_field").text, "")
+    }
+}

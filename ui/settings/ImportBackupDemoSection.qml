@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// "Import, backup, and demo": the duplicate-import policy and the number of
+// backups to keep (window values, stored by "Save settings"), "Create backup
+// now", and the demo workspace's note and buttons. The demo note wraps in the
+// room left of the demo buttons; a taller note makes the section taller.
+SettingsSection {
+    id: section
+
+    readonly property bool dark: AppTheme.dark
+    readonly property real demo_buttons_x: App.demo_active ? width - 350 : width - 180
+    readonly property real note_width: Math.max(0, Math.min(480, demo_buttons_x - 30))
+
+    // The backups choice shows 30 for any number it does not offer.
+    function backups_index(kept) {
+        switch (kept) {
+        case 1: return 0
+        case 3: return 1
+        case 7: return 2
+        case 14: return 3
+        default: return 4
+        }
+    }
+
+    height: Math.max(206, 148 + demo_note.implicitHeight + 16)
+    title: "Import, backup, and demo"
+
+    component Caption: FieldCaption {
+        y: 58
+        font.pixelSize: AppTheme.base_size - 1
+    }
+    component DemoButton: AppButton {
+        y: 146
+        width: 160
+        height: 36
+    }
+    component OpenDemoButton: DemoButton {
+        objectName: "open_demo"
+        text: "Open demo"
+        onClicked: App.invoke_open_demo()
+    }
+    component ResetDemoButton: DemoButton {
+        objectName: "reset_demo"
+        text: "Reset demo"
+        onClicked: App.invoke_reset_demo()
+    }
+    component ExitDemoButton: DemoButton {
+        objectName: "exit_demo"
+        text: "Exit demo"
+        onClicked: App.invoke_exit_demo()
+    }
+
+    Caption {
+        objectName: "duplicates_caption"
+        x: 20
+        text: "DUPLICATE IMPORTS"
+    }
+    ComboBox {
+        objectName: "duplicates_choice"
+        x: 20
+        y: 78
+        width: 200
+        height: 34
+        font.pixelSize: AppTheme.base_size
+        model: ["Create new", "Skip existing", "Update existing"]
+        currentIndex: App.import_duplicate_policy
+        onActivated: index => App.import_duplicate_policy = index
+    }
+
+    Caption {
+        objectName: "backups_caption"
+        x: 244
+        text: "BACKUPS TO KEEP"
+    }
+    ComboBox {
+        objectName: "backups_choice"
+        x: 244
+        y: 78
+        width: 140
+        height: 34
+        font.pixelSize: AppTheme.base_size
+        model: ["1", "3", "7", "14", "30"]
+        currentIndex: section.backups_index(App.backup_retention)
+        onActivated: index => App.backup_retention = [1, 3, 7, 14][index] ?? 30
+    }
+
+    AppButton {
+        objectName: "create_backup"
+        x: 408
+        y: 78
+        width: 174
+        height: 34
+        text: "Create backup now"
+        enabled: !App.demo_active
+        onClicked: App.invoke_create_backup()
+    }
+
+    Rectangle {
+        objectName: "divider"
+        x: 20
+        y: 132
+        width: Math.max(0, section.width - 40)
+        height: 1
+        color: AppTheme.subtle_background
+    }
+
+    Text {
+        id: demo_note
+        objectName: "demo_note"
+        x: 20
+        y: 148
+        width: section.note_width
+        text: App.demo_active
+              ? "You are editing fictional local demo data. Your real workspace is untouched."
+              : "Try a complete fictional workspace without changing your records."
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        font.pixelSize: AppTheme.base_size
+        color: App.demo_active ? (section.dark ? "#f4cf8e" : "#76501d") : AppTheme.muted_text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Loader {
+        objectName: "reset_demo_slot"
+        active: App.demo_active
+        x: section.width - 350
+        sourceComponent: ResetDemoButton {}
+    }
+    Loader {
+        objectName: "open_demo_slot"
+        active: !App.demo_active
+        x: section.width - 180
+        sourceComponent: OpenDemoButton {}
+    }
+    Loader {
+        objectName: "exit_demo_slot"
+        active: App.demo_active
+        x: section.width - 180
+        sourceComponent: ExitDemoButton {}
+    }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// "Server fields": a hint that counts the custom server columns, the new
+// field's name and type, and "Add custom field".
+SettingsSection {
+    id: section
+
+    readonly property int field_count: App.custom_field_labels.length
+    readonly property real extra_height: Math.max(0, 48 + hint.implicitHeight - 104)
+
+    title: "Server fields"
+
+    HintText {
+        id: hint
+        objectName: "hint"
+        x: 20
+        y: 48
+        width: Math.max(0, section.width - 40)
+        text: section.field_count === 0
+              ? "Add a field only when a fact deserves its own sortable column."
+              : section.field_count + " active custom fields. Existing values stay available when fields are hidden."
+        font.pixelSize: AppTheme.base_size
+    }
+
+    SettingsTextField {
+        objectName: "name_field"
+        x: 20
+        y: 104 + section.extra_height
+        width: Math.max(0, section.width - 210)
+        placeholderText: "Provider, Region, Owner…"
+        value: App.new_custom_column_name
+        onEdited: text => App.new_custom_column_name = text
+    }
+
+    ComboBox {
+        objectName: "type_choice"
+        x: section.width - 180
+        y: 104 + section.extra_height
+        width: 160
+        height: 34
+        font.pixelSize: AppTheme.base_size
+        model: ["Text", "Number", "Date", "URL", "Boolean"]
+        currentIndex: App.new_custom_column_type
+        onActivated: index => App.new_custom_column_type = index
+    }
+
+    AppButton {
+        objectName: "add_custom_field"
+        x: 20
+        y: 152 + section.extra_height
+        width: 184
+        height: 36
+        text: "Add custom field"
+        onClicked: App.invoke_add_custom_column(App.new_custom_column_name, App.new_custom_column_type)
+    }
+}

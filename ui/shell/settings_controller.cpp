@@ -1,0 +1,151 @@
+#include "shell/settings_controller.hpp"
+
+#include "shell/preferences.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+#include "storage/backups.hpp"
+#include "storage/options.hpp"
+#include "storage/servers.hpp"
+#include "storage/settings.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace norva::shell {
+namespace {
+
+// Choice texts the store keeps for what the Settings page adds.
+constexpr std::string_view kNewChoiceSemantic = "neutral";
+constexpr std::string_view kNewChoiceColour = "slate";
+
+std::string_view custom_value_type(int index) {
+    static constexpr std::array<std::string_view, 5> kTypes{"text", "number", "date", "url",
+                                                             "boolean"};
+    return index >= 1 && index <= 4 ? kTypes[static_cast<std::size_t>(index)] : kTypes[0];
+}
+
+DuplicatePolicy duplicate_policy(int value) {
+    switch (value) {
+    case 1:
+        return DuplicatePolicy::SkipExisting;
+    case 2:
+        return DuplicatePolicy::UpdateExisting;
+    default:
+        return DuplicatePolicy::CreateNew;
+    }
+}
+
+} // namespace
+
+SettingsController::SettingsController(ui::AppWindowState& window, Workspace& workspace,
+                                       OptionsController& options, ServersController& servers,
+                                       QObject* parent)
+    : QObject(parent), m_window(window), m_workspace(workspace), m_options(options),
+      m_servers(servers) {
+    using Window = ui::AppWindowCallbacks;
+    connect(&window, &Window::save_preferences_requested, this,
+            &SettingsController::save_preferences);
+    connect(&window, &Window::set_font_size_step_requested, this,
+            &SettingsController::set_font_size_step);
+    connect(&window, &Window::set_fit_columns_on_open_requested, this,
+            &SettingsController::set_fit_columns_on_open);
+    connect(&window, &Window::add_managed_choice_requested, this,
+            &SettingsController::add_managed_choice);
+    connect(&window, &Window::add_tag_suggestion_requested, this,
+            &SettingsController::add_tag_suggestion);
+    connect(&window, &Window::add_custom_column_requested, this,
+            &SettingsController::add_custom_column);
+}
+
+void SettingsController::save_preferences(int theme_index, int font_size_step, int table_density,
+                                          bool show_cell_tooltips, bool fit_columns_on_open,
+                                          bool site_fit_columns_on_open,
+                                          int import_duplicate_policy, int backup_retention) {
+    Preferences preferences = load_settings(m_workspace.store());
+    preferences.theme_index = std::clamp(theme_index, 0, 4);
+    preferences.font_size_step = std::clamp(font_size_step, 1, 3);
+    preferences.table_density = std::clamp(table_density, 0, 2);
+    preferences.show_cell_tooltips = show_cell_tooltips;
+    preferences.fit_columns_on_open = fit_columns_on_open;
+    preferences.site_fit_columns_on_open = site_fit_columns_on_open;
+    preferences.import_duplicate_policy = duplicate_policy(import_duplicate_policy);
+    preferences.backup_retention = static_cast<unsigned>(
+        std::clamp(backup_retention, static_cast<int>(kMinBackupsKept),
+                   static_cast<int>(kMaxBackupsKept)));
+    if (Status saved = save_settings(m_workspace.store(), preferences); !saved) {
+        show_status(m_window, saved.error());
+        return;
+    }
+    apply_preferences(m_window, preferences);
+    show_success(m_window, QStringLiteral("Preferences saved"));
+}
+
+void SettingsController::set_font_size_step(int step) {
+    const int clamped = std::clamp(step, 1, 3);
+    if (!save_font_size_step(m_workspace.store(), clamped))
+        return;
+    m_window.set_font_size_step(clamped);
+}
+
+void SettingsController::set_fit_columns_on_open(bool servers, bool sites) {
+    Preferences preferences = load_settings(m_workspace.store());
+    const bool stored_servers = preferences.fit_columns_on_open;
+    const bool stored_sites = preferences.site_fit_columns_on_open;
+    preferences.fit_columns_on_open = servers;
+    preferences.site_fit_columns_on_open = sites;
+    if (Status saved = save_settings(m_workspace.store(), preferences); !saved) {
+        m_window.set_fit_columns_on_open(stored_servers);
+        m_window.set_site_fit_columns_on_open(stored_sites);
+        show_status(m_window, saved.error());
+    }
+}
+
+void SettingsController::add_managed_choice(const QString& kind, const QString& label) {
+    if (label.trimmed().isEmpty())
+        return;
+    // The store trims and checks the label itself; it is handed over as typed.
+    Result<std::int64_t> added =
+        save_resource_option(m_workspace.store(), std::nullopt, to_utf8(kind), to_utf8(label),
+                             kNewChoiceSemantic, kNewChoiceColour, false);
+    if (!added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    if (kind == QLatin1String("status"))
+        m_window.set_new_status_choice(QString());
+    else
+        m_window.set_new_environment_choice(QString());
+    (void)m_options.refresh();
+    show_success(m_window, QStringLiteral("Managed choice added"));
+}
+
+void SettingsController::add_tag_suggestion(const QString& tag) {
+    if (tag.trimmed().isEmpty())
+        return;
+    Result<std::int64_t> added =
+        save_managed_tag(m_workspace.store(), std::nullopt, to_utf8(tag), kNewChoiceColour);
+    if (!added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    m_window.set_new_tag_suggestion(QString());
+    (void)m_options.refresh();
+    show_success(m_window, QStringLiteral("Tag suggestion added"));
+}
+
+void SettingsController::add_custom_column(const QString& name, int value_type) {
+    Result<std::int64_t> added = save_custom_column(m_workspace.store(), std::nullopt,
+                                                    to_utf8(name), custom_value_type(value_type),
+                                                    std::string_view{});
+    if (!added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    m_window.set_new_custom_column_name(QString());
+    (void)m_servers.refresh();
+    (void)m_options.refresh();
+    show_success(m_window, QStringLiteral("Custom field added"));
+}
+
+} // namespace norva::shell
