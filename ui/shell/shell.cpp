@@ -12,6 +12,7 @@ namespace norva::shell {
 namespace {
 
 constexpr int kServersPage = 0;
+constexpr int kSitesPage = 1;
 
 QList<ui::ProjectRow> project_rows_from_plans(const std::vector<ProjectPlan>& plans) {
     QList<ui::ProjectRow> rows;
@@ -67,10 +68,11 @@ void blank_work_editor(ui::AppWindowState& window) {
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
              DemoSeeder seed)
     : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
-      m_servers(window, workspace, m_navigation),
+      m_servers(window, workspace, m_navigation), m_sites(window, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_clipboard(window, services) {
     m_navigation.register_page(kServersPage, m_servers);
+    m_navigation.register_page(kSitesPage, m_sites);
 }
 
 Status Shell::load() {
@@ -94,6 +96,7 @@ Status Shell::load() {
     m_window.set_media_option_labels(to_qstring_list(media));
 
     NORVA_CHECK(m_servers.refresh());
+    NORVA_CHECK(m_sites.refresh());
     NORVA_CHECK(m_options.refresh());
     // Fitted for this session only: the saved widths stay those the user last set.
     if (m_window.fit_columns_on_open())

@@ -5,6 +5,7 @@
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/servers_controller.hpp"
+#include "shell/sites_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
 #include "storage/app_error.hpp"
@@ -31,6 +32,7 @@ class Shell {
     [[nodiscard]] Navigation& navigation() { return m_navigation; }
     [[nodiscard]] ServersController& servers() { return m_servers; }
     [[nodiscard]] OptionsController& options() { return m_options; }
+    [[nodiscard]] SitesController& sites() { return m_sites; }
 
   private:
     ui::AppWindowState& m_window;
@@ -38,6 +40,7 @@ class Shell {
     Navigation m_navigation;
     OptionsController m_options;
     ServersController m_servers;
+    SitesController m_sites;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
 };
