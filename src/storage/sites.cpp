@@ -11,6 +11,7 @@ namespace norva {
 namespace {
 
 constexpr std::size_t kSiteTagsField = 5;
+constexpr const char* kSiteGone = "Site is hidden or no longer exists";
 
 } // namespace
 
@@ -51,11 +52,14 @@ Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
     sql::Db& db = store.db();
 
     if (id) {
-        // A site hidden meanwhile is left alone; the editor's save still reports its id.
         NORVA_CHECK(db.run("UPDATE sites SET name = ?1, url = ?2, environment = ?3, status = ?4, "
                            "purpose = ?5, tags = ?6, updated_at = CURRENT_TIMESTAMP "
                            "WHERE id = ?7 AND archived_at IS NULL",
                            s.name, s.url, s.environment, s.status, s.purpose, tags, *id));
+        // A site hidden (or gone) meanwhile is left alone, and the editor is told so rather
+        // than shown a save that changed nothing.
+        if (db.changes() == 0)
+            return fail(invalid(kSiteGone));
         return *id;
     }
     NORVA_CHECK(db.run("INSERT INTO sites (name, url, environment, status, purpose, tags, "

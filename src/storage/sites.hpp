@@ -35,7 +35,7 @@ Result<std::vector<SiteRecord>> list_hidden_sites(Store& store);
 
 /// Validate and save a site with one statement and return its id. Without an id the site is
 /// appended; with an id an active site is updated, and a hidden or missing one is left as it
-/// is (the id is still returned).
+/// is and refused with "Site is hidden or no longer exists".
 Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
                                const SiteInput& input);
 
@@ -45,7 +45,7 @@ Status restore_site(Store& store, std::int64_t site_id);
 
 /// Save one edited cell of the sites grid (0 name, 1 url, 2 environment, 3 status, 4 purpose,
 /// 5 tags) by saving the whole site again through `save_site`. A missing site is a `Database`
-/// failure; another index fails with "Unknown site column".
+/// failure, a hidden one `save_site`'s refusal; another index fails with "Unknown site column".
 Status save_site_cell(Store& store, std::int64_t site_id, std::size_t field_index,
                       std::string_view value);
 

@@ -52,17 +52,25 @@ void sort_sites(std::vector<SiteRecord>& sites, std::uint32_t sort_key) {
     });
 }
 
-SitesPageView build_sites_page(std::vector<SiteRecord> shown, std::size_t hidden_count,
+SitesPageView build_sites_page(std::span<const SiteRecord> shown, std::size_t hidden_count,
                                const SiteListState& state) {
     SitesPageView view;
     view.hidden_site_count = hidden_count;
     view.site_sort = state.sort;
     std::string query = text::lower_for_search(text::trim(state.search));
-    std::erase_if(shown, [&](const SiteRecord& site) { return !site_matches_search(site, query); });
-    sort_sites(shown, state.sort);
-    view.rows.reserve(shown.size());
-    for (auto& site : shown)
-        view.rows.push_back(site_row_from_record(std::move(site)));
+    // The sites stay where they are (the caller keeps them for the next keystroke): the kept
+    // ones are sorted by reference and copied once, into their rows.
+    std::vector<const SiteRecord*> kept;
+    kept.reserve(shown.size());
+    for (const SiteRecord& site : shown)
+        if (site_matches_search(site, query))
+            kept.push_back(&site);
+    std::ranges::stable_sort(kept, [&](const SiteRecord* a, const SiteRecord* b) {
+        return compare_sites(*a, *b, state.sort) < 0;
+    });
+    view.rows.reserve(kept.size());
+    for (const SiteRecord* site : kept)
+        view.rows.push_back(site_row_from_record(*site));
     view.listed_site_count = view.rows.size();
     return view;
 }

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -33,9 +34,10 @@ struct SitesPageView {
     std::uint32_t site_sort = 0;
 };
 
-/// Build the Sites page from the sites to show (the hidden ones when the state says so,
-/// consumed) and the number of hidden sites: sorted by the state's key, then searched.
-SitesPageView build_sites_page(std::vector<SiteRecord> shown, std::size_t hidden_count,
+/// Build the Sites page from the sites to show (the hidden ones when the state says so) and
+/// the number of hidden sites: searched with the state's text (trimmed, lower-cased), then
+/// sorted by its key. Only the sites kept are copied into rows.
+SitesPageView build_sites_page(std::span<const SiteRecord> shown, std::size_t hidden_count,
                                const SiteListState& state);
 
 } // namespace norva

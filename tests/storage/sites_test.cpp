@@ -117,12 +117,22 @@ TEST_F(SitesTest, HideAndRestoreAreIdempotent) {
     EXPECT_EQ(field(id, "archived_at"), hidden_at);
 }
 
-TEST_F(SitesTest, EditOfAHiddenSiteChangesNothingButReportsItsId) {
+TEST_F(SitesTest, EditOfAHiddenOrMissingSiteIsRefusedAndChangesNothing) {
     auto id = add_site("Docs");
     ASSERT_TRUE(hide_site(store(), id));
-    EXPECT_EQ(save_site(store(), id, site_input("Renamed")), id);
-    EXPECT_TRUE(save_site_cell(store(), id, 0, "Renamed"));
+    for (std::int64_t target : {id, id + 100}) {
+        SCOPED_TRACE(target);
+        auto saved = save_site(store(), target, site_input("Renamed"));
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(message_of(saved.error()), "Site is hidden or no longer exists");
+    }
+    auto cell = save_site_cell(store(), id, 0, "Renamed");
+    ASSERT_FALSE(cell);
+    EXPECT_EQ(message_of(cell.error()), "Site is hidden or no longer exists");
     EXPECT_EQ(field(id, "name"), "Docs");
+    // An edit that stores the same values still changes its row, so it is not refused.
+    ASSERT_TRUE(restore_site(store(), id));
+    EXPECT_EQ(save_site(store(), id, site_input("Docs")), id);
 }
 
 TEST_F(SitesTest, CellsSaveTheWholeSiteAgain) {

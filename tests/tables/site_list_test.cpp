@@ -75,6 +75,54 @@ TEST(SiteList, SortByColumnReversesTheWholeOrderWhenDescending) {
     }
 }
 
+// Three sites that each column puts in another order, so a key that reads the wrong column
+// (or the wrong direction) cannot pass by accident.
+TEST(SiteList, EverySortKeyOrdersByItsColumnAndDirection) {
+    const std::vector<SiteRecord> sites = {
+        SiteRecord{.id = 1,
+                   .name = "beta",
+                   .url = "https://a.example",
+                   .environment = "Staging",
+                   .status = "Offline",
+                   .purpose = "Billing",
+                   .tags = {"ops", "a"}},
+        SiteRecord{.id = 2,
+                   .name = "Alpha",
+                   .url = "https://c.example",
+                   .environment = "production",
+                   .status = "retired",
+                   .purpose = "docs",
+                   .tags = {"Billing"}},
+        SiteRecord{.id = 3,
+                   .name = "alpha",
+                   .url = "https://B.example",
+                   .environment = "Test",
+                   .status = "Maintenance",
+                   .purpose = "wiki",
+                   .tags = {}},
+    };
+    struct Case {
+        const char* column;
+        std::vector<std::int64_t> ascending;
+    };
+    const std::vector<Case> columns = {
+        {"name (equal names by id)", {2, 3, 1}},
+        {"URL, letters folded", {1, 3, 2}},
+        {"environment", {2, 1, 3}},
+        {"status", {3, 1, 2}},
+        {"purpose", {1, 2, 3}},
+        {"first tag only, no tags first", {3, 2, 1}},
+    };
+    for (std::uint32_t column = 0; column < columns.size(); ++column) {
+        SCOPED_TRACE(columns[column].column);
+        const std::vector<std::int64_t>& ascending = columns[column].ascending;
+        EXPECT_EQ(ids_after_sort(sites, 2 * column), ascending);
+        // Descending is the exact reverse, ties included.
+        EXPECT_EQ(ids_after_sort(sites, 2 * column + 1),
+                  std::vector<std::int64_t>(ascending.rbegin(), ascending.rend()));
+    }
+}
+
 TEST(SiteList, PageSearchesTrimmedLowerCaseTextAndSorts) {
     std::vector<SiteRecord> shown = {sample_site(), SiteRecord{.id = 2, .name = "Mail"},
                                      SiteRecord{.id = 1, .name = "Atlas web"}};

@@ -17,6 +17,15 @@ QString default_choice_label(const std::vector<ResourceOption>& options, const c
     return QString::fromLatin1(fallback);
 }
 
+QString new_record_choice(Store& store, std::string_view kind, const QStringList& shown,
+                          const char* fallback) {
+    if (auto options = list_resource_options(store, kind, false))
+        return default_choice_label(*options, fallback);
+    if (!shown.isEmpty())
+        return shown.front();
+    return QString::fromLatin1(fallback);
+}
+
 namespace {
 
 QStringList labels_of(const std::vector<ResourceOption>& options) {

@@ -5,6 +5,9 @@
 #include "storage/store.hpp"
 #include "window/app_window_state.hpp"
 
+#include <QStringList>
+
+#include <string_view>
 #include <vector>
 
 namespace norva::shell {
@@ -13,6 +16,12 @@ namespace norva::shell {
 /// one, else `fallback` when there is no choice at all.
 [[nodiscard]] QString default_choice_label(const std::vector<ResourceOption>& options,
                                            const char* fallback);
+
+/// The choice a new record's editor starts with: `default_choice_label` over the store's
+/// visible choices of `kind`; when the store cannot say, the first of the labels the editor
+/// shows, and `fallback` when it shows none.
+[[nodiscard]] QString new_record_choice(Store& store, std::string_view kind,
+                                        const QStringList& shown, const char* fallback);
 
 /// Reload the environment and status choices, the tag suggestions and the custom field names,
 /// and preset the environment and status of a new server or site in the editors (the editors

@@ -12,26 +12,12 @@
 #include <string_view>
 
 namespace norva::shell {
-namespace {
-
-/// The choice a new server starts with: the default one, else the first; the editor's own
-/// first label when the store cannot say; the built-in label when there is no choice at all.
-QString new_server_choice(Store& store, std::string_view kind, const QStringList& shown,
-                          const char* fallback) {
-    if (auto options = list_resource_options(store, kind, false))
-        return default_choice_label(*options, fallback);
-    if (!shown.isEmpty())
-        return shown.front();
-    return QString::fromLatin1(fallback);
-}
-
-} // namespace
 
 void reset_server_editor(ui::AppWindowState& window, Store& store) {
     const QString environment =
-        new_server_choice(store, "environment", window.environment_choice_labels(), "Production");
+        new_record_choice(store, "environment", window.environment_choice_labels(), "Production");
     const QString status =
-        new_server_choice(store, "status", window.status_choice_labels(), "Active");
+        new_record_choice(store, "status", window.status_choice_labels(), "Active");
     window.set_server_responsibility(ui::ResponsibilityRecord{});
     window.set_editing_server_id(0);
     window.set_server_name(QString());

@@ -15,6 +15,7 @@ namespace {
 constexpr int kServersPage = 0;
 constexpr int kServicesPage = 4;
 constexpr int kDomainsPage = 5;
+constexpr int kSitesPage = 1;
 
 QList<double> widths_of(const std::vector<float>& widths) {
     QList<double> out;
@@ -49,7 +50,7 @@ void blank_work_editor(ui::AppWindowState& window) {
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
              DemoSeeder seed)
     : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
-      m_servers(window, workspace, m_navigation),
+      m_servers(window, workspace, m_navigation), m_sites(window, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_clipboard(window, services), m_ports(window, workspace, m_servers),
       m_inventory(window, workspace, services),
@@ -72,6 +73,7 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     m_navigation.register_page(kDomainsPage, m_inventory);
     // Accounts are sealed through the platform's protector, which every build has.
     window.set_credential_storage_available(true);
+    m_navigation.register_page(kSitesPage, m_sites);
 }
 
 Status Shell::load() {
@@ -84,6 +86,7 @@ Status Shell::load() {
     blank_work_editor(m_window);
 
     NORVA_CHECK(m_servers.refresh());
+    NORVA_CHECK(m_sites.refresh());
     NORVA_CHECK(m_options.refresh());
     // Not a start-up failure: entering the Services or Domains page rebuilds them again and
     // reports what fails there.

@@ -9,6 +9,7 @@
 #include "shell/ports_controller.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/settings_controller.hpp"
+#include "shell/sites_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
 #include "storage/app_error.hpp"
@@ -37,6 +38,7 @@ class Shell {
     [[nodiscard]] OptionsController& options() { return m_options; }
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
+    [[nodiscard]] SitesController& sites() { return m_sites; }
 
   private:
     ui::AppWindowState& m_window;
@@ -44,6 +46,7 @@ class Shell {
     Navigation m_navigation;
     OptionsController m_options;
     ServersController m_servers;
+    SitesController m_sites;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
     PortsController m_ports;

@@ -68,20 +68,16 @@ Item {
     Child {
         objectName: "sites_page"
         active: host.is_page(1)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            SitesPage {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "site_editor"
         active: host.is_page(1) && App.show_site_editor
-        sourceComponent: Item {
-            Item {
-                objectName: "content"
-                x: host.width - 356 // qmllint disable unqualified
-                y: 138
-                width: 328
-                height: host.height - 162 // qmllint disable unqualified
-            }
-        }
+        sourceComponent: SiteEditor {}
     }
     Child {
         objectName: "settings_page"
@@ -128,7 +124,7 @@ Item {
     Child {
         objectName: "hide_site_confirm"
         active: host.is_nonzero(App.pending_hide_site_id) // qmllint disable type
-        sourceComponent: Item {}
+        sourceComponent: HideSiteConfirm {}
     }
     Child {
         objectName: "copy_notice"

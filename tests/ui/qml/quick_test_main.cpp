@@ -333,6 +333,25 @@ class CallRecorder : public QObject {
     bool m_recording = false;
 };
 
+/// Row records from maps of their field names; missing fields keep their defaults.
+template <typename Row> QList<Row> rows_from_maps(const QVariantList& rows) {
+    QList<Row> out;
+    out.reserve(rows.size());
+    for (const QVariant& value : rows) {
+        const QVariantMap map = value.toMap();
+        Row row;
+        const QMetaObject& type = Row::staticMetaObject;
+        for (int i = 0; i < type.propertyCount(); ++i) {
+            const QMetaProperty field = type.property(i);
+            const auto found = map.constFind(QString::fromLatin1(field.name()));
+            if (found != map.constEnd())
+                field.writeOnGadget(&row, *found);
+        }
+        out.append(row);
+    }
+    return out;
+}
+
 /// The Servers page's side of the shell, for its tests: once `record()` is called, every
 /// callback the page and its confirmation invoke is recorded as [name, arguments...] (and
 /// does nothing else); `set_server_rows` fills the servers grid, which QML cannot build.
@@ -396,6 +415,11 @@ class ServersProbe : public CallRecorder {
     /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
     Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
         m_state.set_server_rows(gadget_rows<norva::ui::ServerRow>(rows));
+    }
+
+    /// The same for the sites grid, from maps of SiteRow's field names.
+    Q_INVOKABLE void set_site_rows(const QVariantList& rows) {
+        m_state.set_site_rows(gadget_rows<norva::ui::SiteRow>(rows));
     }
 
 };

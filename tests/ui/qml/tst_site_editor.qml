@@ -1,0 +1,145 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The site editor panel: its place beside the page, the two modes, the save
+// that hands over the form exactly as typed, Close, the fields that write
+// back, and the status message in green or red.
+Item {
+    id: root
+    width: 1240
+    height: 800
+
+    Component {
+        id: editor_component
+        SiteEditor {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    SignalSpy { id: save_spy; target: App; signalName: "save_site_requested" }
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    TestCase {
+        id: test_case
+        name: "SiteEditor"
+        when: windowShown
+
+        // The arguments of one recorded call, as an array.
+        function args(spy, call) {
+            return Array.from(spy.signalArguments[call] || [])
+        }
+
+        function init() {
+            fixture.reset_state()
+            save_spy.clear()
+            App.current_page = 1
+            App.show_site_editor = true
+        }
+
+        function make() {
+            const editor = createTemporaryObject(editor_component, root)
+            verify(editor)
+            return editor
+        }
+
+        function test_panel_place_and_save_button() {
+            const editor = make()
+            const panel = findChild(editor, "content")
+            compare([panel.x, panel.y, panel.width, panel.height], [884, 138, 328, 638])
+            const save = findChild(editor, "save_button")
+            compare([save.x, save.y, save.width, save.height], [150, 638 - 40 - 14, 160, 40])
+            compare(findChild(editor, "scroll_area").height, 638 - 40 - 28)
+        }
+
+        function test_mode_follows_the_id_data() {
+            return [
+                { tag: "new", id: 0, title: "Add site", save: "Add site" },
+                { tag: "stored", id: 8, title: "Edit site", save: "Save changes" },
+                { tag: "large id", id: 6000000000, title: "Edit site", save: "Save changes" },
+            ]
+        }
+
+        function test_mode_follows_the_id(data) {
+            App.editing_site_id = data.id
+            const editor = make()
+            compare(findChild(editor, "title").text, data.title)
+            compare(findChild(editor, "save_button").text, data.save)
+        }
+
+        function test_save_sends_the_form_as_typed() {
+            App.editing_site_id = 5
+            App.site_name = "  Portal "
+            App.site_url = "portal"
+            App.site_environment = "Local"
+            App.site_status = ""
+            App.site_purpose = "x"
+            App.site_tags = "a,,b"
+            const editor = make()
+            mouseClick(findChild(editor, "save_button"))
+            compare(save_spy.count, 1)
+            compare(args(save_spy, 0),
+                    [5, "  Portal ", "portal", "Local", "", "x", "a,,b"])
+        }
+
+        function test_typing_writes_the_form() {
+            const editor = make()
+            const name = findChild(editor, "name_field")
+            name.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            compare(App.site_name, "ab")
+            const tags = findChild(editor, "tags_field")
+            tags.forceActiveFocus()
+            keyClick(Qt.Key_T)
+            compare(App.site_tags, "t")
+        }
+
+        function test_close_only_lowers_the_flag() {
+            App.site_name = "draft"
+            const editor = make()
+            mouseClick(findChild(editor, "close_button"))
+            compare(App.show_site_editor, false)
+            compare(App.site_name, "draft")
+        }
+
+        function test_status_message_data() {
+            return [
+                { tag: "success", error: false, theme: 0, color: "#16715e" },
+                { tag: "refusal", error: true, theme: 0, color: "#a33a32" },
+                { tag: "success, dark", error: false, theme: 4, color: "#8bdcc7" },
+                { tag: "refusal, dark", error: true, theme: 4, color: "#ffb4ac" },
+            ]
+        }
+
+        function test_status_message(data) {
+            AppTheme.theme_index = data.theme
+            App.status_text = ""
+            const editor = make()
+            const slot = findChild(editor, "status_message")
+            compare(slot.active, false)
+            App.status_text = "Site name is required"
+            App.status_is_error = data.error
+            compare(slot.active, true)
+            compare(slot.item.text, "Site name is required")
+            compare(String(slot.item.color), data.color)
+            compare(slot.item.font.pixelSize, 13)
+            // It stands last in the form, under the Tags field.
+            const tags = findChild(editor, "tags_field")
+            tryVerify(() => slot.y >= tags.y + tags.height)
+        }
+
+        function test_a_long_message_wraps_and_the_form_scrolls() {
+            App.status_text = "word ".repeat(400)
+            const editor = make()
+            const slot = findChild(editor, "status_message")
+            verify(slot.item.lineCount > 3)
+            compare(slot.item.width, 290)
+            const scroll = findChild(editor, "scroll_area")
+            verify(scroll.contentHeight > scroll.height)
+        }
+    }
+}

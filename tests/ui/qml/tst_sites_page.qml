@@ -1,0 +1,290 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Norva
+import NorvaTest
+
+// The Sites page as a whole: where it stands beside the editor, the toolbar's
+// texts and requests, the header that sorts and resizes and moves with the
+// rows, the rows' cells and actions, and the empty state.
+Item {
+    id: root
+    width: 1240
+    height: 800
+
+    Item {
+        id: host
+        width: root.width
+        height: root.height
+    }
+
+    Component {
+        id: page_component
+        SitesPage {}
+    }
+
+    SignalSpy { id: search_spy; target: App; signalName: "site_search_changed_requested" }
+    SignalSpy { id: sort_spy; target: App; signalName: "site_sort_changed_requested" }
+    SignalSpy { id: resize_spy; target: App; signalName: "resize_site_column_requested" }
+    SignalSpy { id: hidden_spy; target: App; signalName: "show_hidden_sites_requested" }
+    SignalSpy { id: new_site_spy; target: App; signalName: "new_site_requested" }
+    SignalSpy { id: fit_spy; target: App; signalName: "fit_site_columns_requested" }
+    SignalSpy { id: copy_spy; target: App; signalName: "copy_text_requested" }
+    SignalSpy { id: cell_spy; target: App; signalName: "open_site_cell_editor_requested" }
+    SignalSpy { id: restore_spy; target: App; signalName: "restore_site_requested" }
+    SignalSpy { id: preference_spy; target: App; signalName: "set_fit_columns_on_open_requested" }
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    TestCase {
+        id: test_case
+        name: "SitesPage"
+        when: windowShown
+
+        // The arguments of one recorded call, as an array.
+        function args(spy, call) {
+            return Array.from(spy.signalArguments[call] || [])
+        }
+
+        function init() {
+            fixture.reset_state()
+            for (const spy of [search_spy, sort_spy, resize_spy, hidden_spy, new_site_spy, fit_spy,
+                               copy_spy, cell_spy, restore_spy, preference_spy])
+                spy.clear()
+            App.current_page = 1
+            TestServers.set_site_rows([])
+        }
+
+        function make_page() {
+            const page = createTemporaryObject(page_component, host)
+            verify(page)
+            return page
+        }
+
+        function sites(count) {
+            const rows = []
+            for (let i = 1; i <= count; ++i)
+                rows.push({ id: i, name: "Portal " + i, url: "https://p" + i + ".example",
+                            environment: "Production", status: "Active", purpose: "",
+                            tags: "docs, ops" })
+            return rows
+        }
+
+        function fill(rows) {
+            TestServers.set_site_rows(rows)
+            App.listed_site_count = rows.length
+        }
+
+        function first_row(page) {
+            const view = findChild(page, "sites_grid_body")
+            tryVerify(() => view.itemAtIndex(0) !== null)
+            return view.itemAtIndex(0)
+        }
+
+        function geometry(item) {
+            return [item.x, item.y, item.width, item.height]
+        }
+
+        function test_frame_data() {
+            return [
+                { tag: "editor closed", editor: false, width: 1032 },
+                { tag: "editor open", editor: true, width: 672 },
+            ]
+        }
+
+        function test_frame(data) {
+            App.show_site_editor = data.editor
+            const page = make_page()
+            compare(geometry(page), [184, 80, data.width, 696])
+            compare(geometry(findChild(page, "sites_table_panel")), [0, 162, data.width, 534])
+            compare(geometry(findChild(page, "header_strip")), [1, 1, data.width - 2, 35])
+            compare(geometry(findChild(page, "sites_grid_body")), [1, 36, data.width - 2, 497])
+            compare(findChild(page, "new_site_button").x, data.width - 254)
+            compare(findChild(page, "hidden_sites_button").x, data.width - 132)
+            compare(geometry(findChild(page, "search_field")), [0, 110, data.width, 38])
+            compare(findChild(page, "search_field").placeholderText, "⌕  Search every field")
+        }
+
+        function test_title_and_switch_data() {
+            return [
+                { tag: "active, step 1", hidden: false, step: 1, title: "Sites", size: 25, button: "Hidden (3)" },
+                { tag: "active, step 2", hidden: false, step: 2, title: "Sites", size: 28, button: "Hidden (3)" },
+                { tag: "hidden, step 3", hidden: true, step: 3, title: "Hidden sites", size: 30, button: "Back to active" },
+            ]
+        }
+
+        function test_title_and_switch(data) {
+            AppTheme.font_size_step = data.step
+            App.show_hidden_sites = data.hidden
+            App.hidden_site_count = 3
+            const page = make_page()
+            const title = findChild(page, "sites_page_title")
+            compare([title.text, title.font.pixelSize], [data.title, data.size])
+            const button = findChild(page, "hidden_sites_button")
+            compare(button.text, data.button)
+            mouseClick(button)
+            compare(args(hidden_spy, 0), [!data.hidden])
+        }
+
+        function test_toolbar_requests() {
+            App.site_grid_scroll_x = -40
+            const page = make_page()
+            mouseClick(findChild(page, "new_site_button"))
+            compare(new_site_spy.count, 1)
+
+            mouseClick(findChild(page, "fit_columns_button"))
+            compare(fit_spy.count, 1)
+            compare(App.site_grid_scroll_x, 0)
+
+            mouseClick(findChild(page, "import_button"))
+            compare(App.show_import, true)
+            compare(App.import_target_is_sites, true)
+        }
+
+        function test_auto_fit_saves_both_preferences_and_fits_when_ticked() {
+            App.fit_columns_on_open = true
+            const page = make_page()
+            const box = findChild(page, "auto_fit_check")
+            mouseClick(box)
+            compare(App.site_fit_columns_on_open, true)
+            compare(args(preference_spy, 0), [true, true])
+            compare(fit_spy.count, 1)
+            App.site_grid_scroll_x = -10
+            mouseClick(box)
+            compare(App.site_fit_columns_on_open, false)
+            compare(args(preference_spy, 1), [true, false])
+            compare(fit_spy.count, 1)
+            compare(App.site_grid_scroll_x, -10)
+        }
+
+        function test_every_keystroke_searches_with_the_whole_text() {
+            const page = make_page()
+            const field = findChild(page, "search_field")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_W)
+            keyClick(Qt.Key_E)
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+            compare(search_spy.count, 4)
+            compare(search_spy.signalArguments.map(call => Array.from(call)[0]), ["w", "we", "w", ""])
+            compare(App.site_search_text, "")
+        }
+
+        function test_search_text_survives_the_page() {
+            App.site_search_text = "wiki"
+            const page = make_page()
+            compare(findChild(page, "search_field").text, "wiki")
+        }
+
+        function test_header_titles_marks_and_requests() {
+            App.site_sort = 0
+            const page = make_page()
+            const names = ["name_header", "url_header", "environment_header", "status_header",
+                           "purpose_header", "tags_header"]
+            const titles = names.map(name => findChild(page, name).title)
+            compare(titles, ["NAME", "URL", "ENVIRONMENT", "STATUS", "PURPOSE", "TAGS"])
+            compare(findChild(page, "name_header").sort_mark_text, "↑")
+            compare(findChild(page, "status_header").accessible_label, "STATUS, not sorted")
+            compare(findChild(page, "actions_header").sortable, false)
+            compare(findChild(page, "actions_header").x, 1100)
+
+            findChild(page, "name_header").request_sort()
+            findChild(page, "status_header").request_sort()
+            compare(sort_spy.signalArguments.map(call => Array.from(call)[0]), [1, 6])
+            App.site_sort = 1
+            compare(findChild(page, "name_header").sort_mark_text, "↓")
+            findChild(page, "name_header").request_sort()
+            compare(sort_spy.signalArguments[2][0], 0)
+
+            findChild(page, "url_header").resize_requested(333)
+            compare(args(resize_spy, 0), [1, 333])
+        }
+
+        function test_rows_follow_the_widths_and_the_header_moves_with_them() {
+            App.site_column_widths = [100, 200, 96, 96, 96, 96]
+            App.site_table_width = 1400
+            fill(sites(3))
+            const page = make_page()
+            const row = first_row(page)
+            compare([row.width, row.height], [1400, 42])
+            const starts = ["name_cell", "url_cell", "environment_cell", "status_cell",
+                            "purpose_cell", "tags_cell"].map(name => findChild(row, name).x)
+            compare(starts, [0, 100, 300, 396, 492, 588])
+            compare(findChild(row, "action_area").x, 684)
+            compare(findChild(row, "url_cell").text, "https://p1.example")
+
+            App.site_grid_scroll_x = -120
+            compare(findChild(page, "grid_header").x, -120)
+            compare(findChild(page, "sites_grid_body").contentX, 120)
+        }
+
+        function test_row_requests() {
+            App.status_text = "Site saved"
+            App.status_is_error = true
+            fill(sites(2))
+            const page = make_page()
+            const row = first_row(page)
+            const tags = findChild(row, "tags_cell")
+            tags.copy()
+            compare(args(copy_spy, 0), ["docs, ops", "Tags"])
+            tags.request_edit()
+            compare(args(cell_spy, 0), [1, 5, "docs, ops"])
+
+            findChild(row, "edit_action").item.activate()
+            compare([App.show_site_editor, App.editing_site_id, App.site_name, App.site_url,
+                     App.site_environment, App.site_status, App.site_purpose, App.site_tags],
+                    [true, 1, "Portal 1", "https://p1.example", "Production", "Active", "", "docs, ops"])
+            compare(App.status_text, "")
+            compare(App.status_is_error, true)
+
+            findChild(row, "hide_action").item.activate()
+            compare(App.pending_hide_site_id, 1)
+        }
+
+        function test_hidden_list_rows_offer_only_restore() {
+            App.show_hidden_sites = true
+            fill(sites(1))
+            const page = make_page()
+            const row = first_row(page)
+            compare(findChild(row, "edit_action").active, false)
+            compare(findChild(row, "hide_action").active, false)
+            const restore = findChild(row, "restore_action").item
+            compare([restore.text, restore.x, restore.width], ["Restore", 9, 98])
+            // The action area lies beyond the page's right edge at the default widths.
+            restore.activate()
+            compare(args(restore_spy, 0), [1])
+            App.show_hidden_sites = false
+            compare(findChild(row, "edit_action").item.text, "Edit")
+            compare(findChild(row, "hide_action").item.x, 53)
+        }
+
+        function test_empty_state_data() {
+            return [
+                { tag: "active", hidden: false, text: "No sites yet. Add one in the panel on the right, or import an Excel/CSV table." },
+                { tag: "hidden", hidden: true, text: "No hidden sites." },
+            ]
+        }
+
+        function test_empty_state(data) {
+            App.show_hidden_sites = data.hidden
+            const page = make_page()
+            const empty = findChild(page, "empty_state")
+            compare(empty.active, true)
+            compare([empty.item.x, empty.item.y, empty.item.width], [40, 94, 952])
+            compare(empty.item.text, data.text)
+            fill(sites(1))
+            compare(empty.active, false)
+        }
+
+        // Only the rows in sight exist, so a long list costs one screen.
+        function test_a_long_list_builds_only_what_is_in_sight() {
+            fill(sites(5000))
+            const page = make_page()
+            const view = findChild(page, "sites_grid_body")
+            first_row(page)
+            compare(view.count, 5000)
+            verify(view.contentItem.children.length < 60)
+            compare(findChild(page, "vertical_scroll_bar").policy, ScrollBar.AlwaysOn)
+        }
+    }
+}

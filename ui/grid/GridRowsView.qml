@@ -1,0 +1,113 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The scrolling body of a grid whose rows are window models: a ListView in
+// which only the rows in sight (and a small cache) exist, so a list of 10,000
+// rows builds in the time of one screen. The horizontal offset belongs to the
+// window (0 or negative); the view shows it and reports the user's scrolling
+// through `scroll_x_requested`, and it never lets the offset stay past the
+// table's right end. Tab walks the rows in index order, also into rows that
+// are out of sight: the focused row and its neighbours are brought in.
+ListView {
+    id: view
+
+    // The window's offset (0 or negative) and the width of the rows.
+    property real scroll_x: 0
+    property real table_width: 0
+
+    signal scroll_x_requested(real x)
+
+    clip: true
+    // The viewport is never smaller than the visible area; an empty list
+    // leaves nothing to scroll sideways.
+    contentWidth: count > 0 ? Math.max(width, table_width) : width
+    flickableDirection: Flickable.AutoFlickIfNeeded
+    boundsBehavior: Flickable.StopAtBounds
+    pixelAligned: true
+    spacing: 0
+
+    // Flickable's contentX is positive where the window keeps 0 or less.
+    Binding {
+        target: view
+        property: "contentX"
+        value: -view.scroll_x
+    }
+    onContentXChanged: {
+        if (Math.abs(-contentX - scroll_x) > 1e-6)
+            scroll_x_requested(-contentX)
+    }
+
+    // Judged on the table's width, not on the rows, which a refresh may
+    // change for a moment.
+    function keep_in_bounds() {
+        const most = Math.max(0, table_width - width)
+        if (-scroll_x > most)
+            scroll_x_requested(-most)
+    }
+    onWidthChanged: keep_in_bounds()
+    onTable_widthChanged: keep_in_bounds()
+
+    ScrollBar.vertical: ScrollBar {
+        objectName: "vertical_scroll_bar"
+        policy: view.contentHeight > view.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
+    ScrollBar.horizontal: ScrollBar {
+        objectName: "horizontal_scroll_bar"
+        policy: view.contentWidth > view.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
+
+    // Delegates are children of the view in the order they were made; a row
+    // calls this when it is complete, so Tab keeps going down the list after
+    // the view has been scrolled up.
+    function keep_in_index_order(row) {
+        const siblings = contentItem.children
+        let next = null
+        for (let i = 0; i < siblings.length; ++i) {
+            const other = siblings[i]
+            if (other === row || other.index === undefined || other.index <= row.index)
+                continue
+            if (next === null || other.index < next.index)
+                next = other
+        }
+        if (next !== null)
+            ItemStacking.place_before(row, next)
+    }
+
+    // Brings the row (and, sideways, the item) holding the keyboard focus
+    // into sight, with its neighbours: rows in the cache are built later, and
+    // Tab must find the next one now.
+    function reveal(item) {
+        let row = item
+        while (row && row.parent !== contentItem)
+            row = row.parent
+        if (!row || row.index === undefined)
+            return
+        positionViewAtIndex(Math.max(0, row.index - 1), ListView.Contain)
+        positionViewAtIndex(Math.min(count - 1, row.index + 1), ListView.Contain)
+        positionViewAtIndex(row.index, ListView.Contain)
+        const left = item.mapToItem(contentItem, 0, 0).x
+        const right = left + item.width
+        if (left < contentX)
+            scroll_x_requested(-left)
+        else if (right > contentX + width)
+            scroll_x_requested(-Math.max(0, Math.min(left, right - width)))
+    }
+
+    function holds(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === contentItem)
+                return true
+        return false
+    }
+
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() {
+            const item = view.Window.activeFocusItem
+            // The cells' focus targets are zero wide: reveal their whole cell.
+            if (item && view.holds(item))
+                view.reveal(item.parent)
+        }
+    }
+}

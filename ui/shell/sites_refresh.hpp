@@ -1,0 +1,39 @@
+#pragma once
+
+#include "storage/app_error.hpp"
+#include "storage/sites.hpp"
+#include "storage/store.hpp"
+#include "tables/list_state.hpp"
+#include "tables/row_conversion.hpp"
+#include "window/app_window_state.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace norva::shell {
+
+/// The window's record of one sites-grid row.
+ui::SiteRow window_site_row(const SiteRowData& row);
+
+/// What the Sites page was last built from, and the store's change mark it was read at. While
+/// the mark is unchanged a search keystroke, a sort or a switch of the list reads nothing new:
+/// these are the records the queries would return again.
+struct SitesSnapshot {
+    /// Empty until both lists have been read.
+    std::optional<StoreChangeMark> mark;
+    std::vector<SiteRecord> active;
+    std::vector<SiteRecord> hidden;
+};
+
+/// Rebuild what the Sites page shows from the store and the list state: `site_rows` (the
+/// hidden or the active sites, searched and sorted), `listed_site_count`, `hidden_site_count`
+/// and `site_sort`. The rows are updated by site id, so the delegates of the rows that stay
+/// are kept. Nothing else changes: the editor and the column widths stay.
+///
+/// Fails with the first failed query, before any property is written. On success `rows` gets
+/// the rows now listed, as the core built them (for fitting the columns).
+[[nodiscard]] Status refresh_sites_page(ui::AppWindowState& window, Store& store,
+                                        const SiteListState& state, SitesSnapshot& snapshot,
+                                        std::vector<SiteRowData>& rows);
+
+} // namespace norva::shell

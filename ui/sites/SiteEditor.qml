@@ -1,0 +1,187 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The site editor: the side panel at the right edge of the window in which one
+// site is added or edited. The window shows it while the Sites page is shown
+// and `show_site_editor` is set; the root fills the window and the panel
+// places itself 28 px from the right edge, below the page's title row.
+//
+// The panel keeps no value of its own: every field shows a window property
+// and writes it back on each edit, and the save button hands them all, as
+// typed, to `save_site`. So the same panel is the new-site form
+// (`editing_site_id` 0) and the edit form of a stored site, and turns from one
+// into the other in place when the shell changes the id.
+Item {
+    id: editor
+
+    readonly property real base_size: AppTheme.base_size
+    readonly property real control_height: Math.max(base_size + 24, 40)
+    readonly property real panel_height: height - 162
+    readonly property bool editing_stored_site: Number(App.editing_site_id) !== 0 // qmllint disable type
+
+    function save() {
+        const id = App.editing_site_id // qmllint disable type
+        const name = App.site_name
+        const url = App.site_url
+        const environment = App.site_environment
+        const status = App.site_status
+        const purpose = App.site_purpose
+        const tags = App.site_tags
+        App.invoke_save_site(id, name, url, environment, status, purpose, tags)
+    }
+
+    // A caption above an input, one pixel larger than the style's default.
+    component Caption: FieldCaption {
+        font.pixelSize: editor.base_size - 1 // qmllint disable unqualified
+        Layout.fillWidth: true
+    }
+
+    component FormField: TextField {
+        font.pixelSize: editor.base_size // qmllint disable unqualified
+        Layout.fillWidth: true
+        Layout.minimumWidth: 160
+        Layout.minimumHeight: editor.control_height // qmllint disable unqualified
+        Layout.preferredHeight: implicitHeight
+    }
+
+    component FormChoice: ChoiceList {
+        font.pixelSize: editor.base_size // qmllint disable unqualified
+        Layout.fillWidth: true
+        Layout.minimumHeight: editor.control_height // qmllint disable unqualified
+        Layout.preferredHeight: implicitHeight
+    }
+
+    Rectangle {
+        objectName: "content"
+        x: editor.width - 356
+        y: 138
+        width: 328
+        height: editor.panel_height
+        radius: 6
+        color: AppTheme.surface_color
+        border.width: 1
+        border.color: AppTheme.border_color
+
+        Flickable {
+            id: scroll_area
+            objectName: "scroll_area"
+            x: 1
+            y: 1
+            width: 326
+            height: editor.panel_height - editor.control_height - 28
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            contentWidth: width
+            contentHeight: Math.max(height, form.implicitHeight + 36)
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: form
+                objectName: "form_column"
+                x: 18
+                y: 18
+                width: scroll_area.width - 36
+                spacing: 10
+
+                RowLayout {
+                    objectName: "title_row"
+                    spacing: 0
+                    Layout.fillWidth: true
+
+                    PanelTitle {
+                        objectName: "title"
+                        text: editor.editing_stored_site ? "Edit site" : "Add site"
+                        font.pixelSize: editor.base_size + 5
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                    AppButton {
+                        objectName: "close_button"
+                        text: "Close"
+                        flat: true
+                        fit_to_label: true
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 28
+                        onClicked: App.show_site_editor = false
+                    }
+                }
+
+                Caption { objectName: "name_caption"; text: "Name *" }
+                FormField {
+                    objectName: "name_field"
+                    placeholderText: "Customer portal"
+                    text: App.site_name
+                    onTextEdited: App.site_name = text
+                    Accessible.name: "Site name"
+                }
+
+                Caption { objectName: "url_caption"; text: "URL *" }
+                FormField {
+                    objectName: "url_field"
+                    placeholderText: "https://portal.example.com"
+                    text: App.site_url
+                    onTextEdited: App.site_url = text
+                    Accessible.name: "Site URL"
+                }
+
+                Caption { objectName: "environment_caption"; text: "Environment" }
+                FormChoice {
+                    objectName: "environment_choice"
+                    rows: App.environment_choice_labels
+                    value: App.site_environment
+                    onPicked: label => App.site_environment = label
+                }
+
+                Caption { objectName: "status_caption"; text: "Status" }
+                FormChoice {
+                    objectName: "status_choice"
+                    rows: App.status_choice_labels
+                    value: App.site_status
+                    onPicked: label => App.site_status = label
+                }
+
+                Caption { objectName: "purpose_caption"; text: "Purpose" }
+                FormField {
+                    objectName: "purpose_field"
+                    placeholderText: "What this site is for"
+                    text: App.site_purpose
+                    onTextEdited: App.site_purpose = text
+                }
+
+                Caption { objectName: "tags_caption"; text: "Tags" }
+                FormField {
+                    objectName: "tags_field"
+                    placeholderText: "customer-facing, billing"
+                    text: App.site_tags
+                    onTextEdited: App.site_tags = text
+                }
+
+                Loader {
+                    objectName: "status_message"
+                    active: App.status_text !== ""
+                    visible: active
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
+                    sourceComponent: SiteEditorStatusMessage {
+                        width: form.width // qmllint disable unqualified
+                    }
+                }
+            }
+        }
+
+        // Outside the scroll area, so it stays at the panel's bottom right
+        // while the form scrolls.
+        AppButton {
+            objectName: "save_button"
+            x: 150
+            y: editor.panel_height - editor.control_height - 14
+            width: 160
+            height: editor.control_height
+            primary: true
+            text: editor.editing_stored_site ? "Save changes" : "Add site"
+            onClicked: editor.save()
+        }
+    }
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import Norva
+
+// The window's question before a record is hidden: a dimmed backdrop over the
+// whole window and a card with a title, a text, "Cancel" and "Hide". It only
+// reports the choice; the embedder closes it (Cancel) or asks the shell to
+// hide, which closes it on success, so a failed hide keeps it open. A press
+// beside the card does nothing and never reaches the page behind it.
+Item {
+    id: confirm
+
+    property string title: ""
+    property string body: ""
+
+    signal cancel_clicked()
+    signal hide_clicked()
+
+    readonly property real card_x: (width - 380) / 2
+    readonly property real card_y: (height - 210) / 2
+
+    Rectangle {
+        objectName: "backdrop"
+        width: confirm.width
+        height: confirm.height
+        color: Qt.rgba(0, 0, 0, 0x66 / 255)
+
+        MouseArea {
+            objectName: "input_shield"
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        // A soft shadow 8 px below the card: rings of falling opacity stand
+        // in for a 24 px blur of #102B33 at a quarter opacity.
+        Repeater {
+            model: 6
+            Rectangle {
+                required property int index
+                readonly property real spread: 2 + index * 2
+                x: confirm.card_x - spread // qmllint disable unqualified
+                y: confirm.card_y + 8 - spread // qmllint disable unqualified
+                width: 380 + 2 * spread
+                height: 210 + 2 * spread
+                radius: 8 + spread
+                color: Qt.rgba(0x10 / 255, 0x2b / 255, 0x33 / 255, (0x40 / 255) / 6 * (1 - index / 7))
+            }
+        }
+
+        Rectangle {
+            objectName: "card"
+            x: confirm.card_x
+            y: confirm.card_y
+            width: 380
+            height: 210
+            radius: 8
+            color: AppTheme.surface
+            border.width: 1
+            border.color: AppTheme.border_color
+
+            Text {
+                objectName: "title"
+                x: 24
+                y: 24
+                text: confirm.title
+                textFormat: Text.PlainText
+                font.pixelSize: AppTheme.base_size + 5
+                font.weight: 700
+                color: AppTheme.text_color
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Text {
+                objectName: "body"
+                x: 24
+                y: 64
+                width: 332
+                text: confirm.body
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.pixelSize: AppTheme.base_size
+                color: AppTheme.muted_text
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            AppButton {
+                objectName: "cancel_button"
+                x: 172
+                y: 146
+                width: 84
+                height: 36
+                text: "Cancel"
+                onClicked: confirm.cancel_clicked()
+            }
+
+            AppButton {
+                objectName: "hide_button"
+                x: 268
+                y: 146
+                width: 88
+                height: 36
+                text: "Hide"
+                primary: true
+                onClicked: confirm.hide_clicked()
+            }
+        }
+    }
+}
