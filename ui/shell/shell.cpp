@@ -1,6 +1,5 @@
 #include "shell/shell.hpp"
 
-#include "shell/inventory_editor_hooks.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
 #include "storage/options.hpp"
@@ -55,18 +54,10 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_clipboard(window, services), m_ports(window, workspace, m_servers),
       m_inventory(window, workspace, services),
       m_inventory_editor(window, workspace, services.timers,
-                         {.refresh_page =
-                              [this]() -> Status {
-                                  NORVA_CHECK(m_inventory.refresh());
-                                  return refresh_record_editor_models(m_window,
-                                                                      m_workspace.store());
-                              },
-                          .open_entry =
-                              [this](std::int64_t id) -> Status {
-                                  NORVA_CHECK(m_inventory.open_entry(id));
-                                  return refresh_record_editor_models(m_window,
-                                                                      m_workspace.store());
-                              }}),
+                         {.refresh_page = [this] { return m_inventory.refresh(); },
+                          .open_entry = [this](std::int64_t id) {
+                              return m_inventory.open_entry(id);
+                          }}),
       m_settings(window, workspace, m_options, m_servers) {
     m_navigation.register_page(kServersPage, m_servers);
     m_navigation.register_page(kServicesPage, m_inventory);
