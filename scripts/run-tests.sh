@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Run the whole suite inside a private D-Bus session with an unlocked gnome-keyring, so the
-# Secret Service tests talk to a real keyring and nothing touches the user's own.
+# Secret Service tests talk to a real keyring and nothing touches the user's own. Each build
+# directory given has its suite run in turn, in the same session.
 set -euo pipefail
-build="${1:?build directory}"
+: "${1:?build directory}"
+builds=()
+for dir in "$@"; do builds+=("$(cd "$dir" && pwd)"); done
 
 if [ -z "${NORVA_IN_TEST_SESSION:-}" ]; then
     export NORVA_IN_TEST_SESSION=1
@@ -19,7 +22,17 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # this throw-away keyring, which is removed with the scratch folder.
 eval "$(printf 'norva-test-session' | gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)" || true
 export QT_QPA_PLATFORM=offscreen
+# Read by sanitized builds only: a finding prints its whole stack; known library leaks are
+# listed, with their reasons, in the suppressions file.
+export UBSAN_OPTIONS=print_stacktrace=1
+# GLib is built without frame pointers: the slow unwinder sees through it to our callers.
+export ASAN_OPTIONS=fast_unwind_on_malloc=0
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan-suppressions.txt"
 unset NORVA_DATA_DIR APPDATA
 
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+status=0
+for build in "${builds[@]}"; do
+    echo "== $build"
+    (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
+done
+exit "$status"

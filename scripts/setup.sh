@@ -25,10 +25,23 @@ if ((${#missing[@]})); then
 fi
 
 # --- build ------------------------------------------------------------------------------
-# In CI every warning of the project's code is an error.
+# In CI every warning of the project's code is an error, and the core tests run in a second
+# build of the core alone under AddressSanitizer and UndefinedBehaviorSanitizer; the normal
+# build then leaves them out, so they are built and run once.
 werror=()
-if [ "${CI:-}" = "true" ]; then werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON); fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
+core_tests=ON
+builds=("$build")
+if [ "${CI:-}" = "true" ]; then
+    werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+    core_tests=OFF
+    sanitized="$build-sanitize"
+    builds+=("$sanitized")
+    cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" \
+        -DNORVA_SANITIZE=ON -DNORVA_BUILD_UI=OFF -DNORVA_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$sanitized" -j "$(nproc)"
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" \
+    -DNORVA_CORE_TESTS="$core_tests" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
@@ -37,7 +50,7 @@ run)
     exec "$build/norva"
     ;;
 test)
-    exec "$here/run-tests.sh" "$build"
+    exec "$here/run-tests.sh" "${builds[@]}"
     ;;
 *)
     echo "usage: $0 [build|run|test]" >&2

@@ -48,31 +48,31 @@ inline constexpr std::int32_t kDocumentationLinkAvailable = 3;
 
 /// The resource's stored data. A resource without a row gives an empty context that is not due
 /// for review. Unreadable stored JSON fails with `Json`.
-Result<AssetContextRecord> load_asset_context(Store& store, std::string_view resource_type,
+[[nodiscard]] Result<AssetContextRecord> load_asset_context(Store& store, std::string_view resource_type,
                                               std::int64_t resource_id);
 
 /// Every stored row, keyed by (type, id). One unreadable JSON text fails the whole list.
-Result<AssetContextMap> list_asset_contexts(Store& store);
+[[nodiscard]] Result<AssetContextMap> list_asset_contexts(Store& store);
 
 /// Validate and store a resource's responsibility data inside the caller's transaction.
 /// Without a record nothing changes. A check stamps the time and the checker; a change without
 /// a check withdraws the earlier check; either writes one history row and, for a service or
 /// domain, mirrors the check into its inventory row.
-Status save_asset_context(sql::Db& db, std::string_view resource_type, std::int64_t resource_id,
+[[nodiscard]] Status save_asset_context(sql::Db& db, std::string_view resource_type, std::int64_t resource_id,
                           const std::optional<ResponsibilityRecord>& record);
 
 /// Trim and check a record; the normalised context (documentation kept only with state 3), or
 /// the first failure as `InvalidImport`.
-Result<AssetContext> validate_asset_context(const ResponsibilityRecord& record);
+[[nodiscard]] Result<AssetContext> validate_asset_context(const ResponsibilityRecord& record);
 
 /// Accept an http or https link without credentials in its host part, without white space,
 /// control characters or backslashes, of at most 2048 bytes. Failures are `InvalidImport`.
-Status validate_documentation_url(std::string_view url);
+[[nodiscard]] Status validate_documentation_url(std::string_view url);
 
 /// "Contact: <owner or Not recorded>[ | Backup: <backup>][ | <environment>]".
-std::string format_context_contacts(const AssetContext& context);
+[[nodiscard]] std::string format_context_contacts(const AssetContext& context);
 
 /// The contacts line, the source and the documentation link in lower case, blank-separated.
-std::string build_context_search_text(const AssetContext& context);
+[[nodiscard]] std::string build_context_search_text(const AssetContext& context);
 
 } // namespace norva

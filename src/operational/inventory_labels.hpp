@@ -28,9 +28,9 @@ class HostServerIndex {
     HostServerIndex(std::span<const ServerRecord> active, std::span<const ServerRecord> hidden);
 
     /// The active server with the id, or null.
-    const ServerRecord* active(std::int64_t id) const;
+    [[nodiscard]] const ServerRecord* active(std::int64_t id) const;
     /// The hidden server with the id, or null.
-    const ServerRecord* hidden(std::int64_t id) const;
+    [[nodiscard]] const ServerRecord* hidden(std::int64_t id) const;
 
   private:
     std::unordered_map<std::int64_t, const ServerRecord*> m_active;

@@ -13,7 +13,7 @@
 namespace norva::work_detail {
 
 /// A single-row read that found no row, reported the way the connection layer reports it.
-inline AppError missing_row(std::string what) {
+[[nodiscard]] inline AppError missing_row(std::string what) {
     return database_error(SqliteError{SQLITE_DONE, SQLITE_DONE, std::move(what)});
 }
 
@@ -25,7 +25,7 @@ inline AppError missing_row(std::string what) {
 
 /// How a resource of the project model is named in scope lists and suggestions: project name,
 /// " · ", resource name, " (", kind word, ")".
-inline std::string resource_label(std::string_view project, std::string_view name,
+[[nodiscard]] inline std::string resource_label(std::string_view project, std::string_view name,
                                   std::string_view kind) {
     std::string label;
     label.reserve(project.size() + name.size() + kind.size() + 8);

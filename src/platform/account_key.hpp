@@ -27,7 +27,7 @@ public:
     AccountKey& operator=(const AccountKey&) = delete;
 
     /// kAccountKeyBytes bytes.
-    const std::uint8_t* data() const { return m_bytes; }
+    [[nodiscard]] const std::uint8_t* data() const { return m_bytes; }
 
 private:
     explicit AccountKey(std::uint8_t* bytes) : m_bytes(bytes) {}

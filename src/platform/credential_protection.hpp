@@ -29,7 +29,7 @@ public:
     virtual ~CredentialProtector() = default;
     /// Called only with 1 to kMaxProtectedCredentialBytes bytes (the size check is done
     /// before). Never shows a prompt; holds no plain bytes after it returns.
-    virtual ProtectionResult transform(std::span<const std::uint8_t> input,
+    [[nodiscard]] virtual ProtectionResult transform(std::span<const std::uint8_t> input,
                                        ProtectionDirection direction) = 0;
 };
 
@@ -43,7 +43,7 @@ public:
 
 /// The protector in use: the one a `ScopedCredentialProtector` installed, else the
 /// platform's own.
-CredentialProtector& current_credential_protector();
+[[nodiscard]] CredentialProtector& current_credential_protector();
 
 /// Installs `protector` for its lifetime and puts the previous one back afterwards.
 class ScopedCredentialProtector {

@@ -13,12 +13,12 @@ namespace norva::platform {
 using EnvironmentReader = std::function<std::optional<std::string>(const char* name)>;
 
 /// The process environment.
-std::optional<std::string> read_process_environment(const char* name);
+[[nodiscard]] std::optional<std::string> read_process_environment(const char* name);
 
 /// The user's data directory: NORVA_DATA_DIR when set and not empty (exactly as given); else
 /// APPDATA/norva when APPDATA is set and not empty; else $XDG_DATA_HOME/norva; else
 /// $HOME/.local/share/norva; `DataDirectoryUnavailable` when none of them is set.
-Result<std::filesystem::path>
+[[nodiscard]] Result<std::filesystem::path>
 resolve_data_directory(const EnvironmentReader& environment = read_process_environment);
 
 } // namespace norva::platform

@@ -28,7 +28,7 @@ class DpapiProtector final : public CredentialProtector {
 public:
     explicit DpapiProtector(DpapiCalls calls = {}) : m_calls(calls) {}
 
-    ProtectionResult transform(std::span<const std::uint8_t> input,
+    [[nodiscard]] ProtectionResult transform(std::span<const std::uint8_t> input,
                                ProtectionDirection direction) override;
 
 private:

@@ -19,15 +19,15 @@ class KeyringProtector final : public CredentialProtector {
 public:
     explicit KeyringProtector(AccountKeyStore& keys) : m_keys(keys) {}
 
-    ProtectionResult transform(std::span<const std::uint8_t> input,
+    [[nodiscard]] ProtectionResult transform(std::span<const std::uint8_t> input,
                                ProtectionDirection direction) override;
 
     /// The first byte of every blob this protector writes.
     static constexpr std::uint8_t kBlobFormat = 1;
 
 private:
-    ProtectionResult protect(std::span<const std::uint8_t> plain);
-    ProtectionResult unprotect(std::span<const std::uint8_t> blob);
+    [[nodiscard]] ProtectionResult protect(std::span<const std::uint8_t> plain);
+    [[nodiscard]] ProtectionResult unprotect(std::span<const std::uint8_t> blob);
 
     AccountKeyStore& m_keys;
 };

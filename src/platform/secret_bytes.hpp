@@ -42,13 +42,13 @@ public:
         m_bytes.clear();
     }
 
-    std::span<const std::uint8_t> bytes() const { return m_bytes; }
-    std::span<std::uint8_t> bytes() { return m_bytes; }
-    std::string_view view() const {
+    [[nodiscard]] std::span<const std::uint8_t> bytes() const { return m_bytes; }
+    [[nodiscard]] std::span<std::uint8_t> bytes() { return m_bytes; }
+    [[nodiscard]] std::string_view view() const {
         return {reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()};
     }
-    std::size_t size() const { return m_bytes.size(); }
-    bool empty() const { return m_bytes.empty(); }
+    [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
+    [[nodiscard]] bool empty() const { return m_bytes.empty(); }
 
 private:
     std::vector<std::uint8_t> m_bytes;

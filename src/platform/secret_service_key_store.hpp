@@ -22,8 +22,8 @@ class SecretServiceKeyStore final : public AccountKeyStore {
 public:
     explicit SecretServiceKeyStore(std::string profile = "default");
 
-    std::expected<std::vector<AccountKey>, KeyStoreFailure> load_keys() override;
-    std::expected<void, KeyStoreFailure> store_key(const AccountKey& key) override;
+    [[nodiscard]] std::expected<std::vector<AccountKey>, KeyStoreFailure> load_keys() override;
+    [[nodiscard]] std::expected<void, KeyStoreFailure> store_key(const AccountKey& key) override;
 
 private:
     std::string m_profile;

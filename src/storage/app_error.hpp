@@ -22,7 +22,7 @@ struct SqliteError {
 struct OsError {
     int code = 0;
     std::string message;
-    static OsError from(const std::error_code& ec) { return {ec.value(), ec.message()}; }
+    [[nodiscard]] static OsError from(const std::error_code& ec) { return {ec.value(), ec.message()}; }
 };
 
 /// A JSON reader or writer failure.
@@ -89,31 +89,31 @@ struct AppError {
                      errors::InvalidImport, errors::IncompatibleBackup, errors::InvalidBackup>;
     Value value;
 
-    template <typename T> bool is() const { return std::holds_alternative<T>(value); }
-    template <typename T> const T& as() const { return std::get<T>(value); }
+    template <typename T> [[nodiscard]] bool is() const { return std::holds_alternative<T>(value); }
+    template <typename T> [[nodiscard]] const T& as() const { return std::get<T>(value); }
 };
 
 template <typename T> using Result = std::expected<T, AppError>;
 using Status = std::expected<void, AppError>;
 
 // Constructors for the common cases, so call sites read as the failure they report.
-inline AppError database_error(SqliteError e) { return {errors::Database{std::move(e)}}; }
-inline AppError invalid(std::string text) { return {errors::InvalidImport{std::move(text)}}; }
-inline AppError conflict(std::string text = {}) { return {errors::Conflict{std::move(text)}}; }
-inline AppError validation_failure(ValidationError e) { return {errors::Validation{e}}; }
-inline AppError json_failure(std::string message) {
+[[nodiscard]] inline AppError database_error(SqliteError e) { return {errors::Database{std::move(e)}}; }
+[[nodiscard]] inline AppError invalid(std::string text) { return {errors::InvalidImport{std::move(text)}}; }
+[[nodiscard]] inline AppError conflict(std::string text = {}) { return {errors::Conflict{std::move(text)}}; }
+[[nodiscard]] inline AppError validation_failure(ValidationError e) { return {errors::Validation{e}}; }
+[[nodiscard]] inline AppError json_failure(std::string message) {
     return {errors::Json{JsonError{std::move(message)}}};
 }
-inline std::unexpected<AppError> fail(AppError e) { return std::unexpected(std::move(e)); }
+[[nodiscard]] inline std::unexpected<AppError> fail(AppError e) { return std::unexpected(std::move(e)); }
 
 /// The user message of an error: what the status line shows. Never contains the SQLite,
 /// operating-system or JSON detail.
-std::string error_message(const AppError& error);
+[[nodiscard]] std::string error_message(const AppError& error);
 
 /// The one-line structured form written to stderr after "Error: " when start-up fails.
-std::string error_structured(const AppError& error);
+[[nodiscard]] std::string error_structured(const AppError& error);
 
 /// True for a failure that SQLite reported as a constraint violation.
-bool is_constraint_violation(const AppError& error);
+[[nodiscard]] bool is_constraint_violation(const AppError& error);
 
 } // namespace norva

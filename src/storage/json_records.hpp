@@ -44,20 +44,20 @@ struct AssetContext {
 };
 
 /// Compact JSON in the fixed key order; never fails.
-std::string serialize_details(const Details& details);
-std::string serialize_asset_context(const AssetContext& context);
+[[nodiscard]] std::string serialize_details(const Details& details);
+[[nodiscard]] std::string serialize_asset_context(const AssetContext& context);
 /// Compact JSON arrays (the access-account pair and the settings lists).
-std::string serialize_string_list(const std::vector<std::string>& items);
-std::string serialize_bool_list(const std::vector<bool>& items);
-std::string serialize_number_list(const std::vector<float>& items);
+[[nodiscard]] std::string serialize_string_list(const std::vector<std::string>& items);
+[[nodiscard]] std::string serialize_bool_list(const std::vector<bool>& items);
+[[nodiscard]] std::string serialize_number_list(const std::vector<float>& items);
 
 /// Strict readers: exactly one value of the expected shape, unknown or repeated keys refused.
 /// Failures are `AppError` `Json`.
-Result<Details> parse_details(std::string_view text);
-Result<AssetContext> parse_asset_context(std::string_view text);
+[[nodiscard]] Result<Details> parse_details(std::string_view text);
+[[nodiscard]] Result<AssetContext> parse_asset_context(std::string_view text);
 /// The two strings of an access account (user name, secret).
-Result<std::pair<std::string, std::string>> parse_string_list(std::string_view text);
-Result<std::vector<bool>> parse_bool_list(std::string_view text);
-Result<std::vector<float>> parse_number_list(std::string_view text);
+[[nodiscard]] Result<std::pair<std::string, std::string>> parse_string_list(std::string_view text);
+[[nodiscard]] Result<std::vector<bool>> parse_bool_list(std::string_view text);
+[[nodiscard]] Result<std::vector<float>> parse_number_list(std::string_view text);
 
 } // namespace norva

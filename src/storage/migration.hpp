@@ -11,7 +11,7 @@ namespace norva {
 /// version one step per transaction (with pre-migration copies where a path is given), seed the
 /// demo projects into an empty `projects` table and hand back the ready store. On failure the
 /// connection is closed; committed steps stay.
-Result<Store> migrate_schema(sql::Db connection,
+[[nodiscard]] Result<Store> migrate_schema(sql::Db connection,
                              std::optional<std::filesystem::path> database_path);
 
 } // namespace norva

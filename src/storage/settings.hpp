@@ -47,46 +47,46 @@ inline constexpr std::size_t kServerStandardColumns = 7;
 inline constexpr float kMinColumnWidth = 96.0f;
 inline constexpr float kMaxColumnWidth = 420.0f;
 /// Widths of the servers table's standard columns when nothing (usable) is stored.
-std::vector<float> default_column_widths();
+[[nodiscard]] std::vector<float> default_column_widths();
 
 /// Every preference, each clamped into its range; a missing, unreadable or failing key takes
 /// its default. Never fails.
-Preferences load_settings(Store& store);
+[[nodiscard]] Preferences load_settings(Store& store);
 
 /// Clamp every field and write all fourteen keys in one transaction: on failure nothing of
 /// this save is stored and the `Database` error is returned.
-Status save_settings(Store& store, const Preferences& preferences);
+[[nodiscard]] Status save_settings(Store& store, const Preferences& preferences);
 
 /// Store the text size step, clamped to 1..3.
-Status save_font_size_step(Store& store, std::int64_t step);
+[[nodiscard]] Status save_font_size_step(Store& store, std::int64_t step);
 
 /// The stored text of `key`; nothing when it has no row or the read fails.
-std::optional<std::string> read_setting_text(Store& store, std::string_view key);
+[[nodiscard]] std::optional<std::string> read_setting_text(Store& store, std::string_view key);
 
 /// The stored value of `key` as a signed integer; 0 when missing, unreadable or not an integer
 /// of the form [+-]digits.
-std::int64_t read_setting_int(Store& store, std::string_view key);
+[[nodiscard]] std::int64_t read_setting_int(Store& store, std::string_view key);
 
 /// Depth (1..2) and filter (0..5) of a work item's impact suggestions. Never fails.
-std::pair<std::int64_t, std::int64_t> load_impact_view_settings(Store& store,
+[[nodiscard]] std::pair<std::int64_t, std::int64_t> load_impact_view_settings(Store& store,
                                                                 std::int64_t work_item_id);
 
 /// Clamp and store a work item's impact view options, depth first then filter, as two
 /// separate writes: a failing filter write leaves the depth saved.
-Status save_impact_view_settings(Store& store, std::int64_t work_item_id, std::int64_t depth,
+[[nodiscard]] Status save_impact_view_settings(Store& store, std::int64_t work_item_id, std::int64_t depth,
                                  std::int64_t filter);
 
 /// The saved server column widths, each clamped to 96..420; a list shorter than seven is
 /// completed with the default widths of the missing positions. Never fails.
-std::vector<float> load_column_widths(Store& store);
+[[nodiscard]] std::vector<float> load_column_widths(Store& store);
 
 /// Clamp every width to 96..420 and store the list, keeping its length and order.
 /// A width that is not a number cannot be written and is refused with `InvalidImport`.
-Status save_column_widths(Store& store, const std::vector<float>& widths);
+[[nodiscard]] Status save_column_widths(Store& store, const std::vector<float>& widths);
 
 /// Rearrange the saved server column widths for the three leading columns that the schema
 /// gained (name, environment, status). Runs inside the migration step's transaction; a missing
 /// or unreadable value is left alone.
-Status migrate_column_widths(sql::Db& db);
+[[nodiscard]] Status migrate_column_widths(sql::Db& db);
 
 } // namespace norva

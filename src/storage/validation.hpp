@@ -38,15 +38,15 @@ struct SiteInput {
 inline constexpr std::size_t kServerPurposeMax = 240;
 
 /// Check and normalise a server: the trimmed, de-duplicated record, or the first failure.
-std::expected<ServerInput, ServerValidationError> validate_server(const ServerInput& input);
+[[nodiscard]] std::expected<ServerInput, ServerValidationError> validate_server(const ServerInput& input);
 /// Check and normalise a site: the trimmed, de-duplicated record, or the first failure.
-std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
+[[nodiscard]] std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
 /// Trim a name and check it holds 1 to `maximum` characters.
-std::expected<std::string, ValidationError> validate_name(std::string_view name,
+[[nodiscard]] std::expected<std::string, ValidationError> validate_name(std::string_view name,
                                                           std::size_t maximum);
 
 /// Whole-text address checks used by the server validator.
-bool is_ipv4_address(std::string_view text);
-bool is_ip_address(std::string_view text);
+[[nodiscard]] bool is_ipv4_address(std::string_view text);
+[[nodiscard]] bool is_ip_address(std::string_view text);
 
 } // namespace norva

@@ -58,16 +58,16 @@ struct ValidationError {
 };
 
 /// The user message of a server validation failure.
-std::string server_validation_message(ServerValidationError error);
+[[nodiscard]] std::string server_validation_message(ServerValidationError error);
 /// The user message of a site validation failure.
-std::string site_validation_message(SiteValidationError error);
+[[nodiscard]] std::string site_validation_message(SiteValidationError error);
 /// The user message of a validation failure (the inner message for `Server` and `Site`).
-std::string validation_message(const ValidationError& error);
+[[nodiscard]] std::string validation_message(const ValidationError& error);
 
 /// Bare variant names, as the structured diagnostic form prints them.
-std::string server_validation_name(ServerValidationError error);
-std::string site_validation_name(SiteValidationError error);
+[[nodiscard]] std::string server_validation_name(ServerValidationError error);
+[[nodiscard]] std::string site_validation_name(SiteValidationError error);
 /// Structured form: `EmptyName`, `NameTooLong(48)`, `Server(InvalidPort)`, `Site(InvalidUrl)`.
-std::string validation_structured(const ValidationError& error);
+[[nodiscard]] std::string validation_structured(const ValidationError& error);
 
 } // namespace norva

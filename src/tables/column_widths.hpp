@@ -50,26 +50,26 @@ struct ServerGridWidths {
     bool operator==(const ServerGridWidths&) const = default;
 };
 
-ServerGridTotals server_grid_totals(std::span<const float> widths);
+[[nodiscard]] ServerGridTotals server_grid_totals(std::span<const float> widths);
 
 /// Complete stored widths to 7 + `custom_columns` entries (missing fixed columns take their
 /// defaults, missing custom ones 160), cut off any surplus, and clamp each to 96-420, the
 /// ports column becoming 0. A width that is not a number is taken as 96.
-ServerGridWidths normalize_server_column_widths(std::vector<float> widths,
+[[nodiscard]] ServerGridWidths normalize_server_column_widths(std::vector<float> widths,
                                                 std::size_t custom_columns);
 
 /// Set one width, clamped to 96-420 (the ports column included), and update the totals. An
 /// index outside the list changes nothing and returns false.
-bool set_server_column_width(ServerGridWidths& grid, std::int64_t index, float width);
+[[nodiscard]] bool set_server_column_width(ServerGridWidths& grid, std::int64_t index, float width);
 
 /// Widths fitted to the content: for each column the widest of its fit minimum (for custom
 /// columns, the header's width) and its cells in `rows`, a text of n characters being
 /// n × 7.2 + 28 wide; then clamped to 96-360, the ports column 0. Rows without a cell at an
 /// index, and cells past the last column, take no part.
-std::vector<float> fit_server_column_widths(std::span<const std::string> custom_column_names,
+[[nodiscard]] std::vector<float> fit_server_column_widths(std::span<const std::string> custom_column_names,
                                             std::span<const ServerRowData> rows);
 
 /// The width of a text of `chars` characters when fitting: chars × 7.2 + 28.
-float fitted_text_width(std::size_t chars);
+[[nodiscard]] float fitted_text_width(std::size_t chars);
 
 } // namespace norva

@@ -14,26 +14,26 @@
 namespace norva {
 
 /// Byte order of the UTF-8 texts (as unsigned bytes); a prefix sorts first.
-std::strong_ordering compare_bytes(std::string_view a, std::string_view b);
+[[nodiscard]] std::strong_ordering compare_bytes(std::string_view a, std::string_view b);
 
 /// Fold ASCII letters A-Z to lower case in both texts (nothing else changes), then byte order.
 /// Never allocates.
-std::weak_ordering compare_text_ascii(std::string_view a, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_text_ascii(std::string_view a, std::string_view b);
 
 /// Lower-case both texts with `text::unicode_lower`, then byte order. Allocates; sorts should
 /// lower-case once per element with `lower_text` and use `compare_bytes`.
-std::weak_ordering compare_text_lower(std::string_view a, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_text_lower(std::string_view a, std::string_view b);
 
 /// The order of tag and label lists: `compare_text_lower`.
-std::weak_ordering text_order(std::string_view a, std::string_view b);
+[[nodiscard]] std::weak_ordering text_order(std::string_view a, std::string_view b);
 
 /// `text::unicode_lower`, with a copy-only path for ASCII text.
-std::string lower_text(std::string_view s);
+[[nodiscard]] std::string lower_text(std::string_view s);
 
 /// True when the search lower case of `field` (`text::lower_for_search`) contains
 /// `lowered_query` (which the caller has lower-cased the same way) as a byte substring. An empty query is contained in every text. ASCII fields
 /// are searched in place; only fields with other characters are lower-cased into a copy.
-bool contains_lowered(std::string_view field, std::string_view lowered_query);
+[[nodiscard]] bool contains_lowered(std::string_view field, std::string_view lowered_query);
 
 // ---------------------------------------------------------------- IP addresses
 
@@ -48,38 +48,38 @@ struct IpAddressKey {
 
 /// Parse dotted IPv4 (four decimal parts 0-255 without leading zeros) or IPv6 in its standard
 /// textual forms (one "::" at most, an IPv4 tail allowed). No blanks, no zone, no prefix.
-std::optional<IpAddressKey> parse_ip_address(std::string_view text);
+[[nodiscard]] std::optional<IpAddressKey> parse_ip_address(std::string_view text);
 
 /// Addresses first, by family and value; then every text that is not an address, by
 /// `compare_text_ascii`. An address and a non-address never compare as texts: doing so mixes
 /// two orders (10.0.0.9 < 10.0.0.10 < 10.0.0.10a < 10.0.0.9) and breaks the sort.
-std::weak_ordering compare_ip_text(std::string_view a, std::string_view b);
-std::weak_ordering compare_ip_keys(const std::optional<IpAddressKey>& key_a, std::string_view a,
+[[nodiscard]] std::weak_ordering compare_ip_text(std::string_view a, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_ip_keys(const std::optional<IpAddressKey>& key_a, std::string_view a,
                                    const std::optional<IpAddressKey>& key_b, std::string_view b);
 
 // ---------------------------------------------------------------- ports
 
 /// The first port of a ports text: the text up to its first comma, trimmed, as a number 0-65535
 /// (one leading "+" allowed). Anything else, the empty text included, gives 65535.
-std::uint32_t first_port_number(std::string_view ports);
+[[nodiscard]] std::uint32_t first_port_number(std::string_view ports);
 
 // ---------------------------------------------------------------- custom values
 
 /// The trimmed text as a finite decimal number (optional sign, digits, fraction, exponent);
 /// infinities, NaN, hexadecimal forms and values too large for a double give nothing.
-std::optional<double> parse_custom_number(std::string_view value);
+[[nodiscard]] std::optional<double> parse_custom_number(std::string_view value);
 
 /// Numbers first, in numeric order (-0 before +0); then the other texts, untrimmed, by
 /// `compare_text_ascii`.
-std::weak_ordering compare_custom_value(std::string_view a, std::string_view b);
-std::weak_ordering compare_custom_keys(std::optional<double> number_a, std::string_view a,
+[[nodiscard]] std::weak_ordering compare_custom_value(std::string_view a, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_custom_keys(std::optional<double> number_a, std::string_view a,
                                        std::optional<double> number_b, std::string_view b);
 
 // ---------------------------------------------------------------- grid cells
 
 /// The text as an unsigned 32-bit decimal integer: one optional leading "+", then digits only,
 /// at most 4294967295. Anything else gives nothing.
-std::optional<std::uint32_t> parse_cell_number(std::string_view text);
+[[nodiscard]] std::optional<std::uint32_t> parse_cell_number(std::string_view text);
 
 /// A grid cell prepared for sorting. Cells fall into three classes, in this order: the empty
 /// text, numbers (`parse_cell_number`, in numeric order) and other texts (lower-cased byte
@@ -92,13 +92,13 @@ struct CellSortKey {
     std::string lowered; ///< only for `Kind::Text`
 };
 
-CellSortKey make_cell_sort_key(std::string_view cell);
-std::weak_ordering compare_cell_keys(const CellSortKey& a, const CellSortKey& b);
+[[nodiscard]] CellSortKey make_cell_sort_key(std::string_view cell);
+[[nodiscard]] std::weak_ordering compare_cell_keys(const CellSortKey& a, const CellSortKey& b);
 /// `compare_cell_keys` of two cell texts.
-std::weak_ordering compare_cell_text(std::string_view a, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_cell_text(std::string_view a, std::string_view b);
 
 /// `order` reversed (less becomes greater).
-inline std::weak_ordering reversed(std::weak_ordering order) {
+[[nodiscard]] inline std::weak_ordering reversed(std::weak_ordering order) {
     return 0 <=> order;
 }
 

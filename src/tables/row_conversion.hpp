@@ -52,26 +52,26 @@ struct SiteRowData {
 
 /// The number of pieces of a ports text, split at every ",", that are not empty once trimmed:
 /// "22, 443" and "22,,443, " give 2, "" gives 0.
-std::int32_t server_port_count(std::string_view ports);
+[[nodiscard]] std::int32_t server_port_count(std::string_view ports);
 
 /// The grid row of a server. The moving form takes the texts over instead of copying them.
-ServerRowData server_row_from_record(const ServerRecord& server);
-ServerRowData server_row_from_record(ServerRecord&& server);
+[[nodiscard]] ServerRowData server_row_from_record(const ServerRecord& server);
+[[nodiscard]] ServerRowData server_row_from_record(ServerRecord&& server);
 
 /// The grid row of a site.
-SiteRowData site_row_from_record(const SiteRecord& site);
-SiteRowData site_row_from_record(SiteRecord&& site);
+[[nodiscard]] SiteRowData site_row_from_record(const SiteRecord& site);
+[[nodiscard]] SiteRowData site_row_from_record(SiteRecord&& site);
 
 /// Number of built-in cells of a servers grid row (name ... tags); custom values follow.
 inline constexpr std::size_t kServerRowFixedCells = kFirstCustomField;
 
 /// The cell texts of a servers grid row in column order: name, IP address, ports, environment,
 /// status, purpose, tags, then the custom values.
-std::vector<std::string> server_row_texts(const ServerRowData& row);
+[[nodiscard]] std::vector<std::string> server_row_texts(const ServerRowData& row);
 /// One cell of `server_row_texts` without building the list; nothing past the last cell.
-std::optional<std::string_view> server_row_cell(const ServerRowData& row, std::size_t index);
+[[nodiscard]] std::optional<std::string_view> server_row_cell(const ServerRowData& row, std::size_t index);
 
 /// The names of the custom columns, in column order (the grid's extra headers).
-std::vector<std::string> custom_column_names(std::span<const CustomColumn> columns);
+[[nodiscard]] std::vector<std::string> custom_column_names(std::span<const CustomColumn> columns);
 
 } // namespace norva

@@ -22,13 +22,13 @@ struct ServerQuery {
     std::string search;
 };
 
-ServerQuery prepare_server_query(const ServerListState& state);
+[[nodiscard]] ServerQuery prepare_server_query(const ServerListState& state);
 
 /// What the Servers page searches of a server's responsibility data: the recorded owner,
 /// backup contact, environment, source and documentation, one per line, lower-cased with
 /// `text::lower_for_search`. Labels and the stand-ins for missing values are left out, so
 /// they match nothing.
-std::string server_context_search_text(const AssetContext& context);
+[[nodiscard]] std::string server_context_search_text(const AssetContext& context);
 
 /// The lower-cased responsibility search texts of the servers, looked up by server id. Built
 /// once per refresh from the loaded asset contexts; entries of other resource types are left
@@ -39,7 +39,7 @@ class ServerContextIndex {
     explicit ServerContextIndex(const AssetContextMap& contexts);
 
     /// The server's search text, or null when it has no stored context.
-    const std::string* search_text(std::int64_t server_id) const;
+    [[nodiscard]] const std::string* search_text(std::int64_t server_id) const;
 
   private:
     std::unordered_map<std::int64_t, std::string> m_search_texts;
@@ -47,23 +47,23 @@ class ServerContextIndex {
 
 /// True when no tag filter is set or one of the server's tags equals it, ASCII letters folded
 /// (whole tags: "web" does not match "webserver").
-bool server_passes_tag_filter(const ServerRecord& server, std::string_view tag_filter);
+[[nodiscard]] bool server_passes_tag_filter(const ServerRecord& server, std::string_view tag_filter);
 
 /// The tag filter, then the search: the query must occur in the lower-cased name, a tag, the
 /// IP address, the ports text, the environment, the status, the purpose or a custom value
 /// (tried in that order; the first hit decides). Never allocates for ASCII fields.
-bool server_matches_filter(const ServerRecord& server, const ServerQuery& query);
+[[nodiscard]] bool server_matches_filter(const ServerRecord& server, const ServerQuery& query);
 /// The same test, preparing the query from the list state on each call.
-bool server_matches_filter(const ServerRecord& server, const ServerListState& state);
+[[nodiscard]] bool server_matches_filter(const ServerRecord& server, const ServerListState& state);
 
 /// The Servers page's test: `server_matches_filter`, or else, when the server passes the tag
 /// filter, its responsibility search text contains the query (so a search for a contact finds
 /// the servers that person looks after, within the tag filter).
-bool server_matches_search(const ServerRecord& server, const ServerQuery& query,
+[[nodiscard]] bool server_matches_search(const ServerRecord& server, const ServerQuery& query,
                            const ServerContextIndex& contexts);
 
 /// The tag filter choices: every tag of the servers, in `text_order` (stable), keeping only the
 /// first of the tags that are equal without regard to ASCII case.
-std::vector<std::string> server_tag_choices(std::span<const ServerRecord> servers);
+[[nodiscard]] std::vector<std::string> server_tag_choices(std::span<const ServerRecord> servers);
 
 } // namespace norva

@@ -23,7 +23,7 @@ namespace norva {
 /// | 7 + j  | j-th custom value            | `compare_custom_value` ("" past the end) |
 ///
 /// Descending puts the greater first; equal values put the lower id first in both directions.
-std::weak_ordering compare_servers(const ServerRecord& a, const ServerRecord& b,
+[[nodiscard]] std::weak_ordering compare_servers(const ServerRecord& a, const ServerRecord& b,
                                    std::uint32_t sort_key);
 
 /// Sort `order` (indexes into `servers`) stably by `compare_servers`. Each server's field is

@@ -39,7 +39,7 @@ struct ServersPageView {
 /// state and the grid's current column widths. The list shown is the hidden one when the state
 /// says so, else the active one; its servers are filtered with `server_matches_search` and
 /// sorted stably with `compare_servers`. Cannot fail.
-ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
+[[nodiscard]] ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
                                    std::vector<ServerRecord> active,
                                    std::vector<ServerRecord> hidden,
                                    const AssetContextMap& contexts, const ServerListState& state,

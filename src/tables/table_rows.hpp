@@ -20,26 +20,26 @@ struct GridRowData {
 };
 
 /// Pack cell texts, unchanged and in order, with the record id.
-GridRowData grid_row_from_cells(std::vector<std::string> cells, std::int64_t id);
+[[nodiscard]] GridRowData grid_row_from_cells(std::vector<std::string> cells, std::int64_t id);
 
 /// The cell at `column`, or "" when the row has no cell there.
-std::string_view grid_cell(const GridRowData& row, std::size_t column);
+[[nodiscard]] std::string_view grid_cell(const GridRowData& row, std::size_t column);
 
 /// The order of two rows under a table sort key (column = key >> 1, descending when odd): the
 /// cells in that column by `compare_cell_keys` (empty, then numbers, then texts), reversed when
 /// descending; equal cells put the smaller id first in both directions. A negative key orders
 /// nothing (every pair is equivalent).
-std::weak_ordering compare_grid_rows(const GridRowData& a, const GridRowData& b,
+[[nodiscard]] std::weak_ordering compare_grid_rows(const GridRowData& a, const GridRowData& b,
                                      std::int32_t sort_key);
 
 /// The rows in the order of `compare_grid_rows`, sorted stably (rows that compare equivalent
 /// keep their order); a negative key returns them as given. Each cell of the sorted column is
 /// prepared once, not once per comparison.
-std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key);
+[[nodiscard]] std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key);
 
 /// The largest character count (Unicode scalar values) of the cells at `column`, over the rows
 /// that have one there; 0 when none has.
-std::size_t widest_cell_chars(std::span<const GridRowData> rows, std::size_t column);
+[[nodiscard]] std::size_t widest_cell_chars(std::span<const GridRowData> rows, std::size_t column);
 
 /// Number of columns of the Inventory Services and Domains tables.
 inline constexpr std::size_t kInventoryColumns = 7;
@@ -47,7 +47,7 @@ inline constexpr std::size_t kInventoryColumns = 7;
 /// Widths of the seven Inventory columns in characters: each column's widest cell, raised to
 /// the column's minimum (which differs between the Services and the Domains list) and lowered
 /// to its cap (40 for the first two columns, 24 for the rest).
-std::array<float, kInventoryColumns> inventory_column_widths(std::span<const GridRowData> rows,
+[[nodiscard]] std::array<float, kInventoryColumns> inventory_column_widths(std::span<const GridRowData> rows,
                                                              bool domains);
 
 } // namespace norva

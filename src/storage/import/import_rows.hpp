@@ -30,22 +30,22 @@ public:
     /// The given rows, each padded or cut to the widest of them.
     ImportRows(const std::vector<std::vector<std::string>>& rows);
 
-    std::size_t size() const { return m_width == 0 ? 0 : m_cells.size() / m_width; }
-    bool empty() const { return size() == 0; }
-    std::size_t width() const { return m_width; }
+    [[nodiscard]] std::size_t size() const { return m_width == 0 ? 0 : m_cells.size() / m_width; }
+    [[nodiscard]] bool empty() const { return size() == 0; }
+    [[nodiscard]] std::size_t width() const { return m_width; }
 
     /// The cell at (row, column); a column beyond the row's width reads as empty. The view
     /// stays valid until the rows change.
-    std::string_view cell(std::size_t row, std::size_t column) const;
+    [[nodiscard]] std::string_view cell(std::size_t row, std::size_t column) const;
     /// One row's cells as texts.
-    std::vector<std::string> row(std::size_t row) const;
+    [[nodiscard]] std::vector<std::string> row(std::size_t row) const;
     /// All rows as lists of texts.
-    std::vector<std::vector<std::string>> to_lists() const;
+    [[nodiscard]] std::vector<std::vector<std::string>> to_lists() const;
 
     /// Append a row, cut or padded with empty texts to the width.
     void append(std::span<const std::string> cells);
     /// Replace one cell's text; false (changing nothing) when the cell is beyond the rows.
-    bool set_cell(std::size_t row, std::size_t column, std::string_view text);
+    [[nodiscard]] bool set_cell(std::size_t row, std::size_t column, std::string_view text);
 
     friend bool operator==(const ImportRows& a, const ImportRows& b);
 

@@ -45,7 +45,7 @@ template <typename T> using ImportResult = std::expected<T, ImportError>;
 /// The fixed user message of the error's kind.
 [[nodiscard]] std::string import_error_message(const ImportError& error);
 
-inline std::unexpected<ImportError> import_failure(ImportErrorKind kind, std::string detail = {}) {
+[[nodiscard]] inline std::unexpected<ImportError> import_failure(ImportErrorKind kind, std::string detail = {}) {
     return std::unexpected(ImportError{kind, std::move(detail)});
 }
 
@@ -69,8 +69,8 @@ public:
     /// The table, or `MissingData` when no row was kept.
     [[nodiscard]] ImportResult<ImportTable> finish() &&;
 
-    std::size_t column_count() const { return m_table.headers.size(); }
-    std::size_t row_count() const { return m_table.rows.size(); }
+    [[nodiscard]] std::size_t column_count() const { return m_table.headers.size(); }
+    [[nodiscard]] std::size_t row_count() const { return m_table.rows.size(); }
 
 private:
     ImportTable m_table;

@@ -29,7 +29,7 @@ public:
     [[nodiscard]] ImportResult<ImportTable> build() &&;
 
     /// The limit passed, if any.
-    const std::optional<ImportErrorKind>& overflow() const { return m_overflow; }
+    [[nodiscard]] const std::optional<ImportErrorKind>& overflow() const { return m_overflow; }
 
 private:
     struct Cell {

@@ -53,34 +53,34 @@ public:
     }
 
     /// Step once: true when a row is ready, false when the statement is done.
-    Result<bool> step();
+    [[nodiscard]] Result<bool> step();
     /// Step to the end, ignoring rows.
-    Status run();
+    [[nodiscard]] Status run();
 
-    int parameter_count() const;
-    int column_count() const;
-    bool is_null(int column) const;
-    std::int64_t int64(int column) const;
-    double real(int column) const;
-    std::string text(int column) const;
-    std::optional<std::string> optional_text(int column) const;
-    std::vector<std::uint8_t> blob(int column) const;
+    [[nodiscard]] int parameter_count() const;
+    [[nodiscard]] int column_count() const;
+    [[nodiscard]] bool is_null(int column) const;
+    [[nodiscard]] std::int64_t int64(int column) const;
+    [[nodiscard]] double real(int column) const;
+    [[nodiscard]] std::string text(int column) const;
+    [[nodiscard]] std::optional<std::string> optional_text(int column) const;
+    [[nodiscard]] std::vector<std::uint8_t> blob(int column) const;
     /// SQLite's storage class of the column in the current row (SQLITE_INTEGER, ...).
-    int column_type(int column) const;
+    [[nodiscard]] int column_type(int column) const;
 
     // Single-value queries: no bound parameters may be missing, the first row must exist
     // and column 0 must hold the expected type; anything else is a `Database` failure.
-    Result<std::int64_t> single_int();
-    Result<bool> single_bool();
-    Result<std::string> single_text();
+    [[nodiscard]] Result<std::int64_t> single_int();
+    [[nodiscard]] Result<bool> single_bool();
+    [[nodiscard]] Result<std::string> single_text();
     /// The first row's column 0 as text, or nothing when there is no row.
-    Result<std::optional<std::string>> optional_single_text();
-    Result<std::optional<std::int64_t>> optional_single_int();
+    [[nodiscard]] Result<std::optional<std::string>> optional_single_text();
+    [[nodiscard]] Result<std::optional<std::int64_t>> optional_single_int();
 
 private:
     friend class Db;
     Stmt(Db* db, std::string sql, sqlite3_stmt* handle);
-    Status check_parameters_bound() const;
+    [[nodiscard]] Status check_parameters_bound() const;
     Db* m_db;
     std::string m_sql;
     sqlite3_stmt* m_handle;
@@ -93,7 +93,7 @@ private:
 class Db {
 public:
     /// Open `filename` with the given SQLite open flags; the cache starts with capacity 16.
-    static Result<Db> open(const std::string& filename, int flags);
+    [[nodiscard]] static Result<Db> open(const std::string& filename, int flags);
 
     Db(Db&&) noexcept;
     Db& operator=(Db&&) noexcept;
@@ -101,54 +101,54 @@ public:
     ~Db();
 
     /// Prepare through the statement cache (or take the cached statement for this text).
-    Result<Stmt> prepare(std::string_view sql);
+    [[nodiscard]] Result<Stmt> prepare(std::string_view sql);
     /// Run a text of one or more statements directly, outside the cache.
-    Status exec(std::string_view batch);
+    [[nodiscard]] Status exec(std::string_view batch);
 
     void set_cache_capacity(std::size_t capacity);
-    std::size_t cache_capacity() const;
-    std::size_t cached_statement_count() const;
+    [[nodiscard]] std::size_t cache_capacity() const;
+    [[nodiscard]] std::size_t cached_statement_count() const;
     /// True when an idle prepared statement for this text waits in the cache.
-    bool is_cached(std::string_view sql) const;
+    [[nodiscard]] bool is_cached(std::string_view sql) const;
 
-    std::int64_t last_insert_rowid() const;
+    [[nodiscard]] std::int64_t last_insert_rowid() const;
     /// Rows changed by the most recent INSERT, UPDATE or DELETE.
-    std::int64_t changes() const;
+    [[nodiscard]] std::int64_t changes() const;
     /// Rows changed on this connection since it opened (triggers included); it only grows, so
     /// an unchanged value means nothing was written in between.
-    std::int64_t total_changes() const;
+    [[nodiscard]] std::int64_t total_changes() const;
     /// A number no other connection of this process has had: with `total_changes` it tells
     /// whether data read earlier from "this" connection can still be trusted.
-    std::uint64_t serial() const;
-    bool in_transaction() const;
+    [[nodiscard]] std::uint64_t serial() const;
+    [[nodiscard]] bool in_transaction() const;
 
     /// The last error of this connection, as our error value.
-    SqliteError last_error() const;
-    sqlite3* raw() const;
+    [[nodiscard]] SqliteError last_error() const;
+    [[nodiscard]] sqlite3* raw() const;
 
     // Convenience: prepare, bind the arguments, then run or read one value.
-    template <typename... Args> Status run(std::string_view sql, const Args&... args) {
+    template <typename... Args> [[nodiscard]] Status run(std::string_view sql, const Args&... args) {
         auto stmt = prepare(sql);
         if (!stmt)
             return std::unexpected(stmt.error());
         return stmt->bind_all(args...).run();
     }
     template <typename... Args>
-    Result<std::int64_t> query_int(std::string_view sql, const Args&... args) {
+    [[nodiscard]] Result<std::int64_t> query_int(std::string_view sql, const Args&... args) {
         auto stmt = prepare(sql);
         if (!stmt)
             return std::unexpected(stmt.error());
         return stmt->bind_all(args...).single_int();
     }
     template <typename... Args>
-    Result<bool> query_bool(std::string_view sql, const Args&... args) {
+    [[nodiscard]] Result<bool> query_bool(std::string_view sql, const Args&... args) {
         auto stmt = prepare(sql);
         if (!stmt)
             return std::unexpected(stmt.error());
         return stmt->bind_all(args...).single_bool();
     }
     template <typename... Args>
-    Result<std::string> query_text(std::string_view sql, const Args&... args) {
+    [[nodiscard]] Result<std::string> query_text(std::string_view sql, const Args&... args) {
         auto stmt = prepare(sql);
         if (!stmt)
             return std::unexpected(stmt.error());
@@ -166,14 +166,14 @@ private:
 /// A transaction begun with "BEGIN DEFERRED"; rolled back on destruction unless committed.
 class Transaction {
 public:
-    static Result<Transaction> begin(Db& db);
+    [[nodiscard]] static Result<Transaction> begin(Db& db);
     Transaction(Transaction&& other) noexcept;
     Transaction& operator=(Transaction&&) = delete;
     Transaction(const Transaction&) = delete;
     ~Transaction();
 
-    Status commit();
-    Db& db() { return *m_db; }
+    [[nodiscard]] Status commit();
+    [[nodiscard]] Db& db() { return *m_db; }
 
 private:
     explicit Transaction(Db* db) : m_db(db) {}
@@ -182,7 +182,7 @@ private:
 };
 
 /// A `Database` error with our own text (for failures detected by our layer, not SQLite).
-AppError misuse(std::string message);
+[[nodiscard]] AppError misuse(std::string message);
 
 } // namespace norva::sql
 

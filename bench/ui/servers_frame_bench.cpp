@@ -1,0 +1,215 @@
+// Input to the next swapped frame on the Servers page with 10,000 servers, in the real program:
+// the shell's own start-up builds the window from the module's QML over a store filled
+// beforehand, and the software renderer draws it (start it under X, e.g. Xvfb, or it falls back
+// to the offscreen platform). Each round
+//  - types one character into the server search field, then Backspace (narrowing the list to
+//    the servers that match, and widening it back to all of them), and
+//  - clicks the NAME header twice (ascending, then descending);
+// each key press or click is timed from the moment it is sent until the window swaps its next
+// frame. Targets: a keystroke under 33 ms, a sort under 100 ms.
+//
+// Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints median, p90 and max.
+#include "servers_fixture.hpp"
+#include "shell/startup.hpp"
+#include "storage/store.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(NorvaPlugin)
+
+namespace norva {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Quiet time before each measured input, so that no earlier work is still pending.
+constexpr int kSettleMs = 40;
+/// Longest wait for a frame before the measurement counts as failed.
+constexpr int kFrameTimeoutMs = 5000;
+
+struct Figures {
+    std::string what;
+    double target_ms = 0;
+    std::vector<double> samples_ms;
+    /// Of each sample, the part spent delivering the input (handlers, refresh, model updates);
+    /// the rest is layout, delegates and drawing up to the swap.
+    std::vector<double> delivered_ms;
+};
+
+/// The first item named `name` in the visual tree under `root` (pages and delegates made by
+/// loaders and views are not QObject children of the window), or null.
+QQuickItem* find_item(QQuickItem* root, const char* name) {
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == QLatin1String(name))
+            return child;
+        if (QQuickItem* found = find_item(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+struct Timing {
+    double delivered_ms = -1;
+    double frame_ms = -1;
+};
+
+/// Runs `input` and times it until the window's next swapped frame (`frame_ms` stays negative
+/// when no frame came).
+Timing time_to_frame(QQuickWindow& window, const std::function<void()>& input) {
+    QTest::qWait(kSettleMs);
+    QEventLoop loop;
+    QElapsedTimer clock;
+    double elapsed_ms = -1;
+    const auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
+        elapsed_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        loop.quit();
+    });
+    QTimer::singleShot(kFrameTimeoutMs, &loop, &QEventLoop::quit);
+    clock.start();
+    input();
+    const double delivered_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    // The input may already have been drawn while it was delivered.
+    if (elapsed_ms < 0)
+        loop.exec();
+    QObject::disconnect(swapped);
+    return {delivered_ms, elapsed_ms};
+}
+
+double percentile(std::vector<double> samples, double fraction) {
+    std::sort(samples.begin(), samples.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[index];
+}
+
+void print(const Figures& figures) {
+    const std::vector<double>& s = figures.samples_ms;
+    std::printf("%-34s n=%-3zu median %7.1f ms  p90 %7.1f ms  max %7.1f ms  (target < %.0f ms;"
+                " delivery median %.1f ms)\n",
+                figures.what.c_str(), s.size(), percentile(s, 0.5), percentile(s, 0.9),
+                *std::max_element(s.begin(), s.end()), figures.target_ms,
+                percentile(figures.delivered_ms, 0.5));
+}
+
+/// The measurement itself; false (after saying why) when the page did not answer as expected.
+bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
+    QQuickItem* root = window.contentItem();
+    QQuickItem* page = find_item(root, "servers_page");
+    QQuickItem* search = page ? find_item(page, "search_field") : nullptr;
+    QQuickItem* name_header = page ? find_item(page, "name_header") : nullptr;
+    if (!search || !name_header) {
+        std::fprintf(stderr, "the Servers page's search field or NAME header was not found\n");
+        return false;
+    }
+    const int all_rows = state.server_rows()->count();
+    std::printf("Servers page: %d rows, window %dx%d, %s platform\n", all_rows, window.width(),
+                window.height(), qPrintable(QGuiApplication::platformName()));
+
+    window.requestActivate();
+    search->forceActiveFocus();
+    const QPoint header_centre =
+        name_header->mapToScene(QPointF(name_header->width() / 2, name_header->height() / 2))
+            .toPoint();
+
+    Figures narrowing{"keystroke, narrowing (type \"7\")", 33, {}, {}};
+    Figures widening{"keystroke, widening (Backspace)", 33, {}, {}};
+    Figures sorting{"sort (NAME header click)", 100, {}, {}};
+    const auto sample = [&](Figures& figures, const std::function<void()>& input) {
+        const Timing timing = time_to_frame(window, input);
+        if (timing.frame_ms < 0) {
+            std::fprintf(stderr, "no frame after: %s\n", figures.what.c_str());
+            return false;
+        }
+        figures.samples_ms.push_back(timing.frame_ms);
+        figures.delivered_ms.push_back(timing.delivered_ms);
+        return true;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (!sample(narrowing, [&] { QTest::keyClick(&window, Qt::Key_7); }))
+            return false;
+        const int narrowed = state.server_rows()->count();
+        if (!sample(widening, [&] { QTest::keyClick(&window, Qt::Key_Backspace); }))
+            return false;
+        if (narrowed >= all_rows || state.server_rows()->count() != all_rows) {
+            std::fprintf(stderr, "the key presses did not filter the list (%d, then %d rows)\n",
+                         narrowed, state.server_rows()->count());
+            return false;
+        }
+        for (int click = 0; click < 2; ++click) {
+            const int sort_before = state.server_sort();
+            if (!sample(sorting, [&] {
+                    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, header_centre);
+                }))
+                return false;
+            if (state.server_sort() == sort_before) {
+                std::fprintf(stderr, "the header click did not change the sort\n");
+                return false;
+            }
+        }
+        // The field keeps the focus through the clicks only if the header does not take it.
+        search->forceActiveFocus();
+    }
+    print(narrowing);
+    print(widening);
+    print(sorting);
+    return true;
+}
+
+} // namespace
+} // namespace norva
+
+int main(int argc, char* argv[]) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    namespace fs = std::filesystem;
+    const fs::path data =
+        fs::temp_directory_path() / ("norva-servers-frame-bench-" + std::to_string(::getpid()));
+    struct RemoveData {
+        fs::path folder;
+        ~RemoveData() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } remove_data{data};
+    {
+        auto store = norva::open_store_in(data);
+        if (!store || !norva::bench::fill_servers(*store)) {
+            std::fprintf(stderr, "the store of %d servers could not be built\n",
+                         norva::bench::kServers);
+            return 1;
+        }
+    }
+    qputenv("NORVA_DATA_DIR", data.string().c_str());
+
+    QGuiApplication application(argc, argv);
+    bool measured = false;
+    norva::shell::StartupOptions options;
+    options.after_first_frame = [&](norva::ui::AppWindowState& state, QQuickWindow& window) {
+        // Out of the frame's own signal before driving the window.
+        QTimer::singleShot(0, &window, [&state, &window, &measured, rounds] {
+            measured = norva::measure(state, window, rounds);
+            window.close();
+        });
+    };
+    const int status = norva::shell::run_application(options);
+    return status == 0 && measured ? 0 : 1;
+}
