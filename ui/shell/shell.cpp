@@ -69,7 +69,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
       m_servers(window, workspace, m_navigation),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
-      m_clipboard(window, services) {
+      m_clipboard(window, services),
+      m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
     m_navigation.register_page(kServersPage, m_servers);
 }
 

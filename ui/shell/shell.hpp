@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/clipboard_controller.hpp"
+#include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -31,6 +32,7 @@ class Shell {
     [[nodiscard]] Navigation& navigation() { return m_navigation; }
     [[nodiscard]] ServersController& servers() { return m_servers; }
     [[nodiscard]] OptionsController& options() { return m_options; }
+    [[nodiscard]] ImportController& import_controller() { return m_import; }
 
   private:
     ui::AppWindowState& m_window;
@@ -40,6 +42,7 @@ class Shell {
     ServersController m_servers;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
+    ImportController m_import;
 };
 
 } // namespace norva::shell

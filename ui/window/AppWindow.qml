@@ -122,6 +122,11 @@ ApplicationWindow {
             onClose_requested: App.invoke_cancel_appearance()
         }
     }
+    PopupSlot {
+        id: import_dialog
+        objectName: "import_dialog"
+        sourceComponent: ImportDialog {}
+    }
 
     Connections {
         target: App
@@ -150,6 +155,9 @@ ApplicationWindow {
         }
         function onNavigation_focus_requested() {
             sidebar.focus_servers()
+        }
+        function onShow_import_changed() {
+            import_dialog.active = App.show_import
         }
     }
 

@@ -2,11 +2,12 @@
 //
 // Its setup gives every test engine a window state object of its own (the `App`
 // singleton) whose timers are driven by hand, a stand-in for the shell's
-// navigation handler, and the module `NorvaTest` with four helpers:
+// navigation handler, and the module `NorvaTest` with five helpers:
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows.
+//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestImport  the import dialog's callbacks and its mapping rows.
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 
@@ -330,6 +331,63 @@ class ServersProbe : public QObject {
     bool m_recording = false;
 };
 
+/// The import dialog's side of the shell, for its tests: records every import callback as
+/// [name, arguments...] (and does nothing else) and fills the mapping rows, which QML cannot
+/// build.
+class ImportProbe : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
+  public:
+    ImportProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &m_state;
+        connect(s, &W::choose_import_file_requested, this, [this] { add({"choose_import_file"}); });
+        connect(s, &W::load_import_file_requested, this, [this](QString path) {
+            add({"load_import_file", path});
+        });
+        connect(s, &W::refresh_import_preview_requested, this,
+                [this] { add({"refresh_import_preview"}); });
+        connect(s, &W::set_import_column_target_requested, this, [this](int column, int target) {
+            add({"set_import_column_target", column, target});
+        });
+        connect(s, &W::run_import_requested, this, [this] { add({"run_import"}); });
+        connect(s, &W::save_import_template_requested, this,
+                [this] { add({"save_import_template"}); });
+    }
+
+    QVariantList calls() const { return m_calls; }
+
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+    /// Mapping rows from [header, examples, target] triples, columns numbered in order.
+    Q_INVOKABLE void set_mapping_rows(const QVariantList& rows) {
+        QList<norva::ui::ImportColumnRow> out;
+        for (const QVariant& value : rows) {
+            const QVariantList fields = value.toList();
+            out.append({.examples = fields.value(1).toString(),
+                        .header = fields.value(0).toString(),
+                        .column = static_cast<int>(out.size()),
+                        .target = fields.value(2).toInt()});
+        }
+        m_state.set_import_mapping_rows(out);
+    }
+
+  signals:
+    void changed();
+
+  private:
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+    AppWindowState& m_state;
+    QVariantList m_calls;
+};
+
 class Setup : public QObject {
     Q_OBJECT
   public:
@@ -366,6 +424,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new ShellProbe(*state, engine)));
         engine->setProperty("TestServers",
                             QVariant::fromValue<QObject*>(new ServersProbe(*state, engine)));
+        engine->setProperty("TestImport",
+                            QVariant::fromValue<QObject*>(new ImportProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -389,6 +449,7 @@ class Setup : public QObject {
             register_helper<TimerProbe>("TestTimers");
             register_helper<ShellProbe>("TestShell");
             register_helper<ServersProbe>("TestServers");
+            register_helper<ImportProbe>("TestImport");
             return true;
         }();
         (void)registered;
