@@ -58,7 +58,9 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
                           .open_entry = [this](std::int64_t id) {
                               return m_inventory.open_entry(id);
                           }}),
-      m_settings(window, workspace, m_options, m_servers) {
+      m_settings(window, workspace, m_options, m_servers),
+      m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
+    m_import.set_sites_refresh([this] { return m_sites.refresh(); });
     m_navigation.register_page(kServersPage, m_servers);
     m_navigation.register_page(kServicesPage, m_inventory);
     m_navigation.register_page(kDomainsPage, m_inventory);

@@ -3,6 +3,7 @@
 #include "shell/clipboard_controller.hpp"
 #include "shell/inventory_controller.hpp"
 #include "shell/inventory_editor_controller.hpp"
+#include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -39,6 +40,7 @@ class Shell {
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
+    [[nodiscard]] ImportController& import_controller() { return m_import; }
 
   private:
     ui::AppWindowState& m_window;
@@ -53,6 +55,7 @@ class Shell {
     InventoryController m_inventory;
     InventoryEditorController m_inventory_editor;
     SettingsController m_settings;
+    ImportController m_import;
 };
 
 } // namespace norva::shell

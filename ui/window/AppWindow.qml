@@ -105,6 +105,11 @@ ApplicationWindow {
         objectName: "appearance"
         sourceComponent: AppearanceDialog {}
     }
+    PopupSlot {
+        id: import_dialog
+        objectName: "import_dialog"
+        sourceComponent: ImportDialog {}
+    }
 
     Connections {
         target: App
@@ -135,6 +140,9 @@ ApplicationWindow {
         }
         function onNavigation_focus_requested() {
             sidebar.focus_servers()
+        }
+        function onShow_import_changed() {
+            import_dialog.active = App.show_import
         }
     }
 

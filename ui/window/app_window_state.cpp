@@ -126,6 +126,7 @@ void AppWindowState::invoke_credential_timer_triggered() {
 }
 
 void AppWindowState::invoke_open_import_dialog(bool sites) {
+    emit import_dialog_opening();
     set_import_status(QString());
     set_import_loaded(false);
     set_import_target_is_sites(sites);

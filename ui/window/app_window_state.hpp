@@ -82,6 +82,8 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
   signals:
     /// The view should move the keyboard focus to the "Servers" navigation entry.
     void navigation_focus_requested();
+    /// The import dialog is about to open afresh (emitted before its properties are reset).
+    void import_dialog_opening();
 
   private:
     void update_credential_timer();

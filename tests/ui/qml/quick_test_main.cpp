@@ -11,6 +11,7 @@
 //   TestPorts   the Ports dialog's callbacks, recorded, and its rows;
 //   TestRecordEditor the record editor's callbacks and list models;
 //   TestSettings the Settings page's and the value views' callbacks, and the views' rows.
+//   TestImport  the import dialog's callbacks and its mapping rows.
 #include "../support/quick_test_platform.hpp"
 #include "record_editor_probe.hpp"
 #include "window/app_window_state.hpp"
@@ -564,6 +565,63 @@ class SettingsProbe : public QObject {
     QVariantList m_calls;
 };
 
+/// The import dialog's side of the shell, for its tests: records every import callback as
+/// [name, arguments...] (and does nothing else) and fills the mapping rows, which QML cannot
+/// build.
+class ImportProbe : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
+  public:
+    ImportProbe(AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {
+        using W = norva::ui::AppWindowCallbacks;
+        AppWindowState* s = &m_state;
+        connect(s, &W::choose_import_file_requested, this, [this] { add({"choose_import_file"}); });
+        connect(s, &W::load_import_file_requested, this, [this](QString path) {
+            add({"load_import_file", path});
+        });
+        connect(s, &W::refresh_import_preview_requested, this,
+                [this] { add({"refresh_import_preview"}); });
+        connect(s, &W::set_import_column_target_requested, this, [this](int column, int target) {
+            add({"set_import_column_target", column, target});
+        });
+        connect(s, &W::run_import_requested, this, [this] { add({"run_import"}); });
+        connect(s, &W::save_import_template_requested, this,
+                [this] { add({"save_import_template"}); });
+    }
+
+    QVariantList calls() const { return m_calls; }
+
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+    /// Mapping rows from [header, examples, target] triples, columns numbered in order.
+    Q_INVOKABLE void set_mapping_rows(const QVariantList& rows) {
+        QList<norva::ui::ImportColumnRow> out;
+        for (const QVariant& value : rows) {
+            const QVariantList fields = value.toList();
+            out.append({.examples = fields.value(1).toString(),
+                        .header = fields.value(0).toString(),
+                        .column = static_cast<int>(out.size()),
+                        .target = fields.value(2).toInt()});
+        }
+        m_state.set_import_mapping_rows(out);
+    }
+
+  signals:
+    void changed();
+
+  private:
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+    AppWindowState& m_state;
+    QVariantList m_calls;
+};
+
 class Setup : public QObject {
     Q_OBJECT
   public:
@@ -602,6 +660,8 @@ class Setup : public QObject {
                             QVariant::fromValue<QObject*>(new RecordEditorProbe(*state, engine)));
         engine->setProperty("TestSettings",
                             QVariant::fromValue<QObject*>(new SettingsProbe(*state, engine)));
+        engine->setProperty("TestImport",
+                            QVariant::fromValue<QObject*>(new ImportProbe(*state, engine)));
         register_helpers_once();
     }
 
@@ -629,6 +689,7 @@ class Setup : public QObject {
             register_helper<PortsProbe>("TestPorts");
             register_helper<RecordEditorProbe>("TestRecordEditor");
             register_helper<SettingsProbe>("TestSettings");
+            register_helper<ImportProbe>("TestImport");
             return true;
         }();
         (void)registered;

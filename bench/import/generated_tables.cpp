@@ -1,0 +1,109 @@
+#include "generated_tables.hpp"
+
+#include <zip.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace norva::bench {
+
+std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int columns,
+                                int filler_width) {
+    auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    out << "Name,IP Address,Ports";
+    for (int c = 3; c < columns; ++c)
+        out << ",Field " << c;
+    out << "\n";
+    std::string filler(static_cast<std::size_t>(filler_width), 'x');
+    for (int r = 0; r < rows; ++r) {
+        out << "server-" << r << ",10." << (r / 65536) % 256 << "." << (r / 256) % 256 << "."
+            << r % 256 << ",22";
+        for (int c = 3; c < columns; ++c)
+            out << "," << filler;
+        out << "\n";
+    }
+    return path;
+}
+
+std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns) {
+    auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) + ".xlsx");
+    std::vector<std::string> strings;
+    std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://"
+                        "schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    auto column_name = [](int c) {
+        std::string name;
+        for (++c; c > 0; c = (c - 1) / 26)
+            name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+        return name;
+    };
+    for (int r = 0; r <= rows; ++r) {
+        sheet += "<row r=\"" + std::to_string(r + 1) + "\">";
+        for (int c = 0; c < columns; ++c) {
+            std::string text;
+            if (r == 0)
+                text = c == 0 ? "Name" : c == 1 ? "IP Address" : c == 2 ? "Ports" : "Field " + std::to_string(c);
+            else if (c == 0)
+                text = "server-" + std::to_string(r);
+            else if (c == 1)
+                text = "10.1." + std::to_string(r / 256 % 256) + "." + std::to_string(r % 256);
+            else if (c == 2)
+                text = "22";
+            else
+                text = "value " + std::to_string(r * columns + c);
+            sheet += "<c r=\"" + column_name(c) + std::to_string(r + 1) + "\" t=\"s\"><v>" +
+                     std::to_string(strings.size()) + "</v></c>";
+            strings.push_back(std::move(text));
+        }
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    std::string shared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas."
+                         "openxmlformats.org/spreadsheetml/2006/main\">";
+    for (const auto& text : strings)
+        shared += "<si><t>" + text + "</t></si>";
+    shared += "</sst>";
+    const std::vector<std::pair<std::string, std::string>> parts{
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+         "content-types\"><Default Extension=\"rels\" ContentType=\"application/"
+         "vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+"
+         "xml\"/><Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/"
+         "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/><Override PartName="
+         "\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-"
+         "officedocument.spreadsheetml.sharedStrings+xml\"/></Types>"},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+         "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+         "openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/"
+         "workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/"
+         "spreadsheetml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/"
+         "2006/relationships\"><sheets><sheet name=\"Servers\" sheetId=\"1\" r:id=\"rId1\"/>"
+         "</sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+         "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+         "openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/"
+         "sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+         "officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+         "</Relationships>"},
+        {"xl/worksheets/sheet1.xml", std::move(sheet)},
+        {"xl/sharedStrings.xml", std::move(shared)},
+    };
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, content] : parts) {
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
+    }
+    zip_close(archive); // reads the buffers, which `parts` still holds
+    return path;
+}
+
+} // namespace norva::bench

@@ -1,0 +1,17 @@
+#pragma once
+
+// Import files generated for the benchmarks: servers as CSV and as a minimal xlsx workbook.
+#include <filesystem>
+
+namespace norva::bench {
+
+/// A CSV of `rows` servers × `columns` columns (name, ip, ports, then fillers of
+/// `filler_width` characters) in `dir`.
+std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int columns,
+                                int filler_width);
+
+/// A minimal xlsx workbook of `rows` × `columns` shared-string cells (name, address, ports,
+/// then fillers) in `dir`, written with libzip.
+std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns);
+
+} // namespace norva::bench

@@ -1,0 +1,108 @@
+// The import dialog's two slow paths as the window runs them, timed from the callback to the
+// last window property written:
+//  - loading a 10,000 × 32 xlsx workbook (read on a worker thread, header guessing included),
+//    with the longest pause of the window's event loop meanwhile;
+//  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
+//    included.
+#include "generated_tables.hpp"
+#include "shell/import_controller.hpp"
+#include "shell/navigation.hpp"
+#include "shell/servers_controller.hpp"
+#include "shell/workspace.hpp"
+#include "storage/servers.hpp"
+#include "storage/store.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace norva;
+
+/// Run the event loop until `done`, returning the longest time between two turns of the loop
+/// (what a user would feel as a stall), in milliseconds.
+template <typename Done> qint64 run_until(Done done) {
+    QElapsedTimer since_last;
+    since_last.start();
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(2);
+    QObject::connect(&tick, &QTimer::timeout, &tick,
+                     [&] { longest = std::max(longest, since_last.restart()); });
+    tick.start();
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    longest = std::max(longest, since_last.elapsed());
+    return longest;
+}
+
+int run_bench(const fs::path& folder) {
+    const fs::path xlsx = bench::write_xlsx(folder, 10000, 32);
+    const fs::path csv = bench::write_csv(folder, 4000, 32, 8);
+    Result<Store> store = open_store_in(folder / "data");
+    if (!store) {
+        std::printf("cannot open a store: %s\n", error_message(store.error()).c_str());
+        return 1;
+    }
+    shell::Workspace workspace(std::move(*store));
+    ui::AppWindowState window(nullptr);
+    shell::Navigation navigation(window);
+    shell::ServersController servers(window, workspace, navigation);
+    shell::ImportController controller(window, workspace, servers, shell::qt_import_file_dialogs());
+    if (!servers.refresh())
+        return 1;
+
+    for (int round = 1; round <= 3; ++round) {
+        window.invoke_open_import_dialog(false);
+        QElapsedTimer took;
+        took.start();
+        window.invoke_load_import_file(QString::fromStdString(xlsx.string()));
+        const qint64 stall =
+            run_until([&] { return window.import_loaded() || !window.import_status().isEmpty(); });
+        std::printf(
+            "load 10,000 x 32 xlsx, round %d: %lld ms (longest event-loop pause %lld ms) %s\n",
+            round, static_cast<long long>(took.elapsed()), static_cast<long long>(stall),
+            window.import_status().toStdString().c_str());
+    }
+
+    window.invoke_open_import_dialog(false);
+    window.invoke_load_import_file(QString::fromStdString(csv.string()));
+    run_until([&] { return !window.import_loading(); });
+    QElapsedTimer took;
+    took.start();
+    window.invoke_run_import();
+    const qint64 total = took.elapsed();
+    std::printf("import 4,000 servers with the page refresh: %lld ms (%s)\n",
+                static_cast<long long>(total), window.status_text().toStdString().c_str());
+    took.restart();
+    if (!servers.refresh())
+        return 1;
+    std::printf("  of which the Servers page refresh: about %lld ms\n",
+                static_cast<long long>(took.elapsed()));
+    return window.status_is_error() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const fs::path folder =
+        fs::temp_directory_path() / ("norva-import-dialog-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const int rc = run_bench(folder);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return rc;
+}

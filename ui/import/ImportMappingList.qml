@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The loaded file's columns, one mapping row each, in file order. Only the
+// rows scroll, and only vertically.
+Rectangle {
+    id: list
+
+    color: AppTheme.surface
+    border.width: 1
+    border.color: AppTheme.border_color
+
+    ScrollView {
+        objectName: "scroll_view"
+        x: 1
+        y: 1
+        width: 710
+        height: 206
+        contentWidth: availableWidth
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+        Column {
+            objectName: "row_stack"
+            width: 710
+
+            Repeater {
+                model: App.import_mapping_rows
+                ImportMappingRow {
+                    width: 710
+                    onTarget_chosen: (column, target) => App.invoke_set_import_column_target(column, target)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storage/import/import_table.hpp"
+#include "storage/servers.hpp"
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+
+/// A file read for the import dialog, with its proposed mapping, or why it was refused.
+struct ImportLoadOutcome {
+    bool sites = false;
+    /// The reader's refusal as the user reads it; empty when the file was read.
+    std::string error;
+    std::shared_ptr<const ImportTable> table;
+    /// The server columns the proposal was made against (servers only).
+    std::vector<CustomColumn> columns;
+    /// One proposed place in the kind's choice list per column.
+    std::vector<std::size_t> targets;
+};
+
+/// Reads import files on a worker thread, so that a large workbook never stalls the window.
+/// Only the most recent read is delivered: starting a new one or calling `cancel` drops the
+/// result of any read still running. Results arrive through `loaded`, on this object's thread.
+class ImportFileLoader : public QObject {
+    Q_OBJECT
+
+  public:
+    /// How a file becomes a table; `read_import_file` unless a test puts another in.
+    using Reader = std::function<ImportResult<ImportTable>(const std::filesystem::path&)>;
+
+    explicit ImportFileLoader(QObject* parent = nullptr);
+    ImportFileLoader(Reader reader, QObject* parent);
+    ~ImportFileLoader() override;
+
+    /// Read `path` and propose a mapping for a site or a server import (against `columns`).
+    void start(const std::filesystem::path& path, bool sites, std::vector<CustomColumn> columns);
+    /// Forget the read in progress, if any: its result will never arrive.
+    void cancel();
+    /// A read is in progress and its result still wanted.
+    [[nodiscard]] bool busy() const { return m_current != nullptr; }
+
+  signals:
+    /// The most recent read finished (successfully or not).
+    void loaded(const norva::shell::ImportLoadOutcome& outcome);
+
+  private:
+    using Watcher = QFutureWatcher<ImportLoadOutcome>;
+    void finished(Watcher* watcher);
+
+    Reader m_reader;
+    Watcher* m_current = nullptr;
+};
+
+/// Read and propose, as the worker thread does: the table and its targets.
+[[nodiscard]] ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
+                                                  const std::filesystem::path& path, bool sites,
+                                                  std::vector<CustomColumn> columns);
+
+} // namespace norva::shell
