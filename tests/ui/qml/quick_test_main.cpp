@@ -101,7 +101,7 @@ class Setup : public QObject {
         (void)registered;
     }
 
-    ManualTimerFactory m_timers;
+    ManualTimers m_timers;
 };
 
 } // namespace
