@@ -4,6 +4,7 @@
 #include "inventory_fixture.hpp"
 #include "operational/inventory.hpp"
 #include "operational/inventory_page.hpp"
+#include "process_memory.hpp"
 #include "storage/json_records.hpp"
 #include "storage/store.hpp"
 

@@ -3,6 +3,9 @@
 // responsibility records from an on-disk store, build the page and reset the window's models.
 // Fitting the columns to that content is measured too. Before the timings, one refresh runs on
 // its own and the process's peak memory (VmHWM) after it is printed.
+#include "fixture_stores.hpp"
+#include "process_memory.hpp"
+#include "qt_benchmark_main.hpp"
 #include "servers_fixture.hpp"
 #include "shell/server_columns.hpp"
 #include "shell/servers_refresh.hpp"
@@ -10,55 +13,24 @@
 #include "storage/store.hpp"
 #include "window/app_window_state.hpp"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace norva {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// A store folder of its own, removed when the benchmark ends.
-struct Workspace {
-    fs::path folder =
-        fs::temp_directory_path() / ("norva-servers-page-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<Store> store;
-    ~Workspace() {
-        store.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
-Workspace& workspace() {
-    static Workspace w;
-    static const bool filled = [] {
-        auto opened = open_store_in(w.folder);
-        if (!opened)
-            return false;
-        w.store = std::make_unique<Store>(std::move(*opened));
-        if (!bench::fill_servers(*w.store))
-            w.store.reset();
-        return w.store != nullptr;
-    }();
-    (void)filled;
-    return w;
+/// The on-disk store every benchmark of this file reads, built on first use.
+Store* fixture_store() {
+    static const std::unique_ptr<bench::StoreOnDisk> made =
+        bench::make_store_on_disk("servers-page-bench", bench::fill_servers);
+    return made->store.get();
 }
 
 /// One whole refresh per iteration: store load, page build and model reset.
 void run_refresh(benchmark::State& state, const ServerListState& list) {
-    Store* store = workspace().store.get();
+    Store* store = fixture_store();
     if (!store) {
         state.SkipWithError("fixture could not be built");
         return;
@@ -98,7 +70,7 @@ void BM_ServersRefresh_SortCustomColumn(benchmark::State& state) {
 BENCHMARK(BM_ServersRefresh_SortCustomColumn)->Unit(benchmark::kMillisecond);
 
 void BM_FitServerColumns(benchmark::State& state) {
-    Store* store = workspace().store.get();
+    Store* store = fixture_store();
     ui::AppWindowState window{nullptr};
     shell::ServersSnapshot snapshot;
     if (!store || !shell::refresh_servers_page(window, *store, ServerListState{}, snapshot)) {
@@ -110,18 +82,9 @@ void BM_FitServerColumns(benchmark::State& state) {
 }
 BENCHMARK(BM_FitServerColumns)->Unit(benchmark::kMillisecond);
 
-/// A line of /proc/self/status ("VmHWM:", "VmRSS:"), or "unknown".
-std::string status_line(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.starts_with(key))
-            return line;
-    return key + " unknown";
-}
-
 /// One refresh of a fresh window before any timing, and the memory it took.
 void report_peak_memory() {
-    Store* store = workspace().store.get();
+    Store* store = fixture_store();
     if (!store) {
         std::fprintf(stderr, "fixture could not be built\n");
         return;
@@ -133,7 +96,7 @@ void report_peak_memory() {
         return;
     }
     std::printf("After one refresh of %d rows: %s | %s\n", window.server_rows()->count(),
-                status_line("VmHWM:").c_str(), status_line("VmRSS:").c_str());
+                bench::status_line("VmHWM:").c_str(), bench::status_line("VmRSS:").c_str());
     std::fflush(stdout);
 }
 
@@ -141,13 +104,7 @@ void report_peak_memory() {
 } // namespace norva
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    norva::report_peak_memory();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("At exit: %s\n", norva::status_line("VmHWM:").c_str());
-    return 0;
+    return norva::bench::run_benchmarks_in_qt(argc, argv, norva::report_peak_memory, [] {
+        std::printf("At exit: %s\n", norva::bench::status_line("VmHWM:").c_str());
+    });
 }

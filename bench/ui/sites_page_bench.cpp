@@ -3,78 +3,28 @@
 // rows), a search keystroke (the records are reused while the store is unchanged; only the
 // search, sort, conversion and the keyed row update run), a sort click, and fitting the
 // columns to the listed rows.
+#include "fixture_stores.hpp"
+#include "qt_benchmark_main.hpp"
 #include "shell/sites_refresh.hpp"
+#include "sites_fixture.hpp"
 #include "storage/sites.hpp"
 #include "storage/store.hpp"
 #include "tables/site_columns.hpp"
 #include "window/app_window_state.hpp"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace norva {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kSites = 10000;
-
-/// A store folder of its own, removed when the benchmark ends.
-struct Workspace {
-    fs::path folder =
-        fs::temp_directory_path() / ("norva-sites-page-bench-" + std::to_string(::getpid()));
-    std::unique_ptr<Store> store;
-    ~Workspace() {
-        store.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
-/// Sites shaped like a team's bookmarks: a few environments and statuses, two tags each, a
-/// purpose on most, and one in twenty hidden. Plain SQL in one transaction.
-Status fill(Store& store) {
-    sql::Db& db = store.db();
-    const char* environments[] = {"Production", "Staging", "Development", "Test"};
-    const char* tags[] = {"docs", "billing", "customer-facing", "internal", "ops", "eu"};
-    NORVA_TRY(auto tx, sql::Transaction::begin(db));
-    for (int i = 0; i < kSites; ++i) {
-        NORVA_CHECK(db.run(
-            "INSERT INTO sites (name, url, environment, status, purpose, tags, position, "
-            "archived_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
-            "CASE WHEN ?8 THEN CURRENT_TIMESTAMP END)",
-            "Portal " + std::to_string(i), "https://portal-" + std::to_string(i) + ".example.com",
-            environments[i % 4], i % 9 == 0 ? "Maintenance" : "Active",
-            i % 5 == 0 ? std::string() : "customer portal for team " + std::to_string(i % 40),
-            std::string(tags[i % 6]) + ", " + tags[(i / 6) % 6], std::int64_t{i},
-            std::int64_t{i % 20 == 0}));
-    }
-    NORVA_CHECK(tx.commit());
-    return {};
-}
-
-Workspace& workspace() {
-    static Workspace w;
-    static const bool filled = [] {
-        auto opened = open_store_in(w.folder);
-        if (!opened)
-            return false;
-        w.store = std::make_unique<Store>(std::move(*opened));
-        if (!fill(*w.store))
-            w.store.reset();
-        return w.store != nullptr;
-    }();
-    (void)filled;
-    return w;
+/// The on-disk store every benchmark of this file reads, built on first use.
+Store* fixture_store() {
+    static const std::unique_ptr<bench::StoreOnDisk> made =
+        bench::make_store_on_disk("sites-page-bench", bench::fill_sites);
+    return made->store.get();
 }
 
 /// A window with the page built once from `first`, as the shell leaves it between actions.
@@ -82,7 +32,7 @@ struct Page {
     ui::AppWindowState window{nullptr};
     shell::SitesSnapshot snapshot;
     std::vector<SiteRowData> rows;
-    Store* store = workspace().store.get();
+    Store* store = fixture_store();
 
     /// False (and the benchmark skipped) when the fixture or the refresh failed.
     bool refresh(benchmark::State& state, const SiteListState& list) {
@@ -164,11 +114,5 @@ BENCHMARK(BM_FitSiteColumns)->Unit(benchmark::kMillisecond);
 } // namespace norva
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return norva::bench::run_benchmarks_in_qt(argc, argv);
 }

@@ -1,107 +1,86 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
-// The program's check box: a box with a tick and its label. Pointer, Space and
-// the accessibility default action all run toggle(), which flips `checked` and
-// then reports `toggled`. An embedder that drives `checked` from a window
-// property writes the new value back in onToggled.
-Item {
+// The program's check box: the toolkit's box with its label beside it, drawn
+// in the theme's colours. A click, Space and the accessibility default action
+// flip `checked` and then report `toggled`; a disabled box does nothing.
+//
+// To link it to a window property, bind `checked` to the property and write
+// the new state back in onToggled. The toolkit flips `checked` from C++, which
+// leaves the binding in place, so a later change of the property (a failed
+// save putting the old value back, a reset) shows in the box again.
+CheckBox {
     id: box
 
-    property string text: ""
-    property bool checked: false
-
-    signal toggled()
-
-    readonly property bool has_focus: focus_element.activeFocus
     // The box, the gap and the label: what the check box needs at the least
     // and what it can use at the most.
-    readonly property real minimum_width: 22 + 8 + Math.min(metrics.advanceWidth, 40)
-    readonly property real maximum_width: 22 + 8 + metrics.advanceWidth + 4
+    readonly property real minimum_width: 18 + spacing + Math.min(metrics.advanceWidth, 40)
+    readonly property real maximum_width: 18 + spacing + metrics.advanceWidth + 4
 
-    function toggle() {
+    function activate() {
         if (!enabled)
             return
-        checked = !checked
+        toggle()
         toggled()
     }
 
+    font.pixelSize: AppTheme.base_size
+    padding: 0
+    spacing: 8
     implicitWidth: maximum_width
-    implicitHeight: 32
     Layout.minimumWidth: minimum_width
     Layout.maximumWidth: maximum_width
 
-    Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.onPressAction: toggle()
-    Accessible.onToggleAction: toggle()
+    Accessible.onPressAction: activate()
+    Accessible.onToggleAction: activate()
 
     TextMetrics {
         id: metrics
-        font: label.font
+        font: box.font
         text: box.text
     }
 
-    Rectangle {
+    HoverHandler {
+        cursorShape: box.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+
+    indicator: Rectangle {
         objectName: "box"
-        x: 0
-        y: (box.height - 22) / 2
-        width: 22
-        height: 22
-        radius: 4
-        color: box.checked ? AppTheme.accent_color : AppTheme.surface
-        border.width: box.has_focus ? 2 : 1
-        border.color: box.has_focus ? AppTheme.focus_color : AppTheme.dark ? "#8aa2b8" : "#718579"
+        x: box.leftPadding
+        y: (box.height - height) / 2
+        width: 18
+        height: 18
+        radius: 3
+        color: box.checked ? AppTheme.accent_color : AppTheme.surface_color
+        border.width: box.visualFocus ? 2 : 1
+        border.color: box.visualFocus ? AppTheme.focus_color : AppTheme.border_color
 
         Text {
             anchors.centerIn: parent
             visible: box.checked
             text: "\u2713"
             textFormat: Text.PlainText
-            color: AppTheme.dark ? "#132c26" : "#ffffff"
-            font.pixelSize: 15
+            font.pixelSize: 13
             font.weight: 700
+            color: AppTheme.dark ? "#132c26" : "#ffffff"
             Accessible.ignored: true
         }
     }
 
-    Text {
-        id: label
+    contentItem: Text {
         objectName: "label"
-        x: 30
-        width: Math.max(0, box.width - 30)
-        height: box.height
+        leftPadding: 18 + box.spacing
         text: box.text
         textFormat: Text.PlainText
+        font: box.font
         color: box.enabled ? AppTheme.text_color : AppTheme.muted_text
-        font.pixelSize: AppTheme.base_size
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         Accessible.ignored: true
-    }
-
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: box.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: {
-            focus_element.forceActiveFocus()
-            box.toggle()
-        }
-    }
-
-    Item {
-        id: focus_element
-        width: 0
-        height: box.height
-        activeFocusOnTab: true
-        Keys.onPressed: event => {
-            if (event.key === Qt.Key_Space) {
-                event.accepted = true
-                box.toggle()
-            }
-        }
     }
 }

@@ -74,12 +74,12 @@ Item {
             onClicked: toolbar.fit_columns()
         }
 
-        SitesCheckBox {
+        AppCheckBox {
             id: auto_fit
             objectName: "auto_fit_check"
             Layout.preferredHeight: Math.max(36, implicitHeight)
             text: "Auto-fit on open"
-            value: App.site_fit_columns_on_open
+            checked: App.site_fit_columns_on_open
             onToggled: {
                 App.site_fit_columns_on_open = checked
                 App.invoke_set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)

@@ -5,8 +5,9 @@ import Norva
 // whole window and a card with a title, a text, "Cancel" and "Hide". It only
 // reports the choice; the embedder closes it (Cancel) or asks the shell to
 // hide, which closes it on success, so a failed hide keeps it open. A press
-// beside the card does nothing and never reaches the page behind it.
-Item {
+// beside the card does nothing and never reaches the page behind it, and while
+// it is open the keyboard stays inside it (see ModalFocusScope).
+ModalFocusScope {
     id: confirm
 
     property string title: ""

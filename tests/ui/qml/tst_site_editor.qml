@@ -126,7 +126,7 @@ Item {
             compare(slot.active, true)
             compare(slot.item.text, "Site name is required")
             compare(String(slot.item.color), data.color)
-            compare(slot.item.font.pixelSize, 13)
+            compare([slot.item.font.pixelSize, slot.item.font.weight], [13, Font.Normal])
             // It stands last in the form, under the Tags field.
             const tags = findChild(editor, "tags_field")
             tryVerify(() => slot.y >= tags.y + tags.height)

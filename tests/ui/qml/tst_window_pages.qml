@@ -209,6 +209,8 @@ TestCase {
               ring: ["value_field", "cancel_button", "save_button"] },
             { tag: "hide server", slot: "hide_server_confirm", flag: "pending_hide_server_id", open: 7, closed: 0,
               ring: ["cancel_button", "hide_button"] },
+            { tag: "hide site", slot: "hide_site_confirm", flag: "pending_hide_site_id", open: 4, closed: 0,
+              ring: ["cancel_button", "hide_button"] },
         ]
     }
 

@@ -44,6 +44,7 @@ void ManualTimers::schedule(Entry& entry, Duration interval) {
     entry.due = m_now + interval;
     entry.active = true;
     entry.order = m_next_order++;
+    ++entry.starts;
 }
 
 void ManualTimers::advance(Duration step) {
@@ -79,6 +80,33 @@ void ManualTimers::advance(Duration step) {
 std::size_t ManualTimers::pending() const {
     return static_cast<std::size_t>(
         std::ranges::count_if(m_entries, [](const auto& entry) { return entry->active; }));
+}
+
+std::shared_ptr<ManualTimers::Entry> ManualTimers::the_only_active() const {
+    std::shared_ptr<Entry> found;
+    for (const auto& entry : m_entries) {
+        if (!entry->active)
+            continue;
+        if (found)
+            return nullptr;
+        found = entry;
+    }
+    return found;
+}
+
+std::optional<ManualTimers::Running> ManualTimers::only_running() const {
+    const std::shared_ptr<Entry> entry = the_only_active();
+    if (!entry)
+        return std::nullopt;
+    return Running{.interval = entry->interval, .starts = entry->starts};
+}
+
+bool ManualTimers::fire_only_running() {
+    const std::shared_ptr<Entry> entry = the_only_active();
+    if (!entry)
+        return false;
+    advance(entry->due - m_now);
+    return true;
 }
 
 } // namespace norva::test

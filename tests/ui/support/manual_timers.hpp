@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 
 namespace norva::test {
 
@@ -26,6 +27,18 @@ class ManualTimers final : public ui::TimerFactory {
     /// Single shots not yet fired plus running timers.
     std::size_t pending() const;
 
+    /// What a test that follows a single timer sees of it: its interval and how often it was
+    /// started.
+    struct Running {
+        Duration interval{0};
+        int starts = 0;
+    };
+    /// The one timer (or single shot) that runs; empty while none or several run.
+    [[nodiscard]] std::optional<Running> only_running() const;
+    /// Moves time on to when the one running timer falls due, so that it fires; false (and
+    /// time stands) while none or several run.
+    bool fire_only_running();
+
   private:
     class ManualTimer;
     struct Entry {
@@ -33,11 +46,13 @@ class ManualTimers final : public ui::TimerFactory {
         Duration interval{0};
         bool single_shot = true;
         bool active = false;
+        int starts = 0;
         std::uint64_t order = 0; ///< start order, so equal due times fire first-come first
         std::function<void()> action;
     };
 
     void schedule(Entry& entry, Duration interval);
+    std::shared_ptr<Entry> the_only_active() const;
 
     Duration m_now{0};
     std::uint64_t m_next_order = 0;

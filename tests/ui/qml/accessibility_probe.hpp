@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QAccessible>
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringList>
+#include <QVariant>
+
+namespace norva::test {
+
+/// What assistive technology sees of an item, and the actions it can run on it.
+class AccessibilityProbe : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+    /// The accessible name of the item; empty when it has no node.
+    Q_INVOKABLE QString name(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node ? node->text(QAccessible::Name) : QString();
+    }
+
+    /// The accessible role as its QAccessible::Role number; -1 without a node.
+    Q_INVOKABLE int role(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node ? static_cast<int>(node->role()) : -1;
+    }
+
+    /// "checkable" or "checked" as the texts "true" / "false".
+    Q_INVOKABLE QString state(QQuickItem* item, const QString& which) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node)
+            return {};
+        const QAccessible::State s = node->state();
+        const bool value = which == QLatin1String("checkable") ? s.checkable : s.checked;
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    }
+
+    /// Runs the press (default) action; false when the node offers none.
+    Q_INVOKABLE bool press(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node || !node->actionInterface())
+            return false;
+        const QString action = QAccessibleActionInterface::pressAction();
+        if (!node->actionInterface()->actionNames().contains(action))
+            return false;
+        node->actionInterface()->doAction(action);
+        return true;
+    }
+
+    /// The current value through the value interface (sliders); invalid without one.
+    Q_INVOKABLE QVariant value(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node && node->valueInterface() ? node->valueInterface()->currentValue() : QVariant();
+    }
+
+    /// Sets a value as assistive technology does; false when the item has no value interface.
+    Q_INVOKABLE bool set_value(QQuickItem* item, const QVariant& value) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node || !node->valueInterface())
+            return false;
+        node->valueInterface()->setCurrentValue(value);
+        return true;
+    }
+
+    /// Runs a named action ("increase", "decrease", "toggle"); false when it is not offered.
+    Q_INVOKABLE bool act(QQuickItem* item, const QString& which) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node || !node->actionInterface())
+            return false;
+        QString action;
+        if (which == QLatin1String("increase"))
+            action = QAccessibleActionInterface::increaseAction();
+        else if (which == QLatin1String("decrease"))
+            action = QAccessibleActionInterface::decreaseAction();
+        else if (which == QLatin1String("toggle"))
+            action = QAccessibleActionInterface::toggleAction();
+        if (action.isEmpty() || !node->actionInterface()->actionNames().contains(action))
+            return false;
+        node->actionInterface()->doAction(action);
+        return true;
+    }
+
+    /// The names of every accessible node of the item's window, depth first.
+    Q_INVOKABLE QStringList names_in_window(QQuickItem* item) const {
+        QStringList names;
+        if (item && item->window())
+            collect(QAccessible::queryAccessibleInterface(item->window()), names);
+        return names;
+    }
+
+  private:
+    static QAccessibleInterface* interface_of(QQuickItem* item) {
+        return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    }
+
+    static void collect(QAccessibleInterface* node, QStringList& names) {
+        if (!node)
+            return;
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface* child = node->child(i)) {
+                names.append(child->text(QAccessible::Name));
+                collect(child, names);
+            }
+        }
+    }
+};
+
+} // namespace norva::test

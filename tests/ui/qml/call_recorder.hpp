@@ -1,0 +1,57 @@
+#pragma once
+
+#include "window/app_window_state.hpp"
+
+#include <QObject>
+#include <QVariantList>
+
+namespace norva::test {
+
+/// What the probes of the shell's side share: the window state whose callbacks they watch
+/// and the calls that reached them, each as [name, arguments...], in order.
+class CallRecorder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
+  public:
+    CallRecorder(ui::AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
+
+    QVariantList calls() const { return m_calls; }
+
+    Q_INVOKABLE void clear() {
+        m_calls.clear();
+        emit changed();
+    }
+
+  signals:
+    void changed();
+
+  protected:
+    /// True only the first time, for probes that connect on request: they connect once.
+    bool start_recording() {
+        if (m_recording)
+            return false;
+        m_recording = true;
+        return true;
+    }
+
+    void add(QVariantList call) {
+        m_calls.append(QVariant(call));
+        emit changed();
+    }
+
+    /// Records every emission of a window callback's signal as [name, its arguments...].
+    template <typename... Args>
+    void record_as(const char* name, void (ui::AppWindowCallbacks::*signal)(Args...)) {
+        connect(&m_state, signal, this, [this, name](Args... args) {
+            add({QString::fromLatin1(name), QVariant::fromValue(args)...});
+        });
+    }
+
+    ui::AppWindowState& m_state;
+
+  private:
+    QVariantList m_calls;
+    bool m_recording = false;
+};
+
+} // namespace norva::test
