@@ -97,6 +97,11 @@ Result<Store> migrate_schema(sql::Db connection,
                              std::optional<std::filesystem::path> database_path) {
     // Outside any transaction: foreign_keys is ignored inside one.
     NORVA_CHECK(connection.exec("PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000;"));
+    // Every statement whose triggers write inside a larger transaction keeps a journal of
+    // the pages it changes, and temporary tables hold what INSERT ... SELECT buffers; on a
+    // temporary file these cost a write per page (an import of thousands of servers wrote
+    // over a million). Held in memory they are a copy. Nothing stored changes.
+    NORVA_CHECK(connection.exec("PRAGMA temp_store = MEMORY;"));
     NORVA_TRY(std::int64_t version, read_schema_version(connection));
     if (version > kSchemaVersion)
         return fail(AppError{errors::UnsupportedSchema{version, kSchemaVersion}});

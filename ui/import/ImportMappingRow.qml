@@ -66,6 +66,10 @@ Rectangle {
         height: 36
         // The same choices for every row: the targets of the loaded kind.
         model: App.import_target_labels
+        // The Basic style draws the entry under the pointer in the highlighted
+        // text colour on the window's light colour, both white in the light
+        // themes: keep that entry's text readable.
+        palette.highlightedText: palette.text
         currentIndex: row.target
         onActivated: index => row.target_chosen(row.column, index)
     }

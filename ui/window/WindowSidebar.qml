@@ -52,6 +52,11 @@ Rectangle {
 
     SectionCaption { y: 326; text: "Bookmarks" }
     Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
+    // The two value views belong with Settings (the header calls all three
+    // "SETTINGS"), so they sit directly above it and move with it; at the
+    // minimum window height "Projects" still clears "Sites" by 10 px.
+    Entry { objectName: "nav_projects"; y: sidebar.height - 146; label: "Projects"; page: 10 }
+    Entry { objectName: "nav_operations"; y: sidebar.height - 100; label: "Operations"; page: 11 }
     // Pinned 12 px above the bottom edge of the panel whatever the window height.
     Entry { objectName: "nav_settings"; y: sidebar.height - 54; label: "Settings"; page: 2 }
 }

@@ -186,7 +186,8 @@ Result<RowValues> row_values(const ImportRows& rows, std::size_t index,
 class ServerWriter {
 public:
     ServerWriter(sql::Db& db, std::vector<Destination> destinations)
-        : m_db(db), m_destinations(std::move(destinations)) {}
+        : m_db(db), m_destinations(std::move(destinations)),
+          m_custom_sql(custom_values_sql(m_destinations.size())) {}
 
     Status load() {
         NORVA_TRY(m_next_position, m_db.query_int("SELECT COALESCE(MAX(position), -1) + 1 "
@@ -200,6 +201,12 @@ public:
             m_active.emplace(address_key(stmt.text(1)), stmt.int64(0));
         }
         NORVA_TRY(m_types, visible_value_types(m_db));
+        // The columns are settled before the first row (new ones start without a default),
+        // so whether any column gives new servers a value is known once for the whole import.
+        NORVA_TRY(const std::int64_t defaults,
+                  m_db.query_int("SELECT EXISTS (SELECT 1 FROM server_custom_columns "
+                                 "WHERE hidden_at IS NULL AND trim(default_value) <> '')"));
+        m_has_defaults = defaults != 0;
         return {};
     }
 
@@ -215,11 +222,12 @@ public:
                              s.status, m_next_position++));
         std::int64_t id = m_db.last_insert_rowid();
         m_active.emplace(address_key(s.ip_address), id);
-        NORVA_CHECK(m_db.run("INSERT INTO server_custom_values (server_id, column_id, value) "
-                             "SELECT ?1, id, default_value FROM server_custom_columns "
-                             "WHERE hidden_at IS NULL AND trim(default_value) <> '' "
-                             "ON CONFLICT (server_id, column_id) DO NOTHING",
-                             id));
+        if (m_has_defaults)
+            NORVA_CHECK(m_db.run("INSERT INTO server_custom_values (server_id, column_id, value) "
+                                 "SELECT ?1, id, default_value FROM server_custom_columns "
+                                 "WHERE hidden_at IS NULL AND trim(default_value) <> '' "
+                                 "ON CONFLICT (server_id, column_id) DO NOTHING",
+                                 id));
         NORVA_CHECK(sync_server_services(m_db, id, true));
         return id;
     }
@@ -232,7 +240,11 @@ public:
                         id);
     }
 
+    /// Writes the row's non-empty custom values, all of them with one statement: each
+    /// statement whose triggers write history keeps a journal of the pages it changes, so
+    /// one statement per value would copy the same pages once per value.
     Status write_custom(std::int64_t server_id, const std::vector<std::string>& values) {
+        bool any = false;
         for (std::size_t i = 0; i < m_destinations.size(); ++i) {
             if (values[i].empty())
                 continue;
@@ -245,10 +257,20 @@ public:
                 return fail(sql::misuse("a mapped custom column is hidden"));
             }
             NORVA_CHECK(validate_custom_value(type->second, values[i]));
-            NORVA_CHECK(m_db.run("INSERT INTO server_custom_values (server_id, column_id, value) "
-                                 "VALUES (?1, ?2, ?3) ON CONFLICT (server_id, column_id) "
-                                 "DO UPDATE SET value = excluded.value",
-                                 server_id, d.column_id, values[i]));
+            any = true;
+        }
+        if (any) {
+            NORVA_TRY(auto stmt, m_db.prepare(m_custom_sql));
+            stmt.bind(1, server_id);
+            for (std::size_t i = 0; i < m_destinations.size(); ++i) {
+                const int first = 2 + 2 * static_cast<int>(i);
+                stmt.bind(first, m_destinations[i].column_id);
+                if (values[i].empty())
+                    stmt.bind(first + 1, sql::Null{});
+                else
+                    stmt.bind(first + 1, values[i]);
+            }
+            NORVA_CHECK(stmt.run());
         }
         return m_db.run("INSERT INTO resource_history (resource_type, resource_id, action, summary) "
                         "VALUES ('server', ?1, 'updated', ?2)",
@@ -261,8 +283,25 @@ private:
         return text::ascii_lower(text::trim_spaces(ip));
     }
 
+    /// One insert of every destination's value for a server: ?1 the server, then a column
+    /// id and a value (NULL for none) per destination, written in destination order.
+    static std::string custom_values_sql(std::size_t destinations) {
+        std::string rows;
+        for (std::size_t i = 0; i < destinations; ++i) {
+            const std::string first = std::to_string(2 + 2 * i);
+            const std::string second = std::to_string(3 + 2 * i);
+            rows += (i == 0 ? "(" : ", (") + std::to_string(i) + ", ?" + first + ", ?" + second + ")";
+        }
+        return "INSERT INTO server_custom_values (server_id, column_id, value) "
+               "SELECT ?1, column2, column3 FROM (VALUES " + rows + ") "
+               "WHERE column3 IS NOT NULL ORDER BY column1 "
+               "ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
+    }
+
     sql::Db& m_db;
     std::vector<Destination> m_destinations;
+    std::string m_custom_sql;
+    bool m_has_defaults = false;
     std::int64_t m_next_position = 0;
     std::unordered_map<std::string, std::int64_t> m_active; // the lowest id per address
     std::unordered_map<std::int64_t, std::string> m_types;

@@ -1,5 +1,6 @@
 #include "storage/import/server_import.hpp"
 
+#include "relationships/resource_history.hpp"
 #include "storage/servers.hpp"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,47 @@ TEST_F(ServerImportTest, CustomValuesGoToNewAndExistingColumns) {
     ASSERT_FALSE(wrong);
     EXPECT_TRUE(wrong.error().is<errors::InvalidImport>());
     EXPECT_EQ(servers()[0].custom_values[0], "4");
+}
+
+// A server's history after imports: the column defaults a new server gets, then each value
+// the row gives, then the import itself; a later import records only what it changed.
+TEST_F(ServerImportTest, HistoryRecordsEachValueTheImportWrites) {
+    auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "1").value();
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress),
+                                                  ServerImportTarget::existing(rack),
+                                                  ServerImportTarget::new_column("Owner"),
+                                                  ServerImportTarget::new_column("Room")};
+    auto first = run({"ip", "Rack", "Owner", "Room"},
+                     {{"10.0.0.1", "", "ann", ""}, {"10.0.0.2", "7", "", "b2"}}, mapping);
+    ASSERT_TRUE(first) << message_of(first.error());
+    auto list = servers();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].custom_values, (std::vector<std::string>{"1", "ann", ""}));
+    EXPECT_EQ(list[1].custom_values, (std::vector<std::string>{"7", "", "b2"}));
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    auto second = run({"ip", "Rack", "Owner", "Room"}, {{"10.0.0.1", "3", "ann", "a1"}}, mapping);
+    ASSERT_TRUE(second) << message_of(second.error());
+    EXPECT_EQ(servers()[0].custom_values, (std::vector<std::string>{"3", "ann", "a1"}));
+
+    // The two pending services (default port 443 and SSH) made for each new server.
+    const std::string kHosted = "Relationship added: hosted_on";
+    auto summaries = [&](std::int64_t id) {
+        const std::vector<HistoryEntry> entries = list_resource_history(*m_store, "server", id).value();
+        std::vector<std::string> out;
+        for (const auto& entry : entries)
+            out.insert(out.begin(), entry.summary); // listed newest first
+        return out;
+    };
+    EXPECT_EQ(summaries(list[0].id),
+              (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
+                                        "Server custom field added", "Server imported from a table",
+                                        "Server custom field updated", "Server custom field added",
+                                        "Server imported from a table"}));
+    EXPECT_EQ(summaries(list[1].id),
+              (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
+                                        "Server custom field updated", "Server custom field added",
+                                        "Server imported from a table"}));
 }
 
 TEST_F(ServerImportTest, NewColumnNamedLikeAHiddenOneIsAConflict) {

@@ -43,6 +43,7 @@ TestCase {
         compare(sidebar.radius, 8)
         const entries = [["nav_servers", 48], ["nav_services", 94], ["nav_domains", 140],
                          ["nav_businesses", 224], ["nav_connections", 270], ["nav_sites", 354],
+                         ["nav_projects", data.settings - 92], ["nav_operations", data.settings - 46],
                          ["nav_settings", data.settings]]
         for (const [name, y] of entries) {
             const entry = fixture.find(window, name)
@@ -58,6 +59,7 @@ TestCase {
         tryCompare(window.contentItem, "height", 900)
         compare(fixture.find(window, "guide_button").x, 1154)
         compare(fixture.find(window, "nav_settings").y, 758)
+        compare(fixture.find(window, "nav_projects").y, 666)
         compare(fixture.find(window, "nav_sites").y, 354)
     }
 
