@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -109,16 +111,31 @@ void BM_SaveEntryWithAccount(benchmark::State& state) {
         state.SkipWithError("opening failed");
         return;
     }
+    // The reopening after each save is timed apart as well: the Shell's hook, with a clock
+    // around it.
+    shell::InventoryController& page = f->shell->inventory();
+    shell::InventoryEditorController& editor = f->shell->inventory_editor();
+    double reopen_ms = 0;
+    editor.set_hooks({.refresh_page = [&page] { return page.refresh(); },
+                      .open_entry = [&page, &reopen_ms](std::int64_t id) {
+                          const auto start = std::chrono::steady_clock::now();
+                          Status opened = page.open_entry(id);
+                          reopen_ms += std::chrono::duration<double, std::milli>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count();
+                          return opened;
+                      }});
     int round = 0;
     for (auto _ : state) {
         window.set_account_user_name(QStringLiteral("orders-app"));
         window.set_account_secret(QStringLiteral("secret-") + QString::number(++round));
-        f->shell->inventory_editor().save_entry();
+        editor.save_entry();
         if (window.status_text() != QStringLiteral("Inventory saved")) {
             state.SkipWithError(window.status_text().toStdString().c_str());
-            return;
+            break;
         }
     }
+    state.counters["reopen_ms"] = benchmark::Counter(reopen_ms / std::max(round, 1));
 }
 BENCHMARK(BM_SaveEntryWithAccount)->Unit(benchmark::kMillisecond);
 
