@@ -1,56 +1,73 @@
-// Record editor timings at the store's limits (5,000 entries, three hosts each, 20,000 service
-// relations, in a store on disk): opening an entry for the editor (the entry, its
-// responsibility data, the server picker, the relation targets and rows) and saving an entry
-// with three hosts, a new access account and two relations, the account sealed by the
-// protector in use: the desktop keyring inside the test session (./scripts/run-tests.sh),
-// wherever the process finds one.
+// Record editor timings at the store's limits (the shared inventory fixture: 5,000 entries,
+// three hosts each, 20,000 service relations, here in a store on disk), through the shell's
+// own controllers: opening an entry for the editor (the entry, its responsibility data, the
+// server picker, the relation targets and rows) and saving an entry with three hosts, a new
+// access account and two relations, the account sealed by the protector in use - the desktop
+// keyring when run inside the test session (./scripts/run-tests.sh does the set-up).
 #include "fixture_stores.hpp"
 #include "inventory_fixture.hpp"
 #include "qt_benchmark_main.hpp"
-#include "shell/inventory_editor_controller.hpp"
-#include "shell/inventory_editor_hooks.hpp"
+#include "shell/platform_services.hpp"
+#include "shell/shell.hpp"
 #include "shell/workspace.hpp"
 #include "storage/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 namespace norva {
 namespace {
 
-/// The entry both benchmarks work on: a service with three hosts and two relations.
-constexpr std::int64_t kEntry = 2;
+/// The entry both benchmarks work on: the last service, whose relations are replaced by
+/// exactly two.
+constexpr std::int64_t kEntry = bench::kInventoryEntries;
 
+/// The shell's controllers over the inventory fixture in a store on disk, on a window without
+/// a view: the editor's after-save hooks are the Services page's refresh and open.
 struct Fixture {
     bench::ScratchFolder folder{"record-editor-bench"};
     // Declared after the folder, so the store is closed before the folder goes.
     std::optional<shell::Workspace> workspace;
     ui::AppWindowState window{nullptr};
+    std::optional<shell::Shell> shell;
+    ~Fixture() {
+        shell.reset();
+        workspace.reset();
+    }
 };
 
-/// The shared inventory, with the relations of the entry under test cut down to two: one
-/// where it is the source and one where it is the target, both with services.
-Status fill(Store& store) {
-    NORVA_CHECK(bench::fill_inventory_fixture(store));
+Status give_the_entry_two_relations(Store& store) {
     sql::Db& db = store.db();
-    NORVA_CHECK(
-        db.run("DELETE FROM operational_relations WHERE source_id = ?1 OR target_id = ?1", kEntry));
-    return db.run("INSERT INTO operational_relations (source_id, target_id, kind) VALUES "
-                  "(?1, 3, 0), (4, ?1, 1)",
-                  kEntry);
+    NORVA_CHECK(db.run("DELETE FROM operational_relations WHERE source_id = ?1 OR target_id = ?1",
+                       kEntry));
+    NORVA_CHECK(db.run("INSERT INTO operational_relations (source_id, target_id, kind) VALUES "
+                       "(?1, ?1 - 1, 0), (?1 - 2, ?1, 1)",
+                       kEntry));
+    NORVA_TRY(const std::int64_t relations,
+              db.query_int("SELECT count(*) FROM operational_relations"));
+    std::fprintf(stderr, "fixture: %d entries, %lld relations\n", bench::kInventoryEntries,
+                 static_cast<long long>(relations));
+    return {};
 }
 
 Fixture* fixture() {
     static std::unique_ptr<Fixture> made = [] {
         auto f = std::make_unique<Fixture>();
         auto store = open_store_in(f->folder.path());
-        if (!store || !fill(*store))
+        if (!store || !bench::fill_inventory_fixture(*store) ||
+            !give_the_entry_two_relations(*store))
             return std::unique_ptr<Fixture>();
         f->workspace.emplace(std::move(*store));
+        f->shell.emplace(f->window, *f->workspace, shell::qt_platform_services());
+        if (!f->shell->inventory().refresh())
+            return std::unique_ptr<Fixture>();
         return f;
     }();
     return made.get();
@@ -63,7 +80,7 @@ void BM_OpenEntryForEditor(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!shell::open_record_editor_entry(f->window, f->workspace->store(), kEntry) ||
+        if (!f->shell->inventory().open_entry(kEntry) ||
             f->window.inventory_detail_rows_b()->count() != 2) {
             state.SkipWithError("opening failed");
             return;
@@ -72,35 +89,47 @@ void BM_OpenEntryForEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEntryForEditor)->Unit(benchmark::kMillisecond);
 
-/// Argument 0 saves alone; 1 also opens the saved entry again, as the save does in the window.
+/// "Save record" as the window runs it: the entry stored with its hosts and a new account
+/// sealed by the protector, then opened again through the Services page.
 void BM_SaveEntryWithAccount(benchmark::State& state) {
     Fixture* f = fixture();
     if (!f) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    shell::Workspace& workspace = *f->workspace;
     ui::AppWindowState& window = f->window;
-    shell::InventoryEditorHooks hooks;
-    if (state.range(0) == 1)
-        hooks = shell::record_editor_hooks(window, workspace);
-    shell::InventoryEditorController controller(window, workspace, ui::qt_timer_factory(), hooks);
-    if (!shell::open_record_editor_entry(window, workspace.store(), kEntry)) {
+    if (!f->shell->inventory().open_entry(kEntry) ||
+        window.inventory_host_choices()->count() == 0) {
         state.SkipWithError("opening failed");
         return;
     }
+    // The reopening after each save is timed apart as well: the Shell's hook, with a clock
+    // around it.
+    shell::InventoryController& page = f->shell->inventory();
+    shell::InventoryEditorController& editor = f->shell->inventory_editor();
+    double reopen_ms = 0;
+    editor.set_hooks({.refresh_page = [&page] { return page.refresh(); },
+                      .open_entry = [&page, &reopen_ms](std::int64_t id) {
+                          const auto start = std::chrono::steady_clock::now();
+                          Status opened = page.open_entry(id);
+                          reopen_ms += std::chrono::duration<double, std::milli>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count();
+                          return opened;
+                      }});
     int round = 0;
     for (auto _ : state) {
         window.set_account_user_name(QStringLiteral("orders-app"));
         window.set_account_secret(QStringLiteral("secret-") + QString::number(++round));
-        controller.save_entry();
+        editor.save_entry();
         if (window.status_text() != QStringLiteral("Inventory saved")) {
             state.SkipWithError(window.status_text().toStdString().c_str());
-            return;
+            break;
         }
     }
+    state.counters["reopen_ms"] = benchmark::Counter(reopen_ms / std::max(round, 1));
 }
-BENCHMARK(BM_SaveEntryWithAccount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveEntryWithAccount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace norva

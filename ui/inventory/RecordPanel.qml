@@ -98,6 +98,7 @@ Rectangle {
                 }
             }
             Loader {
+                id: status_slot
                 objectName: "status_message"
                 active: App.status_text !== ""
                 visible: active
@@ -107,6 +108,11 @@ Rectangle {
                 }
             }
         }
+    }
+
+    readonly property RecordPanelStatusReveal status_reveal: RecordPanelStatusReveal {
+        view: scroll.contentItem as Flickable
+        message: status_slot
     }
 
     // The footer band: 14 px above the panel's bottom edge, outside the scroll.
@@ -148,7 +154,11 @@ Rectangle {
             text: App.inventory_record.pending_confirmation ? "Confirm service" : "Save record"
             primary: true
             enabled: !App.show_hidden_inventory
-            onClicked: App.invoke_save_inventory_entry()
+            onClicked: {
+                App.invoke_save_inventory_entry()
+                // A refusal repeated word for word changes no text; it is shown all the same.
+                panel.status_reveal.start() // qmllint disable unqualified
+            }
         }
     }
 }

@@ -1,7 +1,6 @@
 #include "operational/inventory.hpp"
 #include "operational/service_relations.hpp"
 #include "shell/inventory_editor_controller.hpp"
-#include "shell/inventory_editor_hooks.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
 #include "storage/store.hpp"
@@ -53,9 +52,9 @@ class RecordEditorShell : public testing::Test {
         return id.value_or(0);
     }
 
-    /// Open an entry in the record panel, as the page would.
+    /// Open an entry in the record panel, as the page does.
     void open(std::int64_t id) {
-        const Status opened = shell::open_record_editor_entry(window, workspace.store(), id);
+        const Status opened = shell.inventory().open_entry(id);
         ASSERT_TRUE(opened.has_value()) << error_structured(opened.error());
     }
 

@@ -47,6 +47,12 @@ ColumnLayout {
         Layout.preferredHeight: 78
         Layout.minimumHeight: 78
         Layout.maximumHeight: 78
+        // Framed like the single-line inputs above it, so the empty area reads as a field.
+        background: Rectangle {
+            color: palette.base
+            border.width: 1
+            border.color: AppTheme.border_color
+        }
         TextArea {
             objectName: "notes_field"
             text: App.inventory_record.notes
