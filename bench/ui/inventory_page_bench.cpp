@@ -85,8 +85,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    // Two texts in turn, so every iteration changes what the table lists.
-    const QString texts[] = {QStringLiteral("service-12"), QStringLiteral("service-1")};
+    // Two texts in turn, so every iteration changes what the table lists; argument 1 goes to
+    // and from the whole list of services, the most rows a keystroke can bring.
+    const QString texts[] = {QStringLiteral("service-12"),
+                             state.range(0) == 1 ? QString() : QStringLiteral("service-1")};
     int round = 0;
     for (auto _ : state) {
         p.window.set_inventory_search(texts[round++ % 2]);
@@ -95,7 +97,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     state.counters["rows"] = p.window.inventory_rows()->count();
     p.window.set_inventory_search(QString());
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenEntry(benchmark::State& state) {
     Page& p = page();
@@ -176,19 +178,20 @@ int run_frames(int argc, char* argv[]) {
                     std::printf("services_page_to_first_frame_ms %.1f (rows %d)\n", page_ms,
                                 window.inventory_rows()->count());
                     QTimer::singleShot(200, &native, [&window, &native] {
-                        const auto start = Clock::now();
-                        double shell_ms = 0;
+                        // Read when the frame arrives, long after this block has returned.
+                        auto shell_ms = std::make_shared<double>(0.0);
                         time_to_frame(
                             native,
-                            [&window, &shell_ms, start] {
+                            [&window, shell_ms] {
+                                const auto start = Clock::now();
                                 window.set_inventory_search(QStringLiteral("service-12"));
                                 window.invoke_inventory_refresh();
-                                shell_ms = elapsed_ms(start);
+                                *shell_ms = elapsed_ms(start);
                             },
-                            [&window, &native, &shell_ms](double frame_ms) {
+                            [&window, &native, shell_ms](double frame_ms) {
                                 std::printf("search_keystroke_shell_ms %.1f next_frame_ms %.1f "
                                             "(rows %d)\n",
-                                            shell_ms, frame_ms, window.inventory_rows()->count());
+                                            *shell_ms, frame_ms, window.inventory_rows()->count());
                                 std::printf("%s\n", peak_memory().c_str());
                                 std::fflush(stdout);
                                 native.close();
