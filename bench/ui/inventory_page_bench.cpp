@@ -4,9 +4,10 @@
 // window's models.
 //
 // With --frames the program instead runs the real start-up on an on-disk copy of the fixture
-// under the offscreen platform and prints, in milliseconds, the time from asking for the
-// Services page to its first rendered frame, and from a search keystroke to the next frame,
-// then the process's peak memory (VmHWM).
+// under the offscreen platform and prints, in milliseconds (median and worst of seven), the
+// time from asking for the Services page to its first rendered frame and from a search
+// keystroke to the next frame, each with its shell work alone, then the process's peak
+// memory (VmHWM).
 #include "inventory_fixture.hpp"
 #include "shell/inventory_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -85,8 +87,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    // Two texts in turn, so every iteration changes what the table lists.
-    const QString texts[] = {QStringLiteral("service-12"), QStringLiteral("service-1")};
+    // Two texts in turn, so every iteration changes what the table lists; argument 1 goes to
+    // and from the whole list of services, the most rows a keystroke can bring.
+    const QString texts[] = {QStringLiteral("service-12"),
+                             state.range(0) == 1 ? QString() : QStringLiteral("service-1")};
     int round = 0;
     for (auto _ : state) {
         p.window.set_inventory_search(texts[round++ % 2]);
@@ -95,7 +99,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
     state.counters["rows"] = p.window.inventory_rows()->count();
     p.window.set_inventory_search(QString());
 }
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenEntry(benchmark::State& state) {
     Page& p = page();
@@ -151,6 +155,52 @@ void time_to_frame(QQuickWindow& native, const std::function<void()>& step,
     native.update();
 }
 
+/// One timed step of the frame run: what it does, and its timings in milliseconds.
+struct FrameStep {
+    const char* name;
+    std::function<void()> run;
+    std::vector<double> shell_ms;
+    std::vector<double> frame_ms;
+};
+
+void print_timings(const char* name, const char* what, std::vector<double> ms) {
+    if (ms.empty())
+        return;
+    std::ranges::sort(ms);
+    std::printf("%s_%s median %.1f max %.1f (of %zu)\n", name, what, ms[ms.size() / 2],
+                ms.back(), ms.size());
+}
+
+/// Runs the steps in turn, `rounds` times, each after a pause that lets the window settle,
+/// then prints the median and the worst of each and closes the window.
+void run_steps(QQuickWindow& native, std::shared_ptr<std::vector<FrameStep>> steps, int rounds,
+               std::size_t next = 0) {
+    if (next == steps->size() * static_cast<std::size_t>(rounds)) {
+        for (const FrameStep& step : *steps) {
+            print_timings(step.name, "shell_ms", step.shell_ms);
+            print_timings(step.name, "next_frame_ms", step.frame_ms);
+        }
+        std::printf("%s\n", peak_memory().c_str());
+        std::fflush(stdout);
+        native.close();
+        return;
+    }
+    QTimer::singleShot(150, &native, [&native, steps, rounds, next] {
+        FrameStep& step = (*steps)[next % steps->size()];
+        time_to_frame(
+            native,
+            [&step] {
+                const auto start = Clock::now();
+                step.run();
+                step.shell_ms.push_back(elapsed_ms(start));
+            },
+            [&native, &step, steps, rounds, next](double frame_ms) {
+                step.frame_ms.push_back(frame_ms);
+                run_steps(native, steps, rounds, next + 1);
+            });
+    });
+}
+
 int run_frames(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -168,34 +218,19 @@ int run_frames(int argc, char* argv[]) {
 
     shell::StartupOptions options;
     options.after_first_frame = [](ui::AppWindowState& window, QQuickWindow& native) {
-        // Give the window its first page a moment, then: Services, a keystroke, done.
-        QTimer::singleShot(200, &native, [&window, &native] {
-            time_to_frame(
-                native, [&window] { window.invoke_navigate(kServicesPage); },
-                [&window, &native](double page_ms) {
-                    std::printf("services_page_to_first_frame_ms %.1f (rows %d)\n", page_ms,
-                                window.inventory_rows()->count());
-                    QTimer::singleShot(200, &native, [&window, &native] {
-                        const auto start = Clock::now();
-                        double shell_ms = 0;
-                        time_to_frame(
-                            native,
-                            [&window, &shell_ms, start] {
-                                window.set_inventory_search(QStringLiteral("service-12"));
-                                window.invoke_inventory_refresh();
-                                shell_ms = elapsed_ms(start);
-                            },
-                            [&window, &native, &shell_ms](double frame_ms) {
-                                std::printf("search_keystroke_shell_ms %.1f next_frame_ms %.1f "
-                                            "(rows %d)\n",
-                                            shell_ms, frame_ms, window.inventory_rows()->count());
-                                std::printf("%s\n", peak_memory().c_str());
-                                std::fflush(stdout);
-                                native.close();
-                            });
-                    });
-                });
+        // From the first page to Services, a keystroke narrowing the list, one widening it
+        // again to every service, and back to the first page; seven rounds.
+        const auto type = [&window](const char* text) {
+            window.set_inventory_search(QString::fromUtf8(text));
+            window.invoke_inventory_refresh();
+        };
+        auto steps = std::make_shared<std::vector<FrameStep>>(std::vector<FrameStep>{
+            {"services_page", [&window] { window.invoke_navigate(kServicesPage); }, {}, {}},
+            {"keystroke_narrowing", [type] { type("service-12"); }, {}, {}},
+            {"keystroke_widening", [type] { type(""); }, {}, {}},
+            {"first_page", [&window] { window.invoke_navigate(0); }, {}, {}},
         });
+        run_steps(native, steps, 7);
     };
     const int status = shell::run_application(options);
     std::error_code ignored;

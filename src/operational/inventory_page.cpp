@@ -74,18 +74,16 @@ bool passes_filters(const InventoryEntry& entry, const InventoryPageInput& input
                entry.host_server_ids.end();
 }
 
-bool matches_search(const InventoryEntry& entry, const std::string& hosts,
-                    const AssetContext& context, const std::string& search) {
-    if (search.empty())
-        return true;
-    // The record's JSON text holds its field names too, so a search for "name" finds every
-    // entry; that is how the page has always searched.
+/// The lower-cased text a search looks in. The record's JSON text holds its field names too,
+/// so a search for "name" finds every entry; that is how the page has always searched.
+std::string search_text(const InventoryEntry& entry, const std::string& hosts,
+                        const AssetContext& context) {
     std::string haystack = serialize_details(entry.details);
     haystack += ' ';
     haystack += hosts;
     haystack += ' ';
     haystack += build_context_search_text(context);
-    return contains_lowered(haystack, search);
+    return text::lower_for_search(haystack);
 }
 
 InventoryDetailRow detail_row(const InventoryEntry& entry, const HostServerIndex& servers,
@@ -125,47 +123,122 @@ Result<InventoryPageData> load_inventory_page(Store& store, const InventoryPageI
     return data;
 }
 
-InventoryPageView build_inventory_page(const InventoryPageData& data,
-                                       const InventoryPageInput& input) {
+std::vector<PreparedInventoryEntry> prepare_inventory_entries(const InventoryPageData& data) {
     const HostServerIndex servers(data.active_servers, data.hidden_servers);
-    const std::string search = text::unicode_lower(text::trim(input.search));
     static const AssetContext kNoContext;
-
-    InventoryPageView view;
-    std::vector<GridRowData> rows;
-    rows.reserve(data.entries.size());
-    view.details.reserve(data.entries.size());
+    std::vector<PreparedInventoryEntry> prepared;
+    prepared.reserve(data.entries.size());
     for (const InventoryEntry& entry : data.entries) {
-        if (!passes_filters(entry, input))
-            continue;
         const std::string hosts =
             text::join(host_server_labels(entry.host_server_ids, servers), ", ");
         const AssetContextRecord* record = find_context(data.contexts, entry);
-        if (!matches_search(entry, hosts, record ? record->context : kNoContext, search))
-            continue;
-        rows.push_back(grid_row_from_cells(table_cells(entry, hosts), entry.id));
-        view.details.push_back(detail_row(entry, servers, record));
+        prepared.push_back(PreparedInventoryEntry{
+            .row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
+            .search_text = search_text(entry, hosts, record ? record->context : kNoContext)});
     }
+    return prepared;
+}
 
+InventoryListing build_inventory_listing(const InventoryPageData& data,
+                                         std::span<const PreparedInventoryEntry> prepared,
+                                         const InventoryPageInput& input) {
+    // The query is lower-cased exactly as the searched texts are, so that a final sigma or a
+    // dotted capital I finds itself.
+    const std::string search = text::lower_for_search(text::trim(input.search));
+    InventoryListing listing;
+    std::vector<GridRowData> rows;
+    const std::size_t count = std::min(data.entries.size(), prepared.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!passes_filters(data.entries[i], input))
+            continue;
+        if (!search.empty() && prepared[i].search_text.find(search) == std::string::npos)
+            continue;
+        rows.push_back(prepared[i].row);
+        listing.listed.push_back(i);
+    }
     const bool domains = input.tab_kind == kDomainKind;
-    view.widths = inventory_column_widths(rows, domains);
-    view.rows =
+    listing.widths = inventory_column_widths(rows, domains);
+    listing.rows =
         sort_rows(std::move(rows), domains ? input.domain_sort_key : input.service_sort_key);
+    return listing;
+}
 
+InventoryPanelView build_inventory_panel(const InventoryPageData& data,
+                                         const InventoryPageInput& input) {
+    const HostServerIndex servers(data.active_servers, data.hidden_servers);
+    InventoryPanelView panel;
     if (!input.server_choices_filled)
-        view.server_choices = server_choices(data.active_servers, data.hidden_servers,
-                                             find_open_inventory_entry(data.entries, input.open_id),
-                                             input.server_filter);
+        panel.server_choices = server_choices(data.active_servers, data.hidden_servers,
+                                              find_open_inventory_entry(data.entries, input.open_id),
+                                              input.server_filter);
+    panel.relations = service_relation_rows(data.relations, data.entries);
+    panel.server_filter_label = filter_label(input, servers);
+    return panel;
+}
+
+InventoryPageView build_inventory_page(const InventoryPageData& data,
+                                       const InventoryPageInput& input) {
+    InventoryListing listing =
+        build_inventory_listing(data, prepare_inventory_entries(data), input);
+    InventoryPanelView panel = build_inventory_panel(data, input);
+
+    const HostServerIndex servers(data.active_servers, data.hidden_servers);
+    InventoryPageView view;
+    view.details.reserve(listing.listed.size());
+    for (const std::size_t place : listing.listed) {
+        const InventoryEntry& entry = data.entries[place];
+        view.details.push_back(detail_row(entry, servers, find_context(data.contexts, entry)));
+    }
+    view.widths = listing.widths;
+    view.rows = std::move(listing.rows);
+    view.server_choices = std::move(panel.server_choices);
     view.service_choices = inventory_choices_except_open(data.entries, input.open_id);
     view.service_labels = choice_labels(view.service_choices);
-    view.relations = service_relation_rows(data.relations, data.entries);
-    view.server_filter_label = filter_label(input, servers);
+    view.relations = std::move(panel.relations);
+    view.server_filter_label = std::move(panel.server_filter_label);
     return view;
 }
 
 Result<InventoryPageView> refresh_inventory(Store& store, const InventoryPageInput& input) {
     NORVA_TRY(const InventoryPageData data, load_inventory_page(store, input));
     return build_inventory_page(data, input);
+}
+
+Status InventoryPageCache::load(Store& store, const InventoryPageInput& input) {
+    Result<StoreChangeMark> mark = store.change_mark();
+    if (!mark) {
+        clear();
+        return fail(mark.error());
+    }
+    if (m_mark != *mark) {
+        clear();
+        Result<InventoryPageData> loaded = load_inventory_page(store, input);
+        if (!loaded)
+            return fail(loaded.error());
+        m_data = std::move(*loaded);
+        m_prepared = prepare_inventory_entries(m_data);
+        m_relations_of = input.open_id;
+        m_mark = *mark;
+        return {};
+    }
+    if (m_relations_of != input.open_id) {
+        Result<std::vector<ServiceRelation>> relations =
+            list_service_relations(store, input.open_id);
+        if (!relations) {
+            clear();
+            return fail(relations.error());
+        }
+        m_data.relations = std::move(*relations);
+        m_relations_of = input.open_id;
+    }
+    return {};
+}
+
+void InventoryPageCache::clear() {
+    m_mark.reset();
+    m_relations_of.reset();
+    m_data = {};
+    m_prepared.clear();
 }
 
 } // namespace norva

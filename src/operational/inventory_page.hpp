@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,45 @@ struct InventoryPageView {
     std::string server_filter_label;
 };
 
+/// What the page derives from one loaded entry whatever its inputs are: the table row (the
+/// host labels already joined into its second cell) and the lower-cased text a search looks
+/// in (the record's JSON text, the host labels and the responsibility facts).
+struct PreparedInventoryEntry {
+    GridRowData row;
+    std::string search_text;
+};
+
+/// One prepared entry per loaded entry, in the same order.
+[[nodiscard]] std::vector<PreparedInventoryEntry>
+prepare_inventory_entries(const InventoryPageData& data);
+
+/// The table part of the page: what the tab, the hidden switch, the server filter and the
+/// search list, sorted by the tab's sort key, with the column widths.
+struct InventoryListing {
+    std::array<float, kInventoryColumns> widths{};
+    std::vector<GridRowData> rows;
+    /// The listed entries' places in the loaded entries, in listing order (newest first).
+    std::vector<std::size_t> listed;
+};
+
+/// `prepared` is `prepare_inventory_entries(data)`.
+[[nodiscard]] InventoryListing
+build_inventory_listing(const InventoryPageData& data,
+                        std::span<const PreparedInventoryEntry> prepared,
+                        const InventoryPageInput& input);
+
+/// The record panel's part of the page: the server picker (only while the input says it is
+/// empty), the open entry's relation rows and the scope label. The relation targets are
+/// `inventory_choices_except_open`.
+struct InventoryPanelView {
+    std::optional<std::vector<InventoryChoice>> server_choices;
+    std::vector<InventoryDetailRow> relations;
+    std::string server_filter_label;
+};
+
+[[nodiscard]] InventoryPanelView build_inventory_panel(const InventoryPageData& data,
+                                                       const InventoryPageInput& input);
+
 /// Read the inventory, its servers, the responsibility records and the open entry's relations.
 /// The first failure is returned (the listing limit, `Database`, `Json`).
 [[nodiscard]] Result<InventoryPageData> load_inventory_page(Store& store,
@@ -68,6 +108,33 @@ struct InventoryPageView {
 /// Filter, search, sort and label the loaded data for the page. Cannot fail.
 [[nodiscard]] InventoryPageView build_inventory_page(const InventoryPageData& data,
                                                      const InventoryPageInput& input);
+
+/// The page's data kept between refreshes, with its prepared entries and the store's change
+/// mark it was read at. While the mark stays, the store holds exactly what was read, so a
+/// search keystroke, a sort or a switch of tab reads nothing; any write at all, by any part
+/// of the program through this store's connection, makes the next load read everything
+/// again, and another store (a workspace switch) has another mark. The open entry's
+/// relations are read again whenever the open entry changes.
+class InventoryPageCache {
+  public:
+    /// Bring the data up to date for `input`. On failure the cache holds nothing (the next
+    /// load reads everything) and `data()` must not be used.
+    [[nodiscard]] Status load(Store& store, const InventoryPageInput& input);
+    /// Forget everything: the next load reads the store whatever its mark says.
+    void clear();
+
+    /// The mark of the loaded data; empty while nothing is loaded.
+    [[nodiscard]] const std::optional<StoreChangeMark>& mark() const { return m_mark; }
+    [[nodiscard]] const InventoryPageData& data() const { return m_data; }
+    [[nodiscard]] std::span<const PreparedInventoryEntry> prepared() const { return m_prepared; }
+
+  private:
+    std::optional<StoreChangeMark> m_mark;
+    /// The open entry whose relations `m_data` holds; empty when they were not read.
+    std::optional<std::int64_t> m_relations_of;
+    InventoryPageData m_data;
+    std::vector<PreparedInventoryEntry> m_prepared;
+};
 
 /// `load_inventory_page`, then `build_inventory_page`: nothing of the view is produced when a
 /// read fails.

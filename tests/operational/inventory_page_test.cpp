@@ -168,6 +168,25 @@ TEST_F(InventoryPageBuild, PickerFollowsTheOpenEntry) {
     EXPECT_FALSE(build_inventory_page(m_data, m_input).server_choices);
 }
 
+TEST_F(InventoryPageBuild, AQueryIsLowerCasedAsTheSearchedTextIs) {
+    m_data.entries = {entry(1, 0, "ΟΔΟΣ gate"), entry(2, 0, "İstanbul")};
+    struct Case {
+        const char* search;
+        std::vector<std::string> titles;
+    };
+    // A final capital sigma lowers to the final form in both; a dotted capital I to "i" with
+    // a combining dot above.
+    const std::vector<Case> cases = {
+        {"ΟΔΟΣ", {"ΟΔΟΣ gate"}},
+        {"οδος", {"ΟΔΟΣ gate"}},
+        {"İSTANBUL", {"İstanbul"}},
+    };
+    for (const Case& c : cases) {
+        m_input.search = c.search;
+        EXPECT_EQ(titles(build_inventory_page(m_data, m_input)), c.titles) << c.search;
+    }
+}
+
 class InventoryPageRefresh : public test::InventoryFixture {};
 
 TEST_F(InventoryPageRefresh, ReadsTheStoreAndTheOpenEntrysRelations) {
@@ -183,6 +202,38 @@ TEST_F(InventoryPageRefresh, ReadsTheStoreAndTheOpenEntrysRelations) {
     ASSERT_EQ(view->relations.size(), 1u);
     EXPECT_EQ(view->relations[0].title, "web \u2192 depends on \u2192 db");
     EXPECT_EQ(view->details[0].servers, (std::vector<std::string>{"alpha \u00B7 10.0.0.1"}));
+}
+
+TEST_F(InventoryPageRefresh, TheCacheReadsAgainAfterAnyWriteAndFollowsTheOpenEntry) {
+    const std::int64_t host = add_server("alpha", "10.0.0.1");
+    const std::int64_t web = add_service("web", {host});
+    const std::int64_t db_service = add_service("db", {host});
+    ASSERT_TRUE(add_service_relation(store(), web, db_service, 0, "reads"));
+    InventoryPageCache cache;
+    InventoryPageInput input;
+    ASSERT_TRUE(cache.load(store(), input));
+    EXPECT_TRUE(cache.data().relations.empty()) << "no entry is open";
+    ASSERT_EQ(cache.prepared().size(), cache.data().entries.size());
+
+    input.open_id = web;
+    ASSERT_TRUE(cache.load(store(), input));
+    EXPECT_EQ(cache.data().relations.size(), 1u) << "opening an entry reads its relations";
+
+    const std::int64_t added = add_service("cache", {host});
+    ASSERT_TRUE(cache.load(store(), input));
+    EXPECT_TRUE(find_open_inventory_entry(cache.data().entries, added));
+    const InventoryListing listing =
+        build_inventory_listing(cache.data(), cache.prepared(), input);
+    EXPECT_EQ(listing.rows.size(), 3u);
+
+    // A failure leaves nothing to reuse; once mended, everything is read again.
+    ASSERT_TRUE(store().db().exec("ALTER TABLE operational_relations RENAME TO moved"));
+    EXPECT_FALSE(cache.load(store(), input));
+    EXPECT_FALSE(cache.mark());
+    ASSERT_TRUE(store().db().exec("ALTER TABLE moved RENAME TO operational_relations"));
+    ASSERT_TRUE(cache.load(store(), input));
+    EXPECT_EQ(cache.data().entries.size(), 3u);
+    EXPECT_EQ(cache.data().relations.size(), 1u);
 }
 
 } // namespace

@@ -26,13 +26,14 @@ Rectangle {
     Row {
         height: row.height
 
+        // By count, not by the list itself: new texts of the same columns (a refresh, a
+        // reused row) then update the cells instead of building them again.
         Repeater {
-            model: row.row_cells
+            model: row.row_cells ? row.row_cells.length : 0
             delegate: DataTableCell {
-                required property string modelData
                 required property int index
                 table: row.table // qmllint disable unqualified
-                text: modelData
+                text: row.row_cells[index] ?? "" // qmllint disable unqualified
                 column: index
                 row_id: row.row_id // qmllint disable unqualified
                 first_cell: row.first_cell // qmllint disable unqualified

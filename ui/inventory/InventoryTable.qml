@@ -101,6 +101,7 @@ ColumnLayout {
             }
         }
         ComboBox {
+            id: visibility
             objectName: "visibility_choice"
             Layout.minimumWidth: 190
             Layout.maximumWidth: 190
@@ -110,6 +111,28 @@ ColumnLayout {
             currentIndex: App.show_hidden_inventory ? 1 : 0
             onActivated: index => list.page.show_hidden_records(index === 1)
             Accessible.name: "Record visibility"
+            // The toolkit's entries draw the highlighted one in the highlighted-text colour
+            // over the light colour, both white in the window's palette: the entry under
+            // the pointer vanished. These keep the theme's text on the theme's colours.
+            delegate: ItemDelegate {
+                id: entry
+                required property string modelData
+                required property int index
+                width: visibility.width // qmllint disable unqualified
+                highlighted: visibility.highlightedIndex === index // qmllint disable unqualified
+                text: modelData
+                contentItem: Text {
+                    text: entry.modelData
+                    textFormat: Text.PlainText
+                    font: entry.font
+                    color: AppTheme.text_color
+                    verticalAlignment: Text.AlignVCenter
+                    elide: Text.ElideRight
+                }
+                background: Rectangle {
+                    color: entry.highlighted ? AppTheme.accent_muted_color : AppTheme.surface_color
+                }
+            }
         }
     }
 

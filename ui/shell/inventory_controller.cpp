@@ -69,15 +69,15 @@ InventoryController::InventoryController(ui::AppWindowState& window, Workspace& 
 }
 
 Status InventoryController::refresh() {
-    Result<InventoryPageView> view =
-        refresh_inventory(m_workspace.store(), inventory_input_of(m_window));
-    if (!view) {
+    const InventoryPageInput input = inventory_input_of(m_window);
+    if (Status loaded = m_cache.load(m_workspace.store(), input); !loaded) {
+        forget_loaded();
         // The relation rows may belong to the entry shown before; they never stay under
         // another one.
         m_window.set_inventory_detail_rows_b({});
-        return fail(view.error());
+        return loaded;
     }
-    install_inventory_view(m_window, *view);
+    install_page(input);
     return {};
 }
 
@@ -90,21 +90,54 @@ Status InventoryController::open_entry(std::int64_t id) {
     InventoryPageInput input = inventory_input_of(m_window);
     input.open_id = id;
     input.server_choices_filled = false;
-    NORVA_TRY(const InventoryPageData data, load_inventory_page(store, input));
-    const InventoryEntry* entry = find_open_inventory_entry(data.entries, id);
+    if (Status loaded = m_cache.load(store, input); !loaded) {
+        forget_loaded();
+        return loaded;
+    }
+    const InventoryEntry* entry = find_open_inventory_entry(m_cache.data().entries, id);
     if (!entry)
         return fail(invalid("Inventory record no longer exists"));
     NORVA_TRY(const AssetContextRecord context,
               load_asset_context(store, inventory_resource_type(entry->kind), id));
     input.tab_kind = entry->kind == 0 ? 0 : 1;
-    const InventoryPageView view = build_inventory_page(data, input);
 
     // Everything is read: from here the panel changes as a whole.
     m_window.set_inventory_host_choices({});
     m_window.set_inventory_record(inventory_record_from_entry(*entry));
     m_window.set_inventory_responsibility(responsibility_record_from_context(context));
-    install_inventory_view(m_window, view);
+    install_page(input);
     return {};
+}
+
+void InventoryController::install_page(const InventoryPageInput& input) {
+    const InventoryPageData& data = m_cache.data();
+    install_inventory_panel(m_window, build_inventory_panel(data, input));
+
+    const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
+    if (m_choices != choices) {
+        install_relation_targets(m_window,
+                                 inventory_choices_except_open(data.entries, input.open_id));
+        m_choices = choices;
+    }
+
+    ListingKey listing{.mark = *m_cache.mark(),
+                       .tab_kind = input.tab_kind,
+                       .search = input.search,
+                       .server_filter = input.server_filter,
+                       .show_hidden = input.show_hidden,
+                       .sort_key = input.tab_kind == 0 ? input.service_sort_key
+                                                       : input.domain_sort_key};
+    if (m_listed != listing) {
+        install_inventory_listing(m_window,
+                                  build_inventory_listing(data, m_cache.prepared(), input));
+        m_listed = std::move(listing);
+    }
+}
+
+void InventoryController::forget_loaded() {
+    m_cache.clear();
+    m_listed.reset();
+    m_choices.reset();
 }
 
 void InventoryController::reset_revealed_account() {
@@ -152,6 +185,8 @@ void InventoryController::sort_column(int table, int key) {
     std::vector<GridRowData> sorted =
         sort_rows(grid_rows_of(m_window.inventory_rows()->rows<ui::GridRow>()), key);
     m_window.set_inventory_rows(window_grid_rows(sorted));
+    // Rows of equal keys keep the order they had, which a fresh listing may not give.
+    m_listed.reset();
 }
 
 void InventoryController::hide_entry(qint64 id, bool hidden) {
@@ -228,7 +263,9 @@ void InventoryController::reset_panel(int page) {
 }
 
 void InventoryController::workspace_switched() {
-    // The record of the other store means nothing here; the panel starts blank, of its kind.
+    // Nothing loaded from the other store stays, and its record means nothing here: the panel
+    // starts blank, of its kind.
+    forget_loaded();
     (void)blank_panel(m_window.inventory_record().kind);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "operational/inventory_page.hpp"
 #include "shell/credential_lock.hpp"
 #include "shell/navigation.hpp"
 #include "shell/page_controller.hpp"
@@ -12,6 +13,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace norva::shell {
 
@@ -74,13 +77,42 @@ class InventoryController : public QObject, public PageController {
     void workspace_switched() override;
 
   private:
+    /// What the table rows in the window were built from: while it stays, a refresh leaves
+    /// the rows and widths as they are.
+    struct ListingKey {
+        StoreChangeMark mark;
+        std::int32_t tab_kind = 0;
+        std::string search;
+        std::int64_t server_filter = 0;
+        bool show_hidden = false;
+        std::int32_t sort_key = -1;
+
+        friend bool operator==(const ListingKey&, const ListingKey&) = default;
+    };
+    /// What the relation targets in the window were built from.
+    struct ChoicesKey {
+        StoreChangeMark mark;
+        std::int64_t open_id = 0;
+
+        friend bool operator==(const ChoicesKey&, const ChoicesKey&) = default;
+    };
+
     /// The panel emptied for a new record of `kind`, then the rebuild's outcome.
     [[nodiscard]] Status blank_panel(int kind);
+    /// Write the page built from the cache for `input` into the window: the panel's part
+    /// always, the table rows and the relation targets only when what they are built from
+    /// has changed since they were written.
+    void install_page(const InventoryPageInput& input);
+    /// Forget the loaded inventory and what the window was built from.
+    void forget_loaded();
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
     PlatformServices m_services;
     CredentialLock m_lock;
+    InventoryPageCache m_cache;
+    std::optional<ListingKey> m_listed;
+    std::optional<ChoicesKey> m_choices;
 };
 
 } // namespace norva::shell

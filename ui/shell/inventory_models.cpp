@@ -95,19 +95,26 @@ std::vector<GridRowData> grid_rows_of(const QList<ui::GridRow>& rows) {
     return out;
 }
 
-void install_inventory_view(ui::AppWindowState& window, const InventoryPageView& view) {
+void install_inventory_listing(ui::AppWindowState& window, const InventoryListing& listing) {
     QList<double> widths;
-    for (float width : view.widths)
+    for (float width : listing.widths)
         widths.append(width);
     window.set_inventory_table_widths(widths);
-    if (view.server_choices)
-        window.set_inventory_host_choices(window_choices(*view.server_choices));
-    window.set_relation_target_choices(window_choices(view.service_choices));
-    window.set_inventory_text_choices(to_qstring_list(view.service_labels));
-    window.set_inventory_detail_rows_b(window_detail_rows(view.relations));
-    window.set_inventory_server_filter_label(to_qstring(view.server_filter_label));
     // By id, so a keystroke keeps the delegates of the rows that stay (and the view's place).
-    window.inventory_rows()->update_by_key(window_grid_rows(view.rows), &ui::GridRow::id);
+    window.inventory_rows()->update_by_key(window_grid_rows(listing.rows), &ui::GridRow::id);
+}
+
+void install_inventory_panel(ui::AppWindowState& window, const InventoryPanelView& panel) {
+    if (panel.server_choices)
+        window.set_inventory_host_choices(window_choices(*panel.server_choices));
+    window.set_inventory_detail_rows_b(window_detail_rows(panel.relations));
+    window.set_inventory_server_filter_label(to_qstring(panel.server_filter_label));
+}
+
+void install_relation_targets(ui::AppWindowState& window,
+                              std::span<const InventoryChoice> choices) {
+    window.set_relation_target_choices(window_choices(choices));
+    window.set_inventory_text_choices(to_qstring_list(choice_labels(choices)));
 }
 
 } // namespace norva::shell

@@ -32,8 +32,14 @@ namespace norva::shell {
 /// The table rows as the core sorts them.
 [[nodiscard]] std::vector<GridRowData> grid_rows_of(const QList<ui::GridRow>& rows);
 
-/// Write everything of a refresh into the window, the table rows last (they are drawn with
-/// the widths). The server picker is replaced only when the view carries one.
-void install_inventory_view(ui::AppWindowState& window, const InventoryPageView& view);
+/// Write the table part of a refresh into the window, the rows last (they are drawn with the
+/// widths).
+void install_inventory_listing(ui::AppWindowState& window, const InventoryListing& listing);
+/// Write the panel part of a refresh into the window. The server picker is replaced only when
+/// the view carries one.
+void install_inventory_panel(ui::AppWindowState& window, const InventoryPanelView& panel);
+/// Write the relation targets (the entries the open one can be related to) into the window.
+void install_relation_targets(ui::AppWindowState& window,
+                              std::span<const InventoryChoice> choices);
 
 } // namespace norva::shell

@@ -121,6 +121,99 @@ TEST_F(InventoryPageActions, ARelationReadFailureEmptiesTheRelationRows) {
         << "no relation stays under an entry it may not belong to";
 }
 
+// The page keeps what it loaded between refreshes; whoever writes to the store (another
+// page's save, an import, a hide), the next refresh or opening shows the store as it is now.
+TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
+    const std::int64_t host = add_server("db-1", "10.0.0.9");
+    const std::int64_t api = add_entry(0, service("api"), {host});
+    const std::int64_t cache = add_entry(0, service("cache"));
+    window.invoke_navigate(kServicesPage);
+    window.invoke_open_inventory_entry(api);
+    ASSERT_EQ(first_cells(), (QStringList{"cache", "api"}));
+
+    const auto hosting_cell = [this](std::int64_t id) {
+        for (const ui::GridRow& row : window.inventory_rows_list())
+            if (row.id == id)
+                return row.cells.value(1);
+        return QString();
+    };
+    struct Case {
+        const char* write;
+        std::function<void()> change;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"an entry saved elsewhere", [this] { add_entry(0, service("billing")); },
+         [this] { EXPECT_TRUE(first_cells().contains("billing")); }},
+        {"its host renamed by the server editor",
+         [&] {
+             ServerInput renamed{"db-2", {"core"}, "10.0.0.9", "22", "Production", "Active", ""};
+             ASSERT_TRUE(save_server(workspace.store(), host, renamed, std::nullopt));
+             // The save adds a pending service for the server's port; only api stays on it.
+             run_sql("DELETE FROM operational_inventory WHERE id <> " + std::to_string(api) +
+                     " AND id IN (SELECT inventory_id FROM operational_hosts WHERE server_id = " +
+                     std::to_string(host) + ")");
+         },
+         [&] { EXPECT_EQ(hosting_cell(api), QStringLiteral("db-2 (10.0.0.9)")); }},
+        {"an entry hidden elsewhere",
+         [&] { ASSERT_TRUE(set_inventory_hidden(workspace.store(), cache, true)); },
+         [this] { EXPECT_FALSE(first_cells().contains("cache")); }},
+        {"a written row outside every page",
+         [&] {
+             run_sql("UPDATE operational_inventory SET data = json_set(data, '$.name', "
+                     "'api-renamed') WHERE id = " + std::to_string(api));
+         },
+         [this] { EXPECT_TRUE(first_cells().contains("api-renamed")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.write);
+        c.change();
+        window.invoke_inventory_refresh();
+        expect_no_error();
+        c.check();
+    }
+
+    // The open entry's relations and its record are read again too.
+    const std::int64_t queue = add_entry(0, service("queue"));
+    ASSERT_TRUE(add_service_relation(workspace.store(), api, queue, 0, "jobs"));
+    window.invoke_inventory_refresh();
+    ASSERT_EQ(window.inventory_detail_rows_b_list().size(), 1);
+    EXPECT_EQ(window.inventory_detail_rows_b_list()[0].detail, QStringLiteral("jobs"));
+    window.invoke_open_inventory_entry(api);
+    EXPECT_EQ(window.inventory_record().name, QStringLiteral("api-renamed"));
+    EXPECT_TRUE(window.inventory_text_choices().contains("queue"))
+        << "a new entry can be chosen as a relation target";
+}
+
+TEST_F(InventoryPageActions, ASwitchOfWorkspaceListsTheOtherStore) {
+    const std::int64_t mine = add_entry(0, service("billing"));
+    window.invoke_navigate(kServicesPage);
+    window.invoke_open_inventory_entry(mine);
+    ASSERT_EQ(first_cells(), QStringList{"billing"});
+
+    window.invoke_open_demo();
+    EXPECT_EQ(first_cells(), QStringList{}) << "this shell's demo holds no services";
+    EXPECT_EQ(window.inventory_record().id, 0) << "the open entry was the other store's";
+    window.invoke_exit_demo();
+    EXPECT_EQ(first_cells(), QStringList{"billing"});
+    expect_no_error();
+
+    // Even a switch no page was told of is never answered from the store used before: here
+    // the other store holds an entry under the same id as the one open.
+    Store other = open_memory_store().value();
+    ASSERT_EQ(save_inventory_record(other, 0, 0, service("elsewhere"), {}, KeepCredentials{},
+                                    std::nullopt)
+                  .value_or(0),
+              mine);
+    ASSERT_TRUE(workspace.open_demo(std::move(other)));
+    window.invoke_inventory_refresh();
+    EXPECT_EQ(first_cells(), QStringList{"elsewhere"});
+    window.invoke_open_inventory_entry(mine);
+    EXPECT_EQ(window.inventory_record().name, QStringLiteral("elsewhere"));
+    EXPECT_EQ(window.inventory_text_choices(), QStringList{}) << "no other entry to relate to";
+    ASSERT_TRUE(workspace.exit_demo());
+}
+
 TEST_F(InventoryPageActions, SortingKeepsOneKeyPerTableAndIgnoresKeysPastTheColumns) {
     add_entry(0, service("b", "8080"));
     add_entry(0, service("a", "443"));
