@@ -6,6 +6,10 @@ import QtQuick.Controls
 // leaves alone), and a pick reports the picked label for the embedder to
 // write back.
 ComboBox {
+    // The Basic style draws the entry under the pointer in the highlighted
+    // text colour on the window's light colour, both white in the light
+    // themes: keep that entry's text readable.
+    palette.highlightedText: palette.text
     id: choice
 
     property var rows: []

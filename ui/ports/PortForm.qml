@@ -74,6 +74,8 @@ ColumnLayout {
             Layout.alignment: Qt.AlignTop
             Caption { objectName: "transport_caption"; text: "Transport" }
             ComboBox {
+                // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+                palette.highlightedText: palette.text
                 objectName: "transport_choice"
                 model: ["Unspecified", "TCP", "UDP"]
                 currentIndex: App.port_transport_index

@@ -33,6 +33,8 @@ ColumnLayout {
     // the value (none while the value is not among the rows, which the list
     // then leaves alone), and a pick writes the picked label back.
     component ChoiceList: ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         id: choice
         property var rows: []
         property string value: ""

@@ -58,6 +58,8 @@ SettingsSection {
         text: "DUPLICATE IMPORTS"
     }
     ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         objectName: "duplicates_choice"
         x: 20
         y: 78
@@ -75,6 +77,8 @@ SettingsSection {
         text: "BACKUPS TO KEEP"
     }
     ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         objectName: "backups_choice"
         x: 244
         y: 78

@@ -35,6 +35,8 @@ SettingsSection {
     }
 
     ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         objectName: "type_choice"
         x: section.width - 180
         y: 104 + section.extra_height

@@ -35,6 +35,8 @@ Item {
         font.pixelSize: AppTheme.base_size
     }
     ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         objectName: "value_choice"
         x: 120
         width: controls.choice_width

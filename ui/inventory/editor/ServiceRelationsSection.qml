@@ -24,6 +24,8 @@ ColumnLayout {
         text: "The current service is the source. Reverse links appear on the target service too."
     }
     ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         objectName: "relation_kind_choice"
         model: section.kind_choices
         currentIndex: App.relation_kind_index
@@ -31,6 +33,8 @@ ColumnLayout {
         Layout.fillWidth: true
     }
     ComboBox {
+        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
+        palette.highlightedText: palette.text
         objectName: "relation_target_choice"
         model: App.inventory_text_choices
         currentIndex: App.relation_target_index
