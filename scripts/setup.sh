@@ -36,7 +36,11 @@ if [ "${CI:-}" = "true" ]; then
     core_tests=OFF
     sanitized="$build-sanitize"
     builds+=("$sanitized")
-    cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" \
+    # -O1 with line tables only: about half the compile time of -O2 -g, stack traces still
+    # name file and line, and the tests run at a usable speed under the sanitizers (the Debug
+    # type only so that NDEBUG stays undefined; its flags are these).
+    cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${werror[@]}" \
+        -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
         -DNORVA_SANITIZE=ON -DNORVA_BUILD_UI=OFF -DNORVA_BUILD_BENCH=OFF >/dev/null
     cmake --build "$sanitized" -j "$(nproc)"
 fi

@@ -8,7 +8,7 @@
 // each key press or click is timed from the moment it is sent until the window swaps its next
 // frame. Targets: a keystroke under 33 ms, a sort under 100 ms.
 //
-// Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints median, p90 and max.
+// Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
 #include "servers_fixture.hpp"
 #include "shell/startup.hpp"
 #include "storage/store.hpp"
@@ -24,6 +24,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,6 +54,9 @@ struct Figures {
     /// Of each sample, the part spent delivering the input (handlers, refresh, model updates);
     /// the rest is layout, delegates and drawing up to the swap.
     std::vector<double> delivered_ms;
+    /// Of each sample, the processor time the process used (all its threads); unlike the wall
+    /// time, it hardly depends on what else the machine is running.
+    std::vector<double> cpu_ms;
 };
 
 /// The first item named `name` in the visual tree under `root` (pages and delegates made by
@@ -69,7 +74,14 @@ QQuickItem* find_item(QQuickItem* root, const char* name) {
 struct Timing {
     double delivered_ms = -1;
     double frame_ms = -1;
+    double cpu_ms = -1;
 };
+
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 /// Runs `input` and times it until the window's next swapped frame (`frame_ms` stays negative
 /// when no frame came).
@@ -78,8 +90,11 @@ Timing time_to_frame(QQuickWindow& window, const std::function<void()>& input) {
     QEventLoop loop;
     QElapsedTimer clock;
     double elapsed_ms = -1;
+    double cpu_ms = -1;
+    const double cpu_start_ms = process_cpu_ms();
     const auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
         elapsed_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        cpu_ms = process_cpu_ms() - cpu_start_ms;
         loop.quit();
     });
     QTimer::singleShot(kFrameTimeoutMs, &loop, &QEventLoop::quit);
@@ -90,7 +105,7 @@ Timing time_to_frame(QQuickWindow& window, const std::function<void()>& input) {
     if (elapsed_ms < 0)
         loop.exec();
     QObject::disconnect(swapped);
-    return {delivered_ms, elapsed_ms};
+    return {delivered_ms, elapsed_ms, cpu_ms};
 }
 
 double percentile(std::vector<double> samples, double fraction) {
@@ -101,11 +116,12 @@ double percentile(std::vector<double> samples, double fraction) {
 
 void print(const Figures& figures) {
     const std::vector<double>& s = figures.samples_ms;
-    std::printf("%-34s n=%-3zu median %7.1f ms  p90 %7.1f ms  max %7.1f ms  (target < %.0f ms;"
-                " delivery median %.1f ms)\n",
-                figures.what.c_str(), s.size(), percentile(s, 0.5), percentile(s, 0.9),
+    std::printf("%-34s n=%-3zu min %6.1f ms  median %7.1f ms  p90 %7.1f ms  max %7.1f ms  (target < %.0f ms;"
+                " delivery median %.1f ms, processor time median %.1f ms)\n",
+                figures.what.c_str(), s.size(), *std::min_element(s.begin(), s.end()),
+                percentile(s, 0.5), percentile(s, 0.9),
                 *std::max_element(s.begin(), s.end()), figures.target_ms,
-                percentile(figures.delivered_ms, 0.5));
+                percentile(figures.delivered_ms, 0.5), percentile(figures.cpu_ms, 0.5));
 }
 
 /// The measurement itself; false (after saying why) when the page did not answer as expected.
@@ -128,9 +144,9 @@ bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
         name_header->mapToScene(QPointF(name_header->width() / 2, name_header->height() / 2))
             .toPoint();
 
-    Figures narrowing{"keystroke, narrowing (type \"7\")", 33, {}, {}};
-    Figures widening{"keystroke, widening (Backspace)", 33, {}, {}};
-    Figures sorting{"sort (NAME header click)", 100, {}, {}};
+    Figures narrowing{"keystroke, narrowing (type \"7\")", 33, {}, {}, {}};
+    Figures widening{"keystroke, widening (Backspace)", 33, {}, {}, {}};
+    Figures sorting{"sort (NAME header click)", 100, {}, {}, {}};
     const auto sample = [&](Figures& figures, const std::function<void()>& input) {
         const Timing timing = time_to_frame(window, input);
         if (timing.frame_ms < 0) {
@@ -139,12 +155,15 @@ bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
         }
         figures.samples_ms.push_back(timing.frame_ms);
         figures.delivered_ms.push_back(timing.delivered_ms);
+        figures.cpu_ms.push_back(timing.cpu_ms);
         return true;
     };
+    int narrowed_rows = 0;
     for (int round = 0; round < rounds; ++round) {
         if (!sample(narrowing, [&] { QTest::keyClick(&window, Qt::Key_7); }))
             return false;
         const int narrowed = state.server_rows()->count();
+        narrowed_rows = narrowed;
         if (!sample(widening, [&] { QTest::keyClick(&window, Qt::Key_Backspace); }))
             return false;
         if (narrowed >= all_rows || state.server_rows()->count() != all_rows) {
@@ -166,6 +185,7 @@ bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
         // The field keeps the focus through the clicks only if the header does not take it.
         search->forceActiveFocus();
     }
+    std::printf("the key \"7\" leaves %d of the %d rows\n", narrowed_rows, all_rows);
     print(narrowing);
     print(widening);
     print(sorting);

@@ -8,8 +8,10 @@ import Norva
 // whole window with a scrim that swallows the pointer, and edits
 // `edit_cell_text` in place. Save hands the value to the callback of the grid
 // the cell belongs to and leaves closing to its handler, so a refused save
-// keeps the typed value on screen. It adds no keys of its own; while it is open
-// the keyboard stays inside it (see ModalFocusScope).
+// keeps the typed value on screen. It adds no keys of its own (Return and Escape
+// in the field neither save nor close); while it is open the keyboard stays
+// inside it (see ModalFocusScope), in the text field from the start, so the
+// value can be typed at once.
 ModalFocusScope {
     id: dialog
     objectName: "cell_editor_dialog"
@@ -83,6 +85,8 @@ ModalFocusScope {
             y: 64
             width: 432
             height: 40
+            // The field is the scope's focus: it holds the keyboard as the dialog takes it.
+            focus: true
             text: dialog.window_state ? dialog.window_state.edit_cell_text : ""
             // Every edit lands in the window at once; a value set there shows here.
             onTextEdited: dialog.window_state.edit_cell_text = text

@@ -35,8 +35,11 @@ Rectangle {
 
     readonly property bool hovered: pointer_area.containsMouse
     readonly property bool focused: focus_target.activeFocus
-    readonly property real natural_width: measure.implicitWidth
-    readonly property real natural_height: measure.implicitHeight
+    // What the whole value needs on one line: a text's implicit size ignores the width it is
+    // given and its eliding, so the value text measures itself (a second, hidden text would lay
+    // out and draw every value twice).
+    readonly property real natural_width: value_text.implicitWidth
+    readonly property real natural_height: value_text.implicitHeight
     readonly property bool tooltip_possible: tooltip_enabled && natural_width > width - 38
 
     implicitHeight: natural_height
@@ -60,6 +63,7 @@ Rectangle {
     }
 
     Text {
+        id: value_text
         objectName: "value"
         x: 10
         width: Math.max(0, grid_cell.width - 38)
@@ -74,24 +78,6 @@ Rectangle {
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: grid_cell.text
-    }
-
-    // Measures the whole value on one line; it lies in a zero-size clip, so
-    // it is never seen.
-    Item {
-        width: 0
-        height: 0
-        clip: true
-        Text {
-            id: measure
-            objectName: "measure"
-            text: grid_cell.text
-            textFormat: Text.PlainText
-            font.pixelSize: grid_cell.font_size
-            wrapMode: Text.NoWrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: grid_cell.text
-        }
     }
 
     Text {

@@ -78,7 +78,7 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store, const Serv
     window.set_server_custom_column_count(window_int(view.custom_column_count));
     install_server_column_widths(window, view.widths.widths);
     // The new rows come last, once everything they are drawn with is set.
-    window.server_rows()->update_by_key(rows, &ui::ServerRow::id);
+    window.server_rows()->update_by_key(std::move(rows), &ui::ServerRow::id);
     return {};
 }
 

@@ -1,12 +1,16 @@
 #include "window/row_list_model.hpp"
 
+#include <QHash>
 #include <QMetaProperty>
 #include <QSet>
 
+#include <algorithm>
+
 namespace norva::ui {
 
-RowListModel::RowListModel(const QMetaObject& row_type, QObject* parent)
-    : QAbstractListModel(parent), m_row_type(&row_type) {}
+RowListModel::RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows,
+                           QObject* parent)
+    : QAbstractListModel(parent), m_row_type(&row_type), m_rows(std::move(rows)) {}
 
 int RowListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
@@ -18,7 +22,7 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
     const int field = role - Qt::UserRole;
     if (field < 0 || field >= m_row_type->propertyCount())
         return {};
-    return m_row_type->property(field).readOnGadget(m_rows.at(index.row()).constData());
+    return m_row_type->property(field).readOnGadget(m_rows->at(stored_at(index.row())));
 }
 
 QHash<int, QByteArray> RowListModel::roleNames() const {
@@ -32,7 +36,7 @@ QVariantMap RowListModel::get(int index) const {
     QVariantMap fields;
     if (index < 0 || index >= count())
         return fields;
-    const void* row = m_rows.at(index).constData();
+    const void* row = m_rows->at(stored_at(index));
     for (int field = 0; field < m_row_type->propertyCount(); ++field) {
         const QMetaProperty property = m_row_type->property(field);
         fields.insert(QString::fromLatin1(property.name()), property.readOnGadget(row));
@@ -43,111 +47,164 @@ QVariantMap RowListModel::get(int index) const {
 bool RowListModel::set(int index, const QVariantMap& fields) {
     if (index < 0 || index >= count())
         return false;
-    QVariant row = m_rows.at(index);
+    const qsizetype stored = stored_at(index);
+    QVariant row = m_rows->variant(stored);
     for (int field = 0; field < m_row_type->propertyCount(); ++field) {
         const QMetaProperty property = m_row_type->property(field);
         const auto found = fields.constFind(QString::fromLatin1(property.name()));
         if (found != fields.constEnd())
             property.writeOnGadget(row.data(), *found);
     }
-    if (row == m_rows.at(index))
+    if (row == m_rows->variant(stored))
         return false;
-    m_rows[index] = std::move(row);
+    m_rows->assign(stored, row);
     emit dataChanged(this->index(index), this->index(index));
     return true;
 }
 
-bool RowListModel::replace_variants(QList<QVariant> rows) {
+bool RowListModel::replace_variants(const QList<QVariant>& rows) {
     const QMetaType type = m_row_type->metaType();
     for (const QVariant& row : rows)
         if (row.metaType() != type)
             return false;
-    replace_values(std::move(rows));
+    const std::unique_ptr<Rows> incoming = m_rows->make_empty();
+    for (const QVariant& row : rows)
+        incoming->append(row);
+    replace_rows(*incoming);
     return true;
 }
 
-void RowListModel::replace_values(QList<QVariant> values) {
+void RowListModel::replace_rows(Rows& incoming) {
     m_keys.clear();
-    const bool count_changes = values.size() != m_rows.size();
+    const bool count_changes = incoming.size() != m_rows->size();
     beginResetModel();
-    m_rows = std::move(values);
+    m_rows->take_all(incoming);
     endResetModel();
     if (count_changes)
         emit count_changed();
 }
 
-void RowListModel::update_values(
-    QList<QVariant> values, QList<qint64> keys,
-    const std::function<bool(const QVariant&, const QVariant&)>& same) {
-    const QSet<qint64> new_keys(keys.begin(), keys.end());
-    const bool unique = new_keys.size() == keys.size();
-    const bool keyed = m_keys.size() == m_rows.size() &&
-                       QSet<qint64>(m_keys.begin(), m_keys.end()).size() == m_keys.size();
-    // The rows that stay must keep their order among themselves.
-    bool same_order = unique && keyed;
-    if (same_order) {
-        const QSet<qint64> old_keys(m_keys.begin(), m_keys.end());
-        qsizetype next = 0;
-        for (qint64 key : keys) {
-            if (!old_keys.contains(key))
-                continue;
-            while (next < m_keys.size() && !new_keys.contains(m_keys.at(next)))
-                ++next;
-            if (next >= m_keys.size() || m_keys.at(next) != key) {
-                same_order = false;
-                break;
-            }
-            ++next;
-        }
+void RowListModel::reorder_rows(const QList<qint64>& keys) {
+    QHash<qint64, qsizetype> old_position;
+    old_position.reserve(m_keys.size());
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        old_position.insert(m_keys.at(i), i);
+    QList<qsizetype> order;
+    order.reserve(keys.size());
+    QList<int> new_position(keys.size(), 0);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        order.append(old_position.value(keys.at(i)));
+        new_position[order.back()] = static_cast<int>(i);
     }
-    if (!same_order) {
-        replace_values(std::move(values));
-        if (unique)
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& moved : before)
+        after.append(index(new_position.at(moved.row()), moved.column()));
+    m_rows->permute(order);
+    m_keys = keys;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
+    const QSet<qint64> new_keys(keys.begin(), keys.end());
+    // Keys are only kept when they were unique.
+    if (new_keys.size() != keys.size() || m_keys.size() != m_rows->size()) {
+        replace_rows(incoming);
+        if (new_keys.size() == keys.size())
             m_keys = std::move(keys);
         return;
     }
+    const qsizetype count_before = m_rows->size();
+    remove_rows_not_in(new_keys);
+    // The rows that stay must be in their new order among themselves before the new keys go in.
+    {
+        const QSet<qint64> kept(m_keys.begin(), m_keys.end());
+        QList<qint64> kept_in_new_order;
+        kept_in_new_order.reserve(m_keys.size());
+        for (qint64 key : keys)
+            if (kept.contains(key))
+                kept_in_new_order.append(key);
+        if (kept_in_new_order != m_keys)
+            reorder_rows(kept_in_new_order);
+    }
+    insert_and_update_rows(incoming, keys);
+    m_keys = std::move(keys);
+    if (m_rows->size() != count_before)
+        emit count_changed();
+}
 
-    const qsizetype count_before = m_rows.size();
-    // Removals, last run first, so that the earlier indexes stay valid.
+void RowListModel::remove_rows_not_in(const QSet<qint64>& keys) {
+    // Going from the last run to the first, the gap is where the next run ends: the rows that
+    // stay between two runs cross the gap once, and each run then joins it.
+    m_gap_at = m_rows->size();
+    m_gap_size = 0;
+    QList<qint64> kept;
+    kept.reserve(m_keys.size());
     for (qsizetype end = m_keys.size(); end > 0;) {
-        if (new_keys.contains(m_keys.at(end - 1))) {
+        if (keys.contains(m_keys.at(end - 1))) {
+            kept.append(m_keys.at(end - 1));
             --end;
             continue;
         }
         qsizetype begin = end - 1;
-        while (begin > 0 && !new_keys.contains(m_keys.at(begin - 1)))
+        while (begin > 0 && !keys.contains(m_keys.at(begin - 1)))
             --begin;
+        if (m_gap_size > 0)
+            for (qsizetype j = m_gap_at; j-- > end;)
+                m_rows->move_within(j + m_gap_size, j);
+        m_gap_at = end;
         beginRemoveRows({}, static_cast<int>(begin), static_cast<int>(end - 1));
-        m_rows.remove(begin, end - begin);
-        m_keys.remove(begin, end - begin);
+        m_gap_at = begin;
+        m_gap_size += end - begin;
         endRemoveRows();
         end = begin;
     }
-    // What stays is now in the new order: insert the new keys in runs, report changed rows.
+    // The gap holds the removed rows (and rows moved from): close it.
+    m_rows->remove(m_gap_at, m_gap_size);
+    m_gap_at = 0;
+    m_gap_size = 0;
+    std::reverse(kept.begin(), kept.end());
+    m_keys = std::move(kept);
+}
+
+void RowListModel::insert_and_update_rows(Rows& incoming, const QList<qint64>& keys) {
+    // The gap starts in front of every row with room for all the new ones; going from the first
+    // row to the last, each row that stays crosses it once and each run of new rows fills it.
+    m_gap_size = keys.size() - m_keys.size();
+    m_gap_at = 0;
+    m_rows->insert_default(0, m_gap_size);
+    qsizetype next_kept = 0;
     for (qsizetype i = 0; i < keys.size();) {
-        if (i < m_keys.size() && m_keys.at(i) == keys.at(i)) {
-            if (!same(m_rows.at(i), values.at(i))) {
-                m_rows[i] = values.at(i);
+        if (next_kept < m_keys.size() && m_keys.at(next_kept) == keys.at(i)) {
+            if (m_gap_size > 0)
+                m_rows->move_within(i, i + m_gap_size);
+            m_gap_at = i + 1;
+            if (!m_rows->equals(i, incoming, i)) {
+                m_rows->take(i, incoming, i);
                 emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
             }
+            ++next_kept;
             ++i;
             continue;
         }
         // New keys up to the next row that stays (there is none past the last one).
-        const bool kept_follows = i < m_keys.size();
+        const bool kept_follows = next_kept < m_keys.size();
         qsizetype end = i + 1;
-        while (end < keys.size() && (!kept_follows || keys.at(end) != m_keys.at(i)))
+        while (end < keys.size() && (!kept_follows || keys.at(end) != m_keys.at(next_kept)))
             ++end;
         beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
-        for (qsizetype j = i; j < end; ++j) {
-            m_rows.insert(j, values.at(j));
-            m_keys.insert(j, keys.at(j));
-        }
+        for (qsizetype j = i; j < end; ++j)
+            m_rows->take(j, incoming, j);
+        m_gap_at = end;
+        m_gap_size -= end - i;
         endInsertRows();
         i = end;
     }
-    if (m_rows.size() != count_before)
-        emit count_changed();
+    Q_ASSERT(m_gap_size == 0);
+    m_gap_at = 0;
 }
 
 } // namespace norva::ui

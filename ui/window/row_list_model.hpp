@@ -2,11 +2,13 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace norva::ui {
@@ -14,7 +16,8 @@ namespace norva::ui {
 /// A list model over rows of one Q_GADGET record type. Each property of the record is a role
 /// (from Qt::UserRole, in declaration order) named after the property, so a delegate can say
 /// `required property string name`. The shell replaces the rows as a whole; the model object
-/// itself lives as long as the window.
+/// itself lives as long as the window. The rows are kept as records of their own type (not as
+/// variants), so an update of 10,000 rows moves and compares records without copying them.
 class RowListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -22,66 +25,140 @@ class RowListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
   public:
-    /// A model whose rows are records of the gadget type described by `row_type`.
-    RowListModel(const QMetaObject& row_type, QObject* parent = nullptr);
+    /// The rows of a model, held as records of the row type; the model's own logic reaches
+    /// them through this interface, which does not name the type.
+    class Rows {
+      public:
+        virtual ~Rows() = default;
+        [[nodiscard]] virtual qsizetype size() const = 0;
+        [[nodiscard]] virtual const void* at(qsizetype index) const = 0;
+        /// Whether row `index` equals row `other_index` of `other` (rows of the same type).
+        [[nodiscard]] virtual bool equals(qsizetype index, const Rows& other,
+                                          qsizetype other_index) const = 0;
+        /// Row `index` becomes row `other_index` of `other`, which is left moved from.
+        virtual void take(qsizetype index, Rows& other, qsizetype other_index) = 0;
+        /// Row `to` becomes row `from`, which is left moved from.
+        virtual void move_within(qsizetype to, qsizetype from) = 0;
+        /// `n` default rows go in before row `index`.
+        virtual void insert_default(qsizetype index, qsizetype n) = 0;
+        virtual void remove(qsizetype begin, qsizetype n) = 0;
+        /// Row k becomes the row that was at `order[k]`; `order` is a permutation.
+        virtual void permute(const QList<qsizetype>& order) = 0;
+        /// Every row becomes the rows of `other`, which is left empty.
+        virtual void take_all(Rows& other) = 0;
+        /// A copy of row `index` as a variant of the row type.
+        [[nodiscard]] virtual QVariant variant(qsizetype index) const = 0;
+        /// Row `index` becomes `value`, a variant of the row type.
+        virtual void assign(qsizetype index, const QVariant& value) = 0;
+        /// Empty rows of the same type.
+        [[nodiscard]] virtual std::unique_ptr<Rows> make_empty() const = 0;
+        /// Appends `value`, a variant of the row type.
+        virtual void append(const QVariant& value) = 0;
+    };
+
+    /// The rows of records of type `Row`.
+    template <typename Row> class TypedRows final : public Rows {
+      public:
+        TypedRows() = default;
+        explicit TypedRows(QList<Row> rows) : m_list(std::move(rows)) {}
+
+        [[nodiscard]] qsizetype size() const override { return m_list.size(); }
+        [[nodiscard]] const void* at(qsizetype index) const override { return &m_list.at(index); }
+        [[nodiscard]] bool equals(qsizetype index, const Rows& other,
+                                  qsizetype other_index) const override {
+            return m_list.at(index) == of(other).m_list.at(other_index);
+        }
+        void take(qsizetype index, Rows& other, qsizetype other_index) override {
+            m_list[index] = std::move(of(other).m_list[other_index]);
+        }
+        void move_within(qsizetype to, qsizetype from) override {
+            m_list[to] = std::move(m_list[from]);
+        }
+        void insert_default(qsizetype index, qsizetype n) override {
+            m_list.insert(index, n, Row{});
+        }
+        void remove(qsizetype begin, qsizetype n) override { m_list.remove(begin, n); }
+        void permute(const QList<qsizetype>& order) override {
+            QList<Row> moved;
+            moved.reserve(order.size());
+            for (qsizetype from : order)
+                moved.append(std::move(m_list[from]));
+            m_list = std::move(moved);
+        }
+        void take_all(Rows& other) override {
+            m_list = std::move(of(other).m_list);
+            of(other).m_list.clear();
+        }
+        [[nodiscard]] QVariant variant(qsizetype index) const override {
+            return QVariant::fromValue(m_list.at(index));
+        }
+        void assign(qsizetype index, const QVariant& value) override {
+            m_list[index] = *static_cast<const Row*>(value.constData());
+        }
+        [[nodiscard]] std::unique_ptr<Rows> make_empty() const override {
+            return std::make_unique<TypedRows>();
+        }
+        void append(const QVariant& value) override {
+            m_list.append(*static_cast<const Row*>(value.constData()));
+        }
+
+        [[nodiscard]] const QList<Row>& list() const { return m_list; }
+
+      private:
+        static TypedRows& of(Rows& rows) { return static_cast<TypedRows&>(rows); }
+        static const TypedRows& of(const Rows& rows) { return static_cast<const TypedRows&>(rows); }
+
+        QList<Row> m_list;
+    };
 
     template <typename Row> static RowListModel* create_for(QObject* parent) {
-        return new RowListModel(Row::staticMetaObject, parent);
+        return new RowListModel(Row::staticMetaObject, std::make_unique<TypedRows<Row>>(), parent);
     }
 
-    int count() const { return static_cast<int>(m_rows.size()); }
+    [[nodiscard]] int count() const { return static_cast<int>(m_rows->size() - m_gap_size); }
 
     /// Replace every row (one model reset).
-    template <typename Row> void replace(const QList<Row>& rows) {
+    template <typename Row> void replace(QList<Row> rows) {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
-        QList<QVariant> values;
-        values.reserve(rows.size());
-        for (const Row& row : rows)
-            values.append(QVariant::fromValue(row));
-        replace_values(std::move(values));
+        TypedRows<Row> incoming(std::move(rows));
+        replace_rows(incoming);
     }
 
     /// Make the rows `rows`, row by row where the keys allow it: rows whose key is gone are
     /// removed, new keys inserted and rows whose fields changed reported as changed, so views
-    /// keep the delegates (and their focus and tooltips) of the rows that stay. Keys must be
-    /// unique; when they are not, or when the rows that stay come in another order (a new
-    /// sort), the model is reset once instead.
-    template <typename Row, typename Key> void update_by_key(const QList<Row>& rows, Key key_of) {
+    /// keep the delegates (and their focus and tooltips) of the rows that stay. When the rows
+    /// that stay come in another order (a new sort), they are put in it with one layout change
+    /// (a vertical sort), which views answer by showing the moved rows in the delegates they
+    /// have. Keys must be unique; when they are not, the model is reset once instead.
+    template <typename Row, typename Key> void update_by_key(QList<Row> rows, Key key_of) {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
         QList<qint64> keys;
         keys.reserve(rows.size());
         for (const Row& row : rows)
             keys.append(static_cast<qint64>(std::invoke(key_of, row)));
-        QList<QVariant> values;
-        values.reserve(rows.size());
-        for (const Row& row : rows)
-            values.append(QVariant::fromValue(row));
-        update_values(std::move(values), std::move(keys), [](const QVariant& a, const QVariant& b) {
-            return a.value<Row>() == b.value<Row>();
-        });
+        TypedRows<Row> incoming(std::move(rows));
+        update_rows(incoming, std::move(keys));
     }
 
     /// The row at `index` (a default record when out of range).
-    template <typename Row> Row row(int index) const {
+    template <typename Row> [[nodiscard]] Row row(int index) const {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
         if (index < 0 || index >= count())
             return Row{};
-        return m_rows.at(index).template value<Row>();
+        return *static_cast<const Row*>(m_rows->at(stored_at(index)));
     }
 
     /// Every row, in order.
-    template <typename Row> QList<Row> rows() const {
-        QList<Row> out;
-        out.reserve(m_rows.size());
-        for (int i = 0; i < count(); ++i)
-            out.append(row<Row>(i));
-        return out;
+    template <typename Row> [[nodiscard]] QList<Row> rows() const {
+        Q_ASSERT(&Row::staticMetaObject == m_row_type);
+        Q_ASSERT(m_gap_size == 0);
+        return static_cast<const TypedRows<Row>&>(*m_rows).list();
     }
 
     /// Replace every row with records held as variants; refused (false, nothing changes) when
     /// one is not of the model's row type.
-    bool replace_variants(QList<QVariant> rows);
-    const QMetaObject& row_type() const { return *m_row_type; }
+    [[nodiscard]] bool replace_variants(const QList<QVariant>& rows);
+    [[nodiscard]] const QMetaObject& row_type() const { return *m_row_type; }
 
     /// The row at `index` as a map of field name to value, for script code; empty when out
     /// of range.
@@ -98,14 +175,32 @@ class RowListModel : public QAbstractListModel {
     void count_changed();
 
   private:
-    void replace_values(QList<QVariant> values);
-    void update_values(QList<QVariant> values, QList<qint64> keys,
-                       const std::function<bool(const QVariant&, const QVariant&)>& same);
+    RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows, QObject* parent);
+
+    void replace_rows(Rows& incoming);
+    void update_rows(Rows& incoming, QList<qint64> keys);
+    /// Removes the rows whose key is not in `keys`, in runs (last first); `m_keys` keeps the
+    /// keys of the rows that stay.
+    void remove_rows_not_in(const QSet<qint64>& keys);
+    /// Puts the rows in the order of `keys` (which hold exactly the current keys) with one
+    /// layout change, carrying persistent indexes along with their rows.
+    void reorder_rows(const QList<qint64>& keys);
+    /// Inserts the rows of `incoming` whose key is new, in runs (first first), and gives the
+    /// rows that stay their new values; the rows that stay are in the order of `keys` already.
+    void insert_and_update_rows(Rows& incoming, const QList<qint64>& keys);
+
+    /// Where row `index` is stored: during an update the stored rows have a gap of unused
+    /// slots at `m_gap_at`, so that removing or inserting many short runs moves each row once.
+    [[nodiscard]] qsizetype stored_at(qsizetype index) const {
+        return index < m_gap_at ? index : index + m_gap_size;
+    }
 
     /// The key of each row while the rows were last set by key; empty otherwise.
     QList<qint64> m_keys;
     const QMetaObject* m_row_type;
-    QList<QVariant> m_rows;
+    std::unique_ptr<Rows> m_rows;
+    qsizetype m_gap_at = 0;
+    qsizetype m_gap_size = 0;
 };
 
 } // namespace norva::ui

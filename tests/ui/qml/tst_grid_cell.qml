@@ -241,6 +241,10 @@ Item {
             verify(cell.tooltip_possible)
             verify(host.item)
             compare(findChild(cell, "value").truncated, true)
+            // The natural width is the whole value's, however narrow the cell and its elided text.
+            cell.width = 40
+            compare(cell.natural_width, natural)
+            verify(cell.natural_height > 0)
             cell.tooltip_enabled = false
             verify(!host.item)
             cell.tooltip_enabled = true

@@ -197,17 +197,37 @@ Item {
             compare(TestServers.calls, [])
         }
 
-        // The dialog takes the keyboard from what it covers without focusing
-        // a control of its own, and gives it back when it closes.
-        function test_opening_takes_the_keyboard_until_closed() {
+        // The dialog takes the keyboard from what it covers and puts it in the
+        // text field, so typing edits the value at once; Tab runs round the
+        // dialog's controls; closing gives the keyboard back.
+        function test_opening_puts_the_keyboard_in_the_field_until_closed() {
             below.forceActiveFocus()
             const dialog = make()
             verify(!below.activeFocus)
-            verify(dialog.activeFocus)
-            for (const name of ["value_field", "cancel_button", "save_button"]) {
+            const field = findChild(dialog, "value_field")
+            verify(field.activeFocus)
+            for (const name of ["cancel_button", "save_button"]) {
                 const control = findChild(dialog, name)
                 verify(!(control.activeFocus || control.has_focus === true), name)
             }
+            field.cursorPosition = field.text.length
+            keyClick("X")
+            compare(App.edit_cell_text, "ProductionX")
+            for (const key of [Qt.Key_Return, Qt.Key_Escape]) {
+                keyClick(key)
+                verify(field.activeFocus)
+            }
+            compare(App.edit_cell_column_index, 3)
+            compare(TestServers.calls, [])
+            keyClick(Qt.Key_Tab)
+            verify(findChild(dialog, "cancel_button").has_focus)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(field.activeFocus, "Tab goes round to the field")
+            // A second open request while open changes the value, not the focus.
+            App.edit_cell_text = "Staging"
+            compare(field.text, "Staging")
+            verify(field.activeFocus)
             dialog.destroy()
             wait(0)
             verify(below.activeFocus)

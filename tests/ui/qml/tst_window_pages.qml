@@ -205,14 +205,15 @@ TestCase {
     // A modal dialog holds the keyboard from opening to closing: keys never
     // reach the sidebar entry that had the focus, Tab and Shift+Tab go round
     // the dialog's controls, and the focus comes back to the entry afterwards.
+    // `first` is the control focused on opening (the Edit cell field), if any.
     function test_modal_dialogs_keep_the_keyboard_data() {
         return [
             { tag: "edit cell", slot: "cell_editor", flag: "edit_cell_column_index", open: 3, closed: -1,
-              ring: ["value_field", "cancel_button", "save_button"] },
+              ring: ["value_field", "cancel_button", "save_button"], first: "value_field" },
             { tag: "hide server", slot: "hide_server_confirm", flag: "pending_hide_server_id", open: 7, closed: 0,
-              ring: ["cancel_button", "hide_button"] },
+              ring: ["cancel_button", "hide_button"], first: "" },
             { tag: "hide site", slot: "hide_site_confirm", flag: "pending_hide_site_id", open: 4, closed: 0,
-              ring: ["cancel_button", "hide_button"] },
+              ring: ["cancel_button", "hide_button"], first: "" },
         ]
     }
 
@@ -224,8 +225,8 @@ TestCase {
         const dialog = fixture.find(window, data.slot).item
         verify(dialog)
         verify(!sites.activeFocus)
-        // Opened, nothing inside is focused yet, and keys go nowhere.
-        compare(focused_control(window, dialog, data.ring), "")
+        // Opened with its first control focused (or none), and keys go nowhere.
+        compare(focused_control(window, dialog, data.ring), data.first)
         for (const key of [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space, Qt.Key_Escape])
             keyClick(key)
         compare(TestShell.navigations, [])
@@ -238,13 +239,16 @@ TestCase {
             keyClick(Qt.Key_Tab)
             forward.push(focused_control(window, dialog, data.ring))
         }
-        compare(forward, data.ring.concat(data.ring))
+        // From the focused control, Tab goes on to the next one.
+        const start = data.ring.indexOf(data.first) + 1
+        const ring = data.ring.slice(start).concat(data.ring.slice(0, start))
+        compare(forward, ring.concat(ring))
         const backward = []
         for (let i = 0; i < rounds; ++i) {
             keyClick(Qt.Key_Backtab)
             backward.push(focused_control(window, dialog, data.ring))
         }
-        const reversed = data.ring.slice().reverse()
+        const reversed = ring.slice().reverse()
         compare(backward, reversed.slice(1).concat(reversed).concat(reversed.slice(0, 1)))
         compare(TestShell.navigations, [])
 

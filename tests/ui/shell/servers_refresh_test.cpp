@@ -262,14 +262,17 @@ TEST_F(ServersRefresh, ASearchUpdatesTheRowsByServerWithoutAReset) {
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(inserted.count(), 1);
 
-    // A new sort resets once, never through an empty grid (an empty view loses its
-    // horizontal position).
-    QObject::connect(window.server_rows(), &QAbstractItemModel::modelReset, &window,
+    // A new sort moves the rows into their new order with one layout change, never through an
+    // empty grid (an empty view loses its horizontal position) and without a reset (the view
+    // keeps its delegates).
+    QSignalSpy layouts(window.server_rows(), &QAbstractItemModel::layoutChanged);
+    QObject::connect(window.server_rows(), &QAbstractItemModel::layoutChanged, &window,
                      [&] { EXPECT_EQ(window.server_rows()->count(), 3); });
     set_list({.search = "", .tag_filter = "", .sort = 1, .show_hidden = false});
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"web-2", "web-1", "db-1"}));
-    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWritten) {

@@ -92,13 +92,14 @@ TEST(RowListModel, RefusesRowsOfAnotherType) {
     EXPECT_EQ(reset.count(), 0);
 }
 
-/// Rows before and after an update by key (each row named after its key), and whether the
-/// update may go row by row or must reset.
+/// Rows before and after an update by key (each row named after its key): whether the update
+/// must reset, and whether the rows that stay are put in their new order (one layout change).
 struct KeyedUpdateCase {
     const char* name;
     std::vector<qint64> before;
     std::vector<qint64> after;
     bool reset;
+    bool reordered;
 };
 
 class RowListModelKeyed : public testing::TestWithParam<KeyedUpdateCase> {};
@@ -114,7 +115,7 @@ QList<ServerRow> keyed_rows(const std::vector<qint64>& keys, const char* suffix 
     return rows;
 }
 
-TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyWhenTheOrderChanged) {
+TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyForDuplicateKeys) {
     const KeyedUpdateCase& c = GetParam();
     AppWindowState window{nullptr};
     RowListModel& model = *window.server_rows();
@@ -122,10 +123,16 @@ TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyWhenTheOrderChanged) {
     model.update_by_key(keyed_rows(c.before), &ServerRow::id);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     // The rows that stay change a field too: they must be reported, not rebuilt.
     model.update_by_key(keyed_rows(c.after, " new"), &ServerRow::id);
     EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.after, " new"));
     EXPECT_EQ(resets.count(), c.reset ? 1 : 0);
+    EXPECT_EQ(layouts.count(), c.reordered ? 1 : 0);
+    if (c.reordered) {
+        EXPECT_EQ(layouts.front().at(1).value<QAbstractItemModel::LayoutChangeHint>(),
+                  QAbstractItemModel::VerticalSortHint);
+    }
     if (!c.reset) {
         int stayed = 0;
         for (qint64 key : c.after)
@@ -136,16 +143,43 @@ TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyWhenTheOrderChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     , RowListModelKeyed,
-    testing::Values(KeyedUpdateCase{"FromEmpty", {}, {1, 2, 3}, false},
-                    KeyedUpdateCase{"ToEmpty", {1, 2, 3}, {}, false},
-                    KeyedUpdateCase{"NarrowedSearch", {1, 2, 3, 4, 5}, {2, 4}, false},
-                    KeyedUpdateCase{"WidenedSearch", {2, 4}, {1, 2, 3, 4, 5}, false},
-                    KeyedUpdateCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, false},
-                    KeyedUpdateCase{"Reordered", {1, 2, 3}, {3, 2, 1}, true},
-                    KeyedUpdateCase{"DuplicateKeys", {1, 2}, {1, 1}, true}),
+    testing::Values(KeyedUpdateCase{"FromEmpty", {}, {1, 2, 3}, false, false},
+                    KeyedUpdateCase{"ToEmpty", {1, 2, 3}, {}, false, false},
+                    KeyedUpdateCase{"NarrowedSearch", {1, 2, 3, 4, 5}, {2, 4}, false, false},
+                    KeyedUpdateCase{"WidenedSearch", {2, 4}, {1, 2, 3, 4, 5}, false, false},
+                    KeyedUpdateCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, false, false},
+                    KeyedUpdateCase{"Reversed", {1, 2, 3}, {3, 2, 1}, false, true},
+                    KeyedUpdateCase{"OneMovedToTheEnd", {1, 2, 3, 4}, {2, 3, 4, 1}, false, true},
+                    KeyedUpdateCase{"ReorderedNarrowedAndWidened",
+                                    {1, 2, 3, 4, 5},
+                                    {6, 4, 2, 7, 1, 8},
+                                    false,
+                                    true},
+                    KeyedUpdateCase{"DuplicateKeys", {1, 2}, {1, 1}, true, false},
+                    KeyedUpdateCase{"UniqueAgainAfterDuplicates", {1, 1}, {2, 1}, true, false}),
     [](const testing::TestParamInfo<KeyedUpdateCase>& param_info) {
         return std::string(param_info.param.name);
     });
+
+// A view that holds on to rows (a selection, the current row) finds them where the new order put
+// them; a row that went away is no longer found.
+TEST(RowListModel, PersistentIndexesFollowTheirRowsThroughANewOrder) {
+    AppWindowState window{nullptr};
+    RowListModel& model = *window.server_rows();
+    model.update_by_key(keyed_rows({1, 2, 3, 4}), &ServerRow::id);
+    const QPersistentModelIndex third(model.index(2));
+    const QPersistentModelIndex first(model.index(0));
+    const QPersistentModelIndex gone(model.index(1));
+    model.update_by_key(keyed_rows({5, 3, 4, 1}), &ServerRow::id);
+    ASSERT_TRUE(third.isValid());
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(third.row(), 1);
+    EXPECT_EQ(first.row(), 3);
+    EXPECT_FALSE(gone.isValid());
+    const int name_role = model.roleNames().key("name");
+    EXPECT_EQ(third.data(name_role).toString(), QStringLiteral("3"));
+    EXPECT_EQ(first.data(name_role).toString(), QStringLiteral("1"));
+}
 
 } // namespace
 } // namespace norva::ui
