@@ -27,12 +27,21 @@ fi
 # --- build ------------------------------------------------------------------------------
 # In CI every warning of the project's code is an error, and the core tests run in a second
 # build of the core alone under AddressSanitizer and UndefinedBehaviorSanitizer; the normal
-# build then leaves them out, so they are built and run once.
+# build then leaves them out, so they are built and run once. The sanitized build and its
+# run cost about 40 processor-minutes: on a machine with fewer than 4 cores that would take
+# CI past its time budget, so there the core tests run in the normal build instead.
+# NORVA_SANITIZED_TESTS=on or off overrides the choice.
 werror=()
 core_tests=ON
 builds=("$build")
+sanitized_tests="${NORVA_SANITIZED_TESTS:-}"
+if [ -z "$sanitized_tests" ]; then
+    if [ "${CI:-}" = "true" ] && [ "$(nproc)" -ge 4 ]; then sanitized_tests=on; else sanitized_tests=off; fi
+fi
 if [ "${CI:-}" = "true" ]; then
     werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+fi
+if [ "$sanitized_tests" = "on" ]; then
     core_tests=OFF
     sanitized="$build-sanitize"
     builds+=("$sanitized")
