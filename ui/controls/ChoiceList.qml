@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Norva
 
 // A drop-down whose current value is a window text. The row shown follows the
 // value (none while the value is not among the rows, which the list then
@@ -9,7 +10,7 @@ ComboBox {
     // The Basic style draws the entry under the pointer in the highlighted
     // text colour on the window's light colour, both white in the light
     // themes: keep that entry's text readable.
-    palette.highlightedText: palette.text
+    palette.highlightedText: AppTheme.text_color
     id: choice
 
     property var rows: []

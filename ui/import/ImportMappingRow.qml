@@ -69,7 +69,7 @@ Rectangle {
         // The Basic style draws the entry under the pointer in the highlighted
         // text colour on the window's light colour, both white in the light
         // themes: keep that entry's text readable.
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         currentIndex: row.target
         onActivated: index => row.target_chosen(row.column, index)
     }

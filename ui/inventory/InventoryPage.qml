@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Dialogs
+import Qt.labs.platform as Platform
 import Norva
 
 // The Services and Domains pages (one instance serves both: the kind of the
@@ -50,14 +50,16 @@ Item {
         page_state.show_hidden_records(hidden)
     }
 
-    FileDialog {
+    // The platform's own save dialog (the widget one where the system offers
+    // none): it takes a typed file name in any folder.
+    Platform.FileDialog {
         id: export_dialog
         title: "Export CSV"
-        fileMode: FileDialog.SaveFile
+        fileMode: Platform.FileDialog.SaveFile
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
         onAccepted: {
-            App.inventory_export_path = String(selectedFile)
+            App.inventory_export_path = String(file)
             App.invoke_export_inventory()
         }
     }

@@ -181,7 +181,7 @@ ColumnLayout {
     Caption { objectName: "documentation_caption"; text: "Documentation" }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "documentation_choice"
         model: section.documentation_choices
         // A stored value outside 0 to 3 selects nothing; the save refuses it.

@@ -75,7 +75,7 @@ ColumnLayout {
             Caption { objectName: "transport_caption"; text: "Transport" }
             ComboBox {
                 // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-                palette.highlightedText: palette.text
+                palette.highlightedText: AppTheme.text_color
                 objectName: "transport_choice"
                 model: ["Unspecified", "TCP", "UDP"]
                 currentIndex: App.port_transport_index

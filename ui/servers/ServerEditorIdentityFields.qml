@@ -34,7 +34,7 @@ ColumnLayout {
     // then leaves alone), and a pick writes the picked label back.
     component ChoiceList: ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         id: choice
         property var rows: []
         property string value: ""

@@ -59,7 +59,7 @@ SettingsSection {
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "duplicates_choice"
         x: 20
         y: 78
@@ -78,7 +78,7 @@ SettingsSection {
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "backups_choice"
         x: 244
         y: 78

@@ -36,7 +36,7 @@ SettingsSection {
 
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "type_choice"
         x: section.width - 180
         y: 104 + section.extra_height

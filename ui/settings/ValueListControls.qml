@@ -36,7 +36,7 @@ Item {
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "value_choice"
         x: 120
         width: controls.choice_width

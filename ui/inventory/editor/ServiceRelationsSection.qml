@@ -25,7 +25,7 @@ ColumnLayout {
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "relation_kind_choice"
         model: section.kind_choices
         currentIndex: App.relation_kind_index
@@ -34,7 +34,7 @@ ColumnLayout {
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "relation_target_choice"
         model: App.inventory_text_choices
         currentIndex: App.relation_target_index

@@ -16,7 +16,7 @@ ColumnLayout {
     RecordFieldCaption { objectName: "transport_caption"; text: "TRANSPORT"; Layout.fillWidth: true }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: palette.text
+        palette.highlightedText: AppTheme.text_color
         objectName: "transport_choice"
         model: section.transport_choices
         // Exactly "TCP" or "UDP"; anything else shows "Unspecified" and stays
