@@ -64,6 +64,17 @@ Item {
         }
     }
 
+    // The outcomes of the page's own actions (an export, a hide from the list)
+    // in the 24 px below the page while the record panel, which shows them
+    // itself, is closed.
+    PageStatusLine {
+        objectName: "status_line"
+        y: inventory_page.content_height
+        width: inventory_page.content_width
+        height: 24
+        shown: !App.inventory_panel_open
+    }
+
     Row {
         spacing: 16
         height: inventory_page.content_height

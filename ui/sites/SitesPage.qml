@@ -146,4 +146,15 @@ Item {
                 App.site_grid_scroll_x = -Math.max(0, Math.min(left, right - header_strip.width))
         }
     }
+
+    // The outcomes of the page's own actions (an import, a cell saved or
+    // refused, a site hidden) in the 24 px below the grid while the site
+    // editor, which shows them itself, is closed.
+    PageStatusLine {
+        objectName: "status_line"
+        y: page.height
+        width: page.page_width
+        height: 24
+        shown: !App.show_site_editor
+    }
 }

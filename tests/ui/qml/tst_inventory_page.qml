@@ -182,6 +182,22 @@ Item {
             compare(message.color, Qt.rgba(163 / 255, 58 / 255, 50 / 255, 1))
         }
 
+        // With the panel closed, the page's own outcomes (an export) show in
+        // the line below the page; with it open, only the panel says them.
+        function test_the_page_status_line_shows_while_the_panel_is_closed() {
+            App.status_text = "Exported 3 records without credentials"
+            App.status_is_error = false
+            const page = make_page()
+            const line = findChild(page, "status_line")
+            compare([line.y, line.width, line.height], [page.height, page.width, 24])
+            const text = findChild(line, "status_line_text").item
+            verify(text)
+            compare(text.text, "Exported 3 records without credentials")
+            open_record(7, 0)
+            compare(findChild(line, "status_line_text").item, null)
+            verify(part(page, "status_message"))
+        }
+
         function test_the_table_actions_reach_the_window() {
             const page = make_page()
             TestInventory.set_rows([{ cells: ["api", "db-1 (10.0.0.9)", "443", "HTTPS", "", "Checked", ""], id: 12 }])

@@ -85,6 +85,22 @@ Item {
             return [item.x, item.y, item.width, item.height]
         }
 
+        // The page's own outcomes (an import, a cell save) show below the
+        // grid while the site editor, which says them itself, is closed.
+        function test_the_status_line_shows_while_the_editor_is_closed() {
+            App.status_text = "Imported 2 sites"
+            App.status_is_error = false
+            App.show_site_editor = false
+            const page = make_page()
+            const line = findChild(page, "status_line")
+            compare([line.y, line.width, line.height], [page.height, page.width, 24])
+            const text = findChild(line, "status_line_text").item
+            verify(text)
+            compare(text.text, "Imported 2 sites")
+            App.show_site_editor = true
+            compare(findChild(line, "status_line_text").item, null)
+        }
+
         function test_frame_data() {
             return [
                 { tag: "editor closed", editor: false, width: 1032 },
