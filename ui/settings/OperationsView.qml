@@ -92,6 +92,9 @@ Rectangle {
                 font.pixelSize: view.b // qmllint disable unqualified
                 color: AppTheme.text_color
                 clip: true
+                // A value wider than its column ends in an ellipsis before the
+                // next column starts; assistive technology reads it whole.
+                elide: Text.ElideRight
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -110,11 +110,14 @@ Rectangle {
                 font.pixelSize: view.b // qmllint disable unqualified
                 color: AppTheme.text_color
                 clip: true
+                // A value wider than its column ends in an ellipsis before the
+                // next column starts; assistive technology reads it whole.
+                elide: Text.ElideRight
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
             Cell { x: 12; width: 170; text: row.name }
-            Cell { x: 182; width: 260; text: row.description; color: AppTheme.muted_text; elide: Text.ElideRight }
+            Cell { x: 182; width: 260; text: row.description; color: AppTheme.muted_text }
             Cell { x: 442; width: 120; text: row.start_at }
             Cell {
                 objectName: "priority_cell"

@@ -31,6 +31,9 @@ Item {
         objectName: "caption"
         x: 24
         y: 8
+        // Ends before the drop-down at 120 (Large text would run under it).
+        width: 92
+        elide: Text.ElideRight
         text: controls.caption
         font.pixelSize: AppTheme.base_size
     }

@@ -106,5 +106,23 @@ TestCase {
         compare(findChild(controls, "value_field").text, " typed ")
         App[data.entry] = ""
         compare(findChild(controls, "value_field").text, "")
+        // The caption ends before the drop-down, whatever the text size.
+        App.font_size_step = 3
+        const caption = findChild(controls, "caption")
+        verify(caption.mapToItem(view, caption.width, 0).x <= data.choice_x)
+    }
+
+    // A start text wider than its column is elided, not run into the
+    // priority beside it.
+    function test_a_long_value_ends_within_its_column() {
+        TestSettings.set_view_rows("projects", [{ name: "Web", description: "d",
+            start_at: "Started 266 days ago", priority: "P1", launch_at: "later" }])
+        App.font_size_step = 3
+        const view = open_view(10, "projects_view")
+        const priority = findChild(findChild(view, "project_list"), "priority_cell")
+        const start = Array.from(priority.parent.children).find(child => child.text === "Started 266 days ago")
+        verify(start)
+        verify(start.truncated)
+        verify(start.x + start.contentWidth <= priority.x)
     }
 }
