@@ -160,10 +160,9 @@ ColumnLayout {
         Accessible.name: "Search inventory"
     }
 
-    CheckBox {
+    AppCheckBox {
         objectName: "more_columns"
-        Layout.fillWidth: true
-        Layout.minimumHeight: 18
+        Layout.preferredHeight: 28
         text: "More columns"
         checked: list.page.more_columns
         onToggled: list.page.more_columns = checked

@@ -58,7 +58,7 @@ Column {
             Layout.fillWidth: true
         }
     }
-    CheckBox {
+    AppCheckBox {
         objectName: "show_account"
         width: block.width
         text: "Show saved account"

@@ -159,7 +159,7 @@ Item {
             const form = make({ kind: 0, id: 4, has_credentials: true })
             const s = section(form)
             compare(part(s, "protection_note").text,
-                    "Credential storage is available on Windows only. Keep secrets in your password manager on this platform.")
+                    "Credential storage needs the desktop keyring, which is not available. Keep secrets in your password manager on this platform.")
             for (const name of ["user_field", "secret_field", "copy_user_button", "copy_secret_button",
                                 "show_fields_box"])
                 verify(!part(s, name).enabled, name + " is enabled")
@@ -172,7 +172,7 @@ Item {
         function test_protection_note_with_storage() {
             const form = make({ kind: 0 })
             compare(part(section(form), "protection_note").text,
-                    "Protected for this Windows user. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted.")
+                    "Protected by your desktop keyring. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted.")
             compare(part(section(form), "protection_note").font.pixelSize, AppTheme.base_size - 2)
         }
 

@@ -55,9 +55,14 @@ ColumnLayout {
     RecordFieldCaption { objectName: "account_caption"; text: "ACCESS ACCOUNT (OPTIONAL)"; Layout.fillWidth: true }
     EditorNote {
         objectName: "protection_note"
+        // Off Windows the account is sealed with a key kept in the desktop
+        // keyring, so the note names the keyring instead of the Windows user.
+        readonly property bool windows: Qt.platform.os === "windows"
         text: section.storage
-              ? "Protected for this Windows user. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted."
-              : "Credential storage is available on Windows only. Keep secrets in your password manager on this platform."
+              ? (windows ? "Protected for this Windows user. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted."
+                         : "Protected by your desktop keyring. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted.")
+              : (windows ? "Credential storage is available on Windows only. Keep secrets in your password manager on this platform."
+                         : "Credential storage needs the desktop keyring, which is not available. Keep secrets in your password manager on this platform.")
     }
     EditorBlock {
         objectName: "unlock_block"
