@@ -31,6 +31,19 @@ namespace {
 // Connections are numbered as they open, so a reopened handle at a reused address is still
 // told apart from the one before it.
 std::atomic<std::uint64_t> g_next_serial{1};
+
+/// Library-wide settings, which SQLite accepts only before its first use; the first open
+/// applies them. By default SQLite counts every allocation under a process-wide mutex, and a
+/// write whose triggers and CHECK lists build temporary b-trees for every row allocates tens of
+/// times per row; nothing here reads those counts. Should the library already be in use, the
+/// call is refused and the defaults stay, which changes nothing but the speed.
+void configure_library() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
 } // namespace
 
 struct Db::Impl {
@@ -71,6 +84,7 @@ Db& Db::operator=(Db&&) noexcept = default;
 Db::~Db() = default;
 
 Result<Db> Db::open(const std::string& filename, int flags) {
+    configure_library();
     if (filename.find('\0') != std::string::npos)
         return fail(misuse("database path holds a NUL character"));
     sqlite3* handle = nullptr;

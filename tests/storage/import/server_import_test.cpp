@@ -239,5 +239,149 @@ TEST_F(ServerImportTest, NewColumnResolvingToAnExistingDestinationIsMappedTwice)
     EXPECT_EQ(message_of(result.error()), "Each destination column can only be mapped once");
 }
 
+/// Every row of `table` in rowid order, one line each: the columns joined with '|' (NULL as
+/// "-"), so a changed value, id or order shows up as a changed line.
+std::vector<std::string> table_lines(sql::Db& db, const std::string& table,
+                                     const std::vector<std::string>& columns) {
+    std::string line;
+    for (const auto& column : columns)
+        line += (line.empty() ? "" : " || '|' || ") + ("coalesce(" + column + ", '-')");
+    auto stmt = db.prepare("SELECT " + line + " FROM " + table + " ORDER BY rowid");
+    EXPECT_TRUE(stmt.has_value()) << table;
+    std::vector<std::string> lines;
+    while (stmt && stmt->step().value_or(false))
+        lines.push_back(stmt->text(0));
+    return lines;
+}
+
+// Everything an import writes, down to the ids: servers, endpoints, custom values, the pending
+// services with their hosts and links, and the history rows in the order they were written.
+// Two new servers (one with its own ports, one on the defaults), one existing server updated
+// by address, and an existing column with a default beside a new one.
+TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
+    auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "1").value();
+    add_server("old", "10.0.0.5");
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    m_defaults.tags = "lab";
+    auto imported =
+        run({"Name", "IP", "Ports", "Rack", "Owner"},
+            {{"web", "10.0.0.1", "80, 22", "", "ann"},
+             {"", "10.0.0.2", "", "7", ""},
+             {"renamed", "10.0.0.5", "", "3", "bo"}},
+            {fixed(Kind::Name), fixed(Kind::IpAddress), fixed(Kind::Ports),
+             ServerImportTarget::existing(rack), ServerImportTarget::new_column("Owner")});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(*imported, 3u);
+    struct Stored {
+        std::string table;
+        std::vector<std::string> columns;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Stored> expected{
+        {"server_records",
+         {"id", "name", "purpose", "tags", "ip_address", "ports", "environment", "status",
+          "position", "archived_at"},
+         {
+             "1|renamed|renamed|lab|10.0.0.5|443|Production|Active|0|-",
+             "2|web|web|lab|10.0.0.1|80, 22|Production|Active|1|-",
+             "3|10.0.0.2|10.0.0.2|lab|10.0.0.2|443|Production|Active|2|-",
+         }},
+        {"server_endpoints",
+         {"id", "server_id", "port", "transport", "protocol", "purpose"},
+         {
+             "2|2|80|Unspecified||",
+             "3|2|22|Unspecified||",
+             "4|3|443|Unspecified||",
+             "5|1|443|Unspecified||",
+         }},
+        {"server_custom_columns",
+         {"id", "name", "position", "value_type", "default_value", "hidden_at"},
+         {
+             "1|Rack|0|number|1|-",
+             "2|Owner|1|text||-",
+         }},
+        {"server_custom_values",
+         {"server_id", "column_id", "value"},
+         {
+             "1|1|3",
+             "2|1|1",
+             "2|2|ann",
+             "3|1|7",
+             "1|2|bo",
+         }},
+        // The details text in full would not fit a line; its length catches what the fields miss.
+        {"operational_inventory",
+         {"id", "kind", "hidden", "verified_at", "business_id", "parent_domain_id", "length(data)",
+          "json_extract(data, '$.name')", "json_extract(data, '$.address')",
+          "json_extract(data, '$.ports')", "json_extract(data, '$.tags')",
+          "json_extract(data, '$.notes')", "json_extract(data, '$.protocol')",
+          "json_extract(data, '$.transport')", "json_extract(data, '$.pending_confirmation')"},
+         {
+             "1|0|0|-|-|-|234|old - SSH|10.0.0.5|22|t|ssh|SSH|TCP|1",
+             "2|0|0|-|-|-|242|web - Port 80|10.0.0.1|80|lab|||Unspecified|1",
+             "3|0|0|-|-|-|236|web - SSH|10.0.0.1|22|lab|ssh|SSH|TCP|1",
+             "4|0|0|-|-|-|249|10.0.0.2 - Port 443|10.0.0.2|443|lab|||Unspecified|1",
+             "5|0|0|-|-|-|241|10.0.0.2 - SSH|10.0.0.2|22|lab|ssh|SSH|TCP|1",
+         }},
+        {"operational_hosts",
+         {"inventory_id", "server_id"},
+         {
+             "1|1",
+             "2|2",
+             "3|2",
+             "4|3",
+             "5|3",
+         }},
+        {"resource_links",
+         {"id", "source_type", "source_id", "target_type", "target_id", "relation_type", "notes"},
+         {
+             "1|service|1|server|1|hosted_on|",
+             "2|service|2|server|2|hosted_on|",
+             "3|service|3|server|2|hosted_on|",
+             "4|service|4|server|3|hosted_on|",
+             "5|service|5|server|3|hosted_on|",
+         }},
+        {"resource_history",
+         {"id", "resource_type", "resource_id", "action", "summary"},
+         {
+             "1|server|1|created|Server added",
+             "2|server|1|updated|Server custom field added",
+             "3|service|1|created|Service added",
+             "4|service|1|linked|Relationship added: hosted_on",
+             "5|server|1|linked|Relationship added: hosted_on",
+             "6|server|2|created|Server added",
+             "7|server|2|updated|Server custom field added",
+             "8|service|2|created|Service added",
+             "9|service|2|linked|Relationship added: hosted_on",
+             "10|server|2|linked|Relationship added: hosted_on",
+             "11|service|3|created|Service added",
+             "12|service|3|linked|Relationship added: hosted_on",
+             "13|server|2|linked|Relationship added: hosted_on",
+             "14|server|2|updated|Server custom field added",
+             "15|server|2|updated|Server imported from a table",
+             "16|server|3|created|Server added",
+             "17|server|3|updated|Server custom field added",
+             "18|service|4|created|Service added",
+             "19|service|4|linked|Relationship added: hosted_on",
+             "20|server|3|linked|Relationship added: hosted_on",
+             "21|service|5|created|Service added",
+             "22|service|5|linked|Relationship added: hosted_on",
+             "23|server|3|linked|Relationship added: hosted_on",
+             "24|server|3|updated|Server custom field updated",
+             "25|server|3|updated|Server imported from a table",
+             "26|server|1|updated|Server details updated",
+             "27|server|1|updated|Server custom field updated",
+             "28|server|1|updated|Server custom field added",
+             "29|server|1|updated|Server imported from a table",
+         }},
+        {"asset_context",
+         {"resource_type", "resource_id", "data", "verified_at", "verified_by"},
+         {}},
+    };
+    sql::Db& db = m_store->db();
+    for (const auto& stored : expected)
+        EXPECT_EQ(table_lines(db, stored.table, stored.columns), stored.lines) << stored.table;
+}
+
 } // namespace
 } // namespace norva
