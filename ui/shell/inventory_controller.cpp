@@ -109,6 +109,12 @@ Status InventoryController::open_entry(std::int64_t id) {
     return {};
 }
 
+void InventoryController::entry_saved(std::int64_t id, const StoreChangeMark& before,
+                                      const StoreChangeMark& after) {
+    // A failure has emptied the cache, so the opening after the save reads everything.
+    (void)m_cache.apply_save(m_workspace.store(), id, before, after);
+}
+
 void InventoryController::install_page(const InventoryPageInput& input) {
     const InventoryPageData& data = m_cache.data();
     install_inventory_panel(m_window, build_inventory_panel(data, input));
