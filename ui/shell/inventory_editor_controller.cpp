@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -165,6 +166,9 @@ void InventoryEditorController::set_hooks(InventoryEditorHooks hooks) {
 
 void InventoryEditorController::save_entry() {
     const ui::InventoryRecord record = m_window.inventory_record();
+    // A new account is sealed here and opened again by the store's check of the blob: one
+    // fetch of the user's key serves both, and the key is wiped when the save is done.
+    std::optional<platform::CredentialSession> credential_session(std::in_place);
     CredentialChange credentials = KeepCredentials{};
     if (record.kind == 0) {
         Result<CredentialChange> change = credential_change_from_form(
@@ -183,6 +187,7 @@ void InventoryEditorController::save_entry() {
     const Result<std::int64_t> saved = save_inventory_record(
         store, record.id, record.kind, details_from_record(record), hosts, credentials,
         responsibility_input_from_record(m_window.inventory_responsibility()));
+    credential_session.reset();
     if (auto* blob = std::get_if<ReplaceCredentials>(&credentials))
         platform::wipe(std::span<std::uint8_t>(blob->protected_blob));
     if (!saved) {
