@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace norva::shell {
 
@@ -119,6 +120,11 @@ class InventoryController : public QObject, public PageController {
     InventoryPageCache m_cache;
     std::optional<ListingKey> m_listed;
     std::optional<ChoicesKey> m_choices;
+    /// The table rows and widths, and the relation targets, last written into the window. A
+    /// rebuild that comes to the same writes nothing: after a save that changed nothing the
+    /// table shows, converting and comparing thousands of rows again is the page's main cost.
+    std::optional<InventoryListing> m_listing_shown;
+    std::optional<std::vector<InventoryChoice>> m_targets_shown;
 };
 
 } // namespace norva::shell

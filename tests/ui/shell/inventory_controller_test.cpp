@@ -554,6 +554,12 @@ INSTANTIATE_TEST_SUITE_P(
                                host.selected = !host.selected;
                            w.set_inventory_host_choices(hosts);
                        }},
+        // Nothing the table shows changes: it is left as it is, the panel is not.
+        EditorSaveCase{"AccountOnly", kServicesPage, "", &SavedFromTheEditor::api,
+                       [](ui::AppWindowState& w) {
+                           w.set_account_user_name(QStringLiteral("ops"));
+                           w.set_account_secret(QStringLiteral("s3cret"));
+                       }},
         EditorSaveCase{"NewService", kServicesPage, "", nullptr,
                        [](ui::AppWindowState& w) { rename(w, QStringLiteral("search")); }},
         EditorSaveCase{"RenamedParentDomain", kDomainsPage, "", &SavedFromTheEditor::zone,
