@@ -103,20 +103,31 @@ void BM_SaveEntryWithAccount(benchmark::State& state) {
         state.SkipWithError("opening failed");
         return;
     }
-    // The reopening after each save is timed apart as well: the Shell's hook, with a clock
-    // around it.
+    // The reopening after each save is timed apart as well: the Shell's hooks (the page
+    // brought up to date for the save, then the opening), with a clock around them.
     shell::InventoryController& page = f->shell->inventory();
     shell::InventoryEditorController& editor = f->shell->inventory_editor();
     double reopen_ms = 0;
-    editor.set_hooks({.refresh_page = [&page] { return page.refresh(); },
-                      .open_entry = [&page, &reopen_ms](std::int64_t id) {
-                          const auto start = std::chrono::steady_clock::now();
-                          Status opened = page.open_entry(id);
-                          reopen_ms += std::chrono::duration<double, std::milli>(
-                                           std::chrono::steady_clock::now() - start)
-                                           .count();
-                          return opened;
-                      }});
+    const auto timed = [&reopen_ms](auto&& step) {
+        const auto start = std::chrono::steady_clock::now();
+        auto outcome = step();
+        reopen_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        return outcome;
+    };
+    editor.set_hooks(
+        {.refresh_page = [&page] { return page.refresh(); },
+         .open_entry = [&page, timed](std::int64_t id) {
+             return timed([&] { return page.open_entry(id); });
+         },
+         .entry_saved = [&page, timed](std::int64_t id, const StoreChangeMark& before,
+                                       const StoreChangeMark& after) {
+             timed([&] {
+                 page.entry_saved(id, before, after);
+                 return 0;
+             });
+         }});
     int round = 0;
     for (auto _ : state) {
         window.set_account_user_name(QStringLiteral("orders-app"));

@@ -43,8 +43,8 @@ bool is_inventory_type(std::string_view resource_type) {
 
 } // namespace
 
-Result<AssetContextRecord> load_asset_context(Store& store, std::string_view resource_type,
-                                              std::int64_t resource_id) {
+Result<std::optional<AssetContextRecord>>
+find_asset_context(Store& store, std::string_view resource_type, std::int64_t resource_id) {
     NORVA_TRY(auto stmt, store.db().prepare(std::string("SELECT data, verified_at, verified_by, ") +
                                             std::string(kReviewDueExpression) +
                                             " FROM asset_context WHERE resource_type = ?1 AND "
@@ -52,8 +52,16 @@ Result<AssetContextRecord> load_asset_context(Store& store, std::string_view res
     stmt.bind_all(resource_type, resource_id);
     NORVA_TRY(const bool found, stmt.step());
     if (!found)
-        return AssetContextRecord{};
-    return read_record(stmt, 0);
+        return std::optional<AssetContextRecord>{};
+    NORVA_TRY(AssetContextRecord record, read_record(stmt, 0));
+    return std::optional<AssetContextRecord>{std::move(record)};
+}
+
+Result<AssetContextRecord> load_asset_context(Store& store, std::string_view resource_type,
+                                              std::int64_t resource_id) {
+    NORVA_TRY(std::optional<AssetContextRecord> record,
+              find_asset_context(store, resource_type, resource_id));
+    return std::move(record).value_or(AssetContextRecord{});
 }
 
 Result<AssetContextMap> list_asset_contexts(Store& store) {

@@ -51,6 +51,11 @@ inline constexpr std::int32_t kDocumentationLinkAvailable = 3;
 [[nodiscard]] Result<AssetContextRecord> load_asset_context(Store& store, std::string_view resource_type,
                                               std::int64_t resource_id);
 
+/// The resource's stored row as `list_asset_contexts` holds it; nothing when it has none.
+/// Unreadable stored JSON fails with `Json`.
+[[nodiscard]] Result<std::optional<AssetContextRecord>>
+find_asset_context(Store& store, std::string_view resource_type, std::int64_t resource_id);
+
 /// Every stored row, keyed by (type, id). One unreadable JSON text fails the whole list.
 [[nodiscard]] Result<AssetContextMap> list_asset_contexts(Store& store);
 

@@ -66,6 +66,13 @@ struct AccessAccount {
 /// fails the whole listing.
 [[nodiscard]] Result<std::vector<InventoryEntry>> list_inventory(Store& store);
 
+/// The entries a save of entry `id` may have changed, as `list_inventory` lists them, newest
+/// first: the entry itself and, for a domain, the domains it is the parent of (the save writes
+/// its name into theirs). `servers` are the active and hidden servers of `list_host_servers`,
+/// which the display names are made from. No entry `id`: none. Fails as `list_inventory` does.
+[[nodiscard]] Result<std::vector<InventoryEntry>>
+list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const ServerRecord> servers);
+
 /// The active (`hidden` false) or hidden servers in list order, each `name` replaced by its
 /// display name when the stored one says nothing (blank, "imported" or the address itself):
 /// the first non-blank note-like custom value, else a usable purpose, else the address.

@@ -104,6 +104,16 @@ InventoryDetailRow detail_row(const InventoryEntry& entry, const HostServerIndex
     return row;
 }
 
+PreparedInventoryEntry prepare_entry(const InventoryEntry& entry, const HostServerIndex& servers,
+                                     const AssetContextMap& contexts) {
+    static const AssetContext kNoContext;
+    const std::string hosts = text::join(host_server_labels(entry.host_server_ids, servers), ", ");
+    const AssetContextRecord* record = find_context(contexts, entry);
+    return PreparedInventoryEntry{
+        .row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
+        .search_text = search_text(entry, hosts, record ? record->context : kNoContext)};
+}
+
 std::string filter_label(const InventoryPageInput& input, const HostServerIndex& servers) {
     if (input.server_filter == 0)
         return "All servers";
@@ -125,17 +135,10 @@ Result<InventoryPageData> load_inventory_page(Store& store, const InventoryPageI
 
 std::vector<PreparedInventoryEntry> prepare_inventory_entries(const InventoryPageData& data) {
     const HostServerIndex servers(data.active_servers, data.hidden_servers);
-    static const AssetContext kNoContext;
     std::vector<PreparedInventoryEntry> prepared;
     prepared.reserve(data.entries.size());
-    for (const InventoryEntry& entry : data.entries) {
-        const std::string hosts =
-            text::join(host_server_labels(entry.host_server_ids, servers), ", ");
-        const AssetContextRecord* record = find_context(data.contexts, entry);
-        prepared.push_back(PreparedInventoryEntry{
-            .row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
-            .search_text = search_text(entry, hosts, record ? record->context : kNoContext)});
-    }
+    for (const InventoryEntry& entry : data.entries)
+        prepared.push_back(prepare_entry(entry, servers, data.contexts));
     return prepared;
 }
 
@@ -230,6 +233,68 @@ Status InventoryPageCache::load(Store& store, const InventoryPageInput& input) {
         }
         m_data.relations = std::move(*relations);
         m_relations_of = input.open_id;
+    }
+    return {};
+}
+
+Status InventoryPageCache::apply_save(Store& store, std::int64_t id,
+                                      const StoreChangeMark& before,
+                                      const StoreChangeMark& after) {
+    if (m_mark != before)
+        return {};
+    if (Status reloaded = reload_saved_entries(store, id); !reloaded) {
+        clear();
+        return reloaded;
+    }
+    // A save refuses to go past the limit, but should the listing hold more anyway, the next
+    // load reads it all and refuses it as a whole.
+    if (m_data.entries.size() > static_cast<std::size_t>(kInventoryLimit)) {
+        clear();
+        return {};
+    }
+    m_mark = after;
+    return {};
+}
+
+Status InventoryPageCache::reload_saved_entries(Store& store, std::int64_t id) {
+    std::vector<ServerRecord> servers = m_data.active_servers;
+    servers.insert(servers.end(), m_data.hidden_servers.begin(), m_data.hidden_servers.end());
+    NORVA_TRY(std::vector<InventoryEntry> changed,
+              list_entries_changed_by_save(store, id, servers));
+    for (const InventoryEntry& entry : changed) {
+        AssetContextKey key{inventory_resource_type(entry.kind), entry.id};
+        NORVA_TRY(std::optional<AssetContextRecord> context,
+                  find_asset_context(store, key.first, key.second));
+        if (context)
+            m_data.contexts.insert_or_assign(std::move(key), std::move(*context));
+        else
+            m_data.contexts.erase(key);
+    }
+
+    // The entries are kept newest first, as the listing reads them.
+    const auto place_of = [this](std::int64_t entry_id) {
+        return std::ranges::lower_bound(m_data.entries, entry_id, std::ranges::greater{},
+                                        &InventoryEntry::id);
+    };
+    if (std::ranges::find(changed, id, &InventoryEntry::id) == changed.end()) {
+        const auto gone = place_of(id);
+        if (gone != m_data.entries.end() && gone->id == id) {
+            m_prepared.erase(m_prepared.begin() + (gone - m_data.entries.begin()));
+            m_data.entries.erase(gone);
+        }
+    }
+    const HostServerIndex index(m_data.active_servers, m_data.hidden_servers);
+    for (InventoryEntry& entry : changed) {
+        PreparedInventoryEntry prepared = prepare_entry(entry, index, m_data.contexts);
+        const auto place = place_of(entry.id);
+        const auto at = m_prepared.begin() + (place - m_data.entries.begin());
+        if (place != m_data.entries.end() && place->id == entry.id) {
+            *place = std::move(entry);
+            *at = std::move(prepared);
+        } else {
+            m_prepared.insert(at, std::move(prepared));
+            m_data.entries.insert(place, std::move(entry));
+        }
     }
     return {};
 }

@@ -114,12 +114,21 @@ struct InventoryPanelView {
 /// search keystroke, a sort or a switch of tab reads nothing; any write at all, by any part
 /// of the program through this store's connection, makes the next load read everything
 /// again, and another store (a workspace switch) has another mark. The open entry's
-/// relations are read again whenever the open entry changes.
+/// relations are read again whenever the open entry changes. The record editor's own save is
+/// the exception: its caller knows the marks around it, so only what it wrote is read again.
 class InventoryPageCache {
   public:
     /// Bring the data up to date for `input`. On failure the cache holds nothing (the next
     /// load reads everything) and `data()` must not be used.
     [[nodiscard]] Status load(Store& store, const InventoryPageInput& input);
+    /// A save of entry `id` (`save_inventory_record`) has moved the store from `before` to
+    /// `after`, and nothing else wrote in between. When the cache holds what was read at
+    /// `before`, only the entries of `list_entries_changed_by_save` and their responsibility
+    /// data are read again and `after` becomes the mark, so the next load at `after` reads
+    /// nothing. Holding anything else, the cache is left for the next load to read in full.
+    /// A failed read empties it and is returned.
+    [[nodiscard]] Status apply_save(Store& store, std::int64_t id, const StoreChangeMark& before,
+                                    const StoreChangeMark& after);
     /// Forget everything: the next load reads the store whatever its mark says.
     void clear();
 
@@ -129,6 +138,10 @@ class InventoryPageCache {
     [[nodiscard]] std::span<const PreparedInventoryEntry> prepared() const { return m_prepared; }
 
   private:
+    /// Replace, add or drop the entries a save of `id` may have changed, with their prepared
+    /// forms and responsibility data, keeping the order newest first.
+    [[nodiscard]] Status reload_saved_entries(Store& store, std::int64_t id);
+
     std::optional<StoreChangeMark> m_mark;
     /// The open entry whose relations `m_data` holds; empty when they were not read.
     std::optional<std::int64_t> m_relations_of;

@@ -29,6 +29,19 @@ Result<bool> domain_has_ancestor(sql::Db& db, std::int64_t start_id, std::int64_
                          start_id, sought_id);
 }
 
+Result<std::vector<std::int64_t>> query_entry_hosts(sql::Db& db, std::int64_t entry_id) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT server_id FROM operational_hosts "
+                                    "WHERE inventory_id = ?1 ORDER BY server_id"));
+    stmt.bind_all(entry_id);
+    std::vector<std::int64_t> ids;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            return ids;
+        ids.push_back(stmt.int64(0));
+    }
+}
+
 Result<std::int64_t> count_inventory(sql::Db& db) {
     return db.query_int("SELECT count(*) FROM operational_inventory");
 }

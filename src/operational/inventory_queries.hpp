@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Single-row reads of the inventory shared by its save, the links and the relations. They
 /// take the connection so that they run inside the caller's transaction.
@@ -25,6 +26,10 @@ find_parent_domain_id(sql::Db& db, std::string_view parent, std::int64_t own_id)
 /// cycle already stored ends the walk.
 [[nodiscard]] Result<bool> domain_has_ancestor(sql::Db& db, std::int64_t start_id,
                                                std::int64_t sought_id);
+
+/// The server ids hosting the entry, ascending; none for an entry without hosts or no entry.
+[[nodiscard]] Result<std::vector<std::int64_t>> query_entry_hosts(sql::Db& db,
+                                                                  std::int64_t entry_id);
 
 /// Rows of the inventory, hidden ones included.
 [[nodiscard]] Result<std::int64_t> count_inventory(sql::Db& db);

@@ -57,19 +57,6 @@ Status check_hosts(sql::Db& db, std::int64_t entry_id, std::span<const std::int6
     return {};
 }
 
-Result<std::vector<std::int64_t>> stored_hosts(sql::Db& db, std::int64_t entry_id) {
-    NORVA_TRY(auto stmt, db.prepare("SELECT server_id FROM operational_hosts "
-                                    "WHERE inventory_id = ?1 ORDER BY server_id"));
-    stmt.bind_all(entry_id);
-    std::vector<std::int64_t> ids;
-    for (;;) {
-        NORVA_TRY(const bool row, stmt.step());
-        if (!row)
-            return ids;
-        ids.push_back(stmt.int64(0));
-    }
-}
-
 std::vector<std::int64_t> sorted_unique(std::span<const std::int64_t> ids) {
     std::vector<std::int64_t> sorted(ids.begin(), ids.end());
     std::ranges::sort(sorted);
@@ -186,7 +173,7 @@ save_inventory_record(Store& store, std::int64_t id, std::int32_t kind, Details 
         auto stored = query_inventory_data(db, id, kind);
         if (!stored)
             return fail(refusal(kRecordGoneMessage));
-        NORVA_TRY(const std::vector<std::int64_t> old_hosts, stored_hosts(db, id));
+        NORVA_TRY(const std::vector<std::int64_t> old_hosts, query_entry_hosts(db, id));
         const bool changed = *stored != data || old_hosts != sorted_unique(host_server_ids);
         NORVA_CHECK(db.run("UPDATE operational_inventory SET data = ?1, business_id = ?2, "
                            "parent_domain_id = ?3, "

@@ -30,6 +30,12 @@ CredentialProtector& current_credential_protector() {
     return g_installed ? *g_installed : platform_credential_protector();
 }
 
+CredentialSession::CredentialSession() : m_protector(current_credential_protector()) {
+    m_protector.begin_session();
+}
+
+CredentialSession::~CredentialSession() { m_protector.end_session(); }
+
 ScopedCredentialProtector::ScopedCredentialProtector(CredentialProtector& protector)
     : m_previous(g_installed) {
     g_installed = &protector;

@@ -31,6 +31,11 @@ public:
     /// before). Never shows a prompt; holds no plain bytes after it returns.
     [[nodiscard]] virtual ProtectionResult transform(std::span<const std::uint8_t> input,
                                        ProtectionDirection direction) = 0;
+    /// The start and end of a `CredentialSession`. Between them the protector may keep what
+    /// it fetched for one call (never plain bytes) for the calls that follow; after the end
+    /// nothing of it is left. By default nothing is kept.
+    virtual void begin_session() {}
+    virtual void end_session() {}
 };
 
 /// The one entry point: checks the size, then asks the current protector. Fails with
@@ -44,6 +49,21 @@ public:
 /// The protector in use: the one a `ScopedCredentialProtector` installed, else the
 /// platform's own.
 [[nodiscard]] CredentialProtector& current_credential_protector();
+
+/// One user action's protection calls, such as sealing an account and then checking the
+/// sealed blob: for its lifetime the protector in use when it began may fetch the user's key
+/// once for all of them, and it wipes the key when the session ends. Sessions nest; the
+/// outermost one ends the keeping.
+class CredentialSession {
+public:
+    CredentialSession();
+    ~CredentialSession();
+    CredentialSession(const CredentialSession&) = delete;
+    CredentialSession& operator=(const CredentialSession&) = delete;
+
+private:
+    CredentialProtector& m_protector;
+};
 
 /// Installs `protector` for its lifetime and puts the previous one back afterwards.
 class ScopedCredentialProtector {

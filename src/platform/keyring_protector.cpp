@@ -31,14 +31,35 @@ ProtectionResult KeyringProtector::transform(std::span<const std::uint8_t> input
                                              ProtectionDirection direction) {
     if (!sodium_ready())
         return unavailable();
-    return direction == ProtectionDirection::Protect ? protect(input) : unprotect(input);
+    ProtectionResult result =
+        direction == ProtectionDirection::Protect ? protect(input) : unprotect(input);
+    if (m_session_depth == 0)
+        m_fetched.reset();
+    return result;
+}
+
+void KeyringProtector::begin_session() { ++m_session_depth; }
+
+void KeyringProtector::end_session() {
+    if (m_session_depth > 0 && --m_session_depth == 0)
+        m_fetched.reset();
+}
+
+std::expected<const std::vector<AccountKey>*, KeyStoreFailure> KeyringProtector::keys() {
+    if (!m_fetched) {
+        auto loaded = m_keys.load_keys();
+        if (!loaded)
+            return std::unexpected(loaded.error());
+        m_fetched = std::move(*loaded);
+    }
+    return &*m_fetched;
 }
 
 ProtectionResult KeyringProtector::protect(std::span<const std::uint8_t> plain) {
-    auto keys = m_keys.load_keys();
+    auto keys = this->keys();
     if (!keys)
         return failure_text(keys.error());
-    if (keys->empty()) {
+    if ((*keys)->empty()) {
         auto fresh = AccountKey::generate();
         if (!fresh)
             return unavailable();
@@ -46,10 +67,11 @@ ProtectionResult KeyringProtector::protect(std::span<const std::uint8_t> plain) 
             return failure_text(stored.error());
         // Read back rather than use `fresh`: when two processes create a key at once, both
         // then seal with the same one of the two.
-        keys = m_keys.load_keys();
+        m_fetched.reset();
+        keys = this->keys();
         if (!keys)
             return failure_text(keys.error());
-        if (keys->empty())
+        if ((*keys)->empty())
             return unavailable();
     }
 
@@ -57,7 +79,7 @@ ProtectionResult KeyringProtector::protect(std::span<const std::uint8_t> plain) 
     blob[0] = kBlobFormat;
     randombytes_buf(blob.data() + 1, kNonceBytes);
     if (crypto_secretbox_easy(blob.data() + kHeaderBytes, plain.data(), plain.size(),
-                              blob.data() + 1, keys->front().data()) != 0)
+                              blob.data() + 1, (*keys)->front().data()) != 0)
         return unavailable();
     return SecretBytes(std::move(blob));
 }
@@ -66,7 +88,7 @@ ProtectionResult KeyringProtector::unprotect(std::span<const std::uint8_t> blob)
     // Not one of ours, or cut short: refused before the keyring is asked.
     if (blob.size() < kOverheadBytes || blob[0] != kBlobFormat)
         return unavailable();
-    auto keys = m_keys.load_keys();
+    auto keys = this->keys();
     if (!keys)
         return failure_text(keys.error());
 
@@ -75,7 +97,7 @@ ProtectionResult KeyringProtector::unprotect(std::span<const std::uint8_t> blob)
     // The plain bytes go straight into a buffer that wipes itself. The seal is checked
     // before anything is written, so a wrong key leaves the buffer untouched.
     SecretBytes plain(std::vector<std::uint8_t>(sealed.size() - crypto_secretbox_MACBYTES));
-    for (const AccountKey& key : *keys) {
+    for (const AccountKey& key : **keys) {
         if (crypto_secretbox_open_easy(plain.bytes().data(), sealed.data(), sealed.size(),
                                        nonce.data(), key.data()) == 0)
             return plain;

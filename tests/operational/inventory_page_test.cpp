@@ -2,10 +2,14 @@
 
 #include "operational/inventory_fixture.hpp"
 #include "operational/service_relations.hpp"
+#include "platform/credential_protection.hpp"
+#include "storage/json_records.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -234,6 +238,167 @@ TEST_F(InventoryPageRefresh, TheCacheReadsAgainAfterAnyWriteAndFollowsTheOpenEnt
     ASSERT_TRUE(cache.load(store(), input));
     EXPECT_EQ(cache.data().entries.size(), 3u);
     EXPECT_EQ(cache.data().relations.size(), 1u);
+}
+
+/// A save the record editor could make, on a store of two servers (one hidden), three
+/// services, a domain with two child domains (one of them hidden) and a relation.
+struct SaveCase {
+    const char* name;
+    std::function<Result<std::int64_t>(class SavedEntryInCache&)> save;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+class SavedEntryInCache : public test::InventoryFixture,
+                          public ::testing::WithParamInterface<SaveCase> {
+  public:
+    using test::InventoryFixture::stored_details;
+
+    void SetUp() override {
+        test::InventoryFixture::SetUp();
+        alpha = add_server("alpha", "10.0.0.1");
+        gamma = add_server("gamma", "10.0.0.3");
+        web = add_service("web", {alpha, gamma});
+        api = add_service("api", {alpha});
+        queue = add_service("queue");
+        zone = add_domain("example.com");
+        shop = add_domain("shop.example.com", "example.com");
+        old = add_domain("old.example.com", "example.com");
+        ASSERT_TRUE(set_inventory_hidden(store(), old, true));
+        ASSERT_TRUE(db().exec("UPDATE server_records SET archived_at = CURRENT_TIMESTAMP "
+                              "WHERE name = 'gamma'"));
+        ASSERT_TRUE(add_service_relation(store(), web, api, 0, "reads"));
+    }
+
+    /// The stored entry as the editor would hold it, with `edit` applied.
+    Details edited(std::int64_t id, const std::function<void(Details&)>& edit) {
+        Details d = stored_details(id);
+        edit(d);
+        return d;
+    }
+    Result<std::int64_t> save_with(std::int64_t id, std::int32_t kind, const Details& details,
+                                   std::vector<std::int64_t> hosts,
+                                   const CredentialChange& credentials = KeepCredentials{},
+                                   const std::optional<ResponsibilityRecord>& context = {}) {
+        return save_inventory_record(store(), id, kind, details, hosts, credentials, context);
+    }
+    static CredentialChange account(const std::string& user, const std::string& secret) {
+        const std::string plain = serialize_string_list({user, secret});
+        auto sealed = platform::protect_credentials(
+            std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
+        EXPECT_TRUE(sealed);
+        if (!sealed)
+            return KeepCredentials{};
+        return ReplaceCredentials{{sealed->bytes().begin(), sealed->bytes().end()}};
+    }
+
+    std::int64_t alpha = 0, gamma = 0, web = 0, api = 0, queue = 0, zone = 0, shop = 0, old = 0;
+};
+
+const SaveCase kSaveCases[] = {
+    {"RenamedService",
+     [](SavedEntryInCache& t) {
+         return t.save_with(t.api, 0, t.edited(t.api, [](Details& d) { d.name = "gateway"; }),
+                            {t.alpha});
+     }},
+    {"HostsChanged",
+     [](SavedEntryInCache& t) {
+         // The hidden server stays only because it already hosts the entry.
+         return t.save_with(t.web, 0, t.stored_details(t.web), {t.gamma});
+     }},
+    {"AccountAndResponsibility",
+     [](SavedEntryInCache& t) {
+         ResponsibilityRecord context;
+         context.owner = "Ana";
+         context.environment = "production";
+         context.checked_by = "Ben";
+         context.checked = true;
+         return t.save_with(t.queue, 0, t.stored_details(t.queue), {},
+                            SavedEntryInCache::account("queue-admin", "s3cret"), context);
+     }},
+    {"NewServiceBeforeTheOthers",
+     [](SavedEntryInCache& t) {
+         Details d;
+         d.name = "search";
+         d.notes = "Needle";
+         return t.save_with(0, 0, d, {t.alpha});
+     }},
+    {"RenamedParentDomain",
+     [](SavedEntryInCache& t) {
+         return t.save_with(t.zone, 1,
+                            t.edited(t.zone, [](Details& d) { d.name = "example.net"; }), {});
+     }},
+    {"ChildDomainMovedOut",
+     [](SavedEntryInCache& t) {
+         return t.save_with(t.shop, 1, t.edited(t.shop, [](Details& d) { d.parent.clear(); }),
+                            {t.alpha});
+     }},
+};
+
+/// What the cache holds compared with what a fresh load reads.
+void expect_same_as_a_fresh_load(Store& store, const InventoryPageCache& cache,
+                                 const InventoryPageInput& input) {
+    InventoryPageCache fresh;
+    ASSERT_TRUE(fresh.load(store, input));
+    ASSERT_TRUE(cache.mark());
+    EXPECT_EQ(*cache.mark(), *fresh.mark());
+    EXPECT_EQ(cache.data().entries, fresh.data().entries);
+    EXPECT_EQ(cache.data().contexts, fresh.data().contexts);
+    EXPECT_EQ(cache.data().relations, fresh.data().relations);
+    ASSERT_EQ(cache.prepared().size(), fresh.prepared().size());
+    for (std::size_t i = 0; i < fresh.prepared().size(); ++i) {
+        SCOPED_TRACE(fresh.prepared()[i].row.cells.front());
+        EXPECT_EQ(cache.prepared()[i].row, fresh.prepared()[i].row);
+        EXPECT_EQ(cache.prepared()[i].search_text, fresh.prepared()[i].search_text);
+    }
+}
+
+TEST_P(SavedEntryInCache, HoldsWhatAFreshLoadReads) {
+    InventoryPageCache cache;
+    InventoryPageInput input;
+    input.open_id = web;
+    ASSERT_TRUE(cache.load(store(), input));
+    const StoreChangeMark before = store().change_mark().value();
+    const Result<std::int64_t> saved = GetParam().save(*this);
+    ASSERT_TRUE(saved) << test::refusal_text(saved.error());
+    const StoreChangeMark after = store().change_mark().value();
+
+    ASSERT_TRUE(cache.apply_save(store(), *saved, before, after));
+    // The next load at `after` reads nothing more; what it holds must be the store's.
+    ASSERT_TRUE(cache.load(store(), input));
+    expect_same_as_a_fresh_load(store(), cache, input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedEntryInCache, ::testing::ValuesIn(kSaveCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(InventoryPageRefresh, ASaveIsAppliedOnlyToDataReadJustBeforeIt) {
+    const std::int64_t web = add_service("web");
+    InventoryPageCache cache;
+    const InventoryPageInput input;
+    ASSERT_TRUE(cache.load(store(), input));
+    const StoreChangeMark read_at = *cache.mark();
+
+    // Another write comes between the reading and the save: applying the save must not take
+    // the mark after it, or that write would never be read.
+    const std::int64_t other = add_service("other");
+    const StoreChangeMark before = store().change_mark().value();
+    ASSERT_TRUE(save(web, 0, named("web-renamed")));
+    const StoreChangeMark after = store().change_mark().value();
+    ASSERT_TRUE(cache.apply_save(store(), web, before, after));
+    EXPECT_EQ(*cache.mark(), read_at);
+    ASSERT_TRUE(cache.load(store(), input));
+    EXPECT_TRUE(find_open_inventory_entry(cache.data().entries, other));
+    EXPECT_EQ(find_open_inventory_entry(cache.data().entries, web)->details.name, "web-renamed");
+
+    // A failed reading leaves nothing behind.
+    const StoreChangeMark second_before = store().change_mark().value();
+    ASSERT_TRUE(save(web, 0, named("web-again")));
+    ASSERT_TRUE(db().exec("ALTER TABLE operational_hosts RENAME TO moved"));
+    const StoreChangeMark second_after = store().change_mark().value();
+    ASSERT_TRUE(cache.mark());
+    EXPECT_FALSE(cache.apply_save(store(), web, second_before, second_after));
+    EXPECT_FALSE(cache.mark());
 }
 
 } // namespace

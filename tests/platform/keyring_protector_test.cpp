@@ -173,6 +173,47 @@ TEST_F(KeyringProtectorTest, OpeningWithoutAStoredKeyCreatesNone) {
     EXPECT_EQ(unprotect(blob).error(), kKeyringUnavailableText);
 }
 
+TEST_F(KeyringProtectorTest, ASessionFetchesTheKeyOnceAndForgetsItAtItsEnd) {
+    const auto blob = sealed(kAccount);
+    ScopedCredentialProtector installed(m_protector);
+    m_keys.loads = 0;
+    {
+        CredentialSession session;
+        // A failed fetch is not kept: the next call of the session asks again.
+        m_keys.load_failure = KeyStoreFailure::Unavailable;
+        EXPECT_FALSE(unprotect(blob).has_value());
+        m_keys.load_failure.reset();
+        {
+            CredentialSession nested;
+            const auto resealed = sealed(kAccount);
+            EXPECT_TRUE(unprotect(resealed).has_value());
+        }
+        EXPECT_TRUE(unprotect(blob).has_value()) << "the nested end keeps the outer session's key";
+        EXPECT_EQ(m_keys.loads, 2);
+    }
+    // Past the session every call asks the store, and sees what it holds now.
+    m_keys.stored.clear();
+    EXPECT_FALSE(unprotect(blob).has_value());
+    EXPECT_EQ(m_keys.loads, 3);
+}
+
+TEST_F(KeyringProtectorTest, ASessionThatCreatesTheKeySealsWithTheStoredOne) {
+    ScopedCredentialProtector installed(m_protector);
+    CredentialSession session;
+    // A blob of our format, so the store is asked: it has no key yet, and the session keeps
+    // that empty answer.
+    std::vector<std::uint8_t> unknown(60, 0);
+    unknown[0] = KeyringProtector::kBlobFormat;
+    EXPECT_FALSE(unprotect(unknown).has_value());
+    EXPECT_EQ(m_keys.loads, 1);
+    const auto blob = sealed(kAccount);
+    ASSERT_EQ(m_keys.stored.size(), 1u);
+    EXPECT_TRUE(unprotect(blob).has_value());
+    // Opened with the store's key alone, not with one the session kept beside it.
+    KeyringProtector other(m_keys);
+    EXPECT_TRUE(other.transform(blob, ProtectionDirection::Unprotect).has_value());
+}
+
 TEST(AccountKeyTest, CopiesOnlyWholeKeys) {
     const std::vector<std::uint8_t> exact(kAccountKeyBytes, 7);
     auto key = AccountKey::copy_of(exact);

@@ -109,14 +109,23 @@ Status InventoryController::open_entry(std::int64_t id) {
     return {};
 }
 
+void InventoryController::entry_saved(std::int64_t id, const StoreChangeMark& before,
+                                      const StoreChangeMark& after) {
+    // A failure has emptied the cache, so the opening after the save reads everything.
+    (void)m_cache.apply_save(m_workspace.store(), id, before, after);
+}
+
 void InventoryController::install_page(const InventoryPageInput& input) {
     const InventoryPageData& data = m_cache.data();
     install_inventory_panel(m_window, build_inventory_panel(data, input));
 
     const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
     if (m_choices != choices) {
-        install_relation_targets(m_window,
-                                 inventory_choices_except_open(data.entries, input.open_id));
+        std::vector<InventoryChoice> targets =
+            inventory_choices_except_open(data.entries, input.open_id);
+        if (m_targets_shown != targets)
+            install_relation_targets(m_window, targets);
+        m_targets_shown = std::move(targets);
         m_choices = choices;
     }
 
@@ -128,8 +137,11 @@ void InventoryController::install_page(const InventoryPageInput& input) {
                        .sort_key = input.tab_kind == 0 ? input.service_sort_key
                                                        : input.domain_sort_key};
     if (m_listed != listing) {
-        install_inventory_listing(m_window,
-                                  build_inventory_listing(data, m_cache.prepared(), input));
+        InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
+        if (!m_listing_shown || m_listing_shown->rows != built.rows ||
+            m_listing_shown->widths != built.widths)
+            install_inventory_listing(m_window, built);
+        m_listing_shown = std::move(built);
         m_listed = std::move(listing);
     }
 }
@@ -138,6 +150,8 @@ void InventoryController::forget_loaded() {
     m_cache.clear();
     m_listed.reset();
     m_choices.reset();
+    m_listing_shown.reset();
+    m_targets_shown.reset();
 }
 
 void InventoryController::reset_revealed_account() {
@@ -185,8 +199,10 @@ void InventoryController::sort_column(int table, int key) {
     std::vector<GridRowData> sorted =
         sort_rows(grid_rows_of(m_window.inventory_rows()->rows<ui::GridRow>()), key);
     m_window.set_inventory_rows(window_grid_rows(sorted));
-    // Rows of equal keys keep the order they had, which a fresh listing may not give.
+    // Rows of equal keys keep the order they had, which a fresh listing may not give; and the
+    // rows shown are no longer the ones last built.
     m_listed.reset();
+    m_listing_shown.reset();
 }
 
 void InventoryController::hide_entry(qint64 id, bool hidden) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace norva::shell {
 
@@ -39,6 +40,12 @@ class InventoryController : public QObject, public PageController {
     /// are forgotten first). An id that is not listed is refused with "Inventory record no
     /// longer exists"; any failure leaves the entry shown before as it was.
     [[nodiscard]] Status open_entry(std::int64_t id);
+    /// The record editor saved entry `id`, moving the store from `before` to `after` with
+    /// nothing else written: the loaded inventory is brought up to date for that save alone
+    /// (`InventoryPageCache::apply_save`), so the opening that follows reads no more than the
+    /// save wrote. Nothing is shown: should the reading fail, the opening reads everything and
+    /// reports what it meets.
+    void entry_saved(std::int64_t id, const StoreChangeMark& before, const StoreChangeMark& after);
     /// Forget the revealed or typed account (both texts, then the unlocked and remove-on-save
     /// flags) and the pending re-lock.
     void reset_revealed_account();
@@ -113,6 +120,11 @@ class InventoryController : public QObject, public PageController {
     InventoryPageCache m_cache;
     std::optional<ListingKey> m_listed;
     std::optional<ChoicesKey> m_choices;
+    /// The table rows and widths, and the relation targets, last written into the window. A
+    /// rebuild that comes to the same writes nothing: after a save that changed nothing the
+    /// table shows, converting and comparing thousands of rows again is the page's main cost.
+    std::optional<InventoryListing> m_listing_shown;
+    std::optional<std::vector<InventoryChoice>> m_targets_shown;
 };
 
 } // namespace norva::shell

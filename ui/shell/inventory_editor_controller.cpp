@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -165,6 +166,9 @@ void InventoryEditorController::set_hooks(InventoryEditorHooks hooks) {
 
 void InventoryEditorController::save_entry() {
     const ui::InventoryRecord record = m_window.inventory_record();
+    // A new account is sealed here and opened again by the store's check of the blob: one
+    // fetch of the user's key serves both, and the key is wiped when the save is done.
+    std::optional<platform::CredentialSession> credential_session(std::in_place);
     CredentialChange credentials = KeepCredentials{};
     if (record.kind == 0) {
         Result<CredentialChange> change = credential_change_from_form(
@@ -177,14 +181,22 @@ void InventoryEditorController::save_entry() {
         credentials = std::move(*change);
     }
     const std::vector<std::int64_t> hosts = selected_host_ids(m_window);
+    Store& store = m_workspace.store();
+    // The marks around the save tell the page that nothing but this save wrote in between.
+    const Result<StoreChangeMark> before = store.change_mark();
     const Result<std::int64_t> saved = save_inventory_record(
-        m_workspace.store(), record.id, record.kind, details_from_record(record), hosts,
-        credentials, responsibility_input_from_record(m_window.inventory_responsibility()));
+        store, record.id, record.kind, details_from_record(record), hosts, credentials,
+        responsibility_input_from_record(m_window.inventory_responsibility()));
+    credential_session.reset();
     if (auto* blob = std::get_if<ReplaceCredentials>(&credentials))
         platform::wipe(std::span<std::uint8_t>(blob->protected_blob));
     if (!saved) {
         show_status(m_window, saved.error());
         return;
+    }
+    if (m_hooks.entry_saved && before) {
+        if (const Result<StoreChangeMark> after = store.change_mark(); after)
+            m_hooks.entry_saved(*saved, *before, *after);
     }
 
     forget_unlocked();

@@ -4,6 +4,7 @@
 #include "shell/credential_lock.hpp"
 #include "shell/workspace.hpp"
 #include "storage/app_error.hpp"
+#include "storage/store.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 
@@ -18,13 +19,18 @@
 
 namespace norva::shell {
 
-
 /// What the record editor needs of the page that hosts it, after a change has been stored.
 struct InventoryEditorHooks {
     /// Rebuild the inventory page's models (tables, pickers, relation rows) from the store.
     std::function<Status()> refresh_page;
     /// Load a stored entry into the record panel, with its responsibility data, and rebuild.
     std::function<Status(std::int64_t id)> open_entry;
+    /// Entry `id` was saved, moving the store from `before` to `after` with nothing else
+    /// written: what the page loaded at `before` needs reading again for that save alone.
+    /// Runs before `open_entry`; optional.
+    std::function<void(std::int64_t id, const StoreChangeMark& before,
+                       const StoreChangeMark& after)>
+        entry_saved = {};
 };
 
 /// The account form's texts as the save turns them into a change of the stored account:

@@ -57,7 +57,12 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
                          {.refresh_page = [this] { return m_inventory.refresh(); },
                           .open_entry = [this](std::int64_t id) {
                               return m_inventory.open_entry(id);
-                          }}),
+                          },
+                          .entry_saved =
+                              [this](std::int64_t id, const StoreChangeMark& before,
+                                     const StoreChangeMark& after) {
+                                  m_inventory.entry_saved(id, before, after);
+                              }}),
       m_settings(window, workspace, m_options, m_servers),
       m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
     m_import.set_sites_refresh([this] { return m_sites.refresh(); });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,142 @@ TEST_F(InventoryPageActions, AServersServicesAreListedUnderItsName) {
     EXPECT_EQ(first_cells(), QStringList{"on db"});
     EXPECT_EQ(window.inventory_server_filter_label(), QStringLiteral("db-1"));
 }
+
+// After the record editor's save the page reads only what the save wrote; what it then shows
+// must be what a window reading the whole store shows.
+
+/// What the Services or Domains page and its record panel show.
+struct PageShown {
+    QList<ui::GridRow> rows;
+    QList<double> widths;
+    ui::InventoryRecord record;
+    ui::ResponsibilityRecord responsibility;
+    QList<ui::InventoryChoice> hosts;
+    QList<ui::InventoryDetailRow> relations;
+    QList<ui::InventoryChoice> targets;
+    QStringList target_labels;
+};
+
+PageShown page_shown(const ui::AppWindowState& window) {
+    return {window.inventory_rows_list(),         window.inventory_table_widths(),
+            window.inventory_record(),            window.inventory_responsibility(),
+            window.inventory_host_choices_list(), window.inventory_detail_rows_b_list(),
+            window.relation_target_choices_list(), window.inventory_text_choices()};
+}
+
+void expect_same_page(const PageShown& shown, const PageShown& expected) {
+    EXPECT_TRUE(shown.rows == expected.rows) << "table rows";
+    EXPECT_EQ(shown.widths, expected.widths);
+    EXPECT_EQ(shown.record, expected.record);
+    EXPECT_EQ(shown.responsibility, expected.responsibility);
+    EXPECT_TRUE(shown.hosts == expected.hosts) << "server picker";
+    EXPECT_TRUE(shown.relations == expected.relations) << "relation rows";
+    EXPECT_TRUE(shown.targets == expected.targets) << "relation targets";
+    EXPECT_EQ(shown.target_labels, expected.target_labels);
+}
+
+class SavedFromTheEditor;
+
+struct EditorSaveCase {
+    const char* name;
+    int page;
+    QString search;
+    /// The entry opened for editing; null for a new record of the page's kind.
+    std::int64_t SavedFromTheEditor::*open;
+    std::function<void(ui::AppWindowState&)> edit;
+};
+
+void PrintTo(const EditorSaveCase& c, std::ostream* out) { *out << c.name; }
+
+class SavedFromTheEditor : public InventoryShell,
+                           public testing::WithParamInterface<EditorSaveCase> {
+  protected:
+    void SetUp() override {
+        db_server = add_server("db-1", "10.0.0.9");
+        add_server("web-1", "10.0.0.8");
+        api = add_entry(0, service("api"), {db_server});
+        cache = add_entry(0, service("cache"));
+        add_entry(0, service("queue"));
+        ASSERT_TRUE(add_service_relation(workspace.store(), api, cache, 0, "hot path"));
+        zone = add_entry(1, domain("example.com"));
+        Details shop = domain("shop.example.com");
+        shop.parent = "example.com";
+        add_entry(1, shop);
+    }
+
+    /// The page as `c` leaves it in `on`: its search applied, the entry open.
+    void show(ui::AppWindowState& on, const EditorSaveCase& c, std::int64_t id) {
+        on.invoke_navigate(c.page);
+        on.set_inventory_search(c.search);
+        on.invoke_inventory_refresh();
+        if (id != 0)
+            on.invoke_open_inventory_entry(id);
+    }
+
+  public:
+    std::int64_t db_server = 0;
+    std::int64_t api = 0;
+    std::int64_t cache = 0;
+    std::int64_t zone = 0;
+};
+
+void rename(ui::AppWindowState& window, const QString& name) {
+    ui::InventoryRecord record = window.inventory_record();
+    record.name = name;
+    window.set_inventory_record(record);
+}
+
+TEST_P(SavedFromTheEditor, ThePageShowsWhatAFullReadingShows) {
+    const EditorSaveCase& c = GetParam();
+    show(window, c, c.open ? this->*c.open : 0);
+    c.edit(window);
+    window.invoke_save_inventory_entry();
+    ASSERT_EQ(window.status_text(), QStringLiteral("Inventory saved"));
+    EXPECT_FALSE(window.status_is_error());
+    const std::int64_t saved = window.inventory_record().id;
+    ASSERT_NE(saved, 0);
+
+    // A second window over the same store has read nothing yet, so it reads everything.
+    ui::AppWindowState reader{nullptr};
+    shell::Shell reading_shell{reader, workspace, platform.services()};
+    show(reader, c, saved);
+    expect_same_page(page_shown(window), page_shown(reader));
+
+    // The other page lists from the same loaded inventory.
+    const int other = c.page == kServicesPage ? kDomainsPage : kServicesPage;
+    window.invoke_navigate(other);
+    reader.invoke_navigate(other);
+    EXPECT_TRUE(window.inventory_rows_list() == reader.inventory_rows_list()) << "other page";
+    expect_no_error();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedFromTheEditor,
+    testing::Values(
+        EditorSaveCase{"RenamedService", kServicesPage, "", &SavedFromTheEditor::api,
+                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("gateway")); }},
+        EditorSaveCase{"RenamedOutOfTheSearch", kServicesPage, "api", &SavedFromTheEditor::api,
+                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("gateway")); }},
+        EditorSaveCase{"RenamedRelationTarget", kServicesPage, "", &SavedFromTheEditor::cache,
+                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("memo")); }},
+        EditorSaveCase{"HostsSwapped", kServicesPage, "", &SavedFromTheEditor::api,
+                       [](ui::AppWindowState& w) {
+                           QList<ui::InventoryChoice> hosts = w.inventory_host_choices_list();
+                           for (ui::InventoryChoice& host : hosts)
+                               host.selected = !host.selected;
+                           w.set_inventory_host_choices(hosts);
+                       }},
+        // Nothing the table shows changes: it is left as it is, the panel is not.
+        EditorSaveCase{"AccountOnly", kServicesPage, "", &SavedFromTheEditor::api,
+                       [](ui::AppWindowState& w) {
+                           w.set_account_user_name(QStringLiteral("ops"));
+                           w.set_account_secret(QStringLiteral("s3cret"));
+                       }},
+        EditorSaveCase{"NewService", kServicesPage, "", nullptr,
+                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("search")); }},
+        EditorSaveCase{"RenamedParentDomain", kDomainsPage, "", &SavedFromTheEditor::zone,
+                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("example.net")); }}),
+    [](const testing::TestParamInfo<EditorSaveCase>& param) { return param.param.name; });
 
 } // namespace
 } // namespace norva::test
