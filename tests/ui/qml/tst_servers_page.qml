@@ -74,6 +74,11 @@ Item {
             return rows
         }
 
+        // The rows the view shows; the rows it has set aside for reuse are hidden.
+        function shown_rows(view) {
+            return built_rows(view).filter(row => row.visible)
+        }
+
         function fill(rows) {
             TestServers.set_server_rows(rows)
             App.listed_server_count = rows.length
@@ -234,7 +239,9 @@ Item {
             const last = view.itemAtIndex(9999)
             verify(last)
             compare(findChild(last, "name_cell").text, "srv-10000")
-            verify(built_rows(view).length <= 20)
+            verify(shown_rows(view).length <= 20, "shown " + shown_rows(view).length + " rows")
+            // The rows that left are kept for reuse, never more than were in sight.
+            verify(built_rows(view).length <= 40, "built " + built_rows(view).length + " rows")
         }
 
         // Tab goes cell by cell and row by row past the bottom of the rows
