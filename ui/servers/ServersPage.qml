@@ -246,8 +246,14 @@ Item {
                 // list after the view has been scrolled up.
                 Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
                 // The view only stops drawing a row it sets aside; hiding it also takes it out
-                // of the focus chain and closes what its cells had open, as destroying it did.
-                ListView.onPooled: row.visible = false
+                // of the focus chain and closes what its cells had open, and it gives up the
+                // keyboard focus (which hiding keeps), as destroying it did.
+                ListView.onPooled: {
+                    const focused = row.Window.activeFocusItem
+                    if (focused && page.is_inside(focused, row)) // qmllint disable unqualified
+                        focused.focus = false
+                    row.visible = false
+                }
                 ListView.onReused: {
                     row.visible = true
                     rows_view.keep_in_index_order(row) // qmllint disable unqualified
