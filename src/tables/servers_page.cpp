@@ -5,6 +5,21 @@
 
 namespace norva {
 
+std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> shown,
+                                                 const ServerListState& state,
+                                                 const ServerContextIndex& contexts) {
+    // Filtering before sorting gives the same rows in the same order as sorting first (the
+    // sort is stable and the filter looks at one server at a time), and sorts fewer servers.
+    const ServerQuery query = prepare_server_query(state);
+    std::vector<std::size_t> order;
+    order.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (server_matches_search(shown[i], query, contexts))
+            order.push_back(i);
+    sort_server_indices(shown, order, state.sort);
+    return order;
+}
+
 ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
                                    std::vector<ServerRecord> active,
                                    std::vector<ServerRecord> hidden,
@@ -18,18 +33,10 @@ ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
 
     view.tag_options = server_tag_choices(shown);
 
-    // Filtering before sorting gives the same rows in the same order as sorting first (the
-    // sort is stable and the filter looks at one server at a time), and sorts fewer servers.
-    ServerQuery query = prepare_server_query(state);
     ServerContextIndex index;
-    if (!query.search.empty())
+    if (!prepare_server_query(state).search.empty())
         index = ServerContextIndex(contexts);
-    std::vector<std::size_t> order;
-    order.reserve(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if (server_matches_search(shown[i], query, index))
-            order.push_back(i);
-    sort_server_indices(shown, order, state.sort);
+    const std::vector<std::size_t> order = listed_server_positions(shown, state, index);
 
     view.rows.reserve(order.size());
     for (std::size_t i : order) {

@@ -5,9 +5,11 @@
 #include "tables/column_widths.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
+#include "tables/server_search.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,19 @@ struct ServersPageView {
     ServerGridWidths widths;
 };
 
+/// The servers the page lists out of `shown`, as positions in it: those that pass the list
+/// state's search and tag filter (`server_matches_search`, the responsibility texts looked up
+/// in `contexts`), in the order of `compare_servers` under the state's sort key, sorted stably.
+/// `contexts` is only read when the search is not blank. Cannot fail.
+[[nodiscard]] std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> shown,
+                                                               const ServerListState& state,
+                                                               const ServerContextIndex& contexts);
+
 /// Build the Servers page from what a refresh loaded: the visible custom columns, the active
 /// and hidden servers (consumed: their texts move into the rows), the asset contexts, the list
 /// state and the grid's current column widths. The list shown is the hidden one when the state
 /// says so, else the active one; its servers are filtered with `server_matches_search` and
-/// sorted stably with `compare_servers`. Cannot fail.
+/// sorted stably with `compare_servers` (see `listed_server_positions`). Cannot fail.
 [[nodiscard]] ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
                                    std::vector<ServerRecord> active,
                                    std::vector<ServerRecord> hidden,

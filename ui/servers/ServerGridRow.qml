@@ -106,12 +106,13 @@ Rectangle {
         FixedCell { objectName: "purpose_cell"; slot: 4; column: 5; label: "Purpose"; text: grid_row.field("purpose") }
         FixedCell { objectName: "tags_cell"; slot: 5; column: 6; label: "Tags"; text: grid_row.field("tags") }
 
+        // Counted, not given the values: a new record with as many values (a row shown
+        // for another server, a sort) then keeps its cells and only their texts change.
         Repeater {
             objectName: "custom_cells"
-            model: grid_row.custom_values
+            model: grid_row.custom_values.length
             delegate: ServerCustomCell {
-                required property string modelData
-                value: modelData
+                value: index < grid_row.custom_values.length ? grid_row.custom_values[index] : "" // qmllint disable unqualified
                 row: grid_row // qmllint disable unqualified
             }
         }

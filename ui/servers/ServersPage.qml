@@ -177,6 +177,11 @@ Item {
             cacheBuffer: Math.max(2 * page.row_height, 160)
             model: App.server_rows
             spacing: 0
+            // A keystroke in the search replaces most rows in sight: the rows that leave are
+            // set aside and shown again for the rows that come, instead of being destroyed
+            // and built anew. A row set aside is hidden (see the delegate), so it holds no
+            // focus, no tooltip and no place in the Tab order.
+            reuseItems: true
 
             // The horizontal position is the window's: Flickable's contentX
             // is positive where the window keeps 0 or a negative offset.
@@ -240,20 +245,40 @@ Item {
                 // made; keeping that order by index keeps Tab going down the
                 // list after the view has been scrolled up.
                 Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
+                // The view only stops drawing a row it sets aside; hiding it also takes it out
+                // of the focus chain and closes what its cells had open, and it gives up the
+                // keyboard focus (which hiding keeps), as destroying it did.
+                ListView.onPooled: {
+                    const focused = row.Window.activeFocusItem
+                    if (focused && page.is_inside(focused, row)) // qmllint disable unqualified
+                        focused.focus = false
+                    row.visible = false
+                }
+                ListView.onReused: {
+                    row.visible = true
+                    rows_view.keep_in_index_order(row) // qmllint disable unqualified
+                }
             }
 
             function keep_in_index_order(row) {
                 const siblings = contentItem.children
+                let previous = null
                 let next = null
                 for (let i = 0; i < siblings.length; ++i) {
                     const other = siblings[i]
-                    if (other === row || other.index === undefined || other.index <= row.index)
+                    // Rows set aside are hidden and keep the index of their last use.
+                    if (other === row || !other.visible || other.index === undefined)
                         continue
-                    if (next === null || other.index < next.index)
+                    if (other.index > row.index && (next === null || other.index < next.index))
                         next = other
+                    else if (other.index < row.index && (previous === null || other.index > previous.index))
+                        previous = other
                 }
+                // A new row comes last among the children, a reused one keeps its old place.
                 if (next !== null)
                     ItemStacking.place_before(row, next)
+                else if (previous !== null)
+                    ItemStacking.place_after(row, previous)
             }
 
             // Brings the row (and, sideways, the item) holding the keyboard

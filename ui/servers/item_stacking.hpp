@@ -20,6 +20,8 @@ public:
     /// Moves `item` directly before `sibling` in their parent's children. Does nothing when
     /// either is missing, they are the same item or they have different parents.
     Q_INVOKABLE void place_before(QQuickItem* item, QQuickItem* sibling) const;
+    /// Moves `item` directly after `sibling`, on the same terms.
+    Q_INVOKABLE void place_after(QQuickItem* item, QQuickItem* sibling) const;
 };
 
 } // namespace norva::ui

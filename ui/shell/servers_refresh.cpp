@@ -4,6 +4,8 @@
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
 #include "storage/servers.hpp"
+#include "tables/column_widths.hpp"
+#include "tables/server_search.hpp"
 #include "tables/servers_page.hpp"
 
 #include <QStringList>
@@ -20,6 +22,21 @@ namespace {
 
 int window_int(std::size_t count) {
     return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
+}
+
+/// The rows and tag choices of `servers`, each row with exactly one custom value per custom
+/// column: a record out of step with the columns must not leave the grid reading past the
+/// row's values.
+ServersListRows list_rows(const std::vector<ServerRecord>& servers, std::size_t custom_columns) {
+    ServersListRows list;
+    list.rows.reserve(static_cast<qsizetype>(servers.size()));
+    for (const ServerRecord& server : servers) {
+        ServerRowData row = server_row_from_record(server);
+        row.custom_values.resize(custom_columns);
+        list.rows.append(window_server_row(row));
+    }
+    list.tag_options = to_qstring_list(server_tag_choices(servers));
+    return list;
 }
 
 } // namespace
@@ -44,6 +61,9 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store, const Serv
     const bool reuse = snapshot.mark == mark;
     if (!reuse) {
         snapshot.mark.reset();
+        snapshot.context_index.reset();
+        snapshot.active_rows.reset();
+        snapshot.hidden_rows.reset();
         NORVA_TRY(snapshot.columns, list_custom_columns(store));
         NORVA_TRY(snapshot.hidden, list_servers(store, true));
         NORVA_TRY(snapshot.active, list_servers(store, false));
@@ -55,28 +75,37 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store, const Serv
         snapshot.mark = mark;
     }
 
-    // The page takes its own copies of the lists; the snapshot keeps them for the next change.
-    ServersPageView view = build_servers_page(snapshot.columns, snapshot.active, snapshot.hidden,
-                                              snapshot.contexts, state, server_widths_of(window));
+    const std::vector<ServerRecord>& shown = state.show_hidden ? snapshot.hidden : snapshot.active;
+    std::optional<ServersListRows>& shown_rows =
+        state.show_hidden ? snapshot.hidden_rows : snapshot.active_rows;
+    if (!shown_rows)
+        shown_rows = list_rows(shown, snapshot.columns.size());
+    // The responsibility texts are only searched by a search that is not blank.
+    if (!snapshot.context_index && !prepare_server_query(state).search.empty())
+        snapshot.context_index = ServerContextIndex(snapshot.contexts);
+    static const ServerContextIndex no_contexts;
+    const std::vector<std::size_t> listed = listed_server_positions(
+        shown, state, snapshot.context_index ? *snapshot.context_index : no_contexts);
     QList<ui::ServerRow> rows;
-    rows.reserve(static_cast<qsizetype>(view.rows.size()));
-    for (const ServerRowData& row : view.rows)
-        rows.append(window_server_row(row));
+    rows.reserve(static_cast<qsizetype>(listed.size()));
+    for (std::size_t position : listed)
+        rows.append(shown_rows->rows.at(static_cast<qsizetype>(position)));
+    const QStringList column_names = to_qstring_list(custom_column_names(snapshot.columns));
+    const ServerGridWidths widths =
+        normalize_server_column_widths(server_widths_of(window), snapshot.columns.size());
 
     // While the custom columns stay, the rows are updated by server id, so a keystroke keeps
     // the delegates of the rows that stay (their focus, tooltips and the grid's horizontal
     // position). Other columns empty the rows first, so that nothing shows rows of the old
     // columns under the new headers and widths.
-    const bool same_columns =
-        window.custom_column_names() == to_qstring_list(view.custom_column_names);
-    if (!same_columns)
+    if (window.custom_column_names() != column_names)
         window.set_server_rows({});
-    window.set_listed_server_count(window_int(view.listed_server_count));
-    window.set_hidden_server_count(window_int(view.hidden_server_count));
-    window.set_server_tag_options(to_qstring_list(view.tag_options));
-    window.set_custom_column_names(to_qstring_list(view.custom_column_names));
-    window.set_server_custom_column_count(window_int(view.custom_column_count));
-    install_server_column_widths(window, view.widths.widths);
+    window.set_listed_server_count(window_int(listed.size()));
+    window.set_hidden_server_count(window_int(snapshot.hidden.size()));
+    window.set_server_tag_options(shown_rows->tag_options);
+    window.set_custom_column_names(column_names);
+    window.set_server_custom_column_count(window_int(snapshot.columns.size()));
+    install_server_column_widths(window, widths.widths);
     // The new rows come last, once everything they are drawn with is set.
     window.server_rows()->update_by_key(std::move(rows), &ui::ServerRow::id);
     return {};

@@ -6,12 +6,27 @@
 #include "storage/store.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
+#include "tables/server_search.hpp"
 #include "window/app_window_state.hpp"
+
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace norva::shell {
 
 /// The window's record of one servers-grid row.
 ui::ServerRow window_server_row(const ServerRowData& row);
+
+/// The grid rows of one list of servers (active or hidden), converted once per read of the
+/// store, with the list's tag filter choices.
+struct ServersListRows {
+    /// One per record of the list, in the same order.
+    QList<ui::ServerRow> rows;
+    QStringList tag_options;
+};
 
 /// What the Servers page was last built from, and the store's change mark it was read at. A
 /// search keystroke, a tag or a sort change reads nothing new from the store: while the
@@ -24,6 +39,11 @@ struct ServersSnapshot {
     std::vector<ServerRecord> active;
     std::vector<ServerRecord> hidden;
     AssetContextMap contexts;
+    // Made from the records above the first time a refresh needs them, and dropped with
+    // them: a keystroke then only filters and sorts, and copies rows that share their texts.
+    std::optional<ServerContextIndex> context_index;
+    std::optional<ServersListRows> active_rows;
+    std::optional<ServersListRows> hidden_rows;
 };
 
 /// Rebuild everything the Servers page shows from the store and the list state: whether any

@@ -74,6 +74,11 @@ Item {
             return rows
         }
 
+        // The rows the view shows; the rows it has set aside for reuse are hidden.
+        function shown_rows(view) {
+            return built_rows(view).filter(row => row.visible)
+        }
+
         function fill(rows) {
             TestServers.set_server_rows(rows)
             App.listed_server_count = rows.length
@@ -234,7 +239,9 @@ Item {
             const last = view.itemAtIndex(9999)
             verify(last)
             compare(findChild(last, "name_cell").text, "srv-10000")
-            verify(built_rows(view).length <= 20)
+            verify(shown_rows(view).length <= 20, "shown " + shown_rows(view).length + " rows")
+            // The rows that left are kept for reuse, never more than were in sight.
+            verify(built_rows(view).length <= 40, "built " + built_rows(view).length + " rows")
         }
 
         // Tab goes cell by cell and row by row past the bottom of the rows
@@ -259,6 +266,33 @@ Item {
                 keyClick(Qt.Key_Backtab)
             compare(focused_row(page).index, 0)
             compare(view.contentY, 0)
+        }
+
+        // Rows that leave the view (a search shows other servers) take nothing along into
+        // the rows shown next: no focus, no stale texts, no place out of index order.
+        function test_rows_shown_for_other_servers_start_afresh() {
+            fill(servers(200))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            focus_cell(findChild(view.itemAtIndex(2), "ip_address_cell"))
+            verify(focused_row(page))
+            fill(servers(150, 1000))
+            compare(view.count, 150)
+            // No cell keeps the focus of a cell that left.
+            const focused = page.Window.activeFocusItem
+            verify(!focused || focused.objectName !== "focus_target", "a cell kept the focus")
+            const shown = shown_rows(view)
+            verify(shown.length > 0)
+            for (let i = 0; i < shown.length; ++i) {
+                compare(findChild(shown[i], "name_cell").text, "srv-" + (1000 + shown[i].index))
+                if (i > 0)
+                    verify(shown[i].index > shown[i - 1].index, "rows out of index order")
+            }
+            focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
+            for (let i = 0; i < 8 * 12; ++i)
+                keyClick(Qt.Key_Tab)
+            compare(focused_row(page).index, 12)
+            compare(findChild(focused_row(page), "name_cell").text, "srv-1012")
         }
 
         // Tab order: the toolbar's controls, the sortable headers, then the rows.

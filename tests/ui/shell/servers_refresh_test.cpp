@@ -312,6 +312,45 @@ TEST_F(ServersRefresh, ListChangesSeeEveryWriteSinceTheLastRefresh) {
     EXPECT_EQ(row_names(), (QStringList{"beta", "gamma"}));
 }
 
+// What a refresh derives from the records it read (the rows, each list's tag choices, the
+// responsibility texts searched) is as current as the records: a write since the last refresh
+// is seen by the next keystroke, and switching lists back and forth shows each list's own.
+TEST_F(ServersRefresh, WhatIsDerivedFromTheRecordsFollowsEveryWrite) {
+    const std::int64_t alpha = add_server(ServerFields{.name = "alpha", .tags = {"web"}});
+    hide(add_server(ServerFields{.name = "old", .tags = {"legacy"}}));
+    const auto save_owner = [&](const char* owner) {
+        ResponsibilityRecord record;
+        record.owner = owner;
+        ASSERT_TRUE(with_store([&](Store& store) {
+                        return save_asset_context(store.db(), "server", alpha, record);
+                    }).has_value());
+    };
+    save_owner("Carla Diaz");
+    set_list({.search = "carla", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), QStringList{"alpha"});
+
+    save_owner("Dev Patel");
+    refresh();
+    EXPECT_TRUE(row_names().isEmpty());
+    set_list({.search = "patel", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(row_names(), QStringList{"alpha"});
+
+    set_list({.search = "", .tag_filter = "", .sort = 0, .show_hidden = true});
+    refresh();
+    EXPECT_EQ(row_names(), QStringList{"old"});
+    EXPECT_EQ(window.server_tag_options(), QStringList{"legacy"});
+    set_list({.search = "", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    EXPECT_EQ(window.server_tag_options(), QStringList{"web"});
+
+    run_sql("UPDATE server_records SET name = 'alpha-2', tags = 'db' WHERE name = 'alpha'");
+    refresh();
+    EXPECT_EQ(row_names(), QStringList{"alpha-2"});
+    EXPECT_EQ(window.server_tag_options(), QStringList{"db"});
+}
+
 // A second connection of its own (the demo workspace) never gets the other one's servers.
 TEST_F(ServersRefresh, AnotherStoreIsReadAfresh) {
     add_server("alpha");
