@@ -30,6 +30,24 @@ Item {
         }
     }
 
+    // The form in a scrolling panel, as the record panel holds it.
+    Component {
+        id: scrolled_form_component
+        Flickable {
+            readonly property alias form: scrolled_form
+            width: 420
+            height: 300
+            clip: true
+            contentWidth: width
+            contentHeight: scrolled_form.implicitHeight
+            RecordEditorForm {
+                id: scrolled_form
+                x: 14
+                width: 400
+            }
+        }
+    }
+
     TestCase {
         id: test_case
         name: "RecordEditorPresence"
@@ -324,6 +342,43 @@ Item {
             compare(note.item !== null, data.count === 0)
             verify(waitForItemPolished(part(form, "server_rows")))
             compare(part(form, "server_rows").implicitHeight + 8, data.count === 0 ? 72 : 64 * data.count)
+        }
+
+        // A wheel over the server list scrolls the list while it has rows out of
+        // sight, and the panel around it while every row is in sight.
+        function test_wheel_over_the_server_list_data() {
+            return [
+                { tag: "no servers", count: 0, list_scrolls: false },
+                { tag: "three servers", count: 3, list_scrolls: false },
+                { tag: "ten servers", count: 10, list_scrolls: true },
+            ]
+        }
+
+        function test_wheel_over_the_server_list(data) {
+            const rows = []
+            for (let i = 0; i < data.count; ++i)
+                rows.push({ label: "srv-" + i, id: i + 1, selected: false })
+            TestRecordEditor.set_host_choices(rows)
+            record({ kind: 0 })
+            const panel = createTemporaryObject(scrolled_form_component, root)
+            verify(panel)
+            verify(waitForItemPolished(panel.form))
+            const list = part(panel.form, "server_list")
+            const view = list.contentItem
+            // The panel ends just below the list, so the list is in sight and the
+            // rest of the form is not.
+            panel.height = list.mapToItem(panel.form, 0, list.height).y + 10
+            const at = list.mapToItem(panel, list.width / 2, Math.min(list.height / 2, 30))
+            verify(at.y > 0 && at.y < panel.height, "the list is in sight")
+            verify(panel.contentHeight > panel.height, "the panel has room to scroll")
+            mouseWheel(panel, at.x, at.y, 0, -120)
+            if (data.list_scrolls) {
+                tryVerify(() => view.contentY > 0 && !view.moving, 3000)
+                compare(panel.contentY, 0)
+            } else {
+                tryVerify(() => panel.contentY > 0 && !panel.moving, 3000)
+                compare(view.contentY, 0)
+            }
         }
 
         function test_ticking_a_server_writes_only_its_row() {

@@ -40,6 +40,10 @@ ColumnLayout {
         Layout.minimumHeight: block.list_height
         Layout.maximumHeight: block.list_height
 
+        // While every row is in sight the list has nothing to scroll: the wheel
+        // then passes on and scrolls the panel around it.
+        wheelEnabled: contentHeight > availableHeight
+
         // 4 px of padding on every side of the rows.
         Item {
             implicitWidth: list.availableWidth
