@@ -1,5 +1,7 @@
 #include "storage/import/sheet_cells.hpp"
 #include "storage/import/workbook_readers.hpp"
+#include "storage/import/xlsx_inline_strings.hpp"
+#include "storage/import/xlsx_relative_targets.hpp"
 #include "storage/import/xml_attribute.hpp"
 #include "storage/import/zip_reader.hpp"
 #include "storage/text.hpp"
@@ -16,6 +18,7 @@
 #include <exception>
 #include <stdexcept>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -253,12 +256,23 @@ std::vector<orcus::spreadsheet::sheet_t> xlsx_sheet_positions(std::string_view b
 template <typename Filter> ImportResult<ImportTable> read_with(std::string_view bytes) {
     if (auto sized = check_zip_inflated_size(bytes); !sized)
         return std::unexpected(sized.error());
+    constexpr bool xlsx = std::is_same_v<Filter, orcus::orcus_xlsx>;
+    // orcus finds no cells behind absolute relationship targets: such a workbook is read
+    // from a copy with relative ones.
+    std::optional<std::string> relinked;
+    if constexpr (xlsx) {
+        auto copy = xlsx_with_relative_targets(bytes);
+        if (!copy)
+            return std::unexpected(copy.error());
+        relinked = std::move(*copy);
+    }
+    const std::string_view source = relinked ? std::string_view(*relinked) : bytes;
     Factory factory;
-    if constexpr (std::is_same_v<Filter, orcus::orcus_xlsx>)
-        factory.set_formula_sheets(xlsx_sheet_positions(bytes));
+    if constexpr (xlsx)
+        factory.set_formula_sheets(xlsx_sheet_positions(source));
     try {
         Filter filter(&factory);
-        filter.read_stream(bytes);
+        filter.read_stream(source);
     } catch (const StopReading&) {
         // The cells say which limit was passed.
     } catch (const std::exception& e) {
@@ -268,6 +282,14 @@ template <typename Filter> ImportResult<ImportTable> read_with(std::string_view 
     }
     if (!factory.has_sheets())
         return import_failure(ImportErrorKind::MissingData);
+    if constexpr (xlsx) {
+        // orcus skips inline strings; they are read here (a limit passed there is reported
+        // by the table, like one passed while orcus read).
+        if (!factory.cells().overflow()) {
+            if (auto added = add_xlsx_inline_strings(source, factory.cells()); !added)
+                return std::unexpected(added.error());
+        }
+    }
     return std::move(factory.cells()).build();
 }
 

@@ -1,6 +1,6 @@
 #include "storage/import/sheet_cells.hpp"
 #include "storage/import/workbook_readers.hpp"
-#include "storage/import/xml_attribute.hpp"
+#include "storage/import/workbook_relationships.hpp"
 #include "storage/import/zip_reader.hpp"
 #include "storage/text.hpp"
 
@@ -173,27 +173,6 @@ ImportResult<ImportTable> broken(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
 
-/// The part name of the sheet with relationship `id` in the workbook's relationships.
-std::optional<std::string> sheet_part(std::string_view rels, const std::string& id) {
-    std::size_t pos = 0;
-    while ((pos = rels.find("<Relationship", pos)) != std::string_view::npos) {
-        auto end = rels.find('>', pos);
-        if (end == std::string_view::npos)
-            break;
-        std::string_view tag = rels.substr(pos, end - pos);
-        pos = end;
-        if (xml_attribute(tag, "Id") != id)
-            continue;
-        std::string target = xml_attribute(tag, "Target");
-        if (target.empty())
-            return std::nullopt;
-        if (target.front() == '/')
-            return target.substr(1);
-        return "xl/" + target;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
@@ -204,12 +183,7 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
         return std::unexpected(sized.error());
     // Declared sizes can lie; the parts read are counted as they inflate.
     std::uint64_t budget = kMaxInflatedBytes;
-    auto read_part = [&](const std::string& name) -> ImportResult<std::string> {
-        auto part = archive->read(name, budget);
-        if (part)
-            budget -= part->size();
-        return part;
-    };
+    auto read_part = [&](const std::string& name) { return archive->read_counted(name, budget); };
 
     auto workbook = read_part("xl/workbook.bin");
     if (!workbook)
@@ -235,7 +209,7 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     auto rels = read_part("xl/_rels/workbook.bin.rels");
     if (!rels)
         return std::unexpected(rels.error());
-    auto sheet_name = sheet_part(*rels, *first_sheet_id);
+    auto sheet_name = workbook_relationship_part(*rels, *first_sheet_id);
     if (!sheet_name)
         return broken("the first sheet has no part");
 

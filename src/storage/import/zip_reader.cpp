@@ -33,6 +33,15 @@ bool ZipReader::has(const std::string& name) const {
     return zip_name_locate(m_archive.get(), name.c_str(), 0) >= 0;
 }
 
+std::vector<std::string> ZipReader::names() const {
+    std::vector<std::string> out;
+    const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(m_archive.get(), static_cast<zip_uint64_t>(i), 0))
+            out.emplace_back(name);
+    return out;
+}
+
 ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) const {
     std::uint64_t total = 0;
     zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
@@ -70,6 +79,14 @@ ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t
     if (n < 0)
         return import_failure(ImportErrorKind::Spreadsheet, "damaged part " + name);
     return out;
+}
+
+ImportResult<std::string> ZipReader::read_counted(const std::string& name,
+                                                std::uint64_t& budget) const {
+    auto part = read(name, budget);
+    if (part)
+        budget -= part->size();
+    return part;
 }
 
 ImportResult<void> check_zip_inflated_size(std::string_view bytes) {

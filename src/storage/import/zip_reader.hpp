@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 
@@ -18,6 +19,8 @@ public:
 
     /// True when the archive holds an entry of exactly this name.
     [[nodiscard]] bool has(const std::string& name) const;
+    /// The names of the archive's entries, in the archive's order.
+    [[nodiscard]] std::vector<std::string> names() const;
     /// Check the sizes the archive declares: `Spreadsheet` when an entry claims more
     /// compressed bytes than the archive holds, `TooLarge` when the entries would inflate to
     /// more than `max_inflated` bytes together.
@@ -26,6 +29,10 @@ public:
     /// inflates to more than `max_bytes` (whatever its header declares).
     [[nodiscard]] ImportResult<std::string> read(const std::string& name,
                                                  std::uint64_t max_bytes) const;
+    /// As `read`, with what is left of a budget shared by several reads as the limit; the
+    /// budget shrinks by the bytes read.
+    [[nodiscard]] ImportResult<std::string> read_counted(const std::string& name,
+                                                         std::uint64_t& budget) const;
 
 private:
     struct Closer {

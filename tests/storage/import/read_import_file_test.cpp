@@ -1,10 +1,9 @@
 #include "storage/import/read_import_file.hpp"
 
 #include "support/temp_dir.hpp"
+#include "support/zip_archive.hpp"
 
 #include <gtest/gtest.h>
-
-#include <zip.h>
 
 #include <chrono>
 #include <string>
@@ -132,28 +131,11 @@ TEST_F(ReadImportFile, SizeLimitComesBeforeTheExtension) {
 
 /// A zip whose entries inflate from a few hundred kilobytes to `inflated` bytes each.
 std::string zip_bomb(const std::vector<std::string>& entries, std::size_t inflated) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_source_keep(out);
-    zip_t* archive = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-    std::string data(inflated, ' ');
-    for (const auto& entry : entries) {
-        zip_source_t* content = zip_source_buffer(archive, data.data(), data.size(), 0);
-        auto index = zip_file_add(archive, entry.c_str(), content, ZIP_FL_OVERWRITE);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
-    }
-    zip_close(archive);
-    zip_source_open(out);
-    zip_source_seek(out, 0, SEEK_END);
-    auto size = zip_source_tell(out);
-    zip_source_seek(out, 0, SEEK_SET);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    zip_source_read(out, bytes.data(), static_cast<zip_uint64_t>(size));
-    zip_source_close(out);
-    zip_source_free(out);
-    zip_error_fini(&error);
-    return bytes;
+    const std::string data(inflated, ' ');
+    std::vector<test::ZipEntry> parts;
+    for (const auto& entry : entries)
+        parts.emplace_back(entry, data);
+    return test::zip_archive(parts);
 }
 
 TEST_F(ReadImportFile, ZipBombsAreRefusedQuickly) {
