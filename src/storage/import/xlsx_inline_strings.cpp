@@ -6,10 +6,8 @@
 #include "storage/import/zip_reader.hpp"
 #include "storage/text.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 namespace norva {
 namespace {
@@ -35,53 +33,6 @@ std::optional<CellAt> parse_cell_reference(std::string_view text) {
     if (i != text.size() || column == 0 || column > 16384 || row == 0 || row > 1048576)
         return std::nullopt;
     return CellAt{static_cast<std::uint32_t>(row - 1), static_cast<std::uint32_t>(column - 1)};
-}
-
-/// Character data with the predefined entities and character references expanded. A
-/// reference that is not one of them is kept as written.
-void append_character_data(std::string& out, std::string_view data) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        if (data[i] != '&') {
-            out.push_back(data[i]);
-            continue;
-        }
-        const std::string_view rest = data.substr(i);
-        bool expanded = false;
-        for (auto [entity, c] : kEntities) {
-            if (rest.starts_with(entity)) {
-                out.push_back(c);
-                i += entity.size() - 1;
-                expanded = true;
-                break;
-            }
-        }
-        if (!expanded && rest.starts_with("&#")) {
-            const auto end = rest.find(';');
-            const bool hex = rest.size() > 2 && (rest[2] == 'x' || rest[2] == 'X');
-            std::uint32_t code = 0;
-            bool digits = end != std::string_view::npos && end > (hex ? 3u : 2u) && end <= 12;
-            for (std::size_t k = hex ? 3 : 2; digits && k < end; ++k) {
-                const char d = rest[k];
-                const int value = d >= '0' && d <= '9'               ? d - '0'
-                                  : hex && d >= 'a' && d <= 'f'      ? d - 'a' + 10
-                                  : hex && d >= 'A' && d <= 'F'      ? d - 'A' + 10
-                                                                     : -1;
-                if (value < 0)
-                    digits = false;
-                else
-                    code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(value);
-            }
-            if (digits && code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                text::append_utf8(out, static_cast<char32_t>(code));
-                i += end;
-                expanded = true;
-            }
-        }
-        if (!expanded)
-            out.push_back('&');
-    }
 }
 
 /// The text of an inline string (`<is>...</is>`): its `<t>` runs in order, whether bare or
@@ -115,7 +66,7 @@ std::string inline_string_text(std::string_view is) {
         const auto close = is.find("</t>", open_end);
         if (close == std::string_view::npos)
             break;
-        append_character_data(text, is.substr(open_end + 1, close - open_end - 1));
+        append_xml_text(text, is.substr(open_end + 1, close - open_end - 1), true);
         at = close + 4;
     }
     return text;
@@ -170,12 +121,9 @@ ImportResult<bool> add_xlsx_inline_strings(std::string_view workbook_bytes, Shee
             break;
         const std::string_view tag = xml.substr(at, tag_end - at);
         if (tag.starts_with("<row") && (tag.size() == 4 || tag[4] == ' ' || tag[4] == '/')) {
-            const std::string r = xml_attribute(tag, "r");
             long long number = 0;
-            if (!r.empty() && r.size() <= 7 && std::all_of(r.begin(), r.end(), [](char c) {
-                    return c >= '0' && c <= '9';
-                }))
-                number = std::stoll(r);
+            if (!text::parse_int64(xml_attribute(tag, "r"), number) || number > 1048576)
+                number = 0;
             row = number > 0 ? static_cast<std::uint32_t>(number - 1) : (seen_row ? row + 1 : 0);
             seen_row = true;
             next_column = 0;

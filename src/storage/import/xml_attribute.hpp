@@ -9,4 +9,9 @@ namespace norva {
 /// predefined entities expanded; "" when absent. Nothing is ever resolved from outside.
 [[nodiscard]] std::string xml_attribute(std::string_view tag, std::string_view name);
 
+/// Appends XML text with the five predefined entities expanded and, when
+/// `character_references` is set, numeric references ("&#233;", "&#x2713;") as UTF-8. Any
+/// other reference is kept as written.
+void append_xml_text(std::string& out, std::string_view text, bool character_references);
+
 } // namespace norva
