@@ -28,6 +28,17 @@ std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int 
     return path;
 }
 
+std::filesystem::path write_template_csv(const std::filesystem::path& dir, int rows) {
+    auto path = dir / ("template-" + std::to_string(rows) + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    out << "Name,IP Address,Ports,Environment,Status,Purpose,Tags,Notes\n";
+    for (int r = 0; r < rows; ++r)
+        out << "server-" << r << ",10." << (r / 65536) % 256 << "." << (r / 256) % 256 << "."
+            << r % 256 << ",22,production,active,Web server " << r << ",\"web, linux\",Rack "
+            << r % 40 << "\n";
+    return path;
+}
+
 std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns) {
     auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) + ".xlsx");
     std::vector<std::string> strings;

@@ -10,6 +10,10 @@ namespace norva::bench {
 std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int columns,
                                 int filler_width);
 
+/// A CSV of `rows` servers in the shape of the servers import template: name, address, port 22,
+/// environment, status, purpose, tags and notes (a custom column), in `dir`.
+std::filesystem::path write_template_csv(const std::filesystem::path& dir, int rows);
+
 /// A minimal xlsx workbook of `rows` × `columns` shared-string cells (name, address, ports,
 /// then fillers) in `dir`, written with libzip.
 std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns);

@@ -3,7 +3,7 @@
 //  - loading a 10,000 × 32 xlsx workbook (read on a worker thread, header guessing included),
 //    with the longest pause of the window's event loop meanwhile;
 //  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
-//    included.
+//    included: once with the columns of the servers import template, once with 32 columns.
 #include "generated_tables.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -46,22 +47,55 @@ template <typename Done> qint64 run_until(Done done) {
     return longest;
 }
 
-int run_bench(const fs::path& folder) {
-    const fs::path xlsx = bench::write_xlsx(folder, 10000, 32);
-    const fs::path csv = bench::write_csv(folder, 4000, 32, 8);
-    Result<Store> store = open_store_in(folder / "data");
+/// The window's side of one workspace: its store, the servers page and the import dialog.
+struct ImportWindow {
+    explicit ImportWindow(Store store)
+        : workspace(std::move(store)), navigation(window), servers(window, workspace, navigation),
+          controller(window, workspace, servers, shell::qt_import_file_dialogs()) {}
+
+    shell::Workspace workspace;
+    ui::AppWindowState window{nullptr};
+    shell::Navigation navigation;
+    shell::ServersController servers;
+    shell::ImportController controller;
+};
+
+std::unique_ptr<ImportWindow> open_window(const fs::path& data) {
+    Result<Store> store = open_store_in(data);
     if (!store) {
         std::printf("cannot open a store: %s\n", error_message(store.error()).c_str());
-        return 1;
+        return nullptr;
     }
-    shell::Workspace workspace(std::move(*store));
-    ui::AppWindowState window(nullptr);
-    shell::Navigation navigation(window);
-    shell::ServersController servers(window, workspace, navigation);
-    shell::ImportController controller(window, workspace, servers, shell::qt_import_file_dialogs());
-    if (!servers.refresh())
-        return 1;
+    auto opened = std::make_unique<ImportWindow>(std::move(*store));
+    if (!opened->servers.refresh())
+        return nullptr;
+    return opened;
+}
 
+/// Imports `csv` into a store of its own, from the press of Import to the refreshed page.
+bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
+    auto opened = open_window(data);
+    if (!opened)
+        return false;
+    ui::AppWindowState& window = opened->window;
+    window.invoke_open_import_dialog(false);
+    window.invoke_load_import_file(QString::fromStdString(csv.string()));
+    run_until([&] { return !window.import_loading(); });
+    QElapsedTimer took;
+    took.start();
+    window.invoke_run_import();
+    const qint64 total = took.elapsed();
+    std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (%s)\n", label,
+                static_cast<long long>(total), window.status_text().toStdString().c_str());
+    return !window.status_is_error();
+}
+
+int run_bench(const fs::path& folder) {
+    const fs::path xlsx = bench::write_xlsx(folder, 10000, 32);
+    auto opened = open_window(folder / "load");
+    if (!opened)
+        return 1;
+    ui::AppWindowState& window = opened->window;
     for (int round = 1; round <= 3; ++round) {
         window.invoke_open_import_dialog(false);
         QElapsedTimer took;
@@ -74,22 +108,13 @@ int run_bench(const fs::path& folder) {
             round, static_cast<long long>(took.elapsed()), static_cast<long long>(stall),
             window.import_status().toStdString().c_str());
     }
-
-    window.invoke_open_import_dialog(false);
-    window.invoke_load_import_file(QString::fromStdString(csv.string()));
-    run_until([&] { return !window.import_loading(); });
-    QElapsedTimer took;
-    took.start();
-    window.invoke_run_import();
-    const qint64 total = took.elapsed();
-    std::printf("import 4,000 servers with the page refresh: %lld ms (%s)\n",
-                static_cast<long long>(total), window.status_text().toStdString().c_str());
-    took.restart();
-    if (!servers.refresh())
-        return 1;
-    std::printf("  of which the Servers page refresh: about %lld ms\n",
-                static_cast<long long>(took.elapsed()));
-    return window.status_is_error() ? 1 : 0;
+    // Two tables, each into a fresh store (together they would pass the inventory's limit on
+    // pending services): the template's columns, and 32 columns of which 29 become custom
+    // columns, so every server also gets 29 custom values, each with its history row.
+    bool ok = time_import(folder / "template", bench::write_template_csv(folder, 4000),
+                          "template columns");
+    ok = time_import(folder / "wide", bench::write_csv(folder, 4000, 32, 8), "32 columns") && ok;
+    return ok ? 0 : 1;
 }
 
 } // namespace
