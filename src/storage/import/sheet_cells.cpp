@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace norva {
 
@@ -59,9 +60,13 @@ ImportResult<ImportTable> SheetCells::build() && {
     std::size_t width = static_cast<std::size_t>(m_max_column - m_min_column) + 1;
     if (width > kImportMaxColumns)
         return import_failure(ImportErrorKind::TooManyColumns);
-    std::ranges::stable_sort(m_cells, [](const Cell& a, const Cell& b) {
+    // Most readers hand the cells over in reading order already; only a sheet read in two
+    // passes (xlsx inline strings after the rest) needs sorting.
+    auto reading_order = [](const Cell& a, const Cell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::ranges::is_sorted(m_cells, reading_order))
+        std::ranges::stable_sort(m_cells, reading_order);
 
     ImportTableBuilder builder;
     std::size_t i = 0;

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace norva {
 
@@ -37,7 +37,9 @@ private:
         std::uint32_t column;
         std::string text;
     };
-    std::vector<Cell> m_cells;
+    // A deque, not a vector: a sheet hands over up to a million cells one by one, and a
+    // vector would move every cell's text again at each doubling.
+    std::deque<Cell> m_cells;
     std::size_t m_text_bytes = 0;
     std::uint32_t m_min_column = UINT32_MAX;
     std::uint32_t m_max_column = 0;

@@ -4,6 +4,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 namespace norva {
 
 void ZipReader::Closer::operator()(zip* archive) const {
@@ -66,6 +68,13 @@ ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t
     if (!file)
         return import_failure(ImportErrorKind::Spreadsheet, "missing part " + name);
     std::string out;
+    // Room for the size the entry declares, so a sheet of many megabytes is not moved and
+    // faulted in again at every doubling. The declaration is only a hint: what is read is
+    // still counted against `max_bytes` below.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(m_archive.get(), name.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, max_bytes)));
     char buffer[65536];
     zip_int64_t n = 0;
     while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
