@@ -6,6 +6,8 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -60,45 +62,58 @@ struct SourceCloser {
     void operator()(zip_source_t* source) const { zip_source_free(source); }
 };
 
-ImportResult<std::string> stored_archive(const std::vector<std::pair<std::string, std::string>>& parts) {
+/// A copy of the archive with the named parts replaced. libzip copies every other entry as it
+/// is stored, still compressed, so a sheet of many megabytes is neither inflated nor packed
+/// again.
+ImportResult<std::string> with_replaced_parts(
+    std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& replacements) {
+    // libzip may write the new archive over the old one in place (it keeps the unchanged
+    // start), so it works on a copy of the bytes that it owns and frees.
+    void* data = std::malloc(bytes.empty() ? 1 : bytes.size());
+    if (!data)
+        return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
+    std::memcpy(data, bytes.data(), bytes.size());
     zip_error_t error;
     zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceCloser> out(zip_source_buffer_create(nullptr, 0, 0, &error));
+    std::unique_ptr<zip_source_t, SourceCloser> io(
+        zip_source_buffer_create(data, bytes.size(), 1, &error));
     zip_error_fini(&error);
-    if (!out)
+    if (!io) {
+        std::free(data);
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
-    zip_source_keep(out.get());
-    zip_t* archive = zip_open_from_source(out.get(), ZIP_TRUNCATE, nullptr);
+    }
+    // The archive writes its new form into this source on closing; it stays ours to read.
+    zip_source_keep(io.get());
+    zip_t* archive = zip_open_from_source(io.get(), 0, nullptr);
     if (!archive)
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
-    for (const auto& [name, content] : parts) {
-        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
-        const zip_int64_t index =
-            source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE) : -1;
-        if (index < 0) {
+    for (const auto& [name, content] : replacements) {
+        const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+        zip_source_t* source =
+            index >= 0 ? zip_source_buffer(archive, content.data(), content.size(), 0) : nullptr;
+        if (!source || zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
             return import_failure(ImportErrorKind::Spreadsheet, "cannot copy part " + name);
         }
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
     }
     if (zip_close(archive) != 0) {
         zip_discard(archive);
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
     }
-    if (zip_source_open(out.get()) != 0)
+    if (zip_source_open(io.get()) != 0)
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
-    zip_source_seek(out.get(), 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(out.get());
-    zip_source_seek(out.get(), 0, SEEK_SET);
-    std::string bytes(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    zip_source_seek(io.get(), 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(io.get());
+    zip_source_seek(io.get(), 0, SEEK_SET);
+    std::string copy(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
     const zip_int64_t read =
-        size > 0 ? zip_source_read(out.get(), bytes.data(), static_cast<zip_uint64_t>(size)) : 0;
-    zip_source_close(out.get());
+        size > 0 ? zip_source_read(io.get(), copy.data(), static_cast<zip_uint64_t>(size)) : 0;
+    zip_source_close(io.get());
     if (read != size)
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
-    return bytes;
+    return copy;
 }
 
 } // namespace
@@ -129,32 +144,21 @@ ImportResult<std::optional<std::string>> xlsx_with_relative_targets(std::string_
         return std::unexpected(archive.error());
     std::uint64_t budget = kMaxInflatedBytes;
     auto read_part = [&](const std::string& name) { return archive->read_counted(name, budget); };
-    // The relationships parts are small: they are read first, and the rest (the sheets) only
-    // when one of them needs rewriting.
-    const std::vector<std::string> names = archive->names();
-    std::vector<std::pair<std::string, std::string>> parts(names.size());
-    bool rewritten = false;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!names[i].ends_with(".rels"))
+    // Only the relationships parts are read, and only those that name an absolute target
+    // are replaced.
+    std::vector<std::pair<std::string, std::string>> replacements;
+    for (const std::string& name : archive->names()) {
+        if (!name.ends_with(".rels"))
             continue;
-        auto content = read_part(names[i]);
+        auto content = read_part(name);
         if (!content)
             return std::unexpected(content.error());
-        if (rewrite_targets(names[i], *content))
-            rewritten = true;
-        parts[i] = {names[i], std::move(*content)};
+        if (rewrite_targets(name, *content))
+            replacements.emplace_back(name, std::move(*content));
     }
-    if (!rewritten)
+    if (replacements.empty())
         return std::optional<std::string>();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i].ends_with(".rels"))
-            continue;
-        auto content = read_part(names[i]);
-        if (!content)
-            return std::unexpected(content.error());
-        parts[i] = {names[i], std::move(*content)};
-    }
-    auto copy = stored_archive(parts);
+    auto copy = with_replaced_parts(workbook_bytes, replacements);
     if (!copy)
         return std::unexpected(copy.error());
     return std::optional<std::string>(std::move(*copy));

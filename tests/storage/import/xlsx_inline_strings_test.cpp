@@ -1,11 +1,13 @@
 #include "storage/import/workbook_readers.hpp"
 #include "storage/import/workbook_relationships.hpp"
 #include "storage/import/xlsx_relative_targets.hpp"
+#include "storage/import/zip_reader.hpp"
 
 #include "support/zip_archive.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,11 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 /// A workbook as writers without a shared string table make it: one sheet whose rows are
-/// `sheet_data`, its relationship target written as `target`.
+/// `sheet_data`, its relationship target written as `target`. openpyxl stores the sheet
+/// before the relationships parts; `sheet_first` puts it there.
 std::string workbook(const std::string& sheet_data,
                      const std::string& target = "/xl/worksheets/sheet1.xml",
-                     const std::string& shared_strings = "") {
+                     const std::string& shared_strings = "", bool sheet_first = false) {
     const std::string content_types =
         R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -53,6 +56,8 @@ std::string workbook(const std::string& sheet_data,
                                         {"xl/worksheets/sheet1.xml", sheet}};
     if (!shared_strings.empty())
         entries.emplace_back("xl/sharedStrings.xml", shared_strings);
+    if (sheet_first)
+        std::rotate(entries.begin(), entries.begin() + 4, entries.begin() + 5);
     return test::zip_archive(entries);
 }
 
@@ -147,6 +152,44 @@ TEST(WorkbookRelationships, AbsoluteTargetsBecomeRelativeToTheirSource) {
                           Case{"xl/", "styles.xml", "styles.xml"},
                           Case{"xl/worksheets/", "https://example.net/a", "https://example.net/a"}})
         EXPECT_EQ(relative_relationship_target(c.folder, c.target), c.relative) << c.target;
+}
+
+// The copy is written by libzip, which may reuse the buffer it reads from: the caller's bytes
+// must come out as they went in, and the copy must hold the same sheet behind relative targets.
+TEST(WorkbookRelationships, TheRelinkedCopyLeavesTheOriginalAsItWas) {
+    std::string sheet_data;
+    for (int row = 1; row <= 200; ++row)
+        sheet_data += R"(<row r=")" + std::to_string(row) + R"(">)" +
+                      inline_cell("A" + std::to_string(row), "<t>web-" + std::to_string(row) + "</t>") +
+                      "</row>";
+    for (const bool sheet_first : {false, true}) {
+        const std::string original = workbook(sheet_data, "/xl/worksheets/sheet1.xml", "", sheet_first);
+        const std::string bytes = original;
+        auto copy = xlsx_with_relative_targets(bytes);
+        ASSERT_TRUE(copy) << import_error_message(copy.error());
+        ASSERT_TRUE(copy->has_value());
+        EXPECT_EQ(bytes, original);
+
+        auto before = ZipReader::open(bytes);
+        auto after = ZipReader::open(**copy);
+        ASSERT_TRUE(before && after);
+        EXPECT_EQ(after->names(), before->names());
+        auto rels = after->read("xl/_rels/workbook.xml.rels", 1 << 20);
+        ASSERT_TRUE(rels);
+        EXPECT_NE(rels->find(R"(Target="worksheets/sheet1.xml")"), std::string::npos) << *rels;
+        auto sheet_before = before->read("xl/worksheets/sheet1.xml", 1 << 20);
+        auto sheet_after = after->read("xl/worksheets/sheet1.xml", 1 << 20);
+        ASSERT_TRUE(sheet_before && sheet_after);
+        EXPECT_EQ(*sheet_after, *sheet_before);
+        auto table = read_xlsx_workbook(bytes);
+        ASSERT_TRUE(table) << import_error_message(table.error());
+        EXPECT_EQ(table->rows.size(), 199u);
+    }
+
+    // A workbook with relative targets only needs no copy.
+    auto relative = xlsx_with_relative_targets(workbook(sheet_data, "worksheets/sheet1.xml"));
+    ASSERT_TRUE(relative);
+    EXPECT_FALSE(relative->has_value());
 }
 
 TEST(WorkbookRelationships, ResolveTargetsAgainstTheWorkbookFolder) {
