@@ -39,8 +39,11 @@ std::filesystem::path write_template_csv(const std::filesystem::path& dir, int r
     return path;
 }
 
-std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns) {
-    auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) + ".xlsx");
+std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns,
+                                 XlsxStrings strings_kind) {
+    const bool inline_strings = strings_kind == XlsxStrings::Inline;
+    auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) +
+                       (inline_strings ? "-inline" : "") + ".xlsx");
     std::vector<std::string> strings;
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://"
                         "schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
@@ -64,6 +67,11 @@ std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int
                 text = "22";
             else
                 text = "value " + std::to_string(r * columns + c);
+            if (inline_strings) {
+                sheet += "<c r=\"" + column_name(c) + std::to_string(r + 1) +
+                         "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+                continue;
+            }
             sheet += "<c r=\"" + column_name(c) + std::to_string(r + 1) + "\" t=\"s\"><v>" +
                      std::to_string(strings.size()) + "</v></c>";
             strings.push_back(std::move(text));
@@ -76,6 +84,10 @@ std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int
     for (const auto& text : strings)
         shared += "<si><t>" + text + "</t></si>";
     shared += "</sst>";
+    // Writers without a shared string table (openpyxl, so pandas) also name the sheet by an
+    // absolute path.
+    const std::string sheet_target =
+        inline_strings ? "/xl/worksheets/sheet1.xml" : "worksheets/sheet1.xml";
     const std::vector<std::pair<std::string, std::string>> parts{
         {"[Content_Types].xml",
          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
@@ -98,10 +110,10 @@ std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int
          "2006/relationships\"><sheets><sheet name=\"Servers\" sheetId=\"1\" r:id=\"rId1\"/>"
          "</sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+         std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
          "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
-         "openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/"
-         "sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+         "openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"") +
+             sheet_target + "\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
          "officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
          "</Relationships>"},
         {"xl/worksheets/sheet1.xml", std::move(sheet)},

@@ -14,8 +14,13 @@ std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int 
 /// environment, status, purpose, tags and notes (a custom column), in `dir`.
 std::filesystem::path write_template_csv(const std::filesystem::path& dir, int rows);
 
-/// A minimal xlsx workbook of `rows` × `columns` shared-string cells (name, address, ports,
-/// then fillers) in `dir`, written with libzip.
-std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns);
+/// How a generated workbook stores its texts: in the shared string table, as spreadsheet
+/// programs do, or inline in the sheet, as openpyxl (and so pandas) does.
+enum class XlsxStrings { Shared, Inline };
+
+/// A minimal xlsx workbook of `rows` × `columns` text cells (name, address, ports, then
+/// fillers) in `dir`, written with libzip.
+std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns,
+                                 XlsxStrings strings = XlsxStrings::Shared);
 
 } // namespace norva::bench

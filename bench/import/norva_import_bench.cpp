@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     int rc = run(norva::bench::write_csv(dir, 10000, 90, 20), false);
     rc |= run(norva::bench::write_xlsx(dir, 10000, 32), false);
+    rc |= run(norva::bench::write_xlsx(dir, 10000, 32, norva::bench::XlsxStrings::Inline), false);
     rc |= run(norva::bench::write_template_csv(dir, 4000), true);
     rc |= run(norva::bench::write_csv(dir, 4000, 32, 8), true);
     std::filesystem::remove_all(dir);

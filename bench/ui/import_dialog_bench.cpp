@@ -1,7 +1,8 @@
 // The import dialog's two slow paths as the window runs them, timed from the callback to the
 // last window property written:
 //  - loading a 10,000 × 32 xlsx workbook (read on a worker thread, header guessing included),
-//    with the longest pause of the window's event loop meanwhile;
+//    with the longest pause of the window's event loop meanwhile, its texts once in the shared
+//    string table and once inline;
 //  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
 //    included: once with the columns of the servers import template, once with 32 columns.
 #include "generated_tables.hpp"
@@ -91,22 +92,29 @@ bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
 }
 
 int run_bench(const fs::path& folder) {
-    const fs::path xlsx = bench::write_xlsx(folder, 10000, 32);
     auto opened = open_window(folder / "load");
     if (!opened)
         return 1;
     ui::AppWindowState& window = opened->window;
-    for (int round = 1; round <= 3; ++round) {
-        window.invoke_open_import_dialog(false);
-        QElapsedTimer took;
-        took.start();
-        window.invoke_load_import_file(QString::fromStdString(xlsx.string()));
-        const qint64 stall =
-            run_until([&] { return window.import_loaded() || !window.import_status().isEmpty(); });
-        std::printf(
-            "load 10,000 x 32 xlsx, round %d: %lld ms (longest event-loop pause %lld ms) %s\n",
-            round, static_cast<long long>(took.elapsed()), static_cast<long long>(stall),
-            window.import_status().toStdString().c_str());
+    const struct {
+        bench::XlsxStrings strings;
+        const char* label;
+    } workbooks[] = {{bench::XlsxStrings::Shared, "shared strings"},
+                     {bench::XlsxStrings::Inline, "inline strings (as openpyxl writes it)"}};
+    for (const auto& workbook : workbooks) {
+        const fs::path xlsx = bench::write_xlsx(folder, 10000, 32, workbook.strings);
+        for (int round = 1; round <= 3; ++round) {
+            window.invoke_open_import_dialog(false);
+            QElapsedTimer took;
+            took.start();
+            window.invoke_load_import_file(QString::fromStdString(xlsx.string()));
+            const qint64 stall = run_until(
+                [&] { return window.import_loaded() || !window.import_status().isEmpty(); });
+            std::printf("load 10,000 x 32 xlsx, %s, round %d: %lld ms (longest event-loop pause "
+                        "%lld ms) %s\n",
+                        workbook.label, round, static_cast<long long>(took.elapsed()),
+                        static_cast<long long>(stall), window.import_status().toStdString().c_str());
+        }
     }
     // Two tables, each into a fresh store (together they would pass the inventory's limit on
     // pending services): the template's columns, and 32 columns of which 29 become custom
