@@ -141,7 +141,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
                 text: App.import_default_1
-                onTextEdited: App.import_default_1 = text
+                onTextChanged: App.import_default_1 = text
             }
         }
         DefaultSlot {
@@ -151,7 +151,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
                 text: App.import_default_2
-                onTextEdited: App.import_default_2 = text
+                onTextChanged: App.import_default_2 = text
             }
         }
         DefaultSlot {
@@ -161,7 +161,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
                 text: App.import_default_3
-                onTextEdited: App.import_default_3 = text
+                onTextChanged: App.import_default_3 = text
             }
         }
         DefaultSlot {
@@ -170,7 +170,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default name (or uses IP)"
                 text: App.import_default_4
-                onTextEdited: App.import_default_4 = text
+                onTextChanged: App.import_default_4 = text
             }
         }
         DefaultSlot {
@@ -179,7 +179,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default IP address"
                 text: App.import_default_2
-                onTextEdited: App.import_default_2 = text
+                onTextChanged: App.import_default_2 = text
             }
         }
         DefaultSlot {
@@ -188,7 +188,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default ports"
                 text: App.import_default_3
-                onTextEdited: App.import_default_3 = text
+                onTextChanged: App.import_default_3 = text
             }
         }
         DefaultSlot {
@@ -197,7 +197,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
                 text: App.import_default_5
-                onTextEdited: App.import_default_5 = text
+                onTextChanged: App.import_default_5 = text
             }
         }
         DefaultSlot {
@@ -206,7 +206,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
                 text: App.import_default_6
-                onTextEdited: App.import_default_6 = text
+                onTextChanged: App.import_default_6 = text
             }
         }
         DefaultSlot {
@@ -215,7 +215,7 @@ Item {
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
                 text: App.import_default_1
-                onTextEdited: App.import_default_1 = text
+                onTextChanged: App.import_default_1 = text
             }
         }
 
@@ -226,7 +226,8 @@ Item {
             width: 122
             height: 32
             text: "Auto match"
-            enabled: App.import_loaded
+            // Not while another file is read: the rows shown are about to be replaced.
+            enabled: App.import_loaded && !App.import_loading
             onClicked: App.invoke_refresh_import_preview()
         }
 
@@ -301,7 +302,7 @@ Item {
             width: 98
             height: 36
             text: "Import"
-            enabled: App.import_loaded
+            enabled: App.import_loaded && !App.import_loading
             onClicked: App.invoke_run_import()
         }
     }

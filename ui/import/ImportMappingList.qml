@@ -9,7 +9,9 @@ Rectangle {
 
     color: AppTheme.surface
     border.width: 1
-    border.color: AppTheme.border_color
+    // The panels' light border, as the rows' dividers; the darker frame border
+    // is for the dialog's own frame.
+    border.color: AppTheme.subtle_background
 
     ScrollView {
         objectName: "scroll_view"

@@ -23,7 +23,7 @@ Rectangle {
         y: 61
         width: row.width
         height: 1
-        color: AppTheme.border_color
+        color: AppTheme.subtle_background
     }
 
     Text {

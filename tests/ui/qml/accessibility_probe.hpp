@@ -64,6 +64,15 @@ class AccessibilityProbe : public QObject {
         return true;
     }
 
+    /// Replaces the item's text as assistive technology does; false when it has no node.
+    Q_INVOKABLE bool set_text(QQuickItem* item, const QString& text) const {
+        QAccessibleInterface* node = interface_of(item);
+        if (!node)
+            return false;
+        node->setText(QAccessible::Value, text);
+        return true;
+    }
+
     /// Runs a named action ("increase", "decrease", "toggle"); false when it is not offered.
     Q_INVOKABLE bool act(QQuickItem* item, const QString& which) const {
         QAccessibleInterface* node = interface_of(item);

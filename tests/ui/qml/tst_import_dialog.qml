@@ -202,6 +202,9 @@ Item {
             // Loading another table leaves what was typed.
             load([["Name", "a", 1]], 1)
             compare([ip.text, App.import_default_2], ["10", "10"])
+            // A value set by assistive technology is written back like typing.
+            verify(TestAccess.set_text(slot_item(dialog, "server_default_ports"), "22, 8080"))
+            compare(App.import_default_3, "22, 8080")
         }
 
         function test_buttons_invoke_their_callbacks() {
@@ -250,6 +253,15 @@ Item {
             App.import_loading = false
             compare(line.text, "Load a file to configure column mapping")
             verify(!findChild(dialog, "busy_indicator").visible)
+            // While another file is read, the rows shown are on their way out: neither
+            // Import nor Auto match acts on them.
+            load([["Name", "a", 1]], 1)
+            App.import_loading = true
+            verify(!findChild(dialog, "import_button").enabled)
+            verify(!findChild(dialog, "auto_match_button").enabled)
+            App.import_loading = false
+            verify(findChild(dialog, "import_button").enabled)
+            verify(findChild(dialog, "auto_match_button").enabled)
         }
 
         function test_clicks_beside_the_panel_and_escape_do_nothing() {
