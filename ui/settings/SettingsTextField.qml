@@ -4,7 +4,8 @@ import Norva
 
 // A one-line entry field of the Settings page whose text is a window text:
 // it shows `value` and reports each edit through `edited`, so a handler that
-// empties the window text empties the field.
+// empties the window text empties the field. A value set through assistive
+// technology changes the text without a textEdited, and is reported too.
 TextField {
     id: field
 
@@ -22,7 +23,7 @@ TextField {
     color: AppTheme.text_color
     placeholderTextColor: AppTheme.muted_text
     selectByMouse: true
-    onTextEdited: field.edited(text)
+    onTextChanged: if (text !== value) field.edited(text)
     Accessible.name: placeholderText
 
     background: Rectangle {

@@ -46,7 +46,11 @@ Item {
         height: 32
         font.pixelSize: AppTheme.base_size
         model: controls.values
-        currentIndex: controls.chosen_index
+        // Depends on the values too: a new list (after Add or Remove) would
+        // otherwise show its first entry while the chosen index stays put, and
+        // Remove would then take away a value other than the one shown.
+        currentIndex: controls.values && controls.chosen_index < controls.values.length
+                      ? controls.chosen_index : -1
         onActivated: index => controls.index_picked(index)
     }
     SettingsTextField {

@@ -163,6 +163,9 @@ TestCase {
         compare(App.new_status_choice, "ok")
         App.new_status_choice = ""
         compare(field.text, "")
+        // A value set by assistive technology is reported like typing.
+        verify(TestAccess.set_text(field, "paused"))
+        compare(App.new_status_choice, "paused")
         compare(TestAccess.name(field), "New status")
         compare(TestAccess.name(element(page, "tag_field")), "Suggested tag")
     }

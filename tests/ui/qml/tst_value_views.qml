@@ -103,6 +103,13 @@ TestCase {
         mouseClick(findChild(controls, "add_value"))
         mouseClick(findChild(controls, "remove_value"))
         compare(TestSettings.calls, [[data.add, " typed "], [data.remove, 2]])
+        // A new list keeps the chosen index: an added value leaves the choice
+        // shown, a removed one shows whatever now has that index.
+        App[data.values] = ["A", "B", "C", "D"]
+        compare(choice.currentText, "C")
+        App[data.values] = ["A", "B", "D"]
+        compare(choice.currentText, "D")
+        compare(App[data.index], 2)
         compare(findChild(controls, "value_field").text, " typed ")
         App[data.entry] = ""
         compare(findChild(controls, "value_field").text, "")
