@@ -20,6 +20,8 @@ Item {
     function import_table() {
         App.current_page = 0
         App.show_guide = false
+        // The guide starts an import afresh, without a path left from an earlier one.
+        App.import_file_path = ""
         // The one way into the import dialog: it resets the kind and the defaults for
         // empty columns, so nothing of an earlier sites import reaches the servers.
         App.invoke_open_import_dialog(false)
@@ -122,10 +124,17 @@ Item {
 
                         Column {
                             id: paragraphs
+                            objectName: "paragraphs"
                             width: body.width
                             spacing: 18
+                            // Height the scroll area has beyond what the texts need, shared
+                            // equally by the three paragraphs; each text stays at the top.
+                            readonly property real spare: Math.max(0, (body.height
+                                - first.implicitHeight - second.implicitHeight
+                                - third.implicitHeight - 2 * spacing) / 3)
                             component Paragraph: Text {
                                 width: paragraphs.width // qmllint disable unqualified
+                                height: implicitHeight + paragraphs.spare // qmllint disable unqualified
                                 textFormat: Text.PlainText
                                 wrapMode: Text.WordWrap
                                 font.pixelSize: card.b // qmllint disable unqualified
@@ -134,13 +143,16 @@ Item {
                                 Accessible.name: text
                             }
                             Paragraph {
+                                id: first
                                 text: "Keep the facts you need before a change. Add detail when it helps."
                             }
                             Paragraph {
+                                id: second
                                 text: "Add a name and IP address. A pending SSH service on port 22 is created for you to check in Services."
                                 color: AppTheme.text_color
                             }
                             Paragraph {
+                                id: third
                                 text: "Already have a spreadsheet? Import it instead. Add domains, contacts and connections when you need them."
                             }
                         }

@@ -51,6 +51,23 @@ TestCase {
         tryVerify(() => part(guide, "close_button").has_focus)
     }
 
+    // Three short paragraphs in a tall scroll area spread over it, each text at
+    // the top of its share.
+    function test_paragraphs_share_the_spare_height() {
+        const window = fixture.open_window(1280, 800)
+        const guide = open_guide(window)
+        const area = part(guide, "scroll_area")
+        const texts = Array.from(findChild(area, "paragraphs").children)
+        compare(texts.length, 3)
+        tryVerify(() => texts[2].y > texts[1].y && texts[1].y > 0, 1000, "the column is laid out")
+        const spares = texts.map(t => t.height - t.implicitHeight)
+        verify(spares[0] > 0, "no spare height at 1280 x 800")
+        fuzzyCompare(spares[1], spares[0], 0.01)
+        fuzzyCompare(spares[2], spares[0], 0.01)
+        fuzzyCompare(texts[2].y + texts[2].height, area.height, 0.5)
+        compare(area.contentHeight, area.height)
+    }
+
     function test_text_sizes_follow_the_step_data() {
         return [{ tag: "small", step: 1, title: 21, body: 12 }, { tag: "large", step: 3, title: 24, body: 15 }]
     }
@@ -81,6 +98,7 @@ TestCase {
         App.import_default_3 = ""
         App.import_status = "Load a file before importing"
         App.import_loaded = true
+        App.import_file_path = "/tmp/sites.csv"
         App.current_page = 1
         const window = fixture.open_window()
         const guide = open_guide(window)
@@ -90,6 +108,7 @@ TestCase {
         compare([App.import_default_1, App.import_default_2, App.import_default_3], ["imported", "", "443"],
                 "the servers' tags, IP address and ports start from their own defaults")
         compare([App.import_status, App.import_loaded], ["", false])
+        compare(App.import_file_path, "", "the path of the earlier import is gone")
     }
 
     function test_escape_and_close_leave_clicks_do_not() {
