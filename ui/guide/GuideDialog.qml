@@ -158,25 +158,33 @@ Item {
                         }
                     }
 
-                    RowLayout {
+                    Item {
+                        id: action_row
                         objectName: "action_row"
                         Layout.fillWidth: true
                         Layout.fillHeight: false
                         Layout.preferredHeight: 40
                         Layout.maximumHeight: 40
-                        spacing: 12
+                        // Two buttons 12 apart, each asking for its label's width plus
+                        // 24: what the row has beyond that is shared equally (a layout
+                        // would share it in proportion to the labels), never below 28.
+                        readonly property real spare: (width - add_first.implicitWidth
+                            - import_table_button.implicitWidth - 12) / 2
                         AppButton {
+                            id: add_first
                             objectName: "add_first_server"
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 40
+                            width: Math.max(28, implicitWidth + action_row.spare)
+                            height: 40
                             text: "Add first server"
                             primary: true
                             onClicked: guide.add_first_server()
                         }
                         AppButton {
+                            id: import_table_button
                             objectName: "import_table"
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 40
+                            x: add_first.width + 12
+                            width: Math.max(28, implicitWidth + action_row.spare)
+                            height: 40
                             text: "Import a table"
                             onClicked: guide.import_table()
                         }

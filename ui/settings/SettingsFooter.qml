@@ -38,7 +38,6 @@ Rectangle {
         // whole text stays the note's accessible label.
         maximumLineCount: 2
         elide: Text.ElideRight
-        verticalAlignment: Text.AlignVCenter
         font.pixelSize: AppTheme.base_size
         color: App.status_is_error ? (footer.dark ? "#ffb4ac" : "#a33a32") : AppTheme.muted_text
         Accessible.role: Accessible.StaticText

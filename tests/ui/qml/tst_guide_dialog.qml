@@ -49,6 +49,12 @@ TestCase {
         compare(in_card("action_row"), 316)
         compare(part(guide, "close_button").width, 90)
         tryVerify(() => part(guide, "close_button").has_focus)
+        // The buttons share the row's spare width equally, beyond their labels.
+        const add = part(guide, "add_first_server")
+        const import_button = part(guide, "import_table")
+        compare(import_button.x + import_button.width, card.width - 48)
+        compare(import_button.x - add.width, 12)
+        fuzzyCompare(add.width - add.implicitWidth, import_button.width - import_button.implicitWidth, 0.01)
     }
 
     // Three short paragraphs in a tall scroll area spread over it, each text at
