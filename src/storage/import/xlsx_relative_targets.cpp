@@ -82,11 +82,12 @@ ImportResult<std::string> with_replaced_parts(
         std::free(data);
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
     }
-    // The archive writes its new form into this source on closing; it stays ours to read.
-    zip_source_keep(io.get());
     zip_t* archive = zip_open_from_source(io.get(), 0, nullptr);
     if (!archive)
         return import_failure(ImportErrorKind::Spreadsheet, "cannot copy the archive");
+    // The open archive owns the source now and writes its new form into it on closing; a
+    // reference of our own keeps it for reading back.
+    zip_source_keep(io.get());
     for (const auto& [name, content] : replacements) {
         const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
         zip_source_t* source =
