@@ -1,6 +1,7 @@
 #include "operational/service_address.hpp"
 
 #include "endpoints/endpoints.hpp"
+#include "operational/inventory_queries.hpp"
 #include "storage/text.hpp"
 #include "storage/validation.hpp"
 
@@ -87,16 +88,8 @@ Result<ServiceAddress> service_connection_address(Store& store, std::int64_t ser
     NORVA_TRY(Details details, parse_details(stmt.text(0)));
 
     if (details.address.empty()) {
-        NORVA_TRY(auto hosts, store.db().prepare("SELECT server_id FROM operational_hosts "
-                                                 "WHERE inventory_id = ?1 LIMIT 2"));
-        hosts.bind_all(service_id);
-        std::vector<std::int64_t> server_ids;
-        for (;;) {
-            NORVA_TRY(const bool row, hosts.step());
-            if (!row)
-                break;
-            server_ids.push_back(hosts.int64(0));
-        }
+        NORVA_TRY(const std::vector<std::int64_t> server_ids,
+                  query_entry_hosts(store.db(), service_id));
         if (server_ids.size() == 1) {
             NORVA_TRY(details.address, query_server_ip(store, server_ids.front()));
         }
