@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
+import Norva
 
 // One default value of the import dialog: a plain single-line field whose
-// placeholder is its only label. The dialog binds its text to a window
-// property and writes every change of the text back to it: typing and a value
-// set through assistive technology alike (the latter emits no textEdited).
-TextField {
+// placeholder is its only label, bound to a window text through `value` and
+// `edited`.
+WindowTextField {
     Accessible.name: placeholderText
 }

@@ -140,8 +140,8 @@ Item {
             x: 24; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
-                text: App.import_default_1
-                onTextChanged: App.import_default_1 = text
+                value: App.import_default_1
+                onEdited: text => App.import_default_1 = text
             }
         }
         DefaultSlot {
@@ -150,8 +150,8 @@ Item {
             x: 244; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
-                text: App.import_default_2
-                onTextChanged: App.import_default_2 = text
+                value: App.import_default_2
+                onEdited: text => App.import_default_2 = text
             }
         }
         DefaultSlot {
@@ -160,8 +160,8 @@ Item {
             x: 464; y: 142; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
-                text: App.import_default_3
-                onTextChanged: App.import_default_3 = text
+                value: App.import_default_3
+                onEdited: text => App.import_default_3 = text
             }
         }
         DefaultSlot {
@@ -169,8 +169,8 @@ Item {
             x: 24; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default name (or uses IP)"
-                text: App.import_default_4
-                onTextChanged: App.import_default_4 = text
+                value: App.import_default_4
+                onEdited: text => App.import_default_4 = text
             }
         }
         DefaultSlot {
@@ -178,8 +178,8 @@ Item {
             x: 244; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default IP address"
-                text: App.import_default_2
-                onTextChanged: App.import_default_2 = text
+                value: App.import_default_2
+                onEdited: text => App.import_default_2 = text
             }
         }
         DefaultSlot {
@@ -187,8 +187,8 @@ Item {
             x: 464; y: 142; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default ports"
-                text: App.import_default_3
-                onTextChanged: App.import_default_3 = text
+                value: App.import_default_3
+                onEdited: text => App.import_default_3 = text
             }
         }
         DefaultSlot {
@@ -196,8 +196,8 @@ Item {
             x: 24; y: 182; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
-                text: App.import_default_5
-                onTextChanged: App.import_default_5 = text
+                value: App.import_default_5
+                onEdited: text => App.import_default_5 = text
             }
         }
         DefaultSlot {
@@ -205,8 +205,8 @@ Item {
             x: 244; y: 182; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
-                text: App.import_default_6
-                onTextChanged: App.import_default_6 = text
+                value: App.import_default_6
+                onEdited: text => App.import_default_6 = text
             }
         }
         DefaultSlot {
@@ -214,8 +214,8 @@ Item {
             x: 464; y: 182; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
-                text: App.import_default_1
-                onTextChanged: App.import_default_1 = text
+                value: App.import_default_1
+                onEdited: text => App.import_default_1 = text
             }
         }
 

@@ -1,18 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
-// A one-line entry field of the Settings page whose text is a window text:
-// it shows `value` and reports each edit through `edited`, so a handler that
-// empties the window text empties the field. A value set through assistive
-// technology changes the text without a textEdited, and is reported too.
-TextField {
+// A one-line entry field of the Settings page, bound to a window text through
+// `value` and `edited`.
+WindowTextField {
     id: field
 
-    property string value: ""
-    signal edited(string text)
-
-    text: value
     height: 34
     leftPadding: 8
     rightPadding: 8
@@ -23,7 +16,6 @@ TextField {
     color: AppTheme.text_color
     placeholderTextColor: AppTheme.muted_text
     selectByMouse: true
-    onTextChanged: if (text !== value) field.edited(text)
     Accessible.name: placeholderText
 
     background: Rectangle {
