@@ -1,8 +1,8 @@
 // The Relationships page over a full estate: 5,000 inventory entries with three hosts each,
 // 20,000 service relations (each also a link), responsibility data for every entry and a map
 // that draws 200 resources.
-#include "storage/json_records.hpp"
-#include "storage/store.hpp"
+#include "base/json_records.hpp"
+#include "db/store.hpp"
 #include "topology/connections_layout.hpp"
 #include "topology/connections_page.hpp"
 

@@ -1,9 +1,9 @@
 // Inventory CSV export timings: a full inventory of 5,000 services, each on three of 300
 // servers and with responsibility data, written to a file (without and with a search).
 
-#include "storage/inventory_export.hpp"
-#include "storage/json_records.hpp"
-#include "storage/store.hpp"
+#include "export/inventory_export.hpp"
+#include "base/json_records.hpp"
+#include "db/store.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // service relations. Listing, the Inventory page model and saving one entry.
 
 #include "inventory_fixture.hpp"
-#include "operational/inventory.hpp"
-#include "operational/inventory_page.hpp"
+#include "inventory/inventory.hpp"
+#include "tables/inventory_page.hpp"
 #include "process_memory.hpp"
-#include "storage/json_records.hpp"
-#include "storage/store.hpp"
+#include "base/json_records.hpp"
+#include "db/store.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 
 #include "fixture_stores.hpp"
 #include "servers_fixture.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Start-up cost of the store: opening a current database (what every start pays) and
 // migrating an empty file through every step (what the first start pays).
-#include "storage/store.hpp"
+#include "db/store.hpp"
 
 #include <benchmark/benchmark.h>
 

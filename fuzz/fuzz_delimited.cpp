@@ -1,5 +1,5 @@
 // libFuzzer target: the comma- and tab-separated reader over arbitrary bytes.
-#include "storage/import/delimited_reader.hpp"
+#include "import/delimited_reader.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // libFuzzer target: one workbook reader over arbitrary bytes; NORVA_FUZZ_FORMAT picks it
 // (0 xlsx, 1 ods, 2 xlsb, 3 xls).
-#include "storage/import/workbook_readers.hpp"
+#include "import/workbook_readers.hpp"
 
 #include <unistd.h>
 

@@ -9,7 +9,7 @@
 // every round held, 1 otherwise.
 #include "crash_workload.hpp"
 
-#include "storage/store.hpp"
+#include "db/store.hpp"
 
 #include <chrono>
 #include <csignal>

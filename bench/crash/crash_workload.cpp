@@ -1,9 +1,9 @@
 #include "crash_workload.hpp"
 
-#include "operational/inventory.hpp"
-#include "operational/service_relations.hpp"
-#include "operational/work_items.hpp"
-#include "storage/servers.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory/service_relations.hpp"
+#include "work/work_items.hpp"
+#include "servers/servers.hpp"
 
 #include <algorithm>
 #include <string>

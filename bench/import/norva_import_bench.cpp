@@ -1,10 +1,10 @@
 // Reads an import file the way the import dialog does and reports how long it took and how
 // much memory it needed; with --servers it also imports the rows as servers into a fresh
 // store. Without a file it generates its own files and runs on them.
-#include "storage/import/read_import_file.hpp"
-#include "storage/import/server_import.hpp"
-#include "storage/import/import_targets.hpp"
-#include "storage/store.hpp"
+#include "import/read_import_file.hpp"
+#include "import/server_import.hpp"
+#include "import/import_targets.hpp"
+#include "db/store.hpp"
 #include "generated_tables.hpp"
 
 #include <sys/resource.h>

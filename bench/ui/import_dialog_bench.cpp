@@ -10,8 +10,8 @@
 #include "shell/navigation.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QElapsedTimer>

@@ -13,7 +13,7 @@
 #include "shell/platform_services.hpp"
 #include "shell/startup.hpp"
 #include "shell/workspace.hpp"
-#include "storage/store.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QGuiApplication>

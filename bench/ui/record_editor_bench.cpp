@@ -10,7 +10,7 @@
 #include "shell/platform_services.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "storage/store.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>

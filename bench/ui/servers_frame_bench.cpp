@@ -11,7 +11,7 @@
 // Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
 #include "servers_fixture.hpp"
 #include "shell/startup.hpp"
-#include "storage/store.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QElapsedTimer>

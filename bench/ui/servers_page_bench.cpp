@@ -9,8 +9,8 @@
 #include "servers_fixture.hpp"
 #include "shell/server_columns.hpp"
 #include "shell/servers_refresh.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "qt_benchmark_main.hpp"
 #include "shell/sites_refresh.hpp"
 #include "sites_fixture.hpp"
-#include "storage/sites.hpp"
-#include "storage/store.hpp"
+#include "sites/sites.hpp"
+#include "db/store.hpp"
 #include "tables/site_columns.hpp"
 #include "window/app_window_state.hpp"
 

@@ -1,6 +1,7 @@
 #include "asset_context/asset_context.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
+#include "base/validation.hpp"
 
 #include <cstddef>
 
@@ -111,13 +112,10 @@ Result<AssetContext> validate_asset_context(const ResponsibilityRecord& record) 
 }
 
 Status validate_documentation_url(std::string_view url) {
-    std::string_view rest;
-    if (url.starts_with("https://"))
-        rest = url.substr(8);
-    else if (url.starts_with("http://"))
-        rest = url.substr(7);
-    else
+    const std::optional<std::string_view> after_scheme = after_http_scheme(url);
+    if (!after_scheme)
         return fail(invalid(std::string(kSchemeMessage)));
+    const std::string_view rest = *after_scheme;
 
     // "user:secret@host" would hand credentials to whoever opens the link.
     const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "storage/app_error.hpp"
-#include "storage/json_records.hpp"
-#include "storage/sqlite/db.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "base/json_records.hpp"
+#include "db/sqlite.hpp"
+#include "db/store.hpp"
 
 #include <cstdint>
 #include <map>

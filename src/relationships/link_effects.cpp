@@ -1,10 +1,10 @@
 #include "relationships/link_effects.hpp"
 
-#include "operational/details_validation.hpp"
-#include "operational/inventory_queries.hpp"
-#include "operational/service_relations.hpp"
-#include "relationships/businesses.hpp"
-#include "storage/text.hpp"
+#include "inventory/details_validation.hpp"
+#include "inventory/inventory_queries.hpp"
+#include "inventory/service_relations.hpp"
+#include "businesses/businesses.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 

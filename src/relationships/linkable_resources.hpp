@@ -1,8 +1,8 @@
 #pragma once
 
 #include "relationships/linkable_resources_sources.hpp"
-#include "storage/app_error.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "db/store.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "relationships/linkable_resources_sources.hpp"
 
-#include "operational/inventory.hpp"
-#include "relationships/businesses.hpp"
+#include "inventory/inventory.hpp"
+#include "businesses/businesses.hpp"
 
 namespace norva {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "storage/app_error.hpp"
-#include "storage/json_records.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "base/json_records.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 
 #include <cstdint>
 #include <string>

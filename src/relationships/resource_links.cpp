@@ -1,11 +1,11 @@
 #include "relationships/resource_links.hpp"
 
-#include "operational/inventory_queries.hpp"
-#include "relationships/businesses.hpp"
+#include "inventory/inventory_queries.hpp"
+#include "businesses/businesses.hpp"
 #include "relationships/link_effects.hpp"
-#include "relationships/unique_violation.hpp"
-#include "storage/servers.hpp"
-#include "storage/text.hpp"
+#include "db/unique_violation.hpp"
+#include "servers/servers.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/app_error.hpp"
-#include "storage/sqlite/db.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "db/sqlite.hpp"
+#include "db/store.hpp"
 
 #include <array>
 #include <cstdint>

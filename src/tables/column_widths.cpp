@@ -1,6 +1,6 @@
 #include "tables/column_widths.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "tables/compare.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <charconv>

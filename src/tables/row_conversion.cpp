@@ -1,6 +1,6 @@
 #include "tables/row_conversion.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
 
 #include <utility>
 

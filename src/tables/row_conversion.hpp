@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/servers.hpp"
-#include "storage/sites.hpp"
+#include "servers/servers.hpp"
+#include "sites/sites.hpp"
 
 #include <cstddef>
 #include <cstdint>

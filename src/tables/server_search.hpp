@@ -1,7 +1,7 @@
 #pragma once
 
 #include "asset_context/asset_context.hpp"
-#include "storage/servers.hpp"
+#include "servers/servers.hpp"
 #include "tables/list_state.hpp"
 
 #include <cstdint>

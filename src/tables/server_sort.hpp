@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/servers.hpp"
+#include "servers/servers.hpp"
 
 #include <compare>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "tables/site_columns.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
 #include "tables/column_widths.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/sites.hpp"
+#include "sites/sites.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 

@@ -1,6 +1,6 @@
 #include "tables/table_rows.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
 #include "tables/compare.hpp"
 
 #include <algorithm>

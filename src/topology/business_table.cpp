@@ -1,6 +1,6 @@
 #include "topology/business_table.hpp"
 
-#include "storage/text.hpp"
+#include "base/text.hpp"
 
 namespace norva {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/app_error.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "db/store.hpp"
 #include "tables/table_rows.hpp"
 #include "topology/connections_layout.hpp"
 #include "topology/connections_sources.hpp"

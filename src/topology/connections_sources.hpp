@@ -2,8 +2,8 @@
 
 #include "asset_context/asset_context.hpp"
 #include "relationships/linkable_resources.hpp"
-#include "storage/app_error.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "db/store.hpp"
 #include "topology/resource_keys.hpp"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "asset_context/asset_context.hpp"
 
-#include "storage/json_records.hpp"
-#include "storage/store.hpp"
+#include "base/json_records.hpp"
+#include "db/store.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "relationships/resource_history.hpp"
 
-#include "operational/inventory_fixture.hpp"
+#include "support/inventory_fixture.hpp"
 
 #include <gtest/gtest.h>
 

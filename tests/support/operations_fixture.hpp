@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/json_records.hpp"
-#include "storage/store.hpp"
+#include "base/json_records.hpp"
+#include "db/store.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/store.hpp"
+#include "db/store.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "shell/endpoint_address.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "storage/text.hpp"
+#include "base/text.hpp"
 
 #include <QByteArray>
 #include <QPointer>

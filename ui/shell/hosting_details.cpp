@@ -1,8 +1,8 @@
 #include "shell/hosting_details.hpp"
 
-#include "operational/inventory.hpp"
+#include "inventory/inventory.hpp"
 #include "relationships/resource_history.hpp"
-#include "storage/text.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <iterator>

@@ -3,10 +3,10 @@
 #include "shell/import_mapping.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "storage/atomic_file.hpp"
-#include "storage/import/server_import.hpp"
-#include "storage/import/site_import.hpp"
-#include "storage/settings.hpp"
+#include "base/atomic_file.hpp"
+#include "import/server_import.hpp"
+#include "import/site_import.hpp"
+#include "db/settings.hpp"
 
 #include <QFile>
 

@@ -4,9 +4,9 @@
 #include "shell/import_file_loader.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
-#include "storage/app_error.hpp"
-#include "storage/import/import_table.hpp"
-#include "storage/servers.hpp"
+#include "base/app_error.hpp"
+#include "import/import_table.hpp"
+#include "servers/servers.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>

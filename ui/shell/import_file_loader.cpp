@@ -1,7 +1,7 @@
 #include "shell/import_file_loader.hpp"
 
 #include "shell/import_mapping.hpp"
-#include "storage/import/read_import_file.hpp"
+#include "import/read_import_file.hpp"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/import/import_table.hpp"
-#include "storage/servers.hpp"
+#include "import/import_table.hpp"
+#include "servers/servers.hpp"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "shell/import_mapping.hpp"
 
-#include "storage/text.hpp"
-#include "storage/validation.hpp"
+#include "base/text.hpp"
+#include "base/validation.hpp"
 
 #include <algorithm>
 #include <array>

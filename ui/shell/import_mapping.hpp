@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/import/import_table.hpp"
-#include "storage/import/import_targets.hpp"
-#include "storage/servers.hpp"
+#include "import/import_table.hpp"
+#include "import/import_targets.hpp"
+#include "servers/servers.hpp"
 
 #include <cstddef>
 #include <optional>

@@ -1,16 +1,16 @@
 #include "shell/inventory_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
-#include "operational/inventory.hpp"
-#include "operational/inventory_labels.hpp"
-#include "operational/inventory_page.hpp"
-#include "operational/service_address.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory/inventory_labels.hpp"
+#include "tables/inventory_page.hpp"
+#include "inventory/service_address.hpp"
 #include "shell/inventory_models.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/service_links.hpp"
 #include "shell/status_line.hpp"
-#include "storage/inventory_export.hpp"
+#include "export/inventory_export.hpp"
 #include "tables/table_rows.hpp"
 
 #include <QPointer>

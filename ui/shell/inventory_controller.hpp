@@ -1,12 +1,12 @@
 #pragma once
 
-#include "operational/inventory_page.hpp"
+#include "tables/inventory_page.hpp"
 #include "shell/credential_lock.hpp"
 #include "shell/navigation.hpp"
 #include "shell/page_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/workspace.hpp"
-#include "storage/app_error.hpp"
+#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>

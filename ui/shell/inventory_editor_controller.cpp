@@ -1,6 +1,7 @@
 #include "shell/inventory_editor_controller.hpp"
 
-#include "operational/service_relations.hpp"
+#include "inventory/access_account.hpp"
+#include "inventory/service_relations.hpp"
 #include "platform/credential_protection.hpp"
 #include "platform/secret_bytes.hpp"
 #include "shell/qt_text.hpp"
@@ -21,65 +22,19 @@ namespace {
 
 using Window = ui::AppWindowCallbacks;
 
-constexpr qsizetype kMaxUserNameBytes = 1024;
-constexpr qsizetype kMaxSecretBytes = 4096;
-
-/// A text's UTF-8 bytes that wipe themselves when they go.
-class PlainUtf8 {
-  public:
-    explicit PlainUtf8(const QString& text) : m_bytes(text.toUtf8()) {}
-    ~PlainUtf8() {
-        platform::wipe(std::span<char>(m_bytes.data(), static_cast<std::size_t>(m_bytes.size())));
-    }
-    PlainUtf8(const PlainUtf8&) = delete;
-    PlainUtf8& operator=(const PlainUtf8&) = delete;
-
-    [[nodiscard]] qsizetype size() const { return m_bytes.size(); }
-    [[nodiscard]] std::span<const char> bytes() const {
-        return {m_bytes.data(), static_cast<std::size_t>(m_bytes.size())};
-    }
-
-  private:
-    QByteArray m_bytes;
-};
-
-/// Append `text` as a JSON string. The buffer is sized beforehand, so it never reallocates
-/// and leaves no unwiped copy behind.
-void append_json_string(std::vector<std::uint8_t>& out, std::span<const char> text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(byte);
-        } else if (byte < 0x20) {
-            for (const char e : {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]})
-                out.push_back(static_cast<std::uint8_t>(e));
-        } else {
-            out.push_back(byte);
-        }
-    }
-    out.push_back('"');
-}
-
-/// The pair as the stored account's plain form: ["user","secret"], no spaces.
-platform::SecretBytes account_json(const PlainUtf8& user_name, const PlainUtf8& secret) {
-    std::vector<std::uint8_t> json;
-    // Every byte escapes to at most six; brackets, quotes and the comma need seven more.
-    json.reserve(static_cast<std::size_t>(6 * (user_name.size() + secret.size()) + 7));
-    json.push_back('[');
-    append_json_string(json, user_name.bytes());
-    json.push_back(',');
-    append_json_string(json, secret.bytes());
-    json.push_back(']');
-    return platform::SecretBytes(std::move(json));
+/// A text's UTF-8 bytes in a buffer that wipes itself; the conversion's own copy is wiped too.
+platform::SecretBytes secret_utf8(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    platform::SecretBytes secret(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size()));
+    platform::wipe(std::span<char>(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    return secret;
 }
 
 QByteArray digest_of(const QString& text) {
-    PlainUtf8 bytes(text);
+    const platform::SecretBytes bytes = secret_utf8(text);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(bytes.bytes().data(), bytes.size()));
+    hash.addData(QByteArrayView(bytes.view().data(), static_cast<qsizetype>(bytes.size())));
     return hash.result();
 }
 
@@ -102,17 +57,9 @@ Result<CredentialChange> credential_change_from_form(bool remove, const QString&
         return KeepCredentials{};
     if (user_name.isEmpty() || secret.isEmpty())
         return fail(invalid("Enter both username and password to replace the saved account"));
-    const PlainUtf8 user_bytes(user_name);
-    const PlainUtf8 secret_bytes(secret);
-    if (user_bytes.size() > kMaxUserNameBytes || secret_bytes.size() > kMaxSecretBytes)
-        return fail(invalid("Username or password is too long"));
-    platform::SecretBytes plain = account_json(user_bytes, secret_bytes);
-    platform::ProtectionResult sealed = platform::protect_credentials(plain.bytes());
-    plain.clear();
-    if (!sealed)
-        return fail(invalid(sealed.error()));
-    const auto blob = sealed->bytes();
-    return ReplaceCredentials{{blob.begin(), blob.end()}};
+    NORVA_TRY(std::vector<std::uint8_t> blob,
+              seal_access_account(secret_utf8(user_name), secret_utf8(secret)));
+    return ReplaceCredentials{std::move(blob)};
 }
 
 Details details_from_record(const ui::InventoryRecord& record) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "operational/inventory.hpp"
+#include "inventory/inventory.hpp"
 #include "shell/credential_lock.hpp"
 #include "shell/workspace.hpp"
-#include "storage/app_error.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 

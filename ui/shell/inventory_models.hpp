@@ -1,7 +1,7 @@
 #pragma once
 
-#include "operational/inventory.hpp"
-#include "operational/inventory_page.hpp"
+#include "inventory/inventory.hpp"
+#include "tables/inventory_page.hpp"
 // window_records.hpp needs QObject declared before its gadgets.
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "storage/app_error.hpp"
-#include "storage/options.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "db/options.hpp"
+#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "shell/option_lists.hpp"
 #include "shell/preferences.hpp"
 #include "shell/qt_text.hpp"
-#include "storage/options.hpp"
-#include "storage/settings.hpp"
+#include "db/options.hpp"
+#include "db/settings.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "endpoints/ports_dialog.hpp"
+#include "servers/ports_dialog.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
-#include "storage/app_error.hpp"
+#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/settings.hpp"
+#include "db/settings.hpp"
 #include "window/app_window_state.hpp"
 
 namespace norva::shell {

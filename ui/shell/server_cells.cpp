@@ -1,6 +1,6 @@
 #include "shell/server_cells.hpp"
 
-#include "storage/servers.hpp"
+#include "servers/servers.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/status_line.hpp"
-#include "storage/options.hpp"
-#include "storage/text.hpp"
+#include "db/options.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <string_view>

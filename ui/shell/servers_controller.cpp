@@ -6,9 +6,9 @@
 #include "shell/server_columns.hpp"
 #include "shell/server_editor.hpp"
 #include "shell/status_line.hpp"
-#include "storage/servers.hpp"
-#include "storage/settings.hpp"
-#include "storage/text.hpp"
+#include "servers/servers.hpp"
+#include "db/settings.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "shell/page_controller.hpp"
 #include "shell/servers_refresh.hpp"
 #include "shell/workspace.hpp"
-#include "storage/app_error.hpp"
+#include "base/app_error.hpp"
 #include "tables/list_state.hpp"
 #include "window/app_window_state.hpp"
 

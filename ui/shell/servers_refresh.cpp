@@ -3,7 +3,7 @@
 #include "asset_context/asset_context.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
-#include "storage/servers.hpp"
+#include "servers/servers.hpp"
 #include "tables/column_widths.hpp"
 #include "tables/server_search.hpp"
 #include "tables/servers_page.hpp"

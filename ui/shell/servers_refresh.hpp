@@ -1,9 +1,9 @@
 #pragma once
 
 #include "asset_context/asset_context.hpp"
-#include "storage/app_error.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "base/app_error.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 #include "tables/server_search.hpp"

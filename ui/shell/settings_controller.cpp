@@ -3,10 +3,10 @@
 #include "shell/preferences.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "storage/backups.hpp"
-#include "storage/options.hpp"
-#include "storage/servers.hpp"
-#include "storage/settings.hpp"
+#include "db/backups.hpp"
+#include "db/options.hpp"
+#include "servers/servers.hpp"
+#include "db/settings.hpp"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
-#include "storage/options.hpp"
-#include "storage/settings.hpp"
+#include "db/options.hpp"
+#include "db/settings.hpp"
 
 #include <utility>
 #include <vector>

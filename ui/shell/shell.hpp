@@ -13,7 +13,7 @@
 #include "shell/sites_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
-#include "storage/app_error.hpp"
+#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 namespace norva::shell {

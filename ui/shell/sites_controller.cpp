@@ -4,7 +4,7 @@
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
 #include "shell/status_line.hpp"
-#include "storage/sites.hpp"
+#include "sites/sites.hpp"
 #include "tables/site_columns.hpp"
 
 #include <algorithm>

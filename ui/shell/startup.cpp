@@ -4,8 +4,8 @@
 #include "shell/qt_text.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "storage/demo_topology.hpp"
-#include "storage/store.hpp"
+#include "demo/demo_topology.hpp"
+#include "db/store.hpp"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/app_error.hpp"
+#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QString>

@@ -3,7 +3,7 @@
 #include "shell/connections_state.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "storage/backups.hpp"
+#include "db/backups.hpp"
 
 #include <algorithm>
 #include <utility>

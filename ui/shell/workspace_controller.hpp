@@ -3,7 +3,7 @@
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/workspace.hpp"
-#include "storage/app_error.hpp"
+#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>

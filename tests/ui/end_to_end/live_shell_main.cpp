@@ -10,8 +10,8 @@
 //   add_server(...)       a server written straight into the store, then the page refreshed.
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 #include "support/fake_platform.hpp"
 #include "support/quick_test_platform.hpp"
 #include "support/temp_dir.hpp"

@@ -1,7 +1,7 @@
 #include "shell/shell.hpp"
 
-#include "storage/demo_servers.hpp"
-#include "storage/demo_topology.hpp"
+#include "demo/demo_servers.hpp"
+#include "demo/demo_topology.hpp"
 #include "support/fake_platform.hpp"
 #include "support/temp_dir.hpp"
 

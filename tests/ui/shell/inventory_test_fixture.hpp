@@ -1,12 +1,12 @@
 #pragma once
 
-#include "operational/inventory.hpp"
-#include "operational/service_relations.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory/service_relations.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "storage/json_records.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "base/json_records.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 #include "support/fake_credential_protector.hpp"
 #include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"

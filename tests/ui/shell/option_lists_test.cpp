@@ -1,7 +1,7 @@
 #include "shell/option_lists.hpp"
 
-#include "storage/options.hpp"
-#include "storage/servers.hpp"
+#include "db/options.hpp"
+#include "servers/servers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "shell/ports_controller.hpp"
 
-#include "operational/inventory.hpp"
+#include "inventory/inventory.hpp"
 #include "servers_test_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "servers_test_fixture.hpp"
-#include "storage/options.hpp"
+#include "db/options.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "shell/servers_refresh.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "storage/servers.hpp"
-#include "storage/store.hpp"
+#include "servers/servers.hpp"
+#include "db/store.hpp"
 #include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"
 

@@ -1,7 +1,7 @@
 #include "servers_test_fixture.hpp"
 
-#include "storage/options.hpp"
-#include "storage/settings.hpp"
+#include "db/options.hpp"
+#include "db/settings.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>

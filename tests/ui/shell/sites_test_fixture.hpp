@@ -2,8 +2,8 @@
 
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "storage/sites.hpp"
-#include "storage/store.hpp"
+#include "sites/sites.hpp"
+#include "db/store.hpp"
 #include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"
 

@@ -1,7 +1,7 @@
 #include "servers_test_fixture.hpp"
 
 #include "shell/qt_text.hpp"
-#include "storage/options.hpp"
+#include "db/options.hpp"
 
 #include <gtest/gtest.h>
 

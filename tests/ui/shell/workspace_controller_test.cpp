@@ -1,9 +1,9 @@
 #include "shell/shell.hpp"
 
-#include "storage/backups.hpp"
-#include "storage/options.hpp"
-#include "storage/servers.hpp"
-#include "storage/settings.hpp"
+#include "db/backups.hpp"
+#include "db/options.hpp"
+#include "servers/servers.hpp"
+#include "db/settings.hpp"
 #include "support/fake_platform.hpp"
 #include "support/recording_page.hpp"
 #include "support/temp_dir.hpp"

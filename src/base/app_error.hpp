@@ -1,0 +1,119 @@
+#pragma once
+
+#include "base/validation_error.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <variant>
+
+namespace norva {
+
+/// A failure reported by SQLite (or by our thin layer over it, which uses the same shape).
+struct SqliteError {
+    int code = 0;          ///< primary result code (SQLITE_ERROR, SQLITE_CONSTRAINT, ...)
+    int extended_code = 0; ///< extended result code, where SQLite gave one
+    std::string message;   ///< SQLite's own text, for diagnostics only
+};
+
+/// An operating-system failure (directory creation, file removal).
+struct OsError {
+    int code = 0;
+    std::string message;
+    [[nodiscard]] static OsError from(const std::error_code& ec) { return {ec.value(), ec.message()}; }
+};
+
+/// A JSON reader or writer failure.
+struct JsonError {
+    std::string message;
+};
+
+namespace errors {
+struct DataDirectoryUnavailable {};
+struct CreateDataDirectory {
+    std::filesystem::path path;
+    OsError source;
+};
+struct UnsupportedSchema {
+    std::int64_t found;
+    std::int64_t supported;
+};
+struct Database {
+    SqliteError error;
+};
+struct Validation {
+    ValidationError error;
+};
+/// A refusal because the record is in another state than the request assumes (a name taken,
+/// a record archived or gone). `text` says what happened; empty gives the name-taken message.
+struct Conflict {
+    std::string text;
+};
+struct LastProject {};
+struct FileOperation {
+    std::string operation;
+    std::filesystem::path path;
+    OsError source;
+};
+struct Json {
+    JsonError error;
+};
+struct ImportTooLarge {
+    std::uint64_t maximum_mb;
+};
+struct UnsupportedImportVersion {
+    std::uint32_t found;
+    std::uint32_t supported;
+};
+struct InvalidImport {
+    std::string text;
+};
+struct IncompatibleBackup {
+    std::int64_t found;
+    std::int64_t supported;
+};
+struct InvalidBackup {
+    std::string text;
+};
+} // namespace errors
+
+/// The one error type of the store layer. The variant order is part of the contract.
+struct AppError {
+    using Value =
+        std::variant<errors::DataDirectoryUnavailable, errors::CreateDataDirectory,
+                     errors::UnsupportedSchema, errors::Database, errors::Validation,
+                     errors::Conflict, errors::LastProject, errors::FileOperation, errors::Json,
+                     errors::ImportTooLarge, errors::UnsupportedImportVersion,
+                     errors::InvalidImport, errors::IncompatibleBackup, errors::InvalidBackup>;
+    Value value;
+
+    template <typename T> [[nodiscard]] bool is() const { return std::holds_alternative<T>(value); }
+    template <typename T> [[nodiscard]] const T& as() const { return std::get<T>(value); }
+};
+
+template <typename T> using Result = std::expected<T, AppError>;
+using Status = std::expected<void, AppError>;
+
+// Constructors for the common cases, so call sites read as the failure they report.
+[[nodiscard]] inline AppError database_error(SqliteError e) { return {errors::Database{std::move(e)}}; }
+[[nodiscard]] inline AppError invalid(std::string text) { return {errors::InvalidImport{std::move(text)}}; }
+[[nodiscard]] inline AppError conflict(std::string text = {}) { return {errors::Conflict{std::move(text)}}; }
+[[nodiscard]] inline AppError validation_failure(ValidationError e) { return {errors::Validation{e}}; }
+[[nodiscard]] inline AppError json_failure(std::string message) {
+    return {errors::Json{JsonError{std::move(message)}}};
+}
+[[nodiscard]] inline std::unexpected<AppError> fail(AppError e) { return std::unexpected(std::move(e)); }
+
+/// The user message of an error: what the status line shows. Never contains the SQLite,
+/// operating-system or JSON detail.
+[[nodiscard]] std::string error_message(const AppError& error);
+
+/// The one-line structured form written to stderr after "Error: " when start-up fails.
+[[nodiscard]] std::string error_structured(const AppError& error);
+
+/// True for a failure that SQLite reported as a constraint violation.
+[[nodiscard]] bool is_constraint_violation(const AppError& error);
+
+} // namespace norva

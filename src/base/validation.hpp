@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/validation_error.hpp"
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norva {
+
+/// A server as the editor, a grid cell or an import hands it over (and as validated).
+struct ServerInput {
+    std::string name;
+    std::vector<std::string> tags;
+    std::string ip_address;
+    std::string ports;
+    std::string environment;
+    std::string status;
+    std::string purpose;
+
+    bool operator==(const ServerInput&) const = default;
+};
+
+/// A site as the editor, a grid cell or an import hands it over (and as validated).
+struct SiteInput {
+    std::string name;
+    std::string url;
+    std::string environment;
+    std::string status;
+    std::string purpose;
+    std::vector<std::string> tags;
+
+    bool operator==(const SiteInput&) const = default;
+};
+
+/// Longest stored server purpose (the table's own limit).
+inline constexpr std::size_t kServerPurposeMax = 240;
+
+/// Check and normalise a server: the trimmed, de-duplicated record, or the first failure.
+[[nodiscard]] std::expected<ServerInput, ServerValidationError> validate_server(const ServerInput& input);
+/// Check and normalise a site: the trimmed, de-duplicated record, or the first failure.
+[[nodiscard]] std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
+/// Trim a name and check it holds 1 to `maximum` characters.
+[[nodiscard]] std::expected<std::string, ValidationError> validate_name(std::string_view name,
+                                                          std::size_t maximum);
+
+/// What follows the scheme of an address that begins with "https://" or "http://" (exactly
+/// so, in lower case): the one rule for which addresses may be opened in a browser, shared by
+/// site URLs and documentation links. Nothing for any other beginning.
+[[nodiscard]] std::optional<std::string_view> after_http_scheme(std::string_view url);
+
+/// Whole-text address checks used by the server validator.
+[[nodiscard]] bool is_ipv4_address(std::string_view text);
+[[nodiscard]] bool is_ip_address(std::string_view text);
+
+} // namespace norva

@@ -1,0 +1,151 @@
+#include "base/validation_error.hpp"
+
+namespace norva {
+
+namespace {
+
+template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
+
+} // namespace
+
+std::string server_validation_message(ServerValidationError error) {
+    switch (error) {
+    case ServerValidationError::EmptyName:
+        return "Server name is required";
+    case ServerValidationError::NameTooLong:
+        return "Server name must be 160 characters or fewer";
+    case ServerValidationError::EmptyTags:
+        return "Enter at least one tag";
+    case ServerValidationError::TagTooLong:
+        return "Tags must be 48 characters or fewer";
+    case ServerValidationError::TooManyTags:
+        return "A server can have at most 20 tags";
+    case ServerValidationError::InvalidIpAddress:
+        return "Enter a valid IPv4 or IPv6 address";
+    case ServerValidationError::EmptyPorts:
+        return "Enter at least one port";
+    case ServerValidationError::InvalidPort:
+        return "Ports must be numbers from 1 to 65535, separated by commas";
+    case ServerValidationError::TooManyPorts:
+        return "A server can have at most 32 ports";
+    case ServerValidationError::InvalidEnvironment:
+        return "Environment is required and must be 64 characters or fewer";
+    case ServerValidationError::InvalidStatus:
+        return "Status is required and must be 64 characters or fewer";
+    case ServerValidationError::PurposeTooLong:
+        // The servers table holds at most 240 characters of purpose, so the validator says so
+        // rather than letting a longer text fail later as a database error.
+        return "Purpose must be 240 characters or fewer";
+    }
+    return {};
+}
+
+std::string site_validation_message(SiteValidationError error) {
+    switch (error) {
+    case SiteValidationError::EmptyName:
+        return "Site name is required";
+    case SiteValidationError::NameTooLong:
+        return "Site name must be 160 characters or fewer";
+    case SiteValidationError::InvalidUrl:
+        return "Enter a URL beginning with http:// or https://";
+    case SiteValidationError::InvalidEnvironment:
+        return "Environment is required and must be 64 characters or fewer";
+    case SiteValidationError::InvalidStatus:
+        return "Status is required and must be 64 characters or fewer";
+    case SiteValidationError::PurposeTooLong:
+        return "Purpose must be 1,024 characters or fewer";
+    case SiteValidationError::TagTooLong:
+        return "Tags must be 48 characters or fewer";
+    case SiteValidationError::TooManyTags:
+        return "A site can have at most 20 tags";
+    }
+    return {};
+}
+
+std::string validation_message(const ValidationError& error) {
+    return std::visit(
+        overloaded{
+            [](const ValidationError::EmptyName&) -> std::string { return "Name is required"; },
+            [](const ValidationError::NameTooLong& e) -> std::string {
+                return "Name must be " + std::to_string(e.maximum) + " characters or fewer";
+            },
+            [](const ValidationError::TagTooLong&) -> std::string {
+                return "Tags must be 48 characters or fewer";
+            },
+            [](const ValidationError::TooManyTags&) -> std::string {
+                return "A record can have at most 20 tags";
+            },
+            [](ServerValidationError e) { return server_validation_message(e); },
+            [](SiteValidationError e) { return site_validation_message(e); },
+        },
+        error.value);
+}
+
+std::string server_validation_name(ServerValidationError error) {
+    switch (error) {
+    case ServerValidationError::EmptyName:
+        return "EmptyName";
+    case ServerValidationError::NameTooLong:
+        return "NameTooLong";
+    case ServerValidationError::EmptyTags:
+        return "EmptyTags";
+    case ServerValidationError::TagTooLong:
+        return "TagTooLong";
+    case ServerValidationError::TooManyTags:
+        return "TooManyTags";
+    case ServerValidationError::InvalidIpAddress:
+        return "InvalidIpAddress";
+    case ServerValidationError::EmptyPorts:
+        return "EmptyPorts";
+    case ServerValidationError::InvalidPort:
+        return "InvalidPort";
+    case ServerValidationError::TooManyPorts:
+        return "TooManyPorts";
+    case ServerValidationError::InvalidEnvironment:
+        return "InvalidEnvironment";
+    case ServerValidationError::InvalidStatus:
+        return "InvalidStatus";
+    case ServerValidationError::PurposeTooLong:
+        return "PurposeTooLong";
+    }
+    return {};
+}
+
+std::string site_validation_name(SiteValidationError error) {
+    switch (error) {
+    case SiteValidationError::EmptyName:
+        return "EmptyName";
+    case SiteValidationError::NameTooLong:
+        return "NameTooLong";
+    case SiteValidationError::InvalidUrl:
+        return "InvalidUrl";
+    case SiteValidationError::InvalidEnvironment:
+        return "InvalidEnvironment";
+    case SiteValidationError::InvalidStatus:
+        return "InvalidStatus";
+    case SiteValidationError::PurposeTooLong:
+        return "PurposeTooLong";
+    case SiteValidationError::TagTooLong:
+        return "TagTooLong";
+    case SiteValidationError::TooManyTags:
+        return "TooManyTags";
+    }
+    return {};
+}
+
+std::string validation_structured(const ValidationError& error) {
+    return std::visit(
+        overloaded{
+            [](const ValidationError::EmptyName&) -> std::string { return "EmptyName"; },
+            [](const ValidationError::NameTooLong& e) -> std::string {
+                return "NameTooLong(" + std::to_string(e.maximum) + ")";
+            },
+            [](const ValidationError::TagTooLong&) -> std::string { return "TagTooLong"; },
+            [](const ValidationError::TooManyTags&) -> std::string { return "TooManyTags"; },
+            [](ServerValidationError e) { return "Server(" + server_validation_name(e) + ")"; },
+            [](SiteValidationError e) { return "Site(" + site_validation_name(e) + ")"; },
+        },
+        error.value);
+}
+
+} // namespace norva

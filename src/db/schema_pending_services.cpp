@@ -1,0 +1,191 @@
+// Frozen copies for schema steps 18 and 19 (see schema_pending_services.hpp): never edit them
+// to follow the record modules.
+#include "db/schema_pending_services.hpp"
+
+#include "base/json_records.hpp"
+#include "base/text.hpp"
+
+#include <string>
+#include <vector>
+
+namespace norva::schema {
+
+std::optional<std::uint16_t> parse_legacy_port(std::string_view text) {
+    const std::string trimmed = text::trim(text);
+    std::string_view digits = trimmed;
+    if (digits.starts_with('+'))
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        // Leading zeros keep the value small, so stopping early only refuses real overflows.
+        if (value > 65535)
+            return std::nullopt;
+    }
+    if (value == 0)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+
+namespace {
+
+constexpr std::string_view kInventoryLimitMessage =
+    "Inventory is limited to 5000 records; no server or port changes were saved";
+/// Entries the inventory may hold; a new pending service must stay within it.
+constexpr std::int64_t kInventoryLimit = 5000;
+/// Characters of the server name kept in a pending service's name.
+constexpr std::size_t kServiceNameServerChars = 110;
+constexpr std::uint16_t kSshPort = 22;
+
+struct Candidate {
+    std::uint16_t port = 0;
+    std::string transport;
+    std::string protocol;
+    std::string purpose;
+};
+
+/// What decides whether an existing service of the server covers a candidate.
+struct HostedService {
+    std::string ports;     ///< the `Details` ports text
+    std::string transport; ///< the `Details` transport; empty when absent
+};
+
+/// True when a comma-separated ports text lists `port`, compared by value: "+22", "022" and
+/// " 22" all name port 22, while "220" does not.
+bool ports_list_port(std::string_view ports, std::uint16_t port) {
+    for (const std::string& piece : text::split(ports, ','))
+        if (parse_legacy_port(piece) == port)
+            return true;
+    return false;
+}
+
+/// The transport a pending service made for the candidate is given: a plain port 22 is SSH,
+/// which runs over TCP.
+std::string service_transport(const Candidate& candidate) {
+    return candidate.transport == "Unspecified" && candidate.port == kSshPort ? std::string("TCP")
+                                                                              : candidate.transport;
+}
+
+/// A service covers a candidate when it lists the port and its transport is loose or matches.
+/// Matching the transport the candidate's own service would get keeps a plain port 22, whose
+/// service is stored as TCP, from getting another SSH service at every later sync.
+bool covers(const HostedService& service, const Candidate& candidate) {
+    if (!ports_list_port(service.ports, candidate.port))
+        return false;
+    return service.transport.empty() || service.transport == "Unspecified" ||
+           service.transport == candidate.transport ||
+           service.transport == service_transport(candidate);
+}
+
+Result<std::vector<Candidate>> read_candidates(sql::Db& db, std::int64_t server_id) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT port, transport, protocol, purpose "
+                                    "FROM server_endpoints WHERE server_id = ?1 ORDER BY id"));
+    stmt.bind_all(server_id);
+    std::vector<Candidate> candidates;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        candidates.push_back(Candidate{static_cast<std::uint16_t>(stmt.int64(0)), stmt.text(1),
+                                       stmt.text(2), stmt.text(3)});
+    }
+    return candidates;
+}
+
+/// The services (hidden ones included) hosted on the server, read once: the loop below adds
+/// each service it creates, so later candidates see it without another query.
+Result<std::vector<HostedService>> read_hosted_services(sql::Db& db, std::int64_t server_id) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT coalesce(json_extract(i.data, '$.ports'), ''), "
+                                    "coalesce(json_extract(i.data, '$.transport'), '') "
+                                    "FROM operational_inventory AS i "
+                                    "JOIN operational_hosts AS h ON h.inventory_id = i.id "
+                                    "WHERE h.server_id = ?1 AND i.kind = 0"));
+    stmt.bind_all(server_id);
+    std::vector<HostedService> services;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        services.push_back(HostedService{stmt.text(0), stmt.text(1)});
+    }
+    return services;
+}
+
+struct ServerFacts {
+    std::string name;
+    std::string ip_address;
+    std::string tags;
+    bool hidden = false;
+};
+
+/// The server's own fields, whatever its state; a missing server is a `Database` failure.
+Result<ServerFacts> read_server(sql::Db& db, std::int64_t server_id) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT name, ip_address, tags, archived_at IS NOT NULL "
+                                    "FROM server_records WHERE id = ?1"));
+    stmt.bind_all(server_id);
+    NORVA_TRY(const bool found, stmt.step());
+    if (!found)
+        return fail(sql::misuse("no server with id " + std::to_string(server_id)));
+    return ServerFacts{stmt.text(0), stmt.text(1), stmt.text(2), stmt.int64(3) != 0};
+}
+
+std::string candidate_label(const Candidate& candidate) {
+    const std::string protocol = text::ascii_upper(text::trim(candidate.protocol));
+    if (!protocol.empty())
+        return protocol;
+    return candidate.port == kSshPort ? "SSH" : "";
+}
+
+} // namespace
+
+Status add_pending_services(sql::Db& db, std::int64_t server_id) {
+    NORVA_TRY(const ServerFacts server, read_server(db, server_id));
+
+    NORVA_TRY(std::vector<Candidate> candidates, read_candidates(db, server_id));
+
+    NORVA_TRY(std::vector<HostedService> services, read_hosted_services(db, server_id));
+    const std::string name_prefix = text::first_chars(server.name, kServiceNameServerChars);
+
+    for (const Candidate& candidate : candidates) {
+        bool covered = false;
+        for (const HostedService& service : services)
+            covered = covered || covers(service, candidate);
+        if (covered)
+            continue;
+
+        NORVA_TRY(const std::int64_t entries,
+                  db.query_int("SELECT count(*) FROM operational_inventory"));
+        if (entries >= kInventoryLimit)
+            return fail(invalid(std::string(kInventoryLimitMessage)));
+
+        const std::string label = candidate_label(candidate);
+        const std::string port_text = std::to_string(candidate.port);
+        Details details;
+        details.name = name_prefix + " - " + (label.empty() ? "Port " + port_text : label);
+        details.address = server.ip_address;
+        details.ports = port_text;
+        details.tags = server.tags;
+        details.notes = candidate.purpose.empty() && candidate.port == kSshPort ? std::string("ssh")
+                                                                                : candidate.purpose;
+        details.protocol = label;
+        details.transport = service_transport(candidate);
+        details.pending_confirmation = true;
+
+        NORVA_CHECK(db.run("INSERT INTO operational_inventory (kind, data, hidden) "
+                           "VALUES (0, ?1, ?2)",
+                           serialize_details(details), server.hidden ? 1 : 0));
+        const std::int64_t entry_id = db.last_insert_rowid();
+        NORVA_CHECK(db.run("INSERT INTO operational_hosts (inventory_id, server_id) "
+                           "VALUES (?1, ?2)",
+                           entry_id, server_id));
+        services.push_back(HostedService{details.ports, details.transport});
+    }
+    return {};
+}
+
+} // namespace norva::schema

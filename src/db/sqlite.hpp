@@ -1,0 +1,213 @@
+#pragma once
+
+#include "base/app_error.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace norva::sql {
+
+class Db;
+
+/// SQLite's open flags that the program uses, so that callers need not include sqlite3.h
+/// (sqlite.cpp checks each against SQLite's own value).
+inline constexpr int kOpenReadOnly = 0x00000001;
+inline constexpr int kOpenReadWrite = 0x00000002;
+inline constexpr int kOpenCreate = 0x00000004;
+inline constexpr int kOpenUri = 0x00000040;
+inline constexpr int kOpenNoMutex = 0x00008000;
+
+/// A NULL to bind.
+struct Null {};
+
+/// A prepared statement borrowed from its connection's cache. Binding, stepping and reading
+/// columns go through it; when it goes out of scope it is reset and handed back to the cache.
+/// It must not outlive its `Db`.
+class Stmt {
+public:
+    Stmt(Stmt&& other) noexcept;
+    Stmt& operator=(Stmt&&) = delete;
+    Stmt(const Stmt&) = delete;
+    ~Stmt();
+
+    /// Bind by 1-based index. Bind failures are remembered and reported by the next step.
+    Stmt& bind(int index, std::int64_t value);
+    Stmt& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Stmt& bind(int index, double value);
+    Stmt& bind(int index, bool value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Stmt& bind(int index, std::string_view text);
+    Stmt& bind(int index, const std::string& text) { return bind(index, std::string_view(text)); }
+    Stmt& bind(int index, const char* text) { return bind(index, std::string_view(text)); }
+    Stmt& bind(int index, std::span<const std::uint8_t> blob);
+    Stmt& bind(int index, Null);
+    template <typename T> Stmt& bind(int index, const std::optional<T>& value) {
+        return value ? bind(index, *value) : bind(index, Null{});
+    }
+
+    /// Bind every argument in order, starting at parameter 1.
+    template <typename... Args> Stmt& bind_all(const Args&... args) {
+        int i = 0;
+        (bind(++i, args), ...);
+        return *this;
+    }
+
+    /// Step once: true when a row is ready, false when the statement is done.
+    [[nodiscard]] Result<bool> step();
+    /// Step to the end, ignoring rows.
+    [[nodiscard]] Status run();
+
+    [[nodiscard]] int parameter_count() const;
+    [[nodiscard]] int column_count() const;
+    [[nodiscard]] bool is_null(int column) const;
+    [[nodiscard]] std::int64_t int64(int column) const;
+    [[nodiscard]] double real(int column) const;
+    [[nodiscard]] std::string text(int column) const;
+    [[nodiscard]] std::optional<std::string> optional_text(int column) const;
+    [[nodiscard]] std::vector<std::uint8_t> blob(int column) const;
+    /// SQLite's storage class of the column in the current row (SQLITE_INTEGER, ...).
+    [[nodiscard]] int column_type(int column) const;
+
+    // Single-value queries: no bound parameters may be missing, the first row must exist
+    // and column 0 must hold the expected type; anything else is a `Database` failure.
+    [[nodiscard]] Result<std::int64_t> single_int();
+    [[nodiscard]] Result<bool> single_bool();
+    [[nodiscard]] Result<std::string> single_text();
+    /// The first row's column 0 as text, or nothing when there is no row.
+    [[nodiscard]] Result<std::optional<std::string>> optional_single_text();
+    [[nodiscard]] Result<std::optional<std::int64_t>> optional_single_int();
+
+private:
+    friend class Db;
+    Stmt(Db* db, std::string sql, sqlite3_stmt* handle);
+    [[nodiscard]] Status check_parameters_bound() const;
+    Db* m_db;
+    std::string m_sql;
+    sqlite3_stmt* m_handle;
+    int m_bind_error = 0;
+    int m_bound = 0;
+};
+
+/// One SQLite connection with an LRU cache of prepared statements. Closing happens in the
+/// destructor; statements taken from the cache must be returned (destroyed) before that.
+class Db {
+public:
+    /// Open `filename` with the given SQLite open flags; the cache starts with capacity 16.
+    [[nodiscard]] static Result<Db> open(const std::string& filename, int flags);
+
+    Db(Db&&) noexcept;
+    Db& operator=(Db&&) noexcept;
+    Db(const Db&) = delete;
+    ~Db();
+
+    /// Prepare through the statement cache (or take the cached statement for this text).
+    [[nodiscard]] Result<Stmt> prepare(std::string_view sql);
+    /// Run a text of one or more statements directly, outside the cache.
+    [[nodiscard]] Status exec(std::string_view batch);
+
+    void set_cache_capacity(std::size_t capacity);
+    [[nodiscard]] std::size_t cache_capacity() const;
+    [[nodiscard]] std::size_t cached_statement_count() const;
+    /// True when an idle prepared statement for this text waits in the cache.
+    [[nodiscard]] bool is_cached(std::string_view sql) const;
+
+    [[nodiscard]] std::int64_t last_insert_rowid() const;
+    /// Rows changed by the most recent INSERT, UPDATE or DELETE.
+    [[nodiscard]] std::int64_t changes() const;
+    /// Rows changed on this connection since it opened (triggers included); it only grows, so
+    /// an unchanged value means nothing was written in between.
+    [[nodiscard]] std::int64_t total_changes() const;
+    /// A number no other connection of this process has had: with `total_changes` it tells
+    /// whether data read earlier from "this" connection can still be trusted.
+    [[nodiscard]] std::uint64_t serial() const;
+    [[nodiscard]] bool in_transaction() const;
+
+    /// The last error of this connection, as our error value.
+    [[nodiscard]] SqliteError last_error() const;
+    [[nodiscard]] sqlite3* raw() const;
+
+    // Convenience: prepare, bind the arguments, then run or read one value.
+    template <typename... Args> [[nodiscard]] Status run(std::string_view sql, const Args&... args) {
+        auto stmt = prepare(sql);
+        if (!stmt)
+            return std::unexpected(stmt.error());
+        return stmt->bind_all(args...).run();
+    }
+    template <typename... Args>
+    [[nodiscard]] Result<std::int64_t> query_int(std::string_view sql, const Args&... args) {
+        auto stmt = prepare(sql);
+        if (!stmt)
+            return std::unexpected(stmt.error());
+        return stmt->bind_all(args...).single_int();
+    }
+    template <typename... Args>
+    [[nodiscard]] Result<bool> query_bool(std::string_view sql, const Args&... args) {
+        auto stmt = prepare(sql);
+        if (!stmt)
+            return std::unexpected(stmt.error());
+        return stmt->bind_all(args...).single_bool();
+    }
+    template <typename... Args>
+    [[nodiscard]] Result<std::string> query_text(std::string_view sql, const Args&... args) {
+        auto stmt = prepare(sql);
+        if (!stmt)
+            return std::unexpected(stmt.error());
+        return stmt->bind_all(args...).single_text();
+    }
+
+private:
+    friend class Stmt;
+    struct Impl;
+    explicit Db(std::unique_ptr<Impl> impl);
+    void give_back(std::string sql, sqlite3_stmt* handle);
+    std::unique_ptr<Impl> m_impl;
+};
+
+/// A transaction begun with "BEGIN DEFERRED"; rolled back on destruction unless committed.
+class Transaction {
+public:
+    [[nodiscard]] static Result<Transaction> begin(Db& db);
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    ~Transaction();
+
+    [[nodiscard]] Status commit();
+    [[nodiscard]] Db& db() { return *m_db; }
+
+private:
+    explicit Transaction(Db* db) : m_db(db) {}
+    Db* m_db;
+    bool m_open = true;
+};
+
+/// A `Database` error with our own text (for failures detected by our layer, not SQLite).
+[[nodiscard]] AppError misuse(std::string message);
+
+} // namespace norva::sql
+
+// Propagate a failure: `NORVA_TRY(x, expr)` declares `x` as the value of a successful
+// `expr`, and returns the error from the enclosing function otherwise.
+#define NORVA_CONCAT_INNER(a, b) a##b
+#define NORVA_CONCAT(a, b) NORVA_CONCAT_INNER(a, b)
+#define NORVA_TRY(var, expr) NORVA_TRY_IMPL(NORVA_CONCAT(norva_try_, __LINE__), var, expr)
+#define NORVA_TRY_IMPL(tmp, var, expr)                                                        \
+    auto tmp = (expr);                                                                         \
+    if (!tmp)                                                                                  \
+        return std::unexpected(std::move(tmp).error());                                        \
+    var = std::move(*tmp)
+/// `NORVA_CHECK(expr)` returns the error of a failed `expr` (a Status or any Result).
+#define NORVA_CHECK(expr)                                                                      \
+    do {                                                                                       \
+        auto norva_check_result = (expr);                                                      \
+        if (!norva_check_result)                                                               \
+            return std::unexpected(std::move(norva_check_result).error());                     \
+    } while (false)

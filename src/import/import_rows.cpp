@@ -1,0 +1,93 @@
+#include "import/import_rows.hpp"
+
+#include <algorithm>
+
+namespace norva {
+
+ImportRows::ImportRows(const std::vector<std::vector<std::string>>& rows) {
+    for (const auto& r : rows)
+        m_width = std::max(m_width, r.size());
+    for (const auto& r : rows)
+        append(r);
+}
+
+std::string_view ImportRows::cell(std::size_t row, std::size_t column) const {
+    if (column >= m_width || row >= size())
+        return {};
+    const Span& s = m_cells[row * m_width + column];
+    return std::string_view(m_text).substr(s.offset, s.length);
+}
+
+std::vector<std::string> ImportRows::row(std::size_t row) const {
+    std::vector<std::string> out;
+    out.reserve(m_width);
+    for (std::size_t c = 0; c < m_width; ++c)
+        out.emplace_back(cell(row, c));
+    return out;
+}
+
+std::vector<std::vector<std::string>> ImportRows::to_lists() const {
+    std::vector<std::vector<std::string>> out;
+    out.reserve(size());
+    for (std::size_t r = 0; r < size(); ++r)
+        out.push_back(row(r));
+    return out;
+}
+
+void ImportRows::append(std::span<const std::string> cells) {
+    if (m_width == 0)
+        return;
+    for (std::size_t c = 0; c < m_width; ++c) {
+        Span span{};
+        add_text(span, c < cells.size() ? std::string_view(cells[c]) : std::string_view());
+        m_cells.push_back(span);
+    }
+}
+
+void ImportRows::add_text(Span& span, std::string_view text) {
+    constexpr std::size_t kLimit = UINT32_MAX;
+    if (m_text.size() + text.size() > kLimit)
+        compact();
+    if (m_text.size() + text.size() > kLimit)
+        text = text.substr(0, kLimit - m_text.size()); // unreachable within the import limits
+    span = {static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())};
+    m_text.append(text);
+}
+
+void ImportRows::compact() {
+    std::string text;
+    for (Span& span : m_cells) {
+        std::uint32_t offset = static_cast<std::uint32_t>(text.size());
+        text.append(m_text, span.offset, span.length);
+        span.offset = offset;
+    }
+    m_text = std::move(text);
+}
+
+bool ImportRows::set_cell(std::size_t row, std::size_t column, std::string_view text) {
+    if (column >= m_width || row >= size())
+        return false;
+    Span& s = m_cells[row * m_width + column];
+    if (text.size() <= s.length) {
+        // Fits where the old text was.
+        std::copy(text.begin(), text.end(), m_text.begin() + static_cast<std::ptrdiff_t>(s.offset));
+        s.length = static_cast<std::uint32_t>(text.size());
+        return true;
+    }
+    add_text(s, text);
+    return true;
+}
+
+bool operator==(const ImportRows& a, const ImportRows& b) {
+    if (a.m_width != b.m_width || a.m_cells.size() != b.m_cells.size())
+        return false;
+    for (std::size_t i = 0; i < a.m_cells.size(); ++i) {
+        auto x = std::string_view(a.m_text).substr(a.m_cells[i].offset, a.m_cells[i].length);
+        auto y = std::string_view(b.m_text).substr(b.m_cells[i].offset, b.m_cells[i].length);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace norva

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "import/import_rows.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norva {
+
+/// A loaded import file: one trimmed, unique (without regard to ASCII case), non-empty header
+/// per column and the data rows beneath, each exactly as wide as the headers, cells untrimmed.
+struct ImportTable {
+    std::vector<std::string> headers;
+    ImportRows rows;
+
+    bool operator==(const ImportTable&) const = default;
+};
+
+/// Why an import file was refused. The order is part of the contract.
+enum class ImportErrorKind {
+    Read,
+    Delimited,
+    Spreadsheet,
+    UnsupportedFormat,
+    TooLarge,
+    MissingData,
+    TooManyColumns,
+    TooManyRows,
+};
+
+/// A refused import file: the reason and, for the read and parse failures, the reader's own
+/// text (for diagnostics; it never reaches the user message).
+struct ImportError {
+    ImportErrorKind kind = ImportErrorKind::Read;
+    std::string detail;
+};
+
+template <typename T> using ImportResult = std::expected<T, ImportError>;
+
+/// The fixed user message of the error's kind.
+[[nodiscard]] std::string import_error_message(const ImportError& error);
+
+[[nodiscard]] inline std::unexpected<ImportError> import_failure(ImportErrorKind kind, std::string detail = {}) {
+    return std::unexpected(ImportError{kind, std::move(detail)});
+}
+
+/// Import limits, all inclusive.
+inline constexpr std::uint64_t kImportMaxFileBytes = 20ull * 1024 * 1024;
+inline constexpr std::size_t kImportMaxColumns = 100;
+inline constexpr std::size_t kImportMaxRows = 10000;
+
+/// Turn header cells into headers: trimmed, a blank one named "Column <i>", a repeated one
+/// (without regard to ASCII case) given the first free " (<n>)" suffix from 2 up.
+[[nodiscard]] std::vector<std::string> make_import_headers(const std::vector<std::string>& cells);
+
+/// Collects the rows of a table under the import limits; every reader feeds one.
+class ImportTableBuilder {
+public:
+    /// Take the header cells. Fails with `MissingData` for none, `TooManyColumns` above 100.
+    [[nodiscard]] ImportResult<void> set_header(const std::vector<std::string>& cells);
+    /// Offer one data row (cut or padded to the header count). A row blank in every cell is
+    /// dropped. Fails with `TooManyRows` when 10,000 rows are already kept, blank or not.
+    [[nodiscard]] ImportResult<void> add_row(std::span<const std::string> cells);
+    /// The table, or `MissingData` when no row was kept.
+    [[nodiscard]] ImportResult<ImportTable> finish() &&;
+
+    [[nodiscard]] std::size_t column_count() const { return m_table.headers.size(); }
+    [[nodiscard]] std::size_t row_count() const { return m_table.rows.size(); }
+
+private:
+    ImportTable m_table;
+};
+
+} // namespace norva

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "import/delimited_reader.hpp"
+#include "import/import_table.hpp"
+
+#include <filesystem>
+
+namespace norva {
+
+/// Read the file the user chose into an import table. Files above 20 MiB are refused before
+/// anything is read; the format follows the extension (csv, tsv, xlsx, xlsb, xls, ods, in any
+/// letter case; a workbook extension not in lower case has its format detected from the
+/// content). xlsm, xlam and every other extension are `UnsupportedFormat`.
+[[nodiscard]] ImportResult<ImportTable> read_import_file(const std::filesystem::path& path);
+
+/// The lower-cased extension of the path's last component, or "" when it has none (no dot,
+/// only a leading dot, "..", or not UTF-8).
+[[nodiscard]] std::string import_file_extension(const std::filesystem::path& path);
+
+} // namespace norva

@@ -1,0 +1,347 @@
+#include "import/server_import.hpp"
+
+#include "servers/server_services.hpp"
+#include "import/import_rows.hpp"
+#include "servers/servers.hpp"
+#include "base/text.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <unordered_map>
+
+namespace norva {
+namespace {
+
+using Kind = ServerImportTarget::Kind;
+
+constexpr std::string_view kImportSummary = "Server imported from a table";
+
+bool is_fixed(Kind kind) {
+    return kind != Kind::Skip && kind != Kind::Existing && kind != Kind::New;
+}
+
+/// Checks that need no database, in the order their messages take precedence.
+Status check_mapping(const ImportTable& table, const std::vector<ServerImportTarget>& mapping,
+                     const ServerImportDefaults& defaults) {
+    if (mapping.size() != table.headers.size())
+        return fail(invalid("Every source column needs a mapping"));
+    for (const auto& target : mapping)
+        if (is_fixed(target.kind) && count_mapped_targets(mapping, target) > 1)
+            return fail(invalid("Each standard server field can only be mapped once"));
+    auto mapped = [&](Kind kind) {
+        return count_mapped_targets(mapping, ServerImportTarget{kind, 0, {}}) > 0;
+    };
+    if (!mapped(Kind::IpAddress) && text::is_blank(defaults.ip_address))
+        return fail(invalid("Map an IP Address column or set a default IP address"));
+    if (!mapped(Kind::Ports) && text::is_blank(defaults.ports))
+        return fail(invalid("Map a Ports column or set default ports"));
+    std::set<std::string> keys;
+    for (const auto& target : mapping) {
+        std::string key;
+        if (target.kind == Kind::Existing) {
+            key = "id:" + std::to_string(target.column_id);
+        } else if (target.kind == Kind::New) {
+            std::string name = text::trim(target.column_name);
+            std::size_t length = text::char_count(name);
+            if (length < 1 || length > kCustomColumnNameMax)
+                return fail(invalid("Custom column names must contain 1 to 64 characters"));
+            key = "name:" + text::unicode_lower(name);
+        } else {
+            continue;
+        }
+        if (!keys.insert(std::move(key)).second)
+            return fail(invalid("Each destination column can only be mapped once"));
+    }
+    return {};
+}
+
+/// A custom-column destination resolved to its column.
+struct Destination {
+    std::size_t source = 0; ///< the source column
+    std::int64_t column_id = 0;
+    bool created_by_name = false; ///< mapped as `New`
+    std::string name;
+};
+
+Result<std::vector<Destination>> resolve_columns(sql::Db& db,
+                                                 const std::vector<ServerImportTarget>& mapping) {
+    std::set<std::int64_t> ids;
+    {
+        NORVA_TRY(auto stmt, db.prepare("SELECT id FROM server_custom_columns"));
+        for (;;) {
+            NORVA_TRY(bool row, stmt.step());
+            if (!row)
+                break;
+            ids.insert(stmt.int64(0));
+        }
+    }
+    std::vector<Destination> out;
+    for (std::size_t i = 0; i < mapping.size(); ++i) {
+        const auto& target = mapping[i];
+        if (target.kind == Kind::Existing) {
+            if (!ids.contains(target.column_id))
+                return fail(invalid("A mapped custom column no longer exists"));
+            out.push_back({i, target.column_id, false, {}});
+        } else if (target.kind == Kind::New) {
+            std::string name = text::trim(target.column_name);
+            NORVA_CHECK(db.run("INSERT INTO server_custom_columns (name, position) VALUES (?1, "
+                               "(SELECT COALESCE(MAX(position), -1) + 1 FROM server_custom_columns)) "
+                               "ON CONFLICT (name) DO NOTHING",
+                               name));
+            NORVA_TRY(auto id, find_custom_column_by_name(db, name));
+            if (!id)
+                return fail(sql::misuse("the new custom column was not found"));
+            out.push_back({i, *id, true, name});
+        }
+    }
+    NORVA_TRY(auto count, count_custom_columns(db));
+    if (count > kMaxCustomColumns)
+        return fail(invalid("A server table can have at most " + std::to_string(kMaxCustomColumns) +
+                            " custom columns"));
+    std::set<std::int64_t> seen;
+    for (const auto& d : out)
+        if (!seen.insert(d.column_id).second)
+            return fail(invalid("Each destination column can only be mapped once"));
+    return out;
+}
+
+/// The value types of the visible custom columns, read once for the whole import.
+Result<std::unordered_map<std::int64_t, std::string>> visible_value_types(sql::Db& db) {
+    std::unordered_map<std::int64_t, std::string> types;
+    NORVA_TRY(auto stmt, db.prepare("SELECT id, value_type FROM server_custom_columns "
+                                    "WHERE hidden_at IS NULL"));
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            break;
+        types.emplace(stmt.int64(0), stmt.text(1));
+    }
+    return types;
+}
+
+/// One row's fields as the table and the defaults give them, before validation.
+struct RowValues {
+    ServerInput input;
+    std::vector<std::string> custom; ///< one per destination, trimmed
+};
+
+Result<RowValues> row_values(const ImportRows& rows, std::size_t index,
+                             const std::vector<ServerImportTarget>& mapping,
+                             const std::vector<Destination>& destinations,
+                             const ServerImportDefaults& defaults) {
+    RowValues v;
+    ServerInput& s = v.input;
+    for (std::size_t c = 0; c < mapping.size(); ++c) {
+        std::string cell = text::trim(rows.cell(index, c));
+        switch (mapping[c].kind) {
+        case Kind::Name: s.name = std::move(cell); break;
+        case Kind::IpAddress: s.ip_address = std::move(cell); break;
+        case Kind::Ports: s.ports = std::move(cell); break;
+        case Kind::Environment: s.environment = std::move(cell); break;
+        case Kind::StatusField: s.status = std::move(cell); break;
+        case Kind::Purpose: s.purpose = std::move(cell); break;
+        case Kind::Tags:
+            for (auto& piece : text::split(cell, ','))
+                s.tags.push_back(std::move(piece));
+            break;
+        default: break;
+        }
+    }
+    for (const auto& d : destinations) {
+        std::string cell = text::trim(rows.cell(index, d.source));
+        if (text::char_count(cell) > kCustomValueMaxChars)
+            return fail(invalid("Row " + std::to_string(index + 2) +
+                                ": custom values must be 2,048 characters or fewer"));
+        v.custom.push_back(std::move(cell));
+    }
+    auto has_tag = [&s] {
+        return std::ranges::any_of(s.tags, [](const std::string& t) { return !text::is_blank(t); });
+    };
+    if (!has_tag()) {
+        for (auto& piece : text::split(defaults.tags, ','))
+            s.tags.push_back(std::move(piece));
+        if (!has_tag())
+            s.tags.push_back("imported");
+    }
+    if (s.ip_address.empty())
+        s.ip_address = text::trim(defaults.ip_address);
+    if (s.ports.empty())
+        s.ports = text::trim(defaults.ports);
+    if (s.name.empty())
+        s.name = text::trim(defaults.name);
+    if (s.name.empty())
+        s.name = s.ip_address;
+    if (s.environment.empty())
+        s.environment = text::trim(defaults.environment);
+    if (s.status.empty())
+        s.status = text::trim(defaults.status);
+    if (s.purpose.empty())
+        s.purpose = text::trim(defaults.purpose);
+    return v;
+}
+
+/// Writes the rows, holding what the whole import shares: the next position, the active
+/// servers by address and the custom columns, each read once.
+class ServerWriter {
+public:
+    ServerWriter(sql::Db& db, std::vector<Destination> destinations)
+        : m_db(db), m_destinations(std::move(destinations)),
+          m_custom_sql(custom_values_sql(m_destinations.size())) {}
+
+    Status load() {
+        NORVA_TRY(m_next_position, m_db.query_int("SELECT COALESCE(MAX(position), -1) + 1 "
+                                                  "FROM server_records"));
+        NORVA_TRY(auto stmt, m_db.prepare("SELECT id, ip_address FROM server_records "
+                                          "WHERE archived_at IS NULL ORDER BY id"));
+        for (;;) {
+            NORVA_TRY(bool row, stmt.step());
+            if (!row)
+                break;
+            m_active.emplace(address_key(stmt.text(1)), stmt.int64(0));
+        }
+        NORVA_TRY(m_types, visible_value_types(m_db));
+        // The columns are settled before the first row (new ones start without a default),
+        // so whether any column gives new servers a value is known once for the whole import.
+        NORVA_TRY(const std::int64_t defaults,
+                  m_db.query_int("SELECT EXISTS (SELECT 1 FROM server_custom_columns "
+                                 "WHERE hidden_at IS NULL AND trim(default_value) <> '')"));
+        m_has_defaults = defaults != 0;
+        return {};
+    }
+
+    std::optional<std::int64_t> find_active(const std::string& ip) const {
+        auto it = m_active.find(address_key(ip));
+        return it == m_active.end() ? std::nullopt : std::optional(it->second);
+    }
+
+    Result<std::int64_t> insert(const ServerInput& s, const std::string& tags) {
+        NORVA_CHECK(m_db.run("INSERT INTO server_records (name, purpose, tags, ip_address, ports, "
+                             "environment, status, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                             s.name, s.purpose, tags, s.ip_address, s.ports, s.environment,
+                             s.status, m_next_position++));
+        std::int64_t id = m_db.last_insert_rowid();
+        m_active.emplace(address_key(s.ip_address), id);
+        if (m_has_defaults)
+            NORVA_CHECK(m_db.run("INSERT INTO server_custom_values (server_id, column_id, value) "
+                                 "SELECT ?1, id, default_value FROM server_custom_columns "
+                                 "WHERE hidden_at IS NULL AND trim(default_value) <> '' "
+                                 "ON CONFLICT (server_id, column_id) DO NOTHING",
+                                 id));
+        NORVA_CHECK(sync_server_services(m_db, id, true));
+        return id;
+    }
+
+    Status update(std::int64_t id, const ServerInput& s, const std::string& tags) {
+        return m_db.run("UPDATE server_records SET name = ?1, purpose = ?2, tags = ?3, "
+                        "ip_address = ?4, ports = ?5, environment = ?6, status = ?7, "
+                        "updated_at = CURRENT_TIMESTAMP WHERE id = ?8",
+                        s.name, s.purpose, tags, s.ip_address, s.ports, s.environment, s.status,
+                        id);
+    }
+
+    /// Writes the row's non-empty custom values, all of them with one statement: each
+    /// statement whose triggers write history keeps a journal of the pages it changes, so
+    /// one statement per value would copy the same pages once per value.
+    Status write_custom(std::int64_t server_id, const std::vector<std::string>& values) {
+        bool any = false;
+        for (std::size_t i = 0; i < m_destinations.size(); ++i) {
+            if (values[i].empty())
+                continue;
+            const Destination& d = m_destinations[i];
+            auto type = m_types.find(d.column_id);
+            if (type == m_types.end()) {
+                if (d.created_by_name)
+                    return fail(conflict("The custom column \"" + d.name +
+                                         "\" is hidden; show it again before importing into it"));
+                return fail(sql::misuse("a mapped custom column is hidden"));
+            }
+            NORVA_CHECK(validate_custom_value(type->second, values[i]));
+            any = true;
+        }
+        if (any) {
+            NORVA_TRY(auto stmt, m_db.prepare(m_custom_sql));
+            stmt.bind(1, server_id);
+            for (std::size_t i = 0; i < m_destinations.size(); ++i) {
+                const int first = 2 + 2 * static_cast<int>(i);
+                stmt.bind(first, m_destinations[i].column_id);
+                if (values[i].empty())
+                    stmt.bind(first + 1, sql::Null{});
+                else
+                    stmt.bind(first + 1, values[i]);
+            }
+            NORVA_CHECK(stmt.run());
+        }
+        return m_db.run("INSERT INTO resource_history (resource_type, resource_id, action, summary) "
+                        "VALUES ('server', ?1, 'updated', ?2)",
+                        server_id, kImportSummary);
+    }
+
+private:
+    /// How addresses are compared: blanks removed at the ends, ASCII letters lower-cased.
+    static std::string address_key(std::string_view ip) {
+        return text::ascii_lower(text::trim_spaces(ip));
+    }
+
+    /// One insert of every destination's value for a server: ?1 the server, then a column
+    /// id and a value (NULL for none) per destination, written in destination order.
+    static std::string custom_values_sql(std::size_t destinations) {
+        std::string rows;
+        for (std::size_t i = 0; i < destinations; ++i) {
+            const std::string first = std::to_string(2 + 2 * i);
+            const std::string second = std::to_string(3 + 2 * i);
+            rows += (i == 0 ? "(" : ", (") + std::to_string(i) + ", ?" + first + ", ?" + second + ")";
+        }
+        return "INSERT INTO server_custom_values (server_id, column_id, value) "
+               "SELECT ?1, column2, column3 FROM (VALUES " + rows + ") "
+               "WHERE column3 IS NOT NULL ORDER BY column1 "
+               "ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
+    }
+
+    sql::Db& m_db;
+    std::vector<Destination> m_destinations;
+    std::string m_custom_sql;
+    bool m_has_defaults = false;
+    std::int64_t m_next_position = 0;
+    std::unordered_map<std::string, std::int64_t> m_active; // the lowest id per address
+    std::unordered_map<std::int64_t, std::string> m_types;
+};
+
+} // namespace
+
+Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
+                                     const std::vector<ServerImportTarget>& mapping,
+                                     const ServerImportDefaults& defaults) {
+    NORVA_CHECK(check_mapping(table, mapping, defaults));
+    sql::Db& db = store.db();
+    NORVA_TRY(auto tx, sql::Transaction::begin(db));
+    NORVA_TRY(auto destinations, resolve_columns(db, mapping));
+    ServerWriter writer(db, destinations);
+    NORVA_CHECK(writer.load());
+
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        NORVA_TRY(auto values, row_values(table.rows, i, mapping, destinations, defaults));
+        auto valid = validate_server(values.input);
+        if (!valid)
+            return fail(server_import_row_error(i, valid.error()));
+        const ServerInput& s = *valid;
+        std::string tags = text::join(s.tags, ", ");
+        auto found = writer.find_active(s.ip_address);
+        std::int64_t server_id = 0;
+        if (found && defaults.import_duplicate_policy == DuplicatePolicy::SkipExisting)
+            continue;
+        if (found && defaults.import_duplicate_policy == DuplicatePolicy::UpdateExisting) {
+            NORVA_CHECK(writer.update(*found, s, tags));
+            server_id = *found;
+        } else {
+            NORVA_TRY(server_id, writer.insert(s, tags));
+        }
+        NORVA_CHECK(writer.write_custom(server_id, values.custom));
+        ++count;
+    }
+    NORVA_CHECK(tx.commit());
+    return count;
+}
+
+} // namespace norva

@@ -1,0 +1,117 @@
+#include "import/sheet_cells.hpp"
+
+#include "base/text.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace norva {
+
+bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) {
+    if (m_overflow)
+        return false;
+    if (text.empty())
+        return true;
+    m_min_column = std::min(m_min_column, column);
+    m_max_column = std::max(m_max_column, column);
+    // The used area only grows: once it is too wide, nothing read later can make it fit.
+    if (m_max_column - m_min_column >= kImportMaxColumns) {
+        m_overflow = ImportErrorKind::TooManyColumns;
+        return false;
+    }
+    if (!m_cells.empty() && row < m_last_row)
+        m_in_order = false;
+    if (m_cells.empty() || row != m_last_row) {
+        if (m_in_order && m_rows_with_text > kImportMaxRows) {
+            // The header and 10,000 rows are kept; any further row is one too many.
+            m_overflow = ImportErrorKind::TooManyRows;
+            return false;
+        }
+        m_last_row = row;
+        m_last_row_counted = false;
+    }
+    if (!m_last_row_counted && (m_cells.empty() || !text::is_blank(text))) {
+        ++m_rows_with_text;
+        m_last_row_counted = true;
+    }
+    m_text_bytes += text.size();
+    if (m_text_bytes > kSheetMaxTextBytes) {
+        m_overflow = ImportErrorKind::TooLarge;
+        return false;
+    }
+    if (m_cells.size() >= kSheetMaxCells) {
+        m_overflow = m_max_column - m_min_column >= kImportMaxColumns
+                         ? ImportErrorKind::TooManyColumns
+                         : ImportErrorKind::TooManyRows;
+        return false;
+    }
+    m_cells.push_back({row, column, std::move(text)});
+    return true;
+}
+
+ImportResult<ImportTable> SheetCells::build() && {
+    if (m_overflow)
+        return import_failure(*m_overflow);
+    if (m_cells.empty())
+        return import_failure(ImportErrorKind::MissingData);
+    std::size_t width = static_cast<std::size_t>(m_max_column - m_min_column) + 1;
+    if (width > kImportMaxColumns)
+        return import_failure(ImportErrorKind::TooManyColumns);
+    // Most readers hand the cells over in reading order already; only a sheet read in two
+    // passes (xlsx inline strings after the rest) needs sorting.
+    auto reading_order = [](const Cell& a, const Cell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    };
+    if (!std::ranges::is_sorted(m_cells, reading_order))
+        std::ranges::stable_sort(m_cells, reading_order);
+
+    ImportTableBuilder builder;
+    std::size_t i = 0;
+    bool header = true;
+    while (i < m_cells.size()) {
+        std::uint32_t row = m_cells[i].row;
+        std::vector<std::string> cells(width);
+        for (; i < m_cells.size() && m_cells[i].row == row; ++i)
+            cells[m_cells[i].column - m_min_column] = std::move(m_cells[i].text);
+        auto added = header ? builder.set_header(cells) : builder.add_row(cells);
+        if (!added)
+            return std::unexpected(added.error());
+        header = false;
+    }
+    return std::move(builder).finish();
+}
+
+std::string number_cell_text(double value) {
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    // Shortest round-trip digits in fixed notation; the largest doubles need about 310.
+    char buffer[400];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (ec != std::errc{})
+        return "0";
+    return std::string(buffer, end);
+}
+
+std::string iso_date_time_text(int year, int month, int day, int hour, int minute, double second) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    std::string out = buffer;
+    if (hour == 0 && minute == 0 && second == 0.0)
+        return out;
+    int whole = static_cast<int>(second);
+    std::snprintf(buffer, sizeof buffer, "T%02d:%02d:%02d", hour, minute, whole);
+    out += buffer;
+    double fraction = second - whole;
+    if (fraction > 0.0) {
+        std::string digits = number_cell_text(fraction); // "0.5"
+        out += digits.substr(1);
+    }
+    return out;
+}
+
+} // namespace norva

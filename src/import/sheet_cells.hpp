@@ -1,0 +1,64 @@
+#pragma once
+
+#include "import/import_table.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace norva {
+
+/// Most cells a workbook reader hands over before the read is given up: a full table (10,000
+/// rows under a header, 100 columns) with room for blank rows in between.
+inline constexpr std::size_t kSheetMaxCells = 1'100'000;
+/// Most bytes of cell text held from one sheet.
+inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
+
+/// The cells of a workbook's first sheet as a reader finds them (any order), kept under the
+/// limits, and turned into an import table from the rectangle they cover.
+class SheetCells {
+public:
+    /// Keep one cell's display text. An empty text is no cell. False once a limit is passed;
+    /// the reader should then stop, and `build` reports the limit.
+    [[nodiscard]] bool add(std::uint32_t row, std::uint32_t column, std::string text);
+
+    /// The table: the first row of the covered rectangle is the header row, blank rows are
+    /// dropped, every row is cut or padded to the header count.
+    [[nodiscard]] ImportResult<ImportTable> build() &&;
+
+    /// The limit passed, if any.
+    [[nodiscard]] const std::optional<ImportErrorKind>& overflow() const { return m_overflow; }
+
+private:
+    struct Cell {
+        std::uint32_t row;
+        std::uint32_t column;
+        std::string text;
+    };
+    // A deque, not a vector: a sheet hands over up to a million cells one by one, and a
+    // vector would move every cell's text again at each doubling.
+    std::deque<Cell> m_cells;
+    std::size_t m_text_bytes = 0;
+    std::uint32_t m_min_column = UINT32_MAX;
+    std::uint32_t m_max_column = 0;
+    std::optional<ImportErrorKind> m_overflow;
+    // For readers that hand cells over row by row: rows seen so far that hold text (the
+    // first row, the header, always counts), so a sheet past the row limit stops early.
+    bool m_in_order = true;
+    std::uint32_t m_last_row = 0;
+    bool m_last_row_counted = false;
+    std::size_t m_rows_with_text = 0;
+};
+
+/// The display text of a floating-point cell: the shortest decimal that reads back to the
+/// same value, never in exponent form, without a fraction when whole.
+[[nodiscard]] std::string number_cell_text(double value);
+
+/// The display text of an ISO date or time cell: "YYYY-MM-DD", with "THH:MM:SS" (and the
+/// seconds' fraction) when there is a time part.
+[[nodiscard]] std::string iso_date_time_text(int year, int month, int day, int hour, int minute,
+                                             double second);
+
+} // namespace norva

@@ -1,0 +1,297 @@
+#include "import/sheet_cells.hpp"
+#include "import/workbook_readers.hpp"
+#include "import/workbook_relationships.hpp"
+#include "import/zip_reader.hpp"
+#include "base/text.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Binary workbooks (xlsb) are zip archives of record streams: each record is a type and a
+// size, both little-endian base-128 numbers, then the payload.
+namespace norva {
+namespace {
+
+namespace record {
+constexpr std::uint32_t kRowHeader = 0x00;
+constexpr std::uint32_t kCellBlank = 0x01;
+constexpr std::uint32_t kCellRk = 0x02;
+constexpr std::uint32_t kCellError = 0x03;
+constexpr std::uint32_t kCellBool = 0x04;
+constexpr std::uint32_t kCellReal = 0x05;
+constexpr std::uint32_t kCellString = 0x06;
+constexpr std::uint32_t kCellSharedString = 0x07;
+constexpr std::uint32_t kFormulaString = 0x08;
+constexpr std::uint32_t kFormulaNumber = 0x09;
+constexpr std::uint32_t kFormulaBool = 0x0A;
+constexpr std::uint32_t kFormulaError = 0x0B;
+constexpr std::uint32_t kSharedStringItem = 0x13;
+constexpr std::uint32_t kSheetBundle = 0x9C;
+} // namespace record
+
+/// Walks the records of one stream.
+class RecordStream {
+public:
+    explicit RecordStream(std::string_view bytes) : m_bytes(bytes) {}
+
+    /// The next record, or nothing at the end; `m_broken` tells a truncated stream.
+    bool next(std::uint32_t& type, std::string_view& payload) {
+        if (m_pos >= m_bytes.size())
+            return false;
+        auto t = varint(2);
+        auto size = varint(4);
+        if (!t || !size || *size > m_bytes.size() - m_pos) {
+            m_broken = true;
+            return false;
+        }
+        type = *t;
+        payload = m_bytes.substr(m_pos, *size);
+        m_pos += *size;
+        return true;
+    }
+    bool broken() const { return m_broken; }
+
+private:
+    std::optional<std::uint32_t> varint(int max_bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < max_bytes; ++i) {
+            if (m_pos >= m_bytes.size())
+                return std::nullopt;
+            auto b = static_cast<unsigned char>(m_bytes[m_pos++]);
+            value |= static_cast<std::uint32_t>(b & 0x7F) << (7 * i);
+            if (!(b & 0x80))
+                return value;
+        }
+        return value;
+    }
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+    bool m_broken = false;
+};
+
+/// Reads little-endian fields from a payload; reads past the end fail.
+class Fields {
+public:
+    explicit Fields(std::string_view bytes) : m_bytes(bytes) {}
+
+    bool skip(std::size_t n) {
+        if (n > m_bytes.size() - m_pos)
+            return false;
+        m_pos += n;
+        return true;
+    }
+    std::optional<std::uint32_t> u32() {
+        if (4 > m_bytes.size() - m_pos)
+            return std::nullopt;
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(m_bytes[m_pos + static_cast<std::size_t>(i)]);
+        m_pos += 4;
+        return v;
+    }
+    std::optional<std::uint8_t> u8() {
+        if (m_pos >= m_bytes.size())
+            return std::nullopt;
+        return static_cast<std::uint8_t>(m_bytes[m_pos++]);
+    }
+    std::optional<double> f64() {
+        if (8 > m_bytes.size() - m_pos)
+            return std::nullopt;
+        double v;
+        std::memcpy(&v, m_bytes.data() + m_pos, 8);
+        m_pos += 8;
+        return v;
+    }
+    /// A length-prefixed UTF-16LE string, as UTF-8 (unpaired surrogates become U+FFFD).
+    std::optional<std::string> wide_string() {
+        auto count = u32();
+        if (!count)
+            return std::nullopt;
+        if (*count == 0xFFFFFFFF)
+            return std::string();
+        std::uint64_t bytes = static_cast<std::uint64_t>(*count) * 2;
+        if (bytes > m_bytes.size() - m_pos)
+            return std::nullopt;
+        std::string out;
+        out.reserve(*count);
+        auto unit = [&](std::size_t i) {
+            return static_cast<char16_t>(static_cast<unsigned char>(m_bytes[m_pos + 2 * i]) |
+                                         (static_cast<unsigned char>(m_bytes[m_pos + 2 * i + 1]) << 8));
+        };
+        for (std::size_t i = 0; i < *count; ++i) {
+            char32_t c = unit(i);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < *count && unit(i + 1) >= 0xDC00 &&
+                unit(i + 1) <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD;
+            }
+            text::append_utf8(out, c);
+        }
+        m_pos += static_cast<std::size_t>(bytes);
+        return out;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+std::string error_text(std::uint8_t code) {
+    switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#DATA!";
+    }
+}
+
+std::string rk_text(std::uint32_t rk) {
+    bool times_100 = rk & 1;
+    if (rk & 2) {
+        auto whole = static_cast<std::int32_t>(rk) >> 2;
+        if (!times_100)
+            return std::to_string(whole);
+        return number_cell_text(whole / 100.0);
+    }
+    std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return number_cell_text(times_100 ? value / 100.0 : value);
+}
+
+ImportResult<ImportTable> broken(std::string detail) {
+    return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
+}
+
+} // namespace
+
+ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
+    auto archive = ZipReader::open(bytes);
+    if (!archive)
+        return std::unexpected(archive.error());
+    if (auto sized = archive->check_declared_sizes(kMaxInflatedBytes); !sized)
+        return std::unexpected(sized.error());
+    // Declared sizes can lie; the parts read are counted as they inflate.
+    std::uint64_t budget = kMaxInflatedBytes;
+    auto read_part = [&](const std::string& name) { return archive->read_counted(name, budget); };
+
+    auto workbook = read_part("xl/workbook.bin");
+    if (!workbook)
+        return std::unexpected(workbook.error());
+    std::optional<std::string> first_sheet_id;
+    RecordStream workbook_records(*workbook);
+    std::uint32_t type = 0;
+    std::string_view payload;
+    while (!first_sheet_id && workbook_records.next(type, payload)) {
+        if (type != record::kSheetBundle)
+            continue;
+        Fields f(payload);
+        if (!f.skip(8))
+            return broken("damaged sheet entry");
+        auto id = f.wide_string();
+        if (!id)
+            return broken("damaged sheet entry");
+        first_sheet_id = std::move(*id);
+    }
+    if (!first_sheet_id)
+        return import_failure(ImportErrorKind::MissingData);
+
+    auto rels = read_part("xl/_rels/workbook.bin.rels");
+    if (!rels)
+        return std::unexpected(rels.error());
+    auto sheet_name = workbook_relationship_part(*rels, *first_sheet_id);
+    if (!sheet_name)
+        return broken("the first sheet has no part");
+
+    std::vector<std::string> strings;
+    if (archive->has("xl/sharedStrings.bin")) {
+        auto shared = read_part("xl/sharedStrings.bin");
+        if (!shared)
+            return std::unexpected(shared.error());
+        RecordStream records(*shared);
+        while (records.next(type, payload)) {
+            if (type != record::kSharedStringItem)
+                continue;
+            Fields f(payload);
+            if (!f.skip(1))
+                return broken("damaged shared string");
+            auto s = f.wide_string();
+            if (!s)
+                return broken("damaged shared string");
+            strings.push_back(std::move(*s));
+        }
+    }
+
+    auto sheet = read_part(*sheet_name);
+    if (!sheet)
+        return std::unexpected(sheet.error());
+    SheetCells cells;
+    RecordStream records(*sheet);
+    std::uint32_t row = 0;
+    while (records.next(type, payload)) {
+        Fields f(payload);
+        if (type == record::kRowHeader) {
+            auto r = f.u32();
+            if (!r)
+                return broken("damaged row header");
+            row = *r;
+            continue;
+        }
+        if (type > record::kFormulaError || type == record::kCellBlank)
+            continue;
+        auto column = f.u32();
+        if (!column || !f.skip(4))
+            return broken("damaged cell");
+        std::optional<std::string> value;
+        switch (type) {
+        case record::kCellRk:
+            if (auto rk = f.u32())
+                value = rk_text(*rk);
+            break;
+        case record::kCellError:
+        case record::kFormulaError:
+            if (auto code = f.u8())
+                value = error_text(*code);
+            break;
+        case record::kCellBool:
+        case record::kFormulaBool:
+            if (auto b = f.u8())
+                value = *b ? "true" : "false";
+            break;
+        case record::kCellReal:
+        case record::kFormulaNumber:
+            if (auto d = f.f64())
+                value = number_cell_text(*d);
+            break;
+        case record::kCellString:
+        case record::kFormulaString:
+            value = f.wide_string();
+            break;
+        case record::kCellSharedString:
+            if (auto index = f.u32())
+                value = *index < strings.size() ? strings[*index] : std::string();
+            break;
+        default:
+            break;
+        }
+        if (!value)
+            return broken("damaged cell");
+        if (!cells.add(row, *column, std::move(*value)))
+            break;
+    }
+    if (records.broken() && !cells.overflow())
+        return broken("the sheet stream is cut short");
+    return std::move(cells).build();
+}
+
+} // namespace norva

@@ -1,0 +1,110 @@
+#include "import/zip_reader.hpp"
+
+#include "import/workbook_readers.hpp"
+
+#include <zip.h>
+
+#include <algorithm>
+
+namespace norva {
+
+void ZipReader::Closer::operator()(zip* archive) const {
+    zip_discard(archive);
+}
+
+ImportResult<ZipReader> ZipReader::open(std::string_view bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return import_failure(ImportErrorKind::Spreadsheet, "cannot read the archive");
+    }
+    zip* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!archive) {
+        std::string detail = zip_error_strerror(&error);
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return import_failure(ImportErrorKind::Spreadsheet, detail);
+    }
+    zip_error_fini(&error);
+    return ZipReader(archive, bytes.size());
+}
+
+bool ZipReader::has(const std::string& name) const {
+    return zip_name_locate(m_archive.get(), name.c_str(), 0) >= 0;
+}
+
+std::vector<std::string> ZipReader::names() const {
+    std::vector<std::string> out;
+    const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (const char* name = zip_get_name(m_archive.get(), static_cast<zip_uint64_t>(i), 0))
+            out.emplace_back(name);
+    return out;
+}
+
+ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) const {
+    std::uint64_t total = 0;
+    zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            continue;
+        // orcus sizes its buffers from these numbers, so a damaged archive must not get that far.
+        if ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > m_size)
+            return import_failure(ImportErrorKind::Spreadsheet, "an entry is larger than the archive");
+        if (st.valid & ZIP_STAT_SIZE)
+            total += st.size;
+    }
+    if (total > max_inflated)
+        return import_failure(ImportErrorKind::TooLarge, "the archive inflates too far");
+    return {};
+}
+
+ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t max_bytes) const {
+    zip_file_t* file = zip_fopen(m_archive.get(), name.c_str(), 0);
+    if (!file)
+        return import_failure(ImportErrorKind::Spreadsheet, "missing part " + name);
+    std::string out;
+    // Room for the size the entry declares, so a sheet of many megabytes is not moved and
+    // faulted in again at every doubling. The declaration is only a hint: what is read is
+    // still counted against `max_bytes` below.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(m_archive.get(), name.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, max_bytes)));
+    char buffer[65536];
+    zip_int64_t n = 0;
+    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
+        if (out.size() + static_cast<std::uint64_t>(n) > max_bytes) {
+            zip_fclose(file);
+            return import_failure(ImportErrorKind::TooLarge, name + " inflates too far");
+        }
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    zip_fclose(file);
+    if (n < 0)
+        return import_failure(ImportErrorKind::Spreadsheet, "damaged part " + name);
+    return out;
+}
+
+ImportResult<std::string> ZipReader::read_counted(const std::string& name,
+                                                std::uint64_t& budget) const {
+    auto part = read(name, budget);
+    if (part)
+        budget -= part->size();
+    return part;
+}
+
+ImportResult<void> check_zip_inflated_size(std::string_view bytes) {
+    auto archive = ZipReader::open(bytes);
+    if (!archive)
+        return std::unexpected(archive.error());
+    // orcus sizes its buffers from the sizes the archive declares, so the declared sizes are
+    // what bounds its memory.
+    return archive->check_declared_sizes(kMaxInflatedBytes);
+}
+
+} // namespace norva

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "import/import_table.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+namespace norva {
+
+/// A read-only zip archive over bytes in memory (libzip); entries are inflated under a cap.
+class ZipReader {
+public:
+    /// Open the archive, or `Spreadsheet` when the bytes are no zip archive.
+    [[nodiscard]] static ImportResult<ZipReader> open(std::string_view bytes);
+
+    /// True when the archive holds an entry of exactly this name.
+    [[nodiscard]] bool has(const std::string& name) const;
+    /// The names of the archive's entries, in the archive's order.
+    [[nodiscard]] std::vector<std::string> names() const;
+    /// Check the sizes the archive declares: `Spreadsheet` when an entry claims more
+    /// compressed bytes than the archive holds, `TooLarge` when the entries would inflate to
+    /// more than `max_inflated` bytes together.
+    [[nodiscard]] ImportResult<void> check_declared_sizes(std::uint64_t max_inflated) const;
+    /// The inflated entry; `Spreadsheet` when it is missing or damaged, `TooLarge` when it
+    /// inflates to more than `max_bytes` (whatever its header declares).
+    [[nodiscard]] ImportResult<std::string> read(const std::string& name,
+                                                 std::uint64_t max_bytes) const;
+    /// As `read`, with what is left of a budget shared by several reads as the limit; the
+    /// budget shrinks by the bytes read.
+    [[nodiscard]] ImportResult<std::string> read_counted(const std::string& name,
+                                                         std::uint64_t& budget) const;
+
+private:
+    struct Closer {
+        void operator()(zip* archive) const;
+    };
+    ZipReader(zip* archive, std::size_t size) : m_archive(archive), m_size(size) {}
+    std::unique_ptr<zip, Closer> m_archive;
+    std::size_t m_size; ///< bytes of the archive itself
+};
+
+} // namespace norva

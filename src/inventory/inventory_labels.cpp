@@ -1,0 +1,109 @@
+#include "inventory/inventory_labels.hpp"
+
+#include <algorithm>
+
+namespace norva {
+
+namespace {
+
+constexpr std::string_view kMissingServer = "Missing server";
+
+template <typename Active>
+std::vector<std::string> host_texts(std::span<const std::int64_t> ids,
+                                    const HostServerIndex& servers, Active active_text) {
+    std::vector<std::string> texts;
+    texts.reserve(ids.size());
+    for (const std::int64_t id : ids) {
+        if (const ServerRecord* server = servers.active(id))
+            texts.push_back(active_text(*server));
+        else if (const ServerRecord* gone = servers.hidden(id))
+            texts.push_back(gone->name + " [hidden]");
+        else
+            texts.emplace_back(kMissingServer);
+    }
+    return texts;
+}
+
+bool hosts(const InventoryEntry* entry, std::int64_t server_id) {
+    return entry &&
+           std::ranges::find(entry->host_server_ids, server_id) != entry->host_server_ids.end();
+}
+
+} // namespace
+
+HostServerIndex::HostServerIndex(std::span<const ServerRecord> active,
+                                 std::span<const ServerRecord> hidden) {
+    // The first server of an id wins, as a search from the front of the list would find it.
+    for (const ServerRecord& server : active)
+        m_active.emplace(server.id, &server);
+    for (const ServerRecord& server : hidden)
+        m_hidden.emplace(server.id, &server);
+}
+
+const ServerRecord* HostServerIndex::active(std::int64_t id) const {
+    const auto it = m_active.find(id);
+    return it == m_active.end() ? nullptr : it->second;
+}
+
+const ServerRecord* HostServerIndex::hidden(std::int64_t id) const {
+    const auto it = m_hidden.find(id);
+    return it == m_hidden.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> host_server_labels(std::span<const std::int64_t> ids,
+                                            const HostServerIndex& servers) {
+    return host_texts(ids, servers,
+                      [](const ServerRecord& s) { return s.name + " (" + s.ip_address + ")"; });
+}
+
+std::vector<std::string> host_server_list(std::span<const std::int64_t> ids,
+                                          const HostServerIndex& servers) {
+    return host_texts(ids, servers,
+                      [](const ServerRecord& s) { return s.name + " \u00B7 " + s.ip_address; });
+}
+
+std::string verification_due_label(const std::optional<std::string>& date) {
+    return date ? "Last checked " + *date + " \u00B7 due" : "Not verified \u00B7 due";
+}
+
+std::vector<InventoryChoice> server_choices(std::span<const ServerRecord> active,
+                                            std::span<const ServerRecord> hidden,
+                                            const InventoryEntry* open_entry,
+                                            std::int64_t server_filter) {
+    std::vector<InventoryChoice> choices;
+    choices.reserve(active.size());
+    for (const ServerRecord& server : active)
+        choices.push_back(InventoryChoice{server.name + " (" + server.ip_address + ")", server.id,
+                                          open_entry ? hosts(open_entry, server.id)
+                                                     : server.id == server_filter});
+    for (const ServerRecord& server : hidden)
+        if (hosts(open_entry, server.id))
+            choices.push_back(InventoryChoice{server.name + " (" + server.ip_address + ") [hidden]",
+                                              server.id, true});
+    return choices;
+}
+
+const InventoryEntry* find_open_inventory_entry(std::span<const InventoryEntry> entries,
+                                                std::int64_t open_id) {
+    const auto it = std::ranges::find(entries, open_id, &InventoryEntry::id);
+    return it == entries.end() ? nullptr : &*it;
+}
+
+std::vector<InventoryChoice> inventory_choices_except_open(std::span<const InventoryEntry> entries,
+                                                           std::int64_t open_id) {
+    std::vector<InventoryChoice> choices;
+    for (const InventoryEntry& entry : entries)
+        if (entry.kind == 0 && !entry.hidden && entry.id != open_id)
+            choices.push_back(InventoryChoice{entry.details.name, entry.id, false});
+    return choices;
+}
+
+std::vector<std::string> choice_labels(std::span<const InventoryChoice> choices) {
+    std::vector<std::string> labels;
+    labels.reserve(choices.size());
+    for (const InventoryChoice& choice : choices)
+        labels.push_back(choice.label);
+    return labels;
+}
+
+} // namespace norva

@@ -1,0 +1,191 @@
+// Reading the inventory: the entries with their hosts and the names they are shown under.
+
+#include "inventory/inventory.hpp"
+
+#include "inventory/details_validation.hpp"
+#include "inventory/inventory_queries.hpp"
+#include "base/text.hpp"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+namespace norva {
+
+namespace {
+
+constexpr std::string_view kListingLimitMessage = "Inventory exceeds the 5000-record limit";
+
+// Custom columns whose value names a server better than an imported placeholder does.
+constexpr std::array<std::string_view, 4> kNoteColumnNames = {
+    "note", "notes", "\xE5\xA4\x87\xE6\xB3\xA8", "\xE8\xAF\xB4\xE6\x98\x8E"};
+
+bool is_imported_placeholder(std::string_view text) {
+    return text::ascii_iequals(text, "imported");
+}
+
+bool name_is_unusable(const ServerRecord& server) {
+    return text::is_blank(server.name) || is_imported_placeholder(server.name) ||
+           server.name == server.ip_address;
+}
+
+std::string server_display_name(const ServerRecord& server,
+                                std::span<const std::size_t> note_columns) {
+    for (const std::size_t place : note_columns) {
+        if (place >= server.custom_values.size())
+            break;
+        std::string value = text::trim(server.custom_values[place]);
+        if (!value.empty())
+            return value;
+    }
+    std::string purpose = text::trim(server.purpose);
+    if (!purpose.empty() && !is_imported_placeholder(purpose) && purpose != server.ip_address)
+        return purpose;
+    return server.ip_address;
+}
+
+/// Every host pair of the inventory, grouped by entry with the server ids ascending.
+Result<std::unordered_map<std::int64_t, std::vector<std::int64_t>>> read_all_hosts(sql::Db& db) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT inventory_id, server_id FROM operational_hosts "
+                                    "ORDER BY inventory_id, server_id"));
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> hosts;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            return hosts;
+        hosts[stmt.int64(0)].push_back(stmt.int64(1));
+    }
+}
+
+/// The columns `read_entries` reads, in its order, ending in a blank before the FROM clause.
+constexpr std::string_view kEntryColumns =
+    "SELECT id, kind, data, credentials IS NOT NULL, hidden, verified_at, "
+    "verified_at IS NULL OR coalesce(date(verified_at) < date('now', '-90 days'), 1), "
+    "updated_at ";
+
+/// The entries of a statement that selects `kEntryColumns`, without their hosts. More than
+/// `limit` rows fail with the listing limit's text; the limit is checked over every row read,
+/// so a bad record does not hide it, and then the first unreadable `Details` text fails.
+Result<std::vector<InventoryEntry>> read_entries(sql::Stmt& stmt, std::int64_t limit) {
+    std::vector<InventoryEntry> entries;
+    std::optional<AppError> unreadable;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        if (entries.size() == static_cast<std::size_t>(limit))
+            return fail(invalid(std::string(kListingLimitMessage)));
+        InventoryEntry& entry = entries.emplace_back();
+        entry.id = stmt.int64(0);
+        entry.kind = static_cast<std::int32_t>(stmt.int64(1));
+        auto details = parse_details(stmt.text(2));
+        if (details)
+            entry.details = std::move(*details);
+        else if (!unreadable)
+            unreadable = std::move(details).error();
+        entry.has_credentials = stmt.int64(3) != 0;
+        entry.hidden = stmt.int64(4) != 0;
+        entry.verified_at = stmt.optional_text(5);
+        entry.review_due = stmt.int64(6) != 0;
+        entry.updated_at = stmt.text(7);
+    }
+    if (unreadable)
+        return fail(std::move(*unreadable));
+    return entries;
+}
+
+/// The entry's display name, from its stored name, its hosts and `servers` (active and hidden).
+void name_entry(InventoryEntry& entry, std::span<const ServerRecord> servers) {
+    entry.details.name =
+        display_inventory_name(entry.details, entry.kind, entry.host_server_ids, servers);
+}
+
+} // namespace
+
+const char* inventory_resource_type(std::int32_t kind) {
+    return kind == 0 ? "service" : "domain";
+}
+
+Result<std::vector<ServerRecord>> list_host_servers(Store& store, bool hidden) {
+    NORVA_TRY(const std::vector<CustomColumn> columns, list_custom_columns(store));
+    NORVA_TRY(std::vector<ServerRecord> servers, list_servers(store, hidden));
+
+    std::vector<std::size_t> note_columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string name = text::unicode_lower(text::trim(columns[i].name));
+        if (std::ranges::find(kNoteColumnNames, name) != kNoteColumnNames.end())
+            note_columns.push_back(i);
+    }
+    for (ServerRecord& server : servers)
+        if (name_is_unusable(server))
+            server.name = server_display_name(server, note_columns);
+    return servers;
+}
+
+std::string display_inventory_name(const Details& details, std::int32_t kind,
+                                   std::span<const std::int64_t> host_server_ids,
+                                   std::span<const ServerRecord> servers) {
+    if (kind != 0 || !details.pending_confirmation || host_server_ids.size() != 1)
+        return details.name;
+    const auto server = std::ranges::find(servers, host_server_ids.front(), &ServerRecord::id);
+    if (server == servers.end())
+        return details.name;
+
+    const std::string protocol = text::ascii_upper(text::trim(details.protocol));
+    const std::string label = protocol.empty() ? "Port " + details.ports : protocol;
+    if (text::ascii_iequals(details.name, "imported - " + label) ||
+        details.name == server->ip_address + " - " + label)
+        return server->name + " - " + label;
+    return details.name;
+}
+
+Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
+    NORVA_TRY(auto stmt,
+              store.db().prepare(std::string(kEntryColumns) +
+                                 "FROM operational_inventory ORDER BY id DESC LIMIT ?1"));
+    stmt.bind_all(kInventoryLimit + 1);
+    NORVA_TRY(std::vector<InventoryEntry> entries, read_entries(stmt, kInventoryLimit));
+
+    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
+    NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
+    servers.insert(servers.end(), std::make_move_iterator(hidden_servers.begin()),
+                   std::make_move_iterator(hidden_servers.end()));
+    NORVA_TRY(auto hosts, read_all_hosts(store.db()));
+
+    for (InventoryEntry& entry : entries) {
+        if (auto found = hosts.find(entry.id); found != hosts.end())
+            entry.host_server_ids = std::move(found->second);
+        name_entry(entry, servers);
+    }
+    return entries;
+}
+
+Result<std::vector<InventoryEntry>>
+list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const ServerRecord> servers) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto saved,
+              db.prepare(std::string(kEntryColumns) + "FROM operational_inventory WHERE id = ?1"));
+    saved.bind_all(id);
+    NORVA_TRY(std::vector<InventoryEntry> entries, read_entries(saved, 1));
+    // Only a domain is anyone's parent; the children are found by a scan, which a service's
+    // save is spared.
+    if (!entries.empty() && entries.front().kind == kDomainKind) {
+        NORVA_TRY(auto children, db.prepare(std::string(kEntryColumns) +
+                                            "FROM operational_inventory "
+                                            "WHERE parent_domain_id = ?1 ORDER BY id DESC"));
+        children.bind_all(id);
+        NORVA_TRY(std::vector<InventoryEntry> contained, read_entries(children, kInventoryLimit));
+        entries.insert(entries.end(), std::make_move_iterator(contained.begin()),
+                       std::make_move_iterator(contained.end()));
+        std::ranges::sort(entries, std::ranges::greater{}, &InventoryEntry::id);
+        const auto repeated = std::ranges::unique(entries, {}, &InventoryEntry::id);
+        entries.erase(repeated.begin(), repeated.end());
+    }
+    for (InventoryEntry& entry : entries) {
+        NORVA_TRY(entry.host_server_ids, query_entry_hosts(db, entry.id));
+        name_entry(entry, servers);
+    }
+    return entries;
+}
+
+} // namespace norva

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/app_error.hpp"
+#include "db/sqlite.hpp"
+#include "db/store.hpp"
+#include "base/validation.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norva {
+
+/// One site (bookmark) as the Sites page lists it.
+struct SiteRecord {
+    std::int64_t id = 0;
+    std::string name;
+    std::string url;
+    std::string environment;
+    std::string status;
+    std::string purpose;
+    /// The stored tags text split at commas, pieces trimmed, empty ones dropped.
+    std::vector<std::string> tags;
+
+    bool operator==(const SiteRecord&) const = default;
+};
+
+/// Active (`hidden` false) or hidden sites in `position, id` order.
+[[nodiscard]] Result<std::vector<SiteRecord>> list_sites(Store& store, bool hidden);
+[[nodiscard]] Result<std::vector<SiteRecord>> list_active_sites(Store& store);
+[[nodiscard]] Result<std::vector<SiteRecord>> list_hidden_sites(Store& store);
+
+/// Validate and save a site with one statement and return its id. Without an id the site is
+/// appended; with an id an active site is updated, and a hidden or missing one is left as it
+/// is and refused with "Site is hidden or no longer exists".
+[[nodiscard]] Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
+                               const SiteInput& input);
+
+/// Hide an active site / show a hidden one again; succeed also when nothing matched.
+[[nodiscard]] Status hide_site(Store& store, std::int64_t site_id);
+[[nodiscard]] Status restore_site(Store& store, std::int64_t site_id);
+
+/// Save one edited cell of the sites grid (0 name, 1 url, 2 environment, 3 status, 4 purpose,
+/// 5 tags) by saving the whole site again through `save_site`. A missing site is a `Database`
+/// failure, a hidden one `save_site`'s refusal; another index fails with "Unknown site column".
+[[nodiscard]] Status save_site_cell(Store& store, std::int64_t site_id, std::size_t field_index,
+                      std::string_view value);
+
+/// The pieces between commas, untrimmed, empty ones kept ("" gives one empty piece).
+[[nodiscard]] std::vector<std::string> split_on_commas(std::string_view text);
+
+/// For the site import (inside its transaction): the lowest id of an active site whose URL
+/// equals `url`, both sides with spaces removed at the ends and ASCII letters lower-cased;
+/// nothing when there is none.
+[[nodiscard]] Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db, std::string_view url);
+
+/// "Row <index + 2>: <message>" for a refused import row (the header is row 1).
+[[nodiscard]] AppError site_import_row_error(std::size_t row_index, SiteValidationError error);
+
+} // namespace norva

@@ -1,0 +1,235 @@
+#include "work/work_items.hpp"
+
+#include "work/work_rows.hpp"
+#include "base/text.hpp"
+#include "base/validation.hpp"
+
+#include <array>
+
+namespace norva {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kKindWords = {
+    "change", "task", "renewal", "incident", "migration", "launch", "maintenance"};
+constexpr std::array<std::string_view, 7> kStatusWords = {
+    "inbox", "planned", "ready", "in_progress", "blocked", "done", "cancelled"};
+constexpr std::array<std::string_view, 6> kDueWords = {"overdue",   "today",    "soon",
+                                                       "scheduled", "flexible", "none"};
+
+template <std::size_t N>
+std::string_view word_at(const std::array<std::string_view, N>& words, std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
+        return words[0];
+    return words[static_cast<std::size_t>(index)];
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> find_word(const std::array<std::string_view, N>& words, std::string_view word) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (words[i] == word)
+            return static_cast<Enum>(i);
+    return std::nullopt;
+}
+
+constexpr const char* kOpenChecklist = "Complete every checklist item before marking Work Done";
+constexpr const char* kNewDone = "Create the Work and complete its checklist before marking Done";
+constexpr const char* kDetailsTooLong = "Work details exceed the supported length";
+
+/// The three steps a new item starts with, by kind.
+std::array<std::string_view, 3> starter_steps(WorkKind kind) {
+    switch (kind) {
+    case WorkKind::Change:
+        return {"Confirm the work scope", "Apply the change", "Verify the result"};
+    case WorkKind::Renewal:
+        return {"Confirm domains and servers", "Deploy the renewed certificate",
+                "Verify every affected domain"};
+    default:
+        return {"Define the done state", "Complete the work", "Record the result"};
+    }
+}
+
+/// The input with every text trimmed and checked, or the first refusal.
+Result<WorkItemInput> validated(const WorkItemInput& input) {
+    WorkItemInput out = input;
+    auto title = validate_name(input.title, kWorkTitleMax);
+    if (!title)
+        return fail(validation_failure(title.error()));
+    out.title = std::move(*title);
+    auto priority = validate_name(input.priority, kWorkPriorityMax);
+    if (!priority)
+        return fail(validation_failure(priority.error()));
+    out.priority = std::move(*priority);
+    out.owner = text::trim(input.owner);
+    out.start_at = text::trim(input.start_at);
+    out.due_at = text::trim(input.due_at);
+    out.notes = text::trim(input.notes);
+    return out;
+}
+
+bool details_too_long(const WorkItemInput& trimmed) {
+    return text::char_count(trimmed.owner) > kWorkOwnerMax ||
+           text::char_count(trimmed.start_at) > kWorkDateTextMax ||
+           text::char_count(trimmed.due_at) > kWorkDateTextMax ||
+           text::char_count(trimmed.notes) > kWorkNotesMax;
+}
+
+Status require_complete_checklist(sql::Db& db, std::int64_t work_item_id) {
+    NORVA_TRY(const std::int64_t open, db.query_int("SELECT COUNT(*) FROM checklist_items "
+                                                    "WHERE work_item_id = ?1 AND completed = 0",
+                                                    work_item_id));
+    if (open > 0)
+        return fail(invalid(kOpenChecklist));
+    return {};
+}
+
+Result<std::int64_t> insert_work_item(sql::Db& db, const WorkItemInput& w) {
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_CHECK(db.run("INSERT INTO work_items (title, kind, status, priority, owner, start_at, "
+                       "due_at, notes, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                       "(SELECT COALESCE(MAX(position) + 1, 0) FROM work_items))",
+                       w.title, work_kind_word(w.kind), work_status_word(w.status), w.priority,
+                       w.owner, w.start_at, w.due_at, w.notes));
+    const std::int64_t id = db.last_insert_rowid();
+    std::int64_t position = 0;
+    for (std::string_view step : starter_steps(w.kind)) {
+        NORVA_CHECK(db.run("INSERT INTO checklist_items (work_item_id, title, position) "
+                           "VALUES (?1, ?2, ?3)",
+                           id, step, position));
+        ++position;
+    }
+    NORVA_CHECK(transaction.commit());
+    return id;
+}
+
+Status update_work_item(sql::Db& db, std::int64_t id, const WorkItemInput& w) {
+    // The checklist guard and the write see the same rows.
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    if (w.status == WorkStatus::Done)
+        NORVA_CHECK(require_complete_checklist(db, id));
+    if (details_too_long(w))
+        return fail(invalid(kDetailsTooLong));
+    NORVA_CHECK(db.run("UPDATE work_items SET title = ?1, kind = ?2, status = ?3, priority = ?4, "
+                       "owner = ?5, start_at = ?6, due_at = ?7, notes = ?8, "
+                       "updated_at = CURRENT_TIMESTAMP WHERE id = ?9 AND archived_at IS NULL",
+                       w.title, work_kind_word(w.kind), work_status_word(w.status), w.priority,
+                       w.owner, w.start_at, w.due_at, w.notes, id));
+    // An item archived meanwhile must not look saved.
+    if (db.changes() != 1)
+        return fail(conflict(work_detail::kWorkItemGone));
+    return transaction.commit();
+}
+
+} // namespace
+
+std::string_view work_kind_word(WorkKind kind) {
+    return word_at(kKindWords, static_cast<std::int64_t>(kind));
+}
+
+std::string_view work_status_word(WorkStatus status) {
+    return word_at(kStatusWords, static_cast<std::int64_t>(status));
+}
+
+std::string_view due_state_word(DueState state) {
+    return word_at(kDueWords, static_cast<std::int64_t>(state));
+}
+
+std::optional<WorkKind> parse_work_kind(std::string_view word) {
+    return find_word<WorkKind>(kKindWords, word);
+}
+
+std::optional<WorkStatus> parse_work_status(std::string_view word) {
+    return find_word<WorkStatus>(kStatusWords, word);
+}
+
+DueState parse_due_state(std::string_view word) {
+    return find_word<DueState>(kDueWords, word).value_or(DueState::None);
+}
+
+Result<std::vector<WorkItem>> list_work_items(Store& store) {
+    // The due state compares against the local calendar date. A due text counts as a date only
+    // when it is ten characters long and SQLite's date() gives it back unchanged, which turns
+    // away unpadded dates such as 2025-2-3. The '+0 days' makes date() carry an impossible day
+    // such as 2025-02-30 over into March (without a modifier some SQLite versions hand it back
+    // as it is).
+    NORVA_TRY(auto stmt,
+              store.db().prepare(
+                  "SELECT w.id, w.title, w.kind, w.status, w.priority, w.owner, w.start_at, "
+                  "w.due_at, w.notes, "
+                  "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id), "
+                  "(SELECT COUNT(*) FROM checklist_items c "
+                  " WHERE c.work_item_id = w.id AND c.completed = 1), "
+                  "(SELECT COUNT(*) FROM work_item_projects p WHERE p.work_item_id = w.id), "
+                  "(SELECT COUNT(*) FROM work_item_servers s WHERE s.work_item_id = w.id), "
+                  "(SELECT COUNT(*) FROM work_item_assets a WHERE a.work_item_id = w.id), "
+                  "CASE WHEN trim(w.due_at) = '' THEN 'none' "
+                  "     WHEN length(w.due_at) = 10 AND date(w.due_at, '+0 days') IS w.due_at THEN "
+                  "       CASE WHEN w.due_at < date('now', 'localtime') THEN 'overdue' "
+                  "            WHEN w.due_at = date('now', 'localtime') THEN 'today' "
+                  "            WHEN w.due_at <= date('now', 'localtime', '+7 days') THEN 'soon' "
+                  "            ELSE 'scheduled' END "
+                  "     ELSE 'flexible' END "
+                  "FROM work_items w WHERE w.archived_at IS NULL "
+                  "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END, "
+                  "w.position, w.id"));
+    std::vector<WorkItem> items;
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            break;
+        WorkItem& w = items.emplace_back();
+        w.id = stmt.int64(0);
+        w.title = stmt.text(1);
+        w.kind = parse_work_kind(stmt.text(2)).value_or(WorkKind::Task);
+        w.status = parse_work_status(stmt.text(3)).value_or(WorkStatus::Inbox);
+        w.priority = stmt.text(4);
+        w.owner = stmt.text(5);
+        w.start_at = stmt.text(6);
+        w.due_at = stmt.text(7);
+        w.notes = stmt.text(8);
+        w.checklist_total = stmt.int64(9);
+        w.checklist_done = stmt.int64(10);
+        w.project_count = stmt.int64(11);
+        w.server_count = stmt.int64(12);
+        w.asset_count = stmt.int64(13);
+        w.due_state = parse_due_state(stmt.text(14));
+    }
+    return items;
+}
+
+Result<std::int64_t> save_work_item(Store& store, std::optional<std::int64_t> id,
+                                    const WorkItemInput& input) {
+    NORVA_TRY(const WorkItemInput w, validated(input));
+    sql::Db& db = store.db();
+    if (id) {
+        NORVA_CHECK(update_work_item(db, *id, w));
+        return *id;
+    }
+    // A new item always starts with open steps, so it cannot be done yet.
+    if (w.status == WorkStatus::Done)
+        return fail(invalid(kNewDone));
+    if (details_too_long(w))
+        return fail(invalid(kDetailsTooLong));
+    return insert_work_item(db, w);
+}
+
+Status set_work_status(Store& store, std::int64_t work_item_id, WorkStatus status) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    if (status == WorkStatus::Done)
+        NORVA_CHECK(require_complete_checklist(db, work_item_id));
+    NORVA_CHECK(db.run("UPDATE work_items SET status = ?1, updated_at = CURRENT_TIMESTAMP "
+                       "WHERE id = ?2 AND archived_at IS NULL",
+                       work_status_word(status), work_item_id));
+    if (db.changes() != 1)
+        return fail(conflict(work_detail::kWorkItemGone));
+    return transaction.commit();
+}
+
+Status archive_work_item(Store& store, std::int64_t work_item_id) {
+    return store.db().run("UPDATE work_items SET archived_at = CURRENT_TIMESTAMP, "
+                          "updated_at = CURRENT_TIMESTAMP WHERE id = ?1 AND archived_at IS NULL",
+                          work_item_id);
+}
+
+} // namespace norva

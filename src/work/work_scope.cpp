@@ -1,0 +1,131 @@
+#include "work/work_scope.hpp"
+
+#include "work/work_rows.hpp"
+
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
+namespace norva {
+
+namespace {
+
+Result<std::vector<ScopeChoice>> read_choices(sql::Db& db, std::string_view query,
+                                              std::int64_t work_item_id) {
+    NORVA_TRY(auto stmt, db.prepare(query));
+    stmt.bind_all(work_item_id);
+    std::vector<ScopeChoice> choices;
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            return choices;
+        choices.push_back(ScopeChoice{stmt.int64(0), stmt.text(1), stmt.int64(2) != 0});
+    }
+}
+
+Status insert_links(sql::Db& db, std::string_view insert, std::int64_t work_item_id,
+                    const std::vector<std::int64_t>& ids) {
+    for (std::int64_t id : std::set<std::int64_t>(ids.begin(), ids.end()))
+        NORVA_CHECK(db.run(insert, work_item_id, id));
+    return {};
+}
+
+Result<std::unordered_map<std::int64_t, std::string>>
+read_scope_origins(sql::Db& db, std::int64_t work_item_id) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT asset_id, origin FROM work_item_assets "
+                                    "WHERE work_item_id = ?1"));
+    stmt.bind_all(work_item_id);
+    std::unordered_map<std::int64_t, std::string> origins;
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            return origins;
+        origins.emplace(stmt.int64(0), stmt.text(1));
+    }
+}
+
+} // namespace
+
+Result<WorkScopeChoices> list_work_scope_choices(Store& store, std::int64_t work_item_id) {
+    sql::Db& db = store.db();
+    WorkScopeChoices choices;
+    NORVA_TRY(choices.projects,
+              read_choices(db,
+                           "SELECT p.id, p.name, EXISTS (SELECT 1 FROM work_item_projects l "
+                           "WHERE l.work_item_id = ?1 AND l.project_id = p.id) "
+                           "FROM projects p WHERE p.archived_at IS NULL ORDER BY p.position, p.id",
+                           work_item_id));
+    NORVA_TRY(choices.servers,
+              read_choices(db,
+                           "SELECT s.id, s.tags || ' · ' || s.ip_address, EXISTS (SELECT 1 "
+                           "FROM work_item_servers l WHERE l.work_item_id = ?1 "
+                           "AND l.server_id = s.id) FROM server_records s "
+                           "WHERE s.archived_at IS NULL ORDER BY s.position, s.id",
+                           work_item_id));
+    return choices;
+}
+
+Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
+                                                              std::int64_t work_item_id) {
+    NORVA_TRY(auto stmt,
+              store.db().prepare(
+                  "SELECT a.id, p.name, a.name, a.kind, s.asset_id IS NOT NULL, "
+                  "COALESCE(s.origin, '') "
+                  "FROM assets a JOIN projects p ON p.id = a.project_id "
+                  "LEFT JOIN work_item_assets s ON s.work_item_id = ?1 AND s.asset_id = a.id "
+                  "WHERE a.archived_at IS NULL AND p.archived_at IS NULL "
+                  "ORDER BY p.position, p.id, a.position, a.id"));
+    stmt.bind_all(work_item_id);
+    std::vector<AssetScopeChoice> choices;
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            return choices;
+        choices.push_back(AssetScopeChoice{
+            stmt.int64(0), work_detail::resource_label(stmt.text(1), stmt.text(2), stmt.text(3)),
+            stmt.int64(4) != 0, stmt.text(5)});
+    }
+}
+
+Status save_work_item_links(Store& store, std::int64_t work_item_id,
+                            const std::vector<std::int64_t>& project_ids,
+                            const std::vector<std::int64_t>& server_ids) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_CHECK(db.run("DELETE FROM work_item_projects WHERE work_item_id = ?1", work_item_id));
+    NORVA_CHECK(db.run("DELETE FROM work_item_servers WHERE work_item_id = ?1", work_item_id));
+    NORVA_CHECK(insert_links(db,
+                             "INSERT INTO work_item_projects (work_item_id, project_id) "
+                             "VALUES (?1, ?2)",
+                             work_item_id, project_ids));
+    NORVA_CHECK(insert_links(db,
+                             "INSERT INTO work_item_servers (work_item_id, server_id) "
+                             "VALUES (?1, ?2)",
+                             work_item_id, server_ids));
+    NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
+    return transaction.commit();
+}
+
+Status save_work_item_assets(Store& store, std::int64_t work_item_id,
+                             const std::vector<std::int64_t>& asset_ids) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_TRY(const auto origins, read_scope_origins(db, work_item_id));
+    NORVA_CHECK(db.run("DELETE FROM work_item_assets WHERE work_item_id = ?1", work_item_id));
+    for (std::int64_t asset_id : std::set<std::int64_t>(asset_ids.begin(), asset_ids.end())) {
+        std::string_view origin = "direct";
+        if (auto before = origins.find(asset_id); before != origins.end())
+            origin = before->second;
+        NORVA_CHECK(db.run("INSERT INTO work_item_assets (work_item_id, asset_id, origin) "
+                           "VALUES (?1, ?2, ?3)",
+                           work_item_id, asset_id, origin));
+        // A resource in the scope is no longer a suggestion to review.
+        NORVA_CHECK(db.run("DELETE FROM work_item_impact_reviews "
+                           "WHERE work_item_id = ?1 AND asset_id = ?2",
+                           work_item_id, asset_id));
+    }
+    NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
+    return transaction.commit();
+}
+
+} // namespace norva

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "base/app_error.hpp"
+#include "db/store.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// What a work item touches: projects, servers and single resources of the project model.
+/// The resource scope is where the impact review (work_impact.hpp) starts.
+namespace norva {
+
+/// A project or server offered for a work item's scope.
+struct ScopeChoice {
+    std::int64_t id = 0;
+    std::string label;
+    bool selected = false; ///< linked to the work item
+
+    bool operator==(const ScopeChoice&) const = default;
+};
+
+/// A resource offered for a work item's scope.
+struct AssetScopeChoice {
+    std::int64_t id = 0;
+    std::string label; ///< project name, " · ", resource name, " (", kind word, ")"
+    bool selected = false;
+    std::string origin; ///< "direct" (chosen in the list), "manual" (added from a suggestion), ""
+
+    bool operator==(const AssetScopeChoice&) const = default;
+};
+
+struct WorkScopeChoices {
+    std::vector<ScopeChoice> projects; ///< the active projects, by position, then id
+    std::vector<ScopeChoice> servers;  ///< the active servers, labelled tags " · " address
+};
+
+/// The active projects and servers, each marked when linked to the work item.
+[[nodiscard]] Result<WorkScopeChoices> list_work_scope_choices(Store& store,
+                                                               std::int64_t work_item_id);
+
+/// The active resources of active projects, in project order, then resource order, each with
+/// its scope state for the work item.
+[[nodiscard]] Result<std::vector<AssetScopeChoice>>
+list_work_asset_choices(Store& store, std::int64_t work_item_id);
+
+/// Replace the item's project and server links (an id listed twice counts once) and touch the
+/// item. One transaction: an id that names nothing fails (`Database`) and nothing changes.
+[[nodiscard]] Status save_work_item_links(Store& store, std::int64_t work_item_id,
+                                          const std::vector<std::int64_t>& project_ids,
+                                          const std::vector<std::int64_t>& server_ids);
+
+/// Replace the item's resource scope: a resource that stays keeps its origin, a new one is
+/// "direct" and loses any ignored review, a removed one loses only its scope row. Touches the
+/// item. One transaction: an unknown id fails (`Database`) and nothing changes.
+[[nodiscard]] Status save_work_item_assets(Store& store, std::int64_t work_item_id,
+                                           const std::vector<std::int64_t>& asset_ids);
+
+} // namespace norva

@@ -1,0 +1,116 @@
+#include "base/app_error.hpp"
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+namespace norva {
+namespace {
+
+struct RenderCase {
+    const char* label;
+    AppError error;
+    std::string message;
+    std::string structured;
+};
+
+const OsError kDenied{13, "Permission denied"};
+
+TEST(AppErrorText, EveryVariantRendersItsMessageAndStructuredForm) {
+    const std::vector<RenderCase> cases = {
+        {"DataDirectoryUnavailable",
+         {errors::DataDirectoryUnavailable{}},
+         "cannot determine a user data directory; set NORVA_DATA_DIR",
+         "DataDirectoryUnavailable"},
+        {"CreateDataDirectory shows only the path but names both fields",
+         {errors::CreateDataDirectory{"/data/norva", kDenied}},
+         "cannot create data directory /data/norva",
+         R"(CreateDataDirectory { path: "/data/norva", source: Os { code: 13, message: "Permission denied" } })"},
+        {"UnsupportedSchema",
+         {errors::UnsupportedSchema{22, 21}},
+         "database schema 22 is newer than supported version 21",
+         "UnsupportedSchema { found: 22, supported: 21 }"},
+        {"Database hides SQLite's text",
+         database_error({SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_UNIQUE, "UNIQUE constraint failed"}),
+         "database operation failed",
+         R"(Database(SqliteFailure { code: 19, extended_code: 2067, message: "UNIQUE constraint failed" }))"},
+        {"Validation of a site URL", validation_failure({SiteValidationError::InvalidUrl}),
+         "Enter a URL beginning with http:// or https://", "Validation(Site(InvalidUrl))"},
+        {"Validation of a too long option label",
+         validation_failure({ValidationError::NameTooLong{48}}),
+         "Name must be 48 characters or fewer", "Validation(NameTooLong(48))"},
+        {"Validation of a server port", validation_failure({ServerValidationError::InvalidPort}),
+         "Ports must be numbers from 1 to 65535, separated by commas",
+         "Validation(Server(InvalidPort))"},
+        {"Conflict",
+         {errors::Conflict{}},
+         "A project or resource with this name already exists",
+         "Conflict"},
+        {"Conflict that says what happened",
+         conflict("This work item is archived or no longer exists"),
+         "This work item is archived or no longer exists",
+         R"(Conflict { text: "This work item is archived or no longer exists" })"},
+        {"LastProject", {errors::LastProject{}}, "At least one project must remain", "LastProject"},
+        {"FileOperation for a failed removal",
+         {errors::FileOperation{"remove old backup", "/data/backups/norva-1.db", kDenied}},
+         "remove old backup failed: /data/backups/norva-1.db",
+         R"(FileOperation { operation: "remove old backup", path: "/data/backups/norva-1.db", source: Os { code: 13, message: "Permission denied" } })"},
+        {"Json hides the reader's text", json_failure("unknown key \"x\" at offset 3"),
+         "JSON data is invalid", R"(Json(JsonError { message: "unknown key \"x\" at offset 3" }))"},
+        {"ImportTooLarge",
+         {errors::ImportTooLarge{25}},
+         "The import exceeds the 25 MiB limit",
+         "ImportTooLarge { maximum_mb: 25 }"},
+        {"UnsupportedImportVersion",
+         {errors::UnsupportedImportVersion{3, 2}},
+         "JSON format 3 is not supported; this version supports 2",
+         "UnsupportedImportVersion { found: 3, supported: 2 }"},
+        {"InvalidImport keeps its text behind the prefix",
+         invalid("Demo workspaces do not create disk backups"),
+         "Import data is invalid: Demo workspaces do not create disk backups",
+         R"(InvalidImport("Demo workspaces do not create disk backups"))"},
+        {"IncompatibleBackup shows the found version first",
+         {errors::IncompatibleBackup{20, 21}},
+         "Backup schema 20 is incompatible with current schema 21",
+         "IncompatibleBackup { found: 20, supported: 21 }"},
+        {"InvalidBackup",
+         {errors::InvalidBackup{"integrity check failed"}},
+         "Backup database is invalid: integrity check failed",
+         R"(InvalidBackup("integrity check failed"))"},
+        {"negative and 64-bit integers in decimal",
+         {errors::UnsupportedSchema{-1, 9223372036854775807}},
+         "database schema -1 is newer than supported version 9223372036854775807",
+         "UnsupportedSchema { found: -1, supported: 9223372036854775807 }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(error_message(c.error), c.message);
+        EXPECT_EQ(error_structured(c.error), c.structured);
+    }
+}
+
+TEST(AppErrorText, StructuredTextsAreEscapedAndStayOnOneLine) {
+    AppError error = invalid("say \"hi\" \\ then\nnext\tcol\x01");
+    EXPECT_EQ(error_message(error), "Import data is invalid: say \"hi\" \\ then\nnext\tcol\x01");
+    EXPECT_EQ(error_structured(error), R"(InvalidImport("say \"hi\" \\ then\nnext\tcol\u{1}"))");
+
+    AppError path = {errors::CreateDataDirectory{"C:\\Users\\a \"b\"", kDenied}};
+    EXPECT_EQ(error_message(path), "cannot create data directory C:\\Users\\a \"b\"");
+    EXPECT_NE(error_structured(path).find(R"(path: "C:\\Users\\a \"b\"")"), std::string::npos);
+}
+
+TEST(AppErrorText, PathsThatAreNotUnicodeShowReplacementCharacters) {
+    AppError error = {errors::FileOperation{"create directory", "/data/\xFFnorva", kDenied}};
+    EXPECT_EQ(error_message(error), "create directory failed: /data/\xEF\xBF\xBDnorva");
+}
+
+TEST(AppErrorText, ConstraintViolationIsOnlyASqliteConstraintFailure) {
+    EXPECT_TRUE(is_constraint_violation(database_error({SQLITE_CONSTRAINT, 2067, "x"})));
+    EXPECT_FALSE(is_constraint_violation(database_error({SQLITE_ERROR, SQLITE_ERROR, "x"})));
+    EXPECT_FALSE(is_constraint_violation(database_error({SQLITE_BUSY, SQLITE_BUSY, "x"})));
+    EXPECT_FALSE(is_constraint_violation({errors::Conflict{}}));
+    EXPECT_FALSE(is_constraint_violation(invalid("UNIQUE constraint failed")));
+}
+
+} // namespace
+} // namespace norva

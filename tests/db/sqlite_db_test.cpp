@@ -1,0 +1,134 @@
+#include "db/sqlite.hpp"
+#include "db/store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace norva::sql {
+namespace {
+
+Db memory_db() {
+    auto db = Db::open(":memory:", kStoreOpenFlags);
+    EXPECT_TRUE(db.has_value());
+    return std::move(*db);
+}
+
+TEST(SqliteStatementCache, KeepsAtMostCapacityStatementsEvictingTheLeastRecentlyUsed) {
+    Db db = memory_db();
+    db.set_cache_capacity(2);
+    for (int i = 0; i < 3; ++i) {
+        auto stmt = db.prepare("SELECT " + std::to_string(i));
+        ASSERT_TRUE(stmt);
+    }
+    EXPECT_EQ(db.cached_statement_count(), 2u);
+    EXPECT_FALSE(db.is_cached("SELECT 0"));
+
+    // "SELECT 1" was used less recently than "SELECT 2"; touching it makes "SELECT 2" the
+    // next to go.
+    { auto again = db.prepare("SELECT 1"); }
+    { auto fresh = db.prepare("SELECT 9"); }
+    EXPECT_EQ(db.cached_statement_count(), 2u);
+    EXPECT_TRUE(db.is_cached("SELECT 1"));
+    EXPECT_TRUE(db.is_cached("SELECT 9"));
+    EXPECT_FALSE(db.is_cached("SELECT 2"));
+    EXPECT_FALSE(db.is_cached("SELECT 0"));
+}
+
+TEST(SqliteStatementCache, ReturnedStatementIsResetAndUnbound) {
+    Db db = memory_db();
+    {
+        auto stmt = db.prepare("SELECT ?1");
+        ASSERT_TRUE(stmt);
+        stmt->bind(1, std::int64_t{42});
+        auto row = stmt->step();
+        ASSERT_TRUE(row && *row);
+        EXPECT_EQ(stmt->int64(0), 42);
+    }
+    auto stmt = db.prepare("SELECT ?1");
+    ASSERT_TRUE(stmt);
+    // Unbound again: the mismatch check refuses it instead of reading NULL.
+    auto row = stmt->step();
+    EXPECT_FALSE(row);
+    EXPECT_TRUE(row.error().is<errors::Database>());
+}
+
+TEST(SqliteStatementCache, TwoBorrowsOfTheSameTextAreIndependent) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE t(v INTEGER); INSERT INTO t VALUES (1), (2), (3);"));
+    auto outer = db.prepare("SELECT v FROM t ORDER BY v");
+    auto inner = db.prepare("SELECT v FROM t ORDER BY v");
+    ASSERT_TRUE(outer && inner);
+    ASSERT_TRUE(*outer->step());
+    ASSERT_TRUE(*inner->step());
+    ASSERT_TRUE(*inner->step());
+    EXPECT_EQ(outer->int64(0), 1);
+    EXPECT_EQ(inner->int64(0), 2);
+}
+
+TEST(SqliteSingleValue, FailuresAreDatabaseErrors) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE t(v); INSERT INTO t VALUES ('text');"));
+    struct Case {
+        const char* name;
+        Result<std::int64_t> result;
+    };
+    Case cases[] = {
+        {"no row", db.query_int("SELECT 1 WHERE 0")},
+        {"wrong type", db.query_int("SELECT v FROM t")},
+        {"parameters declared but none given", db.query_int("SELECT ?1 + ?2")},
+        {"syntax error", db.query_int("SELEC 1")},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.result);
+        EXPECT_TRUE(c.result.error().is<errors::Database>());
+        EXPECT_EQ(error_message(c.result.error()), "database operation failed");
+    }
+    EXPECT_EQ(*db.query_int("SELECT ?1 * 2", std::int64_t{21}), 42);
+    EXPECT_EQ(*db.query_text("SELECT v FROM t"), "text");
+    EXPECT_TRUE(*db.query_bool("SELECT EXISTS (SELECT 1 FROM t)"));
+}
+
+TEST(SqlitePrepare, RefusesMoreThanOneStatement) {
+    Db db = memory_db();
+    EXPECT_FALSE(db.prepare("SELECT 1; SELECT 2"));
+    EXPECT_TRUE(db.prepare("SELECT 1;"));
+}
+
+TEST(SqliteTransaction, RollsBackUnlessCommitted) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE t(v INTEGER)"));
+    {
+        auto tx = Transaction::begin(db);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(db.run("INSERT INTO t VALUES (?1)", std::int64_t{1}));
+    }
+    EXPECT_EQ(*db.query_int("SELECT count(*) FROM t"), 0);
+    EXPECT_FALSE(db.in_transaction());
+    {
+        auto tx = Transaction::begin(db);
+        ASSERT_TRUE(tx);
+        ASSERT_TRUE(db.run("INSERT INTO t VALUES (?1)", std::int64_t{2}));
+        ASSERT_TRUE(tx->commit());
+    }
+    EXPECT_EQ(*db.query_int("SELECT count(*) FROM t"), 1);
+}
+
+TEST(SqliteTransaction, ConstraintFailureIsRecognised) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE t(v INTEGER UNIQUE); INSERT INTO t VALUES (1);"));
+    auto done = db.run("INSERT INTO t VALUES (?1)", std::int64_t{1});
+    ASSERT_FALSE(done);
+    EXPECT_TRUE(is_constraint_violation(done.error()));
+    EXPECT_FALSE(is_constraint_violation(misuse("x")));
+}
+
+TEST(SqliteOpen, PathWithNulIsRefused) {
+    auto db = Db::open(std::string("a\0b", 3), kStoreOpenFlags);
+    ASSERT_FALSE(db);
+    EXPECT_TRUE(db.error().is<errors::Database>());
+}
+
+} // namespace
+} // namespace norva::sql

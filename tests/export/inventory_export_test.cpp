@@ -1,0 +1,297 @@
+#include "export/inventory_export.hpp"
+
+#include "support/inventory_fixture.hpp"
+#include "platform/credential_protection.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+using test::outcome;
+
+const std::string kHeaderLine = std::string(kInventoryCsvHeader) + "\r\n";
+
+InventoryExportFilter listing(std::int32_t kind, std::string search = {},
+                              std::int64_t server_id = 0, bool show_hidden = false) {
+    return {kind, std::move(search), server_id, show_hidden};
+}
+
+class InventoryExportTest : public test::InventoryFixture {
+protected:
+    /// An entry written straight into the table, so any text can be stored.
+    std::int64_t put(std::int32_t kind, const Details& details, bool hidden = false,
+                     std::vector<std::int64_t> hosts = {}) {
+        EXPECT_TRUE(db().run("INSERT INTO operational_inventory (kind, data, hidden) "
+                             "VALUES (?1, ?2, ?3)",
+                             kind, serialize_details(details), hidden));
+        const std::int64_t id = db().last_insert_rowid();
+        for (const std::int64_t server : hosts)
+            EXPECT_TRUE(db().run("INSERT INTO operational_hosts (inventory_id, server_id) "
+                                 "VALUES (?1, ?2)",
+                                 id, server));
+        return id;
+    }
+
+    Result<std::int64_t> run_export(const InventoryExportFilter& filter = {}) {
+        return export_inventory_csv(store(), m_path, filter);
+    }
+
+    /// The exported lines after the header, without their CR LF.
+    std::vector<std::string> exported_lines() {
+        const std::string text = test::read_file(m_path);
+        EXPECT_TRUE(text.starts_with(kHeaderLine));
+        std::vector<std::string> lines;
+        std::size_t at = kHeaderLine.size();
+        while (at < text.size()) {
+            const std::size_t end = text.find("\r\n", at);
+            EXPECT_NE(end, std::string::npos) << "last line without CR LF";
+            if (end == std::string::npos)
+                break;
+            lines.push_back(text.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+
+    /// The second field (the name) of each exported line, quotes removed.
+    std::vector<std::string> exported_names() {
+        std::vector<std::string> names;
+        for (const std::string& line : exported_lines()) {
+            const std::size_t start = line.find(",\"") + 2;
+            names.push_back(line.substr(start, line.find('"', start) - start));
+        }
+        return names;
+    }
+
+    test::TempDir m_dir;
+    std::filesystem::path m_path = m_dir / "norva-inventory.csv";
+};
+
+TEST_F(InventoryExportTest, NothingListedWritesTheHeaderAlone) {
+    put(1, named("example.org"));
+    auto rows = run_export(listing(0));
+    ASSERT_TRUE(rows) << outcome(rows);
+    EXPECT_EQ(*rows, 0);
+    EXPECT_EQ(test::read_file(m_path), kHeaderLine);
+}
+
+TEST_F(InventoryExportTest, WritesAllTwentyFourFieldsOfAnEntry) {
+    const std::int64_t web = add_server("web-01", "10.0.0.1");
+    const std::int64_t old = add_server("old-01", "10.0.0.2", true);
+    const std::int64_t db1 = add_server("db-01", "10.0.0.3");
+    Details d;
+    d.name = "Billing API";
+    d.address = "billing.internal";
+    d.version = "3.1";
+    d.ports = "8443";
+    d.tags = "billing, api";
+    d.notes = "Call \"ops\"\nfirst";
+    d.protocol = "HTTPS";
+    d.transport = "TCP";
+    d.pending_confirmation = true;
+    // A hidden host and one that is gone are left out; the others keep host id order.
+    const std::int64_t id = put(0, d, false, {db1, old, web});
+    ASSERT_TRUE(db().run("UPDATE operational_inventory SET verified_at = '2026-11-02' "
+                         "WHERE id = ?1",
+                         id));
+    ASSERT_TRUE(db().run("INSERT INTO asset_context (resource_type, resource_id, data, "
+                         "verified_at, verified_by) VALUES ('service', ?1, ?2, "
+                         "'2026-11-02 10:00:00', 'Dana')",
+                         id,
+                         serialize_asset_context({"Ana", "Ben", "Production",
+                                                  "https://docs.example/billing", 3, "CMDB"})));
+
+    auto rows = run_export();
+    ASSERT_TRUE(rows) << outcome(rows);
+    EXPECT_EQ(*rows, 1);
+    EXPECT_EQ(test::read_file(m_path),
+              kHeaderLine +
+                  "\"Service\",\"Billing API\",\"billing.internal\",\"3.1\",\"8443\",\"\",\"\","
+                  "\"\",\"\",\"\",\"web-01, db-01\",\"billing, api\",\"Call \"\"ops\"\"\nfirst\","
+                  "\"2026-11-02\",\"HTTPS\",\"TCP\",\"Pending\",\"Ana\",\"Ben\",\"Production\","
+                  "\"Link available\",\"https://docs.example/billing\",\"CMDB\",\"Dana\"\r\n");
+}
+
+TEST_F(InventoryExportTest, DomainWithoutResponsibilityRecord) {
+    Details d = named("example.org");
+    d.registrar = "Registrar Inc";
+    d.expires = "2027-05-01";
+    put(1, d);
+    ASSERT_TRUE(run_export(listing(1)));
+    EXPECT_EQ(exported_lines(),
+              std::vector<std::string>{
+                  "\"Domain\",\"example.org\",\"\",\"\",\"\",\"\",\"Registrar Inc\",\"\","
+                  "\"2027-05-01\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Confirmed\",\"\",\"\",\"\","
+                  "\"Not recorded\",\"\",\"\",\"\""});
+}
+
+TEST_F(InventoryExportTest, DocumentationStatusWords) {
+    const std::vector<std::pair<std::int32_t, std::string>> cases = {
+        {0, "Not recorded"}, {1, "Unknown"}, {2, "Not applicable"},
+        {3, "Link available"}, {7, "Not recorded"}, {-1, "Not recorded"}};
+    for (const auto& [state, word] : cases) {
+        const std::int64_t id = put(0, named("svc" + std::to_string(state)));
+        AssetContext context;
+        context.documentation_state = state;
+        ASSERT_TRUE(db().run("INSERT INTO asset_context (resource_type, resource_id, data) "
+                             "VALUES ('service', ?1, ?2)",
+                             id, serialize_asset_context(context)));
+    }
+    ASSERT_TRUE(run_export());
+    const std::vector<std::string> lines = exported_lines();
+    ASSERT_EQ(lines.size(), cases.size());
+    // Newest first: the last case is the first line.
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_NE(lines[cases.size() - 1 - i].find(",\"" + cases[i].second + "\","),
+                  std::string::npos)
+            << "state " << cases[i].first;
+}
+
+struct FilterCase {
+    std::string label;
+    InventoryExportFilter filter;
+    std::vector<std::string> names;
+};
+
+TEST_F(InventoryExportTest, ListsWhatThePageFiltersList) {
+    const std::int64_t web = add_server("web-01", "10.0.0.1");
+    const std::int64_t hidden_server = add_server("Vault-Box", "10.0.0.9", true);
+    put(0, named("alpha"), false, {web});
+    put(0, named("bravo"), true, {web});
+    put(1, named("charlie.example"));
+    put(1, named("delta.example"), true);
+    Details echo = named("echo");
+    echo.notes = "ΟΔΟΣ upkeep";
+    const std::int64_t echo_id = put(0, echo, false, {hidden_server});
+    ASSERT_TRUE(db().run("INSERT INTO asset_context (resource_type, resource_id, data) "
+                         "VALUES ('service', ?1, ?2)",
+                         echo_id, serialize_asset_context({"Zoë Quinn", "", "", "", 0, ""})));
+
+    const std::vector<FilterCase> cases = {
+        {"visible services, newest first", listing(0), {"echo", "alpha"}},
+        {"hidden services", listing(0, "", 0, true), {"bravo"}},
+        {"visible domains", listing(1), {"charlie.example"}},
+        {"hidden domains", listing(1, "", 0, true), {"delta.example"}},
+        {"server filter", listing(0, "", web), {"alpha"}},
+        {"hidden server filter", listing(0, "", hidden_server), {"echo"}},
+        {"blank search", listing(0, " \t "), {"echo", "alpha"}},
+        {"active host name in capitals", listing(0, " WEB-01 "), {"alpha"}},
+        {"hidden host name is not searched", listing(0, "vault-box"), {}},
+        {"responsibility owner", listing(0, "ZOË"), {"echo"}},
+        {"full Unicode lowering", listing(0, "οδοΣ"), {"echo"}},
+        {"field names of the JSON text", listing(0, "pending_confirmation"),
+         {"echo", "alpha"}},
+        {"no match", listing(0, "nothing like it"), {}},
+    };
+    for (const FilterCase& c : cases) {
+        auto rows = run_export(c.filter);
+        ASSERT_TRUE(rows) << c.label << ": " << outcome(rows);
+        EXPECT_EQ(*rows, static_cast<std::int64_t>(c.names.size())) << c.label;
+        EXPECT_EQ(exported_names(), c.names) << c.label;
+    }
+}
+
+struct FieldCase {
+    std::string label;
+    std::string value;
+    std::string field;
+};
+
+class CsvFieldTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CsvFieldTest, QuotesAndGuardsFormulas) {
+    EXPECT_EQ(csv_field(GetParam().value), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, CsvFieldTest,
+    ::testing::Values(
+        FieldCase{"Empty", "", "\"\""}, FieldCase{"Letter", "alpha", "\"alpha\""},
+        FieldCase{"Equals", "=1+1", "\"'=1+1\""}, FieldCase{"Plus", "+31 20", "\"'+31 20\""},
+        FieldCase{"Minus", "-5", "\"'-5\""}, FieldCase{"At", "@SUM(A1)", "\"'@SUM(A1)\""},
+        FieldCase{"BlanksThenMinus", "  -x", "\"'  -x\""},
+        FieldCase{"TabThenEquals", "\t=cmd", "\"'\t=cmd\""},
+        FieldCase{"CarriageReturnThenPlus", "\r+1", "\"'\r+1\""},
+        FieldCase{"LineFeedThenAt", "\n@x", "\"'\n@x\""},
+        FieldCase{"TabThenLetter", "\tplain", "\"\tplain\""},
+        FieldCase{"OnlyBlanks", "  \t", "\"  \t\""},
+        FieldCase{"FormulaSignInside", "a=b-c", "\"a=b-c\""},
+        FieldCase{"QuotesDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        FieldCase{"GuardedWithQuotes", "=\"x\"", "\"'=\"\"x\"\"\""},
+        FieldCase{"QuoteFirst", "\"=x\"", "\"\"\"=x\"\"\""}),
+    [](const auto& test_info) { return test_info.param.label; });
+
+TEST_F(InventoryExportTest, GuardsFormulasInEveryColumn) {
+    const std::int64_t server = add_server("=cmd|'/c calc'!A0", "10.0.0.1");
+    Details d = named("=HYPERLINK(\"http://x\")");
+    d.notes = " -2+3";
+    d.tags = "@risk";
+    put(0, d, false, {server});
+    ASSERT_TRUE(run_export());
+    const std::vector<std::string> lines = exported_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("\"Service\",\"'=HYPERLINK(\"\"http://x\"\")\","));
+    EXPECT_NE(lines[0].find(",\"'=cmd|'/c calc'!A0\",\"'@risk\",\"' -2+3\","), std::string::npos);
+}
+
+TEST_F(InventoryExportTest, NeverWritesTheAccessAccount) {
+    const std::string account = serialize_string_list({"admin-user", "s3cret-pw"});
+    auto blob = platform::protect_credentials(
+        std::span(reinterpret_cast<const std::uint8_t*>(account.data()), account.size()));
+    ASSERT_TRUE(blob);
+    const std::int64_t id = add_service("vault");
+    ASSERT_TRUE(save(id, 0, named("vault"), {},
+                     ReplaceCredentials{{blob->bytes().begin(), blob->bytes().end()}}));
+    add_service("plain");
+    auto rows = run_export(listing(0, "vault"));
+    ASSERT_TRUE(rows) << outcome(rows);
+    EXPECT_EQ(*rows, 1);
+    const std::string text = test::read_file(m_path);
+    EXPECT_EQ(text.find("admin-user"), std::string::npos);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_EQ(text.find(test::FakeCredentialProtector::kMarker), std::string::npos);
+}
+
+TEST_F(InventoryExportTest, ReplacesAnEarlierFileWholeAndLeavesNoTemporaryFile) {
+    test::write_file(m_path, std::string(100000, 'x'));
+    put(0, named("alpha"));
+    ASSERT_TRUE(run_export());
+    EXPECT_EQ(exported_names(), std::vector<std::string>{"alpha"});
+    std::vector<std::string> files;
+    for (const auto& item : std::filesystem::directory_iterator(m_dir.path()))
+        files.push_back(item.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"norva-inventory.csv"});
+}
+
+TEST_F(InventoryExportTest, UnwritableFileIsReportedWithTheSystemReason) {
+    put(0, named("alpha"));
+    auto rows = export_inventory_csv(store(), m_dir / "missing" / "out.csv", {});
+    ASSERT_FALSE(rows);
+    EXPECT_EQ(outcome(rows), "Could not write CSV export: No such file or directory");
+
+    // A folder in the file's place stays a folder.
+    std::filesystem::create_directory(m_dir / "taken.csv");
+    EXPECT_FALSE(export_inventory_csv(store(), m_dir / "taken.csv", {}));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "taken.csv"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(InventoryExportTest, FailedListingLeavesTheEarlierFileUntouched) {
+    test::write_file(m_path, "earlier export");
+    ASSERT_TRUE(db().run("INSERT INTO operational_inventory (kind, data) VALUES (0, 'not json')"));
+    auto rows = run_export();
+    ASSERT_FALSE(rows);
+    EXPECT_TRUE(rows.error().is<errors::Json>());
+    EXPECT_EQ(test::read_file(m_path), "earlier export");
+}
+
+} // namespace
+} // namespace norva

@@ -1,0 +1,387 @@
+#include "import/server_import.hpp"
+
+#include "relationships/resource_history.hpp"
+#include "servers/servers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace norva {
+namespace {
+
+using Kind = ServerImportTarget::Kind;
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string message_of(const AppError& e) {
+    return e.is<errors::InvalidImport>() ? e.as<errors::InvalidImport>().text : error_message(e);
+}
+
+ServerImportTarget fixed(Kind kind) {
+    return {kind, 0, {}};
+}
+
+class ServerImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = open_memory_store();
+        ASSERT_TRUE(opened);
+        m_store.emplace(std::move(*opened));
+        m_defaults.ports = "443";
+        m_defaults.environment = "Production";
+        m_defaults.status = "Active";
+    }
+
+    Result<std::uint64_t> run(const std::vector<std::string>& headers, const Rows& rows,
+                              const std::vector<ServerImportTarget>& mapping) {
+        return import_servers(*m_store, ImportTable{headers, rows}, mapping, m_defaults);
+    }
+    std::vector<ServerRecord> servers() { return list_active_servers(*m_store).value(); }
+    std::int64_t count(std::string_view sql) { return m_store->db().query_int(sql).value(); }
+    std::int64_t add_server(const std::string& name, const std::string& ip) {
+        return save_server(*m_store, std::nullopt, {name, {"t"}, ip, "22", "Production", "Active", ""},
+                           std::nullopt)
+            .value();
+    }
+
+    std::optional<Store> m_store;
+    ServerImportDefaults m_defaults;
+};
+
+TEST_F(ServerImportTest, MappingChecksComeFirstAndWriteNothing) {
+    struct Case {
+        std::vector<ServerImportTarget> mapping;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {{fixed(Kind::Name)}, "Every source column needs a mapping"},
+        {{fixed(Kind::IpAddress), fixed(Kind::IpAddress)},
+         "Each standard server field can only be mapped once"},
+        {{fixed(Kind::Name), fixed(Kind::Skip)},
+         "Map an IP Address column or set a default IP address"},
+        {{fixed(Kind::IpAddress), ServerImportTarget::new_column("Owner"),
+          ServerImportTarget::new_column("owner")},
+         "Each destination column can only be mapped once"},
+        {{ServerImportTarget::new_column(" "), fixed(Kind::IpAddress)},
+         "Custom column names must contain 1 to 64 characters"},
+        {{ServerImportTarget::existing(999), fixed(Kind::IpAddress)},
+         "A mapped custom column no longer exists"},
+    };
+    m_defaults.ip_address = "";
+    for (const auto& c : cases) {
+        std::vector<std::string> headers(c.mapping.size() == 1 ? 2 : c.mapping.size(), "h");
+        auto result = run(headers, {{"x", "10.0.0.1"}}, c.mapping);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(message_of(result.error()), c.message);
+    }
+    m_defaults.ports = " ";
+    auto no_ports = run({"a"}, {{"10.0.0.1"}}, {fixed(Kind::IpAddress)});
+    EXPECT_EQ(message_of(no_ports.error()), "Map a Ports column or set default ports");
+    EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 0);
+    EXPECT_TRUE(servers().empty());
+}
+
+TEST_F(ServerImportTest, DefaultsFillEmptyCells) {
+    m_defaults.ip_address = "10.0.0.9";
+    m_defaults.tags = "";
+    auto n = run({"Name", "Tags", "Ports"}, {{"", " , ", ""}, {"web", "a, b", "80"}},
+                 {fixed(Kind::Name), fixed(Kind::Tags), fixed(Kind::Ports)});
+    ASSERT_TRUE(n) << message_of(n.error());
+    EXPECT_EQ(*n, 2u);
+    auto list = servers();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "10.0.0.9"); // no name and no default name: the address
+    EXPECT_EQ(list[0].tags, (std::vector<std::string>{"imported"}));
+    EXPECT_EQ(list[0].ports, "443");
+    EXPECT_EQ(list[0].environment, "Production");
+    EXPECT_EQ(list[1].tags, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(count("SELECT count(*) FROM resource_history WHERE summary = "
+                    "'Server imported from a table'"),
+              2);
+}
+
+TEST_F(ServerImportTest, DuplicatePolicyDecidesByActiveAddress) {
+    std::int64_t first = add_server("old", "10.0.0.1");
+    std::int64_t hidden = add_server("gone", "10.0.0.2");
+    ASSERT_TRUE(hide_server(*m_store, hidden));
+    const Rows rows{{"a", " 10.0.0.1 "}, {"b", "10.0.0.2"}, {"c", "10.0.0.3"}, {"d", "10.0.0.3"}};
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::Name), fixed(Kind::IpAddress)};
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::SkipExisting;
+    auto skipped = run({"n", "ip"}, rows, mapping);
+    ASSERT_TRUE(skipped) << message_of(skipped.error());
+    EXPECT_EQ(*skipped, 2u); // 10.0.0.1 skipped, the hidden one never matches, the second .3 skipped
+    EXPECT_EQ(servers().size(), 3u);
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    auto updated = run({"n", "ip"}, rows, mapping);
+    ASSERT_TRUE(updated);
+    EXPECT_EQ(*updated, 4u);
+    auto list = servers();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].id, first);
+    EXPECT_EQ(list[0].name, "a");
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::CreateNew;
+    ASSERT_TRUE(run({"n", "ip"}, rows, mapping));
+    EXPECT_EQ(servers().size(), 7u);
+}
+
+TEST_F(ServerImportTest, RefusedRowRollsEverythingBack) {
+    auto result = run({"n", "ip", "Owner"},
+                      {{"a", "10.0.0.1", "x"}, {"b", "10.0.0.2", "y"}, {"c", "not an ip", "z"}},
+                      {fixed(Kind::Name), fixed(Kind::IpAddress),
+                       ServerImportTarget::new_column("Owner")});
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(message_of(result.error()).starts_with("Row 4: ")) << message_of(result.error());
+    EXPECT_TRUE(servers().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 0);
+}
+
+TEST_F(ServerImportTest, CustomValuesGoToNewAndExistingColumns) {
+    auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "").value();
+    auto imported = run({"ip", "Rack", "owner"}, {{"10.0.0.1", "4", "ann"}},
+                        {fixed(Kind::IpAddress), ServerImportTarget::existing(rack),
+                         ServerImportTarget::new_column(" Owner ")});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    auto list = servers();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].custom_values, (std::vector<std::string>{"4", "ann"}));
+
+    // An empty value on an update keeps the stored one; a wrong value for the type fails.
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    ASSERT_TRUE(run({"ip", "Rack"}, {{"10.0.0.1", ""}},
+                    {fixed(Kind::IpAddress), ServerImportTarget::existing(rack)}));
+    EXPECT_EQ(servers()[0].custom_values[0], "4");
+    auto wrong = run({"ip", "Rack"}, {{"10.0.0.1", "four"}},
+                     {fixed(Kind::IpAddress), ServerImportTarget::existing(rack)});
+    ASSERT_FALSE(wrong);
+    EXPECT_TRUE(wrong.error().is<errors::InvalidImport>());
+    EXPECT_EQ(servers()[0].custom_values[0], "4");
+}
+
+// A server's history after imports: the column defaults a new server gets, then each value
+// the row gives, then the import itself; a later import records only what it changed.
+TEST_F(ServerImportTest, HistoryRecordsEachValueTheImportWrites) {
+    auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "1").value();
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress),
+                                                  ServerImportTarget::existing(rack),
+                                                  ServerImportTarget::new_column("Owner"),
+                                                  ServerImportTarget::new_column("Room")};
+    auto first = run({"ip", "Rack", "Owner", "Room"},
+                     {{"10.0.0.1", "", "ann", ""}, {"10.0.0.2", "7", "", "b2"}}, mapping);
+    ASSERT_TRUE(first) << message_of(first.error());
+    auto list = servers();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].custom_values, (std::vector<std::string>{"1", "ann", ""}));
+    EXPECT_EQ(list[1].custom_values, (std::vector<std::string>{"7", "", "b2"}));
+
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    auto second = run({"ip", "Rack", "Owner", "Room"}, {{"10.0.0.1", "3", "ann", "a1"}}, mapping);
+    ASSERT_TRUE(second) << message_of(second.error());
+    EXPECT_EQ(servers()[0].custom_values, (std::vector<std::string>{"3", "ann", "a1"}));
+
+    // The two pending services (default port 443 and SSH) made for each new server.
+    const std::string kHosted = "Relationship added: hosted_on";
+    auto summaries = [&](std::int64_t id) {
+        const std::vector<HistoryEntry> entries = list_resource_history(*m_store, "server", id).value();
+        std::vector<std::string> out;
+        for (const auto& entry : entries)
+            out.insert(out.begin(), entry.summary); // listed newest first
+        return out;
+    };
+    EXPECT_EQ(summaries(list[0].id),
+              (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
+                                        "Server custom field added", "Server imported from a table",
+                                        "Server custom field updated", "Server custom field added",
+                                        "Server imported from a table"}));
+    EXPECT_EQ(summaries(list[1].id),
+              (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
+                                        "Server custom field updated", "Server custom field added",
+                                        "Server imported from a table"}));
+}
+
+TEST_F(ServerImportTest, NewColumnNamedLikeAHiddenOneIsAConflict) {
+    auto notes = save_custom_column(*m_store, std::nullopt, "Notes", "text", "").value();
+    ASSERT_TRUE(m_store->db().run("UPDATE server_custom_columns SET hidden_at = CURRENT_TIMESTAMP "
+                                  "WHERE id = ?1",
+                                  notes));
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress),
+                                                  ServerImportTarget::new_column("notes")};
+    // Without a value nothing is written into the hidden column, and the import succeeds.
+    ASSERT_TRUE(run({"ip", "notes"}, {{"10.0.0.1", ""}}, mapping));
+    auto result = run({"ip", "notes"}, {{"10.0.0.2", ""}, {"10.0.0.3", "x"}}, mapping);
+    ASSERT_FALSE(result);
+    ASSERT_TRUE(result.error().is<errors::Conflict>()) << error_message(result.error());
+    EXPECT_EQ(result.error().as<errors::Conflict>().text,
+              "The custom column \"notes\" is hidden; show it again before importing into it");
+    EXPECT_EQ(servers().size(), 1u);
+}
+
+TEST_F(ServerImportTest, ColumnLimitCountsTheNewColumnsAndCreatesNone) {
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(save_custom_column(*m_store, std::nullopt, "c" + std::to_string(i), "text", ""));
+    auto result = run({"ip", "x", "y", "z"}, {{"10.0.0.1", "", "", ""}},
+                      {fixed(Kind::IpAddress), ServerImportTarget::new_column("x"),
+                       ServerImportTarget::new_column("y"), ServerImportTarget::new_column("z")});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(message_of(result.error()), "A server table can have at most 32 custom columns");
+    EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 30);
+}
+
+TEST_F(ServerImportTest, NewColumnResolvingToAnExistingDestinationIsMappedTwice) {
+    auto owner = save_custom_column(*m_store, std::nullopt, "Owner", "text", "").value();
+    auto result = run({"ip", "a", "b"}, {{"10.0.0.1", "", ""}},
+                      {fixed(Kind::IpAddress), ServerImportTarget::existing(owner),
+                       ServerImportTarget::new_column("OWNER")});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(message_of(result.error()), "Each destination column can only be mapped once");
+}
+
+/// Every row of `table` in rowid order, one line each: the columns joined with '|' (NULL as
+/// "-"), so a changed value, id or order shows up as a changed line.
+std::vector<std::string> table_lines(sql::Db& db, const std::string& table,
+                                     const std::vector<std::string>& columns) {
+    std::string line;
+    for (const auto& column : columns)
+        line += (line.empty() ? "" : " || '|' || ") + ("coalesce(" + column + ", '-')");
+    auto stmt = db.prepare("SELECT " + line + " FROM " + table + " ORDER BY rowid");
+    EXPECT_TRUE(stmt.has_value()) << table;
+    std::vector<std::string> lines;
+    while (stmt && stmt->step().value_or(false))
+        lines.push_back(stmt->text(0));
+    return lines;
+}
+
+// Everything an import writes, down to the ids: servers, endpoints, custom values, the pending
+// services with their hosts and links, and the history rows in the order they were written.
+// Two new servers (one with its own ports, one on the defaults), one existing server updated
+// by address, and an existing column with a default beside a new one.
+TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
+    auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "1").value();
+    add_server("old", "10.0.0.5");
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    m_defaults.tags = "lab";
+    auto imported =
+        run({"Name", "IP", "Ports", "Rack", "Owner"},
+            {{"web", "10.0.0.1", "80, 22", "", "ann"},
+             {"", "10.0.0.2", "", "7", ""},
+             {"renamed", "10.0.0.5", "", "3", "bo"}},
+            {fixed(Kind::Name), fixed(Kind::IpAddress), fixed(Kind::Ports),
+             ServerImportTarget::existing(rack), ServerImportTarget::new_column("Owner")});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(*imported, 3u);
+    struct Stored {
+        std::string table;
+        std::vector<std::string> columns;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Stored> expected{
+        {"server_records",
+         {"id", "name", "purpose", "tags", "ip_address", "ports", "environment", "status",
+          "position", "archived_at"},
+         {
+             "1|renamed|renamed|lab|10.0.0.5|443|Production|Active|0|-",
+             "2|web|web|lab|10.0.0.1|80, 22|Production|Active|1|-",
+             "3|10.0.0.2|10.0.0.2|lab|10.0.0.2|443|Production|Active|2|-",
+         }},
+        {"server_endpoints",
+         {"id", "server_id", "port", "transport", "protocol", "purpose"},
+         {
+             "2|2|80|Unspecified||",
+             "3|2|22|Unspecified||",
+             "4|3|443|Unspecified||",
+             "5|1|443|Unspecified||",
+         }},
+        {"server_custom_columns",
+         {"id", "name", "position", "value_type", "default_value", "hidden_at"},
+         {
+             "1|Rack|0|number|1|-",
+             "2|Owner|1|text||-",
+         }},
+        {"server_custom_values",
+         {"server_id", "column_id", "value"},
+         {
+             "1|1|3",
+             "2|1|1",
+             "2|2|ann",
+             "3|1|7",
+             "1|2|bo",
+         }},
+        // The details text in full would not fit a line; its length catches what the fields miss.
+        {"operational_inventory",
+         {"id", "kind", "hidden", "verified_at", "business_id", "parent_domain_id", "length(data)",
+          "json_extract(data, '$.name')", "json_extract(data, '$.address')",
+          "json_extract(data, '$.ports')", "json_extract(data, '$.tags')",
+          "json_extract(data, '$.notes')", "json_extract(data, '$.protocol')",
+          "json_extract(data, '$.transport')", "json_extract(data, '$.pending_confirmation')"},
+         {
+             "1|0|0|-|-|-|234|old - SSH|10.0.0.5|22|t|ssh|SSH|TCP|1",
+             "2|0|0|-|-|-|242|web - Port 80|10.0.0.1|80|lab|||Unspecified|1",
+             "3|0|0|-|-|-|236|web - SSH|10.0.0.1|22|lab|ssh|SSH|TCP|1",
+             "4|0|0|-|-|-|249|10.0.0.2 - Port 443|10.0.0.2|443|lab|||Unspecified|1",
+             "5|0|0|-|-|-|241|10.0.0.2 - SSH|10.0.0.2|22|lab|ssh|SSH|TCP|1",
+         }},
+        {"operational_hosts",
+         {"inventory_id", "server_id"},
+         {
+             "1|1",
+             "2|2",
+             "3|2",
+             "4|3",
+             "5|3",
+         }},
+        {"resource_links",
+         {"id", "source_type", "source_id", "target_type", "target_id", "relation_type", "notes"},
+         {
+             "1|service|1|server|1|hosted_on|",
+             "2|service|2|server|2|hosted_on|",
+             "3|service|3|server|2|hosted_on|",
+             "4|service|4|server|3|hosted_on|",
+             "5|service|5|server|3|hosted_on|",
+         }},
+        {"resource_history",
+         {"id", "resource_type", "resource_id", "action", "summary"},
+         {
+             "1|server|1|created|Server added",
+             "2|server|1|updated|Server custom field added",
+             "3|service|1|created|Service added",
+             "4|service|1|linked|Relationship added: hosted_on",
+             "5|server|1|linked|Relationship added: hosted_on",
+             "6|server|2|created|Server added",
+             "7|server|2|updated|Server custom field added",
+             "8|service|2|created|Service added",
+             "9|service|2|linked|Relationship added: hosted_on",
+             "10|server|2|linked|Relationship added: hosted_on",
+             "11|service|3|created|Service added",
+             "12|service|3|linked|Relationship added: hosted_on",
+             "13|server|2|linked|Relationship added: hosted_on",
+             "14|server|2|updated|Server custom field added",
+             "15|server|2|updated|Server imported from a table",
+             "16|server|3|created|Server added",
+             "17|server|3|updated|Server custom field added",
+             "18|service|4|created|Service added",
+             "19|service|4|linked|Relationship added: hosted_on",
+             "20|server|3|linked|Relationship added: hosted_on",
+             "21|service|5|created|Service added",
+             "22|service|5|linked|Relationship added: hosted_on",
+             "23|server|3|linked|Relationship added: hosted_on",
+             "24|server|3|updated|Server custom field updated",
+             "25|server|3|updated|Server imported from a table",
+             "26|server|1|updated|Server details updated",
+             "27|server|1|updated|Server custom field updated",
+             "28|server|1|updated|Server custom field added",
+             "29|server|1|updated|Server imported from a table",
+         }},
+        {"asset_context",
+         {"resource_type", "resource_id", "data", "verified_at", "verified_by"},
+         {}},
+    };
+    sql::Db& db = m_store->db();
+    for (const auto& stored : expected)
+        EXPECT_EQ(table_lines(db, stored.table, stored.columns), stored.lines) << stored.table;
+}
+
+} // namespace
+} // namespace norva

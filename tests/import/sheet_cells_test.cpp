@@ -1,0 +1,68 @@
+#include "import/sheet_cells.hpp"
+
+#include <gtest/gtest.h>
+
+namespace norva {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(SheetCells, UsedAreaStartsAtTheFirstCellAndDropsBlankRows) {
+    SheetCells cells;
+    // Handed over out of order, starting at C5 (row 4, column 2).
+    ASSERT_TRUE(cells.add(6, 3, "b"));
+    ASSERT_TRUE(cells.add(4, 2, "Name"));
+    ASSERT_TRUE(cells.add(4, 3, "IP"));
+    ASSERT_TRUE(cells.add(5, 2, "   "));
+    ASSERT_TRUE(cells.add(6, 2, ""));
+    auto table = std::move(cells).build();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->headers, (std::vector<std::string>{"Name", "IP"}));
+    EXPECT_EQ(table->rows.to_lists(), (Rows{{"", "b"}}));
+}
+
+TEST(SheetCells, Limits) {
+    EXPECT_EQ(SheetCells{}.build().error().kind, ImportErrorKind::MissingData);
+
+    SheetCells wide;
+    ASSERT_TRUE(wide.add(0, 0, "a"));
+    EXPECT_FALSE(wide.add(1, 100, "x")); // reading stops as soon as the area is too wide
+    EXPECT_EQ(std::move(wide).build().error().kind, ImportErrorKind::TooManyColumns);
+
+    // 10,000 kept rows are accepted; a whitespace row after them is one too many.
+    SheetCells full;
+    ASSERT_TRUE(full.add(0, 0, "h"));
+    for (std::uint32_t r = 1; r <= 10000; ++r)
+        ASSERT_TRUE(full.add(r * 2, 0, "v"));
+    SheetCells more = full;
+    auto table = std::move(full).build();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows.size(), 10000u);
+    EXPECT_FALSE(more.add(30000, 0, " "));
+    EXPECT_EQ(std::move(more).build().error().kind, ImportErrorKind::TooManyRows);
+}
+
+TEST(SheetCells, CellsOutOfRowOrderStopAtTheCellLimit) {
+    SheetCells cells;
+    bool accepted = true;
+    for (std::uint32_t i = 0; accepted && i <= kSheetMaxCells; ++i)
+        accepted = cells.add(2'000'000 - i / 10, i % 10, "x");
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(std::move(cells).build().error().kind, ImportErrorKind::TooManyRows);
+}
+
+TEST(CellText, NumbersAndDates) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (auto [value, text] : {Case{2, "2"}, Case{1.5, "1.5"}, Case{-3, "-3"}, Case{45292, "45292"},
+                               Case{1e21, "1000000000000000000000"}, Case{0.1, "0.1"},
+                               Case{1e-7, "0.0000001"}, Case{45292.5, "45292.5"}})
+        EXPECT_EQ(number_cell_text(value), text);
+    EXPECT_EQ(iso_date_time_text(2024, 1, 2, 0, 0, 0), "2024-01-02");
+    EXPECT_EQ(iso_date_time_text(2024, 1, 2, 13, 5, 7.25), "2024-01-02T13:05:07.25");
+}
+
+} // namespace
+} // namespace norva

@@ -1,0 +1,69 @@
+#include "inventory/access_account.hpp"
+
+#include "support/fake_credential_protector.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace norva {
+namespace {
+
+std::string unsealed_text(test::FakeCredentialProtector& fake, std::span<const std::uint8_t> blob) {
+    auto plain = fake.transform(blob, platform::ProtectionDirection::Unprotect);
+    return plain ? std::string(plain->view()) : std::string("<refused>");
+}
+
+struct SealCase {
+    const char* name;
+    std::string user;
+    std::string secret;
+    std::string plain_form;
+};
+
+class SealAccessAccount : public testing::TestWithParam<SealCase> {};
+
+TEST_P(SealAccessAccount, SealsThePlainPairAndOpensToTheSameTexts) {
+    test::FakeCredentialScope scope;
+    const SealCase& c = GetParam();
+    auto blob = seal_access_account(platform::SecretBytes(c.user), platform::SecretBytes(c.secret));
+    ASSERT_TRUE(blob) << error_message(blob.error());
+    EXPECT_EQ(unsealed_text(scope.fake, *blob), c.plain_form);
+
+    auto opened = open_access_account(*blob);
+    ASSERT_TRUE(opened) << error_message(opened.error());
+    EXPECT_EQ(opened->user_name, c.user);
+    EXPECT_EQ(opened->secret.view(), c.secret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainForms, SealAccessAccount,
+    testing::Values(SealCase{"Plain", "admin", "s3cret", R"(["admin","s3cret"])"},
+                    SealCase{"QuotesAndBackslashes", "a\"b", "c\\d", R"(["a\"b","c\\d"])"},
+                    SealCase{"ControlCharacters", "tab\tuser", std::string("nul\0x", 5),
+                             "[\"tab\\u0009user\",\"nul\\u0000x\"]"},
+                    SealCase{"MultiByteKeptAsUtf8", "J\xC3\xBCrgen", "\xE2\x82\xAC", "[\"J\xC3\xBCrgen\",\"\xE2\x82\xAC\"]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SealAccessAccountLimits, RefusesTextsPastTheirByteLimitsAndSealsAtThem) {
+    test::FakeCredentialScope scope;
+    const std::string at_user(kAccountUserNameMaxBytes, 'u');
+    const std::string at_secret(kAccountSecretMaxBytes, 's');
+    EXPECT_TRUE(seal_access_account(platform::SecretBytes(at_user), platform::SecretBytes(at_secret)));
+
+    auto long_user = seal_access_account(platform::SecretBytes(at_user + "u"), platform::SecretBytes("x"));
+    ASSERT_FALSE(long_user);
+    EXPECT_EQ(error_message(long_user.error()), "Import data is invalid: Username or password is too long");
+    EXPECT_FALSE(seal_access_account(platform::SecretBytes("x"), platform::SecretBytes(at_secret + "s")));
+}
+
+TEST(SealAccessAccountLimits, AProtectorRefusalIsReportedWithItsText) {
+    test::FakeCredentialScope scope;
+    scope.fake.fail_next = true;
+    auto blob = seal_access_account(platform::SecretBytes("a"), platform::SecretBytes("b"));
+    ASSERT_FALSE(blob);
+    EXPECT_NE(error_message(blob.error()).find(test::FakeCredentialProtector::kLockedText), std::string::npos);
+}
+
+} // namespace
+} // namespace norva

@@ -1,0 +1,127 @@
+// The core's folders are layers: a file may include its own folder and the folders below it,
+// never one above or beside it. Each folder's rule is one row below; a new folder needs a row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What each folder of src/ may include besides itself.
+const std::map<std::string, std::set<std::string>>& layer_rules() {
+    static const std::map<std::string, std::set<std::string>> rules = {
+        {"base", {}},
+        {"platform", {"base"}},
+        {"db", {"base", "platform"}},
+        {"asset_context", {"base", "db"}},
+        {"servers", {"base", "db", "asset_context"}},
+        {"sites", {"base", "db"}},
+        {"businesses", {"base", "db", "asset_context"}},
+        {"work", {"base", "db"}},
+        {"inventory", {"base", "platform", "db", "asset_context", "servers", "businesses"}},
+        {"relationships", {"base", "db", "asset_context", "servers", "businesses", "inventory"}},
+        {"tables",
+         {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",
+          "relationships", "work"}},
+        {"topology",
+         {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships",
+          "tables"}},
+        {"import", {"base", "db", "servers", "sites"}},
+        {"export", {"base", "db", "asset_context", "servers", "inventory"}},
+        {"demo",
+         {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",
+          "relationships"}},
+    };
+    return rules;
+}
+
+struct Include {
+    std::string file;
+    int line = 0;
+    std::string target;
+};
+
+std::vector<Include> quoted_includes(const fs::path& root) {
+    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Include> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp"))
+            continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        int number = 0;
+        while (std::getline(in, text)) {
+            ++number;
+            std::smatch match;
+            if (std::regex_search(text, match, quoted))
+                found.push_back({fs::relative(entry.path(), root).generic_string(), number,
+                                 match[1].str()});
+        }
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Include& a, const Include& b) { return a.file < b.file; });
+    return found;
+}
+
+std::string first_component(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
+
+TEST(CoreLayers, EveryIncludeGoesToItsOwnFolderOrOneBelow) {
+    const fs::path root = NORVA_CORE_SOURCE_DIR;
+    std::ostringstream wrong;
+    for (const Include& include : quoted_includes(root)) {
+        const std::string from = first_component(include.file);
+        const auto rule = layer_rules().find(from);
+        if (rule == layer_rules().end()) {
+            wrong << include.file << ": folder '" << from << "' has no layer rule\n";
+            continue;
+        }
+        const std::string to = first_component(include.target);
+        if (to == from || rule->second.contains(to))
+            continue;
+        wrong << include.file << ":" << include.line << " includes \"" << include.target
+              << "\" (" << from << " may include only its own folder"
+              << (rule->second.empty() ? "" : " and the ones below it") << ")\n";
+    }
+    EXPECT_EQ(wrong.str(), "");
+}
+
+TEST(CoreLayers, EveryRuleNamesFoldersThatExistAndSitBelow) {
+    const fs::path root = NORVA_CORE_SOURCE_DIR;
+    for (const auto& [folder, below] : layer_rules()) {
+        EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
+        for (const std::string& lower : below) {
+            // A folder below may never reach back up: that would be a cycle.
+            EXPECT_FALSE(layer_rules().at(lower).contains(folder)) << folder << " <-> " << lower;
+        }
+    }
+}
+
+TEST(CoreLayers, TheCoreIncludesNoQt) {
+    const fs::path root = NORVA_CORE_SOURCE_DIR;
+    static const std::regex qt_header(R"re(^\s*#\s*include\s*<Q[A-Za-z]*[/>])re");
+    std::ostringstream wrong;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path());
+        std::string text;
+        while (std::getline(in, text))
+            if (std::regex_search(text, qt_header))
+                wrong << fs::relative(entry.path(), root).generic_string() << ": " << text << "\n";
+    }
+    EXPECT_EQ(wrong.str(), "");
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "work/work_scope.hpp"
+
+#include "support/work_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace norva {
+namespace {
+
+using test::add_asset;
+using test::add_project;
+using test::insert_row;
+using test::query_count;
+
+class WorkScope : public ::testing::Test {
+  protected:
+    Store store = test::empty_work_store();
+    std::int64_t work = test::add_work_item(store, "Move the shop");
+    std::int64_t blog = add_project(store, "Blog", 1);
+    std::int64_t shop = add_project(store, "Shop", 0);
+    std::int64_t site = add_asset(store, shop, "website", "shop.example", 1);
+    std::int64_t domain = add_asset(store, shop, "domain", "example.com", 0);
+    std::int64_t feed = add_asset(store, blog, "service", "feed", 0);
+
+    /// (asset id, origin) of the scope rows, by asset id.
+    std::vector<std::pair<std::int64_t, std::string>> scope_rows() {
+        std::vector<std::pair<std::int64_t, std::string>> rows;
+        auto stmt = store.db().prepare("SELECT asset_id, origin FROM work_item_assets "
+                                       "WHERE work_item_id = ?1 ORDER BY asset_id");
+        stmt->bind_all(work);
+        while (*stmt->step())
+            rows.emplace_back(stmt->int64(0), stmt->text(1));
+        return rows;
+    }
+    void age_work_item() {
+        insert_row(store, "UPDATE work_items SET updated_at = '2000-01-01 00:00:00'");
+    }
+    bool work_item_touched() {
+        return query_count(store,
+                           "SELECT updated_at <> '2000-01-01 00:00:00' FROM work_items "
+                           "WHERE id = ?1",
+                           work) == 1;
+    }
+};
+
+TEST_F(WorkScope, OffersTheActiveProjectsAndServersWithTheirLinks) {
+    const std::int64_t old = add_project(store, "Old", 2);
+    insert_row(store, "UPDATE projects SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1", old);
+    const std::int64_t web = test::add_server(store, "web, edge", "10.0.0.5");
+    const std::int64_t db = test::add_server(store, "database", "10.0.0.6");
+    const std::int64_t gone = test::add_server(store, "gone", "10.0.0.7");
+    insert_row(store, "UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1",
+               gone);
+    ASSERT_TRUE(save_work_item_links(store, work, {blog}, {db}));
+
+    auto choices = list_work_scope_choices(store, work);
+    ASSERT_TRUE(choices);
+    EXPECT_EQ(choices->projects,
+              (std::vector<ScopeChoice>{{shop, "Shop", false}, {blog, "Blog", true}}));
+    EXPECT_EQ(choices->servers, (std::vector<ScopeChoice>{{web, "web, edge · 10.0.0.5", false},
+                                                          {db, "database · 10.0.0.6", true}}));
+}
+
+TEST_F(WorkScope, OffersTheActiveResourcesOfActiveProjectsInProjectOrder) {
+    const std::int64_t hidden = add_asset(store, shop, "server", "old-host", 2);
+    insert_row(store, "UPDATE assets SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1", hidden);
+    const std::int64_t closed = add_project(store, "Closed", 3);
+    add_asset(store, closed, "domain", "closed.example");
+    insert_row(store, "UPDATE projects SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1", closed);
+    test::scope_asset(store, work, feed, "manual");
+
+    auto choices = list_work_asset_choices(store, work);
+    ASSERT_TRUE(choices);
+    EXPECT_EQ(*choices, (std::vector<AssetScopeChoice>{
+                            {domain, "Shop · example.com (domain)", false, ""},
+                            {site, "Shop · shop.example (website)", false, ""},
+                            {feed, "Blog · feed (service)", true, "manual"},
+                        }));
+}
+
+TEST_F(WorkScope, SavingLinksReplacesThemAndCollapsesRepeats) {
+    const std::int64_t server = test::add_server(store, "web", "10.0.0.5");
+    ASSERT_TRUE(save_work_item_links(store, work, {shop, blog}, {server}));
+    age_work_item();
+    ASSERT_TRUE(save_work_item_links(store, work, {blog, blog}, {}));
+    EXPECT_TRUE(work_item_touched());
+    EXPECT_EQ(
+        query_count(store, "SELECT COUNT(*) FROM work_item_projects WHERE project_id = ?1", blog),
+        1);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_projects"), 1);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_servers"), 0);
+}
+
+TEST_F(WorkScope, AnUnknownLinkIdKeepsTheLinksAsTheyWere) {
+    const std::int64_t server = test::add_server(store, "web", "10.0.0.5");
+    ASSERT_TRUE(save_work_item_links(store, work, {shop}, {server}));
+    auto saved = save_work_item_links(store, work, {blog}, {server, 9999});
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().is<errors::Database>());
+    EXPECT_EQ(query_count(store, "SELECT project_id FROM work_item_projects"), shop);
+    EXPECT_EQ(query_count(store, "SELECT server_id FROM work_item_servers"), server);
+}
+
+TEST_F(WorkScope, SavingResourcesKeepsOriginsOfThoseThatStay) {
+    test::scope_asset(store, work, site, "manual");
+    test::scope_asset(store, work, domain, "direct");
+    // Reviews: one for a resource entering the scope, one for a resource leaving it.
+    insert_row(store,
+               "INSERT INTO work_item_impact_reviews (work_item_id, asset_id, decision) "
+               "VALUES (?1, ?2, 'excluded'), (?1, ?3, 'excluded')",
+               work, feed, domain);
+    age_work_item();
+
+    auto saved = save_work_item_assets(store, work, {feed, site, feed});
+    ASSERT_TRUE(saved) << error_structured(saved.error());
+    EXPECT_TRUE(work_item_touched());
+    EXPECT_EQ(scope_rows(), (std::vector<std::pair<std::int64_t, std::string>>{{site, "manual"},
+                                                                               {feed, "direct"}}));
+    EXPECT_EQ(query_count(store, "SELECT asset_id FROM work_item_impact_reviews"), domain);
+}
+
+TEST_F(WorkScope, AnUnknownResourceKeepsTheScopeAsItWas) {
+    test::scope_asset(store, work, site, "manual");
+    auto saved = save_work_item_assets(store, work, {domain, 9999});
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().is<errors::Database>());
+    EXPECT_EQ(scope_rows(), (std::vector<std::pair<std::int64_t, std::string>>{{site, "manual"}}));
+}
+
+} // namespace
+} // namespace norva
