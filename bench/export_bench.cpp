@@ -1,9 +1,9 @@
 // Inventory CSV export timings: a full inventory of 5,000 services, each on three of 300
 // servers and with responsibility data, written to a file (without and with a search).
 
-#include "export/inventory_export.hpp"
 #include "base/json_records.hpp"
 #include "db/store.hpp"
+#include "export/inventory_export.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -55,8 +55,9 @@ std::unique_ptr<Store> make_fixture() {
             if (!db.run("INSERT INTO operational_hosts (inventory_id, server_id) VALUES (?1, ?2)",
                         id, std::int64_t{1 + (i * 7 + h * 101) % kServers}))
                 return nullptr;
-        const AssetContext context{"Ana Owner", "Ben Backup", "Production",
-                                   "https://docs.example/" + std::to_string(i), 3, "CMDB"};
+        const AssetContext context{
+            "Ana Owner", "Ben Backup", "Production", "https://docs.example/" + std::to_string(i),
+            3,           "CMDB"};
         if (!db.run("INSERT OR REPLACE INTO asset_context (resource_type, resource_id, data) "
                     "VALUES ('service', ?1, ?2)",
                     id, serialize_asset_context(context)))

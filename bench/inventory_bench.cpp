@@ -1,12 +1,12 @@
 // Inventory timings at the store's limits: 5,000 entries with three hosts each and 20,000
 // service relations. Listing, the Inventory page model and saving one entry.
 
-#include "inventory_fixture.hpp"
-#include "inventory/inventory.hpp"
-#include "tables/inventory_page.hpp"
-#include "process_memory.hpp"
 #include "base/json_records.hpp"
 #include "db/store.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory_fixture.hpp"
+#include "process_memory.hpp"
+#include "tables/inventory_page.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // Server store timings: listing a large servers table with its custom values, and saving one
 // new server with everything that hangs on it.
 
-#include "fixture_stores.hpp"
-#include "servers_fixture.hpp"
-#include "servers/servers.hpp"
 #include "db/store.hpp"
+#include "fixture_stores.hpp"
+#include "servers/servers.hpp"
+#include "servers_fixture.hpp"
 
 #include <benchmark/benchmark.h>
 

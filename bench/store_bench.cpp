@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 /// A private folder under the temporary directory, removed afterwards.
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string pattern = (fs::temp_directory_path() / "norva-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()))
@@ -33,7 +33,7 @@ public:
     bool ok() const { return !m_path.empty(); }
     const fs::path& path() const { return m_path; }
 
-private:
+  private:
     fs::path m_path;
 };
 

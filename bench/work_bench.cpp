@@ -2,9 +2,9 @@
 // hosts each and 20,000 service relations (with the resource links their triggers write), and
 // a project model of 5,000 resources and 20,000 relationships that the review walks. The work
 // item's scope holds ten resources.
+#include "db/store.hpp"
 #include "work/work_editor.hpp"
 #include "work/work_impact.hpp"
-#include "db/store.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The first byte picks the delimiter.
     char delimiter = data[0] & 1 ? '\t' : ',';
-    auto table = norva::parse_delimited(std::string(reinterpret_cast<const char*>(data) + 1, size - 1),
-                                        delimiter);
+    auto table = norva::parse_delimited(
+        std::string(reinterpret_cast<const char*>(data) + 1, size - 1), delimiter);
     if (table) {
         for (std::size_t r = 0; r < table->rows.size(); ++r)
             for (std::size_t c = 0; c < table->headers.size(); ++c)

@@ -39,8 +39,7 @@ namespace {
     for (;;) {
         auto saved = workload.save_one();
         if (!saved) {
-            std::fprintf(stderr, "child: save failed: %s\n",
-                         error_message(saved.error()).c_str());
+            std::fprintf(stderr, "child: save failed: %s\n", error_message(saved.error()).c_str());
             _exit(3);
         }
         crash::SavedRecord record = *saved;
@@ -53,10 +52,9 @@ namespace {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
-    const std::filesystem::path folder =
-        argc > 2 ? std::filesystem::path(argv[2])
-                 : std::filesystem::temp_directory_path() /
-                       ("norva-crash-" + std::to_string(getpid()));
+    const std::filesystem::path folder = argc > 2 ? std::filesystem::path(argv[2])
+                                                  : std::filesystem::temp_directory_path() /
+                                                        ("norva-crash-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 

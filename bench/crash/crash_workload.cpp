@@ -2,8 +2,8 @@
 
 #include "inventory/inventory.hpp"
 #include "inventory/service_relations.hpp"
-#include "work/work_items.hpp"
 #include "servers/servers.hpp"
+#include "work/work_items.hpp"
 
 #include <algorithm>
 #include <string>
@@ -20,7 +20,8 @@ constexpr std::size_t kKnownServices = 400;
 
 const char* kind_check(RecordKind kind) {
     switch (kind) {
-    case RecordKind::Server: return "SELECT count(*) FROM server_records WHERE id = ?1";
+    case RecordKind::Server:
+        return "SELECT count(*) FROM server_records WHERE id = ?1";
     case RecordKind::InventoryEntry:
         // The entry and its host row are written in one transaction.
         return "SELECT count(*) FROM operational_inventory AS i JOIN operational_hosts AS h "
@@ -45,10 +46,14 @@ const char* kind_check(RecordKind kind) {
 
 const char* kind_word(RecordKind kind) {
     switch (kind) {
-    case RecordKind::Server: return "servers";
-    case RecordKind::InventoryEntry: return "inventory entries";
-    case RecordKind::Relation: return "service relations";
-    case RecordKind::WorkItem: return "work items";
+    case RecordKind::Server:
+        return "servers";
+    case RecordKind::InventoryEntry:
+        return "inventory entries";
+    case RecordKind::Relation:
+        return "service relations";
+    case RecordKind::WorkItem:
+        return "work items";
     }
     return "?";
 }
@@ -104,16 +109,15 @@ Result<bool> Workload::prepare_host() {
 
 Result<SavedRecord> Workload::save_service() {
     Details details;
-    details.name = "crash-service-" + std::to_string(m_counter) + "-" +
-                   std::to_string(m_random() % 1000000);
+    details.name =
+        "crash-service-" + std::to_string(m_counter) + "-" + std::to_string(m_random() % 1000000);
     details.ports = std::to_string(1024 + m_random() % 60000);
     details.protocol = "HTTPS";
     details.transport = "TCP";
     details.notes = "Crash test";
     const std::array<std::int64_t, 1> hosts = {m_host_id};
-    NORVA_TRY(const std::int64_t id,
-              save_inventory_record(m_store, 0, 0, details, hosts, KeepCredentials{},
-                                    std::nullopt));
+    NORVA_TRY(const std::int64_t id, save_inventory_record(m_store, 0, 0, details, hosts,
+                                                           KeepCredentials{}, std::nullopt));
     ++m_inventory_count;
     if (m_services.size() >= kKnownServices)
         m_services.erase(m_services.begin());

@@ -34,11 +34,11 @@ using KindCounts = std::array<std::int64_t, kRecordKinds>;
 /// access account), service relations between known services and work items with their starter
 /// checklist. Services and relations stop short of their limits, so a long run keeps saving.
 class Workload {
-public:
+  public:
     Workload(Store& store, std::uint64_t seed) : m_store(store), m_random(seed) {}
     [[nodiscard]] Result<SavedRecord> save_one();
 
-private:
+  private:
     /// Find or add the hosting server and load what the earlier children left; true when the
     /// server was added now.
     [[nodiscard]] Result<bool> prepare_host();

@@ -11,7 +11,8 @@ namespace norva::bench {
 
 std::filesystem::path write_csv(const std::filesystem::path& dir, int rows, int columns,
                                 int filler_width) {
-    auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) + ".csv");
+    auto path =
+        dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) + ".csv");
     std::ofstream out(path, std::ios::binary);
     out << "Name,IP Address,Ports";
     for (int c = 3; c < columns; ++c)
@@ -58,7 +59,10 @@ std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int
         for (int c = 0; c < columns; ++c) {
             std::string text;
             if (r == 0)
-                text = c == 0 ? "Name" : c == 1 ? "IP Address" : c == 2 ? "Ports" : "Field " + std::to_string(c);
+                text = c == 0   ? "Name"
+                       : c == 1 ? "IP Address"
+                       : c == 2 ? "Ports"
+                                : "Field " + std::to_string(c);
             else if (c == 0)
                 text = "server-" + std::to_string(r);
             else if (c == 1)
@@ -110,12 +114,14 @@ std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int
          "2006/relationships\"><sheets><sheet name=\"Servers\" sheetId=\"1\" r:id=\"rId1\"/>"
          "</sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
-         "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
-         "openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"") +
-             sheet_target + "\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
-         "officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-         "</Relationships>"},
+         std::string(
+             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+             "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas."
+             "openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"") +
+             sheet_target +
+             "\"/><Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/"
+             "officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+             "</Relationships>"},
         {"xl/worksheets/sheet1.xml", std::move(sheet)},
         {"xl/sharedStrings.xml", std::move(shared)},
     };

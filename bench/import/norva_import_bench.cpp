@@ -1,19 +1,19 @@
 // Reads an import file the way the import dialog does and reports how long it took and how
 // much memory it needed; with --servers it also imports the rows as servers into a fresh
 // store. Without a file it generates its own files and runs on them.
-#include "import/read_import_file.hpp"
-#include "import/server_import.hpp"
-#include "import/import_targets.hpp"
 #include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "import/import_targets.hpp"
+#include "import/read_import_file.hpp"
+#include "import/server_import.hpp"
 
-#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -42,14 +42,14 @@ int import_as_servers(const norva::ImportTable& table) {
     for (const auto& header : table.headers) {
         std::size_t place = norva::match_import_header(header, none);
         using Kind = norva::ServerImportTarget::Kind;
-        static constexpr Kind kFixed[] = {Kind::Skip,        Kind::Name,        Kind::IpAddress,
-                                          Kind::Ports,       Kind::Environment, Kind::StatusField,
-                                          Kind::Purpose,     Kind::Tags};
+        static constexpr Kind kFixed[] = {Kind::Skip,    Kind::Name,        Kind::IpAddress,
+                                          Kind::Ports,   Kind::Environment, Kind::StatusField,
+                                          Kind::Purpose, Kind::Tags};
         if (place < 8)
             mapping.push_back({kFixed[place], 0, {}});
         else if (place < 18)
-            mapping.push_back(norva::ServerImportTarget::new_column(
-                norva::suggested_import_fields()[place - 8]));
+            mapping.push_back(
+                norva::ServerImportTarget::new_column(norva::suggested_import_fields()[place - 8]));
         else
             mapping.push_back(norva::ServerImportTarget::new_column(header));
     }
@@ -81,9 +81,8 @@ int run(const std::filesystem::path& path, bool servers) {
                     table.error().detail.c_str());
         return 1;
     }
-    std::printf("%s: %zu rows, %zu columns, read in %.3f s, peak %ld MB\n",
-                path.string().c_str(), table->rows.size(), table->headers.size(), took,
-                peak_memory_mb());
+    std::printf("%s: %zu rows, %zu columns, read in %.3f s, peak %ld MB\n", path.string().c_str(),
+                table->rows.size(), table->headers.size(), took, peak_memory_mb());
     return servers ? import_as_servers(*table) : 0;
 }
 

@@ -5,13 +5,13 @@
 //    string table and once inline;
 //  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
 //    included: once with the columns of the servers import template, once with 32 columns.
+#include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "servers/servers.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
-#include "servers/servers.hpp"
-#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QElapsedTimer>
@@ -113,7 +113,8 @@ int run_bench(const fs::path& folder) {
             std::printf("load 10,000 x 32 xlsx, %s, round %d: %lld ms (longest event-loop pause "
                         "%lld ms) %s\n",
                         workbook.label, round, static_cast<long long>(took.elapsed()),
-                        static_cast<long long>(stall), window.import_status().toStdString().c_str());
+                        static_cast<long long>(stall),
+                        window.import_status().toStdString().c_str());
         }
     }
     // Two tables, each into a fresh store (together they would pass the inventory's limit on

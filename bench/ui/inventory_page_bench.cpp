@@ -8,12 +8,12 @@
 // time from asking for the Services page to its first rendered frame and from a search
 // keystroke to the next frame, each with its shell work alone, then the process's peak
 // memory (VmHWM).
+#include "db/store.hpp"
 #include "inventory_fixture.hpp"
 #include "shell/inventory_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/startup.hpp"
 #include "shell/workspace.hpp"
-#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QGuiApplication>
@@ -126,8 +126,8 @@ void BM_ExportCsv(benchmark::State& state) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    const fs::path file =
-        fs::temp_directory_path() / ("norva-inventory-bench-" + std::to_string(::getpid()) + ".csv");
+    const fs::path file = fs::temp_directory_path() /
+                          ("norva-inventory-bench-" + std::to_string(::getpid()) + ".csv");
     p.window.set_inventory_export_path(QString::fromStdString(file.string()));
     for (auto _ : state) {
         p.window.invoke_export_inventory();
@@ -167,8 +167,8 @@ void print_timings(const char* name, const char* what, std::vector<double> ms) {
     if (ms.empty())
         return;
     std::ranges::sort(ms);
-    std::printf("%s_%s median %.1f max %.1f (of %zu)\n", name, what, ms[ms.size() / 2],
-                ms.back(), ms.size());
+    std::printf("%s_%s median %.1f max %.1f (of %zu)\n", name, what, ms[ms.size() / 2], ms.back(),
+                ms.size());
 }
 
 /// Runs the steps in turn, `rounds` times, each after a pause that lets the window settle,

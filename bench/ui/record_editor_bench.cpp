@@ -4,13 +4,13 @@
 // server picker, the relation targets and rows) and saving an entry with three hosts, a new
 // access account and two relations, the account sealed by the protector in use - the desktop
 // keyring when run inside the test session (./scripts/run-tests.sh does the set-up).
+#include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "inventory_fixture.hpp"
 #include "qt_benchmark_main.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +45,8 @@ struct Fixture {
 
 Status give_the_entry_two_relations(Store& store) {
     sql::Db& db = store.db();
-    NORVA_CHECK(db.run("DELETE FROM operational_relations WHERE source_id = ?1 OR target_id = ?1",
-                       kEntry));
+    NORVA_CHECK(
+        db.run("DELETE FROM operational_relations WHERE source_id = ?1 OR target_id = ?1", kEntry));
     NORVA_CHECK(db.run("INSERT INTO operational_relations (source_id, target_id, kind) VALUES "
                        "(?1, ?1 - 1, 0), (?1 - 2, ?1, 1)",
                        kEntry));
@@ -118,16 +118,16 @@ void BM_SaveEntryWithAccount(benchmark::State& state) {
     };
     editor.set_hooks(
         {.refresh_page = [&page] { return page.refresh(); },
-         .open_entry = [&page, timed](std::int64_t id) {
-             return timed([&] { return page.open_entry(id); });
-         },
-         .entry_saved = [&page, timed](std::int64_t id, const StoreChangeMark& before,
-                                       const StoreChangeMark& after) {
-             timed([&] {
-                 page.entry_saved(id, before, after);
-                 return 0;
-             });
-         }});
+         .open_entry =
+             [&page, timed](std::int64_t id) { return timed([&] { return page.open_entry(id); }); },
+         .entry_saved =
+             [&page, timed](std::int64_t id, const StoreChangeMark& before,
+                            const StoreChangeMark& after) {
+                 timed([&] {
+                     page.entry_saved(id, before, after);
+                     return 0;
+                 });
+             }});
     int round = 0;
     for (auto _ : state) {
         window.set_account_user_name(QStringLiteral("orders-app"));

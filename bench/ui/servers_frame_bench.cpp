@@ -9,9 +9,9 @@
 // frame. Targets: a keystroke under 33 ms, a sort under 100 ms.
 //
 // Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
+#include "db/store.hpp"
 #include "servers_fixture.hpp"
 #include "shell/startup.hpp"
-#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QElapsedTimer>
@@ -110,18 +110,20 @@ Timing time_to_frame(QQuickWindow& window, const std::function<void()>& input) {
 
 double percentile(std::vector<double> samples, double fraction) {
     std::sort(samples.begin(), samples.end());
-    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5);
+    const auto index =
+        static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5);
     return samples[index];
 }
 
 void print(const Figures& figures) {
     const std::vector<double>& s = figures.samples_ms;
-    std::printf("%-34s n=%-3zu min %6.1f ms  median %7.1f ms  p90 %7.1f ms  max %7.1f ms  (target < %.0f ms;"
+    std::printf("%-34s n=%-3zu min %6.1f ms  median %7.1f ms  p90 %7.1f ms  max %7.1f ms  (target "
+                "< %.0f ms;"
                 " delivery median %.1f ms, processor time median %.1f ms)\n",
                 figures.what.c_str(), s.size(), *std::min_element(s.begin(), s.end()),
-                percentile(s, 0.5), percentile(s, 0.9),
-                *std::max_element(s.begin(), s.end()), figures.target_ms,
-                percentile(figures.delivered_ms, 0.5), percentile(figures.cpu_ms, 0.5));
+                percentile(s, 0.5), percentile(s, 0.9), *std::max_element(s.begin(), s.end()),
+                figures.target_ms, percentile(figures.delivered_ms, 0.5),
+                percentile(figures.cpu_ms, 0.5));
 }
 
 /// The measurement itself; false (after saying why) when the page did not answer as expected.

@@ -3,14 +3,14 @@
 // responsibility records from an on-disk store, build the page and reset the window's models.
 // Fitting the columns to that content is measured too. Before the timings, one refresh runs on
 // its own and the process's peak memory (VmHWM) after it is printed.
+#include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
+#include "servers/servers.hpp"
 #include "servers_fixture.hpp"
 #include "shell/server_columns.hpp"
 #include "shell/servers_refresh.hpp"
-#include "servers/servers.hpp"
-#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>

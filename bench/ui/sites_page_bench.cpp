@@ -3,12 +3,12 @@
 // rows), a search keystroke (the records are reused while the store is unchanged; only the
 // search, sort, conversion and the keyed row update run), a sort click, and fitting the
 // columns to the listed rows.
+#include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "qt_benchmark_main.hpp"
 #include "shell/sites_refresh.hpp"
-#include "sites_fixture.hpp"
 #include "sites/sites.hpp"
-#include "db/store.hpp"
+#include "sites_fixture.hpp"
 #include "tables/site_columns.hpp"
 #include "window/app_window_state.hpp"
 
@@ -88,8 +88,7 @@ BENCHMARK(BM_SitesRefresh_SearchKeystroke)->Unit(benchmark::kMillisecond);
 // A keystroke that keeps every row (a blank typed after the text): the rows are all compared
 // and kept in place.
 void BM_SitesRefresh_SearchKeepsEveryRow(benchmark::State& state) {
-    run_refresh(state, SiteListState{.search = "portal ", .sort = 0, .show_hidden = false},
-                false);
+    run_refresh(state, SiteListState{.search = "portal ", .sort = 0, .show_hidden = false}, false);
 }
 BENCHMARK(BM_SitesRefresh_SearchKeepsEveryRow)->Unit(benchmark::kMillisecond);
 

@@ -48,8 +48,8 @@ inline constexpr std::int32_t kDocumentationLinkAvailable = 3;
 
 /// The resource's stored data. A resource without a row gives an empty context that is not due
 /// for review. Unreadable stored JSON fails with `Json`.
-[[nodiscard]] Result<AssetContextRecord> load_asset_context(Store& store, std::string_view resource_type,
-                                              std::int64_t resource_id);
+[[nodiscard]] Result<AssetContextRecord>
+load_asset_context(Store& store, std::string_view resource_type, std::int64_t resource_id);
 
 /// The resource's stored row as `list_asset_contexts` holds it; nothing when it has none.
 /// Unreadable stored JSON fails with `Json`.
@@ -63,8 +63,9 @@ find_asset_context(Store& store, std::string_view resource_type, std::int64_t re
 /// Without a record nothing changes. A check stamps the time and the checker; a change without
 /// a check withdraws the earlier check; either writes one history row and, for a service or
 /// domain, mirrors the check into its inventory row.
-[[nodiscard]] Status save_asset_context(sql::Db& db, std::string_view resource_type, std::int64_t resource_id,
-                          const std::optional<ResponsibilityRecord>& record);
+[[nodiscard]] Status save_asset_context(sql::Db& db, std::string_view resource_type,
+                                        std::int64_t resource_id,
+                                        const std::optional<ResponsibilityRecord>& record);
 
 /// Trim and check a record; the normalised context (documentation kept only with state 3), or
 /// the first failure as `InvalidImport`.

@@ -10,10 +10,7 @@ namespace norva {
 
 namespace {
 
-template <class... Ts> struct overloaded : Ts... {
-    using Ts::operator()...;
-};
-
+template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
 
 // Fill each "{}" of the template with the next argument, in order.
 std::string fill(std::string_view pattern, std::initializer_list<std::string> args) {
@@ -83,7 +80,7 @@ std::string quote_text(std::string_view s) {
 
 std::string sqlite_structured(const SqliteError& e) {
     return format("SqliteFailure {{ code: {}, extended_code: {}, message: {} }}", e.code,
-                       e.extended_code, quote_text(e.message));
+                  e.extended_code, quote_text(e.message));
 }
 
 std::string os_structured(const OsError& e) {
@@ -106,8 +103,8 @@ std::string error_message(const AppError& error) {
                 return "cannot create data directory " + path_text(e.path);
             },
             [](const errors::UnsupportedSchema& e) -> std::string {
-                return format("database schema {} is newer than supported version {}",
-                                   e.found, e.supported);
+                return format("database schema {} is newer than supported version {}", e.found,
+                              e.supported);
             },
             [](const errors::Database&) -> std::string { return "database operation failed"; },
             [](const errors::Validation& e) -> std::string { return validation_message(e.error); },
@@ -126,15 +123,15 @@ std::string error_message(const AppError& error) {
                 return format("The import exceeds the {} MiB limit", e.maximum_mb);
             },
             [](const errors::UnsupportedImportVersion& e) -> std::string {
-                return format("JSON format {} is not supported; this version supports {}",
-                                   e.found, e.supported);
+                return format("JSON format {} is not supported; this version supports {}", e.found,
+                              e.supported);
             },
             [](const errors::InvalidImport& e) -> std::string {
                 return "Import data is invalid: " + e.text;
             },
             [](const errors::IncompatibleBackup& e) -> std::string {
-                return format("Backup schema {} is incompatible with current schema {}",
-                                   e.found, e.supported);
+                return format("Backup schema {} is incompatible with current schema {}", e.found,
+                              e.supported);
             },
             [](const errors::InvalidBackup& e) -> std::string {
                 return "Backup database is invalid: " + e.text;
@@ -151,11 +148,11 @@ std::string error_structured(const AppError& error) {
             },
             [](const errors::CreateDataDirectory& e) -> std::string {
                 return format("CreateDataDirectory {{ path: {}, source: {} }}",
-                                   quote_text(path_text(e.path)), os_structured(e.source));
+                              quote_text(path_text(e.path)), os_structured(e.source));
             },
             [](const errors::UnsupportedSchema& e) -> std::string {
                 return format("UnsupportedSchema {{ found: {}, supported: {} }}", e.found,
-                                   e.supported);
+                              e.supported);
             },
             [](const errors::Database& e) -> std::string {
                 return "Database(" + sqlite_structured(e.error) + ")";
@@ -170,8 +167,8 @@ std::string error_structured(const AppError& error) {
             [](const errors::LastProject&) -> std::string { return "LastProject"; },
             [](const errors::FileOperation& e) -> std::string {
                 return format("FileOperation {{ operation: {}, path: {}, source: {} }}",
-                                   quote_text(e.operation), quote_text(path_text(e.path)),
-                                   os_structured(e.source));
+                              quote_text(e.operation), quote_text(path_text(e.path)),
+                              os_structured(e.source));
             },
             [](const errors::Json& e) -> std::string {
                 return "Json(" + json_structured(e.error) + ")";
@@ -180,15 +177,15 @@ std::string error_structured(const AppError& error) {
                 return format("ImportTooLarge {{ maximum_mb: {} }}", e.maximum_mb);
             },
             [](const errors::UnsupportedImportVersion& e) -> std::string {
-                return format("UnsupportedImportVersion {{ found: {}, supported: {} }}",
-                                   e.found, e.supported);
+                return format("UnsupportedImportVersion {{ found: {}, supported: {} }}", e.found,
+                              e.supported);
             },
             [](const errors::InvalidImport& e) -> std::string {
                 return "InvalidImport(" + quote_text(e.text) + ")";
             },
             [](const errors::IncompatibleBackup& e) -> std::string {
                 return format("IncompatibleBackup {{ found: {}, supported: {} }}", e.found,
-                                   e.supported);
+                              e.supported);
             },
             [](const errors::InvalidBackup& e) -> std::string {
                 return "InvalidBackup(" + quote_text(e.text) + ")";

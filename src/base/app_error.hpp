@@ -22,7 +22,9 @@ struct SqliteError {
 struct OsError {
     int code = 0;
     std::string message;
-    [[nodiscard]] static OsError from(const std::error_code& ec) { return {ec.value(), ec.message()}; }
+    [[nodiscard]] static OsError from(const std::error_code& ec) {
+        return {ec.value(), ec.message()};
+    }
 };
 
 /// A JSON reader or writer failure.
@@ -97,14 +99,24 @@ template <typename T> using Result = std::expected<T, AppError>;
 using Status = std::expected<void, AppError>;
 
 // Constructors for the common cases, so call sites read as the failure they report.
-[[nodiscard]] inline AppError database_error(SqliteError e) { return {errors::Database{std::move(e)}}; }
-[[nodiscard]] inline AppError invalid(std::string text) { return {errors::InvalidImport{std::move(text)}}; }
-[[nodiscard]] inline AppError conflict(std::string text = {}) { return {errors::Conflict{std::move(text)}}; }
-[[nodiscard]] inline AppError validation_failure(ValidationError e) { return {errors::Validation{e}}; }
+[[nodiscard]] inline AppError database_error(SqliteError e) {
+    return {errors::Database{std::move(e)}};
+}
+[[nodiscard]] inline AppError invalid(std::string text) {
+    return {errors::InvalidImport{std::move(text)}};
+}
+[[nodiscard]] inline AppError conflict(std::string text = {}) {
+    return {errors::Conflict{std::move(text)}};
+}
+[[nodiscard]] inline AppError validation_failure(ValidationError e) {
+    return {errors::Validation{e}};
+}
 [[nodiscard]] inline AppError json_failure(std::string message) {
     return {errors::Json{JsonError{std::move(message)}}};
 }
-[[nodiscard]] inline std::unexpected<AppError> fail(AppError e) { return std::unexpected(std::move(e)); }
+[[nodiscard]] inline std::unexpected<AppError> fail(AppError e) {
+    return std::unexpected(std::move(e));
+}
 
 /// The user message of an error: what the status line shows. Never contains the SQLite,
 /// operating-system or JSON detail.

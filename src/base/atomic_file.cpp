@@ -4,8 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace norva {
@@ -14,11 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code last_os_error() { return {errno, std::system_category()}; }
+std::error_code last_os_error() {
+    return {errno, std::system_category()};
+}
 
 /// Closes the descriptor and removes the temporary file unless the write went through.
 class PendingFile {
-public:
+  public:
     PendingFile(fs::path path, int fd) : m_path(std::move(path)), m_fd(fd) {}
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -56,7 +58,7 @@ public:
         return {};
     }
 
-private:
+  private:
     fs::path m_path;
     int m_fd;
     bool m_kept = false;

@@ -157,7 +157,9 @@ std::string trim_spaces(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-bool is_blank(std::string_view s) { return trim(s).empty(); }
+bool is_blank(std::string_view s) {
+    return trim(s).empty();
+}
 
 std::size_t char_count(std::string_view s) {
     std::size_t n = 0;
@@ -226,7 +228,8 @@ std::string unicode_lower(std::string_view s) {
 
 std::string lower_for_search(std::string_view s) {
     // ASCII lowers to ASCII by folding A-Z alone, and most searched texts are ASCII.
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    if (std::all_of(s.begin(), s.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return ascii_lower(s);
     // Decoding and encoding again turns each malformed byte into U+FFFD, so the query and the
     // searched text agree on it whatever the case mapper would make of it.
@@ -246,7 +249,9 @@ std::string lower_for_search(std::string_view s) {
     return out;
 }
 
-bool is_control(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+bool is_control(char32_t c) {
+    return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
+}
 
 bool has_control(std::string_view s) {
     for (char32_t c : decode(s))

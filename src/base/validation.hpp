@@ -39,12 +39,13 @@ struct SiteInput {
 inline constexpr std::size_t kServerPurposeMax = 240;
 
 /// Check and normalise a server: the trimmed, de-duplicated record, or the first failure.
-[[nodiscard]] std::expected<ServerInput, ServerValidationError> validate_server(const ServerInput& input);
+[[nodiscard]] std::expected<ServerInput, ServerValidationError>
+validate_server(const ServerInput& input);
 /// Check and normalise a site: the trimmed, de-duplicated record, or the first failure.
 [[nodiscard]] std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
 /// Trim a name and check it holds 1 to `maximum` characters.
 [[nodiscard]] std::expected<std::string, ValidationError> validate_name(std::string_view name,
-                                                          std::size_t maximum);
+                                                                        std::size_t maximum);
 
 /// What follows the scheme of an address that begins with "https://" or "http://" (exactly
 /// so, in lower case): the one rule for which addresses may be opened in a browser, shared by

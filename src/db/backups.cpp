@@ -78,7 +78,9 @@ Status make_directory(const fs::path& directory) {
     return {};
 }
 
-AppError invalid_backup(std::string text) { return {errors::InvalidBackup{std::move(text)}}; }
+AppError invalid_backup(std::string text) {
+    return {errors::InvalidBackup{std::move(text)}};
+}
 
 /// Open the written copy read-only and check that it could be restored as a workspace.
 Status verify_backup(const fs::path& path) {
@@ -109,11 +111,10 @@ Status verify_backup(const fs::path& path) {
 
     NORVA_TRY(auto fk_check, db.prepare("PRAGMA foreign_key_check"));
     NORVA_TRY(bool violation, fk_check.step());
-    NORVA_TRY(std::int64_t cross_project,
-              db.query_int("SELECT COUNT(*) FROM relationships r "
-                           "JOIN assets s ON s.id = r.source_asset_id "
-                           "JOIN assets t ON t.id = r.target_asset_id "
-                           "WHERE s.project_id <> t.project_id"));
+    NORVA_TRY(std::int64_t cross_project, db.query_int("SELECT COUNT(*) FROM relationships r "
+                                                       "JOIN assets s ON s.id = r.source_asset_id "
+                                                       "JOIN assets t ON t.id = r.target_asset_id "
+                                                       "WHERE s.project_id <> t.project_id"));
     if (violation || cross_project > 0)
         return fail(invalid_backup(
             "The backup contains foreign-key violations or cross-project relationships"));
@@ -193,8 +194,8 @@ bool is_backup_file_name(std::string_view name) {
     if (name.size() <= kBackupPrefix.size() + kBackupSuffix.size() ||
         !name.starts_with(kBackupPrefix) || !name.ends_with(kBackupSuffix))
         return false;
-    const auto digits =
-        name.substr(kBackupPrefix.size(), name.size() - kBackupPrefix.size() - kBackupSuffix.size());
+    const auto digits = name.substr(kBackupPrefix.size(),
+                                    name.size() - kBackupPrefix.size() - kBackupSuffix.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 

@@ -27,8 +27,9 @@ inline constexpr unsigned kMaxBackupsKept = 30;
 /// backup (replacing an existing file). A store without a path, or whose path has no parent
 /// directory, copies nothing. Fails with `FileOperation` when the folder cannot be created and
 /// `Database` when the copy fails.
-[[nodiscard]] Status copy_database(sql::Db& db, const std::optional<std::filesystem::path>& database_path,
-                     std::string_view file_name);
+[[nodiscard]] Status copy_database(sql::Db& db,
+                                   const std::optional<std::filesystem::path>& database_path,
+                                   std::string_view file_name);
 [[nodiscard]] Status copy_database(Store& store, std::string_view file_name);
 
 /// Write a verified backup "norva-backup-<unix seconds>.db" into the backups folder and keep
@@ -38,7 +39,7 @@ inline constexpr unsigned kMaxBackupsKept = 30;
 /// run.
 [[nodiscard]] Result<std::filesystem::path> create_backup(Store& store, unsigned keep);
 /// The same with the clock given, so callers can choose the second the name carries.
-[[nodiscard]] Result<std::filesystem::path> create_backup(Store& store, unsigned keep,
-                                            std::chrono::system_clock::time_point now);
+[[nodiscard]] Result<std::filesystem::path>
+create_backup(Store& store, unsigned keep, std::chrono::system_clock::time_point now);
 
 } // namespace norva

@@ -12,6 +12,6 @@ namespace norva {
 /// demo projects into an empty `projects` table and hand back the ready store. On failure the
 /// connection is closed; committed steps stay.
 [[nodiscard]] Result<Store> migrate_schema(sql::Db connection,
-                             std::optional<std::filesystem::path> database_path);
+                                           std::optional<std::filesystem::path> database_path);
 
 } // namespace norva

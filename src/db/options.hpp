@@ -56,18 +56,18 @@ inline constexpr std::size_t kValueLabelMax = 48;
 /// The choices of `kind` ("environment" or "status", exactly) by position, then id; with
 /// `include_hidden` the hidden ones follow the visible ones. Another kind fails with
 /// `InvalidImport` "Unknown option kind".
-[[nodiscard]] Result<std::vector<ResourceOption>> list_resource_options(Store& store, std::string_view kind,
-                                                          bool include_hidden);
+[[nodiscard]] Result<std::vector<ResourceOption>>
+list_resource_options(Store& store, std::string_view kind, bool include_hidden);
 
 /// Create (no id) or update a choice and give its id. The label is trimmed and must hold 1 to
 /// 64 characters (`Validation`); kind, semantic and colour must be known words (`InvalidImport`).
 /// A changed label (beyond ASCII case) is carried over to every server and site that used the
 /// old one; `make_default` makes it the kind's only default and unhides it. One transaction:
 /// a failure (an unknown id, a label taken already) changes nothing and is `Database`.
-[[nodiscard]] Result<std::int64_t> save_resource_option(Store& store, std::optional<std::int64_t> id,
-                                          std::string_view kind, std::string_view label,
-                                          std::string_view semantic, std::string_view color,
-                                          bool make_default);
+[[nodiscard]] Result<std::int64_t>
+save_resource_option(Store& store, std::optional<std::int64_t> id, std::string_view kind,
+                     std::string_view label, std::string_view semantic, std::string_view color,
+                     bool make_default);
 
 /// The tag suggestions: the visible managed tags and the tags used on active servers and
 /// sites, sorted without regard to case, one entry per tag (the managed spelling first).
@@ -77,13 +77,15 @@ inline constexpr std::size_t kValueLabelMax = 48;
 /// Refuses a bad label (`Validation`) or colour (`InvalidImport` "Unknown color token"); a
 /// label taken already is `Database`.
 [[nodiscard]] Result<std::int64_t> save_managed_tag(Store& store, std::optional<std::int64_t> id,
-                                      std::string_view label, std::string_view color);
+                                                    std::string_view label, std::string_view color);
 
 /// The priority values as (label, colour), by position, then id.
-[[nodiscard]] Result<std::vector<std::pair<std::string, std::string>>> list_priority_options(Store& store);
+[[nodiscard]] Result<std::vector<std::pair<std::string, std::string>>>
+list_priority_options(Store& store);
 /// Append a priority value; label 1 to 48 characters after trimming, colour trimmed. A label
 /// that exists already (in any case) is `Conflict`.
-[[nodiscard]] Status add_priority_option(Store& store, std::string_view label, std::string_view color);
+[[nodiscard]] Status add_priority_option(Store& store, std::string_view label,
+                                         std::string_view color);
 /// Delete the priority value of this label (any ASCII case), unless it is the last one.
 [[nodiscard]] Status delete_priority_option(Store& store, std::string_view label);
 

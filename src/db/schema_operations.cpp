@@ -7,8 +7,8 @@
 
 #include "db/schema_steps.hpp"
 
-#include "db/schema_pending_services.hpp"
 #include "base/text.hpp"
+#include "db/schema_pending_services.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -518,9 +518,9 @@ Status resync_all_server_services(sql::Db& db) {
 }
 
 /// The ports of a server as step 18 reads its old text: comma-separated pieces, each a port
-/// as `schema::parse_legacy_port` reads it (blanks around it and leading zeros allowed), empty pieces
-/// skipped, a repeated port taken once. Nothing when a piece is not a port: that server keeps
-/// its text and gets no endpoints, and the file still opens.
+/// as `schema::parse_legacy_port` reads it (blanks around it and leading zeros allowed), empty
+/// pieces skipped, a repeated port taken once. Nothing when a piece is not a port: that server
+/// keeps its text and gets no endpoints, and the file still opens.
 std::optional<std::vector<std::uint16_t>> read_legacy_ports(std::string_view ports) {
     std::vector<std::uint16_t> out;
     for (const std::string& piece : text::split(ports, ',')) {
@@ -552,8 +552,8 @@ Status run_step18(sql::Db& db) {
         if (!listed)
             continue;
         for (std::uint16_t port : *listed)
-            NORVA_CHECK(db.run("INSERT INTO server_endpoints (server_id, port) VALUES (?1, ?2)",
-                               id, static_cast<std::int64_t>(port)));
+            NORVA_CHECK(db.run("INSERT INTO server_endpoints (server_id, port) VALUES (?1, ?2)", id,
+                               static_cast<std::int64_t>(port)));
     }
     return db.exec(kStep18Triggers);
 }
@@ -576,9 +576,9 @@ Status complete_step20_objects(sql::Db& db) {
 Status run_step20(sql::Db& db) {
     NORVA_TRY(bool applied, db.query_bool(kStep20Applied));
     if (!applied)
-        NORVA_CHECK(exec_batches(db, {kStep20BusinessTable, kStep20InventoryColumns,
-                                      kStep20LinkTable, kStep20LinkMoves, kStep20HistoryTable,
-                                      kStep20Baseline}));
+        NORVA_CHECK(
+            exec_batches(db, {kStep20BusinessTable, kStep20InventoryColumns, kStep20LinkTable,
+                              kStep20LinkMoves, kStep20HistoryTable, kStep20Baseline}));
     // The triggers come after the data moves, so the moved links write no history. On an
     // already migrated database no column is added and no data moved a second time; only what
     // is absent is created.
@@ -609,8 +609,8 @@ Status run_operations_step(sql::Db& db, int step) {
     case 21:
         return run_step21(db);
     default:
-        return fail(sql::misuse("schema step " + std::to_string(step) +
-                                " is not an operations step"));
+        return fail(
+            sql::misuse("schema step " + std::to_string(step) + " is not an operations step"));
     }
 }
 

@@ -31,7 +31,6 @@ std::optional<std::uint16_t> parse_legacy_port(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-
 namespace {
 
 constexpr std::string_view kInventoryLimitMessage =

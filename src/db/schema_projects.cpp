@@ -163,19 +163,17 @@ constexpr std::string_view kQuillServer = "quill-gw-01";
 constexpr std::array<DemoAsset, 14> kDemoAssets{{
     {1, "website", kLumenSite, "云托管 · 标准套餐", "上次检查 5 分钟前，响应正常", "healthy", 0},
     {1, "domain", kLumenDomain, "注册商 NameHub · 年付", "明年 3 月续费", "healthy", 1},
-    {1, "certificate", kLumenCertificate, "Let's Encrypt · 自动续期", "证书 12 天后到期",
-     "warning", 2},
+    {1, "certificate", kLumenCertificate, "Let's Encrypt · 自动续期", "证书 12 天后到期", "warning",
+     2},
     {1, "server", kLumenServer, "云服务器 · 4 核 8 GB", "CPU 负载 35%", "healthy", 3},
     {1, "service", kLumenApi, "容器服务 · 2 个实例", "上次部署 2 天前", "healthy", 4},
     {1, "service", kLumenWorker, "容器服务 · 1 个实例", "队列积压 1240 条", "critical", 5},
     {2, "website", "app.harbornotes.example", "静态托管 · 免费套餐", "上次检查 12 分钟前",
      "healthy", 0},
-    {2, "domain", "harbornotes.example", "注册商 NameHub · 年付", "域名 20 天后到期", "warning",
-     1},
+    {2, "domain", "harbornotes.example", "注册商 NameHub · 年付", "域名 20 天后到期", "warning", 1},
     {2, "server", kHarborServer, "云服务器 · 2 核 4 GB", "内存占用 61%", "healthy", 2},
     {2, "service", kHarborApi, "容器服务 · 3 个实例", "同步延迟低于 1 秒", "healthy", 3},
-    {3, "domain", "quillpay.example", "注册商 DomainWorks · 两年付", "后年 8 月续费", "healthy",
-     0},
+    {3, "domain", "quillpay.example", "注册商 DomainWorks · 两年付", "后年 8 月续费", "healthy", 0},
     {3, "certificate", kQuillCertificate, "DigiCert · 企业版", "证书 200 天后到期", "healthy", 1},
     {3, "server", kQuillServer, "专用服务器 · 8 核 32 GB", "CPU 负载 18%", "healthy", 2},
     {3, "service", kQuillGateway, "支付网关 · 双活部署", "过去 24 小时无错误", "healthy", 3},
@@ -207,8 +205,7 @@ Status insert_by_name(sql::Db& db, const DemoRelationship& r) {
                   "SELECT s.id, t.id, ?6 FROM assets s, assets t "
                   "WHERE s.project_id = ?1 AND s.kind = ?2 AND s.name = ?3 "
                   "AND t.project_id = ?1 AND t.kind = ?4 AND t.name = ?5",
-                  r.project_id, r.source_kind, r.source_name, r.target_kind, r.target_name,
-                  r.kind);
+                  r.project_id, r.source_kind, r.source_name, r.target_kind, r.target_name, r.kind);
 }
 
 Status seed_demo_relationships(sql::Db& db) {
@@ -216,11 +213,11 @@ Status seed_demo_relationships(sql::Db& db) {
     for (const auto& r : all.first(4))
         NORVA_CHECK(insert_by_name(db, r));
     // The second project's sites use its domains, whatever they are called.
-    NORVA_CHECK(db.exec(
-        "INSERT OR IGNORE INTO relationships (source_asset_id, target_asset_id, kind) "
-        "SELECT s.id, t.id, 'uses_domain' FROM assets s, assets t "
-        "WHERE s.project_id = 2 AND s.kind = 'website' "
-        "AND t.project_id = 2 AND t.kind = 'domain' ORDER BY s.id, t.id"));
+    NORVA_CHECK(
+        db.exec("INSERT OR IGNORE INTO relationships (source_asset_id, target_asset_id, kind) "
+                "SELECT s.id, t.id, 'uses_domain' FROM assets s, assets t "
+                "WHERE s.project_id = 2 AND s.kind = 'website' "
+                "AND t.project_id = 2 AND t.kind = 'domain' ORDER BY s.id, t.id"));
     for (const auto& r : all.subspan(4))
         NORVA_CHECK(insert_by_name(db, r));
     return {};

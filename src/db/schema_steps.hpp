@@ -39,12 +39,13 @@ namespace norva {
 /// to 21 when a path is given. Sets no pragmas and checks no upper bound: a database already
 /// past `target_version` is left alone. `migrate_schema` is this with the target 21; tests use
 /// it to build databases of older versions.
-[[nodiscard]] Status migrate_to(sql::Db& db, const std::optional<std::filesystem::path>& database_path,
-                  std::int64_t target_version);
+[[nodiscard]] Status migrate_to(sql::Db& db,
+                                const std::optional<std::filesystem::path>& database_path,
+                                std::int64_t target_version);
 
 /// Apply step `step` alone if the database is at version `step - 1`: copy first where the step
 /// asks for it, then one transaction with the step's content and its version.
-[[nodiscard]] Status apply_step(sql::Db& db, const std::optional<std::filesystem::path>& database_path,
-                  int step);
+[[nodiscard]] Status
+apply_step(sql::Db& db, const std::optional<std::filesystem::path>& database_path, int step);
 
 } // namespace norva

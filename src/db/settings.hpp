@@ -68,13 +68,13 @@ inline constexpr float kMaxColumnWidth = 420.0f;
 [[nodiscard]] std::int64_t read_setting_int(Store& store, std::string_view key);
 
 /// Depth (1..2) and filter (0..5) of a work item's impact suggestions. Never fails.
-[[nodiscard]] std::pair<std::int64_t, std::int64_t> load_impact_view_settings(Store& store,
-                                                                std::int64_t work_item_id);
+[[nodiscard]] std::pair<std::int64_t, std::int64_t>
+load_impact_view_settings(Store& store, std::int64_t work_item_id);
 
 /// Clamp and store a work item's impact view options, depth first then filter, as two
 /// separate writes: a failing filter write leaves the depth saved.
-[[nodiscard]] Status save_impact_view_settings(Store& store, std::int64_t work_item_id, std::int64_t depth,
-                                 std::int64_t filter);
+[[nodiscard]] Status save_impact_view_settings(Store& store, std::int64_t work_item_id,
+                                               std::int64_t depth, std::int64_t filter);
 
 /// The saved server column widths, each clamped to 96..420; a list shorter than seven is
 /// completed with the default widths of the missing positions. Never fails.

@@ -165,20 +165,36 @@ void Db::set_cache_capacity(std::size_t capacity) {
     m_impl->capacity = capacity;
     m_impl->evict_to(capacity);
 }
-std::size_t Db::cache_capacity() const { return m_impl->capacity; }
-std::size_t Db::cached_statement_count() const { return m_impl->idle.size(); }
+std::size_t Db::cache_capacity() const {
+    return m_impl->capacity;
+}
+std::size_t Db::cached_statement_count() const {
+    return m_impl->idle.size();
+}
 bool Db::is_cached(std::string_view sql) const {
     return m_impl->index.count(std::string(sql)) > 0;
 }
-std::int64_t Db::last_insert_rowid() const { return sqlite3_last_insert_rowid(m_impl->handle); }
-std::int64_t Db::changes() const { return sqlite3_changes64(m_impl->handle); }
-std::int64_t Db::total_changes() const { return sqlite3_total_changes64(m_impl->handle); }
-std::uint64_t Db::serial() const { return m_impl->serial; }
-bool Db::in_transaction() const { return sqlite3_get_autocommit(m_impl->handle) == 0; }
+std::int64_t Db::last_insert_rowid() const {
+    return sqlite3_last_insert_rowid(m_impl->handle);
+}
+std::int64_t Db::changes() const {
+    return sqlite3_changes64(m_impl->handle);
+}
+std::int64_t Db::total_changes() const {
+    return sqlite3_total_changes64(m_impl->handle);
+}
+std::uint64_t Db::serial() const {
+    return m_impl->serial;
+}
+bool Db::in_transaction() const {
+    return sqlite3_get_autocommit(m_impl->handle) == 0;
+}
 SqliteError Db::last_error() const {
     return error_of(m_impl->handle, sqlite3_errcode(m_impl->handle));
 }
-sqlite3* Db::raw() const { return m_impl->handle; }
+sqlite3* Db::raw() const {
+    return m_impl->handle;
+}
 
 // ---------------------------------------------------------------- Stmt
 
@@ -196,13 +212,13 @@ Stmt::~Stmt() {
         m_db->give_back(std::move(m_sql), m_handle);
 }
 
-#define NORVA_BIND(call)                                                                       \
-    do {                                                                                       \
-        int rc = (call);                                                                       \
-        if (rc != SQLITE_OK && m_bind_error == 0)                                              \
-            m_bind_error = rc;                                                                 \
-        if (index > m_bound)                                                                   \
-            m_bound = index;                                                                   \
+#define NORVA_BIND(call)                                                                           \
+    do {                                                                                           \
+        int rc = (call);                                                                           \
+        if (rc != SQLITE_OK && m_bind_error == 0)                                                  \
+            m_bind_error = rc;                                                                     \
+        if (index > m_bound)                                                                       \
+            m_bound = index;                                                                       \
     } while (false)
 
 Stmt& Stmt::bind(int index, std::int64_t value) {
@@ -251,14 +267,24 @@ Status Stmt::run() {
     }
 }
 
-int Stmt::parameter_count() const { return sqlite3_bind_parameter_count(m_handle); }
-int Stmt::column_count() const { return sqlite3_column_count(m_handle); }
+int Stmt::parameter_count() const {
+    return sqlite3_bind_parameter_count(m_handle);
+}
+int Stmt::column_count() const {
+    return sqlite3_column_count(m_handle);
+}
 bool Stmt::is_null(int column) const {
     return sqlite3_column_type(m_handle, column) == SQLITE_NULL;
 }
-int Stmt::column_type(int column) const { return sqlite3_column_type(m_handle, column); }
-std::int64_t Stmt::int64(int column) const { return sqlite3_column_int64(m_handle, column); }
-double Stmt::real(int column) const { return sqlite3_column_double(m_handle, column); }
+int Stmt::column_type(int column) const {
+    return sqlite3_column_type(m_handle, column);
+}
+std::int64_t Stmt::int64(int column) const {
+    return sqlite3_column_int64(m_handle, column);
+}
+double Stmt::real(int column) const {
+    return sqlite3_column_double(m_handle, column);
+}
 std::string Stmt::text(int column) const {
     auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_handle, column));
     int n = sqlite3_column_bytes(m_handle, column);

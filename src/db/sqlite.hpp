@@ -33,7 +33,7 @@ struct Null {};
 /// columns go through it; when it goes out of scope it is reset and handed back to the cache.
 /// It must not outlive its `Db`.
 class Stmt {
-public:
+  public:
     Stmt(Stmt&& other) noexcept;
     Stmt& operator=(Stmt&&) = delete;
     Stmt(const Stmt&) = delete;
@@ -85,7 +85,7 @@ public:
     [[nodiscard]] Result<std::optional<std::string>> optional_single_text();
     [[nodiscard]] Result<std::optional<std::int64_t>> optional_single_int();
 
-private:
+  private:
     friend class Db;
     Stmt(Db* db, std::string sql, sqlite3_stmt* handle);
     [[nodiscard]] Status check_parameters_bound() const;
@@ -99,7 +99,7 @@ private:
 /// One SQLite connection with an LRU cache of prepared statements. Closing happens in the
 /// destructor; statements taken from the cache must be returned (destroyed) before that.
 class Db {
-public:
+  public:
     /// Open `filename` with the given SQLite open flags; the cache starts with capacity 16.
     [[nodiscard]] static Result<Db> open(const std::string& filename, int flags);
 
@@ -135,7 +135,8 @@ public:
     [[nodiscard]] sqlite3* raw() const;
 
     // Convenience: prepare, bind the arguments, then run or read one value.
-    template <typename... Args> [[nodiscard]] Status run(std::string_view sql, const Args&... args) {
+    template <typename... Args>
+    [[nodiscard]] Status run(std::string_view sql, const Args&... args) {
         auto stmt = prepare(sql);
         if (!stmt)
             return std::unexpected(stmt.error());
@@ -163,7 +164,7 @@ public:
         return stmt->bind_all(args...).single_text();
     }
 
-private:
+  private:
     friend class Stmt;
     struct Impl;
     explicit Db(std::unique_ptr<Impl> impl);
@@ -173,7 +174,7 @@ private:
 
 /// A transaction begun with "BEGIN DEFERRED"; rolled back on destruction unless committed.
 class Transaction {
-public:
+  public:
     [[nodiscard]] static Result<Transaction> begin(Db& db);
     Transaction(Transaction&& other) noexcept;
     Transaction& operator=(Transaction&&) = delete;
@@ -183,7 +184,7 @@ public:
     [[nodiscard]] Status commit();
     [[nodiscard]] Db& db() { return *m_db; }
 
-private:
+  private:
     explicit Transaction(Db* db) : m_db(db) {}
     Db* m_db;
     bool m_open = true;
@@ -199,15 +200,15 @@ private:
 #define NORVA_CONCAT_INNER(a, b) a##b
 #define NORVA_CONCAT(a, b) NORVA_CONCAT_INNER(a, b)
 #define NORVA_TRY(var, expr) NORVA_TRY_IMPL(NORVA_CONCAT(norva_try_, __LINE__), var, expr)
-#define NORVA_TRY_IMPL(tmp, var, expr)                                                        \
-    auto tmp = (expr);                                                                         \
-    if (!tmp)                                                                                  \
-        return std::unexpected(std::move(tmp).error());                                        \
+#define NORVA_TRY_IMPL(tmp, var, expr)                                                             \
+    auto tmp = (expr);                                                                             \
+    if (!tmp)                                                                                      \
+        return std::unexpected(std::move(tmp).error());                                            \
     var = std::move(*tmp)
 /// `NORVA_CHECK(expr)` returns the error of a failed `expr` (a Status or any Result).
-#define NORVA_CHECK(expr)                                                                      \
-    do {                                                                                       \
-        auto norva_check_result = (expr);                                                      \
-        if (!norva_check_result)                                                               \
-            return std::unexpected(std::move(norva_check_result).error());                     \
+#define NORVA_CHECK(expr)                                                                          \
+    do {                                                                                           \
+        auto norva_check_result = (expr);                                                          \
+        if (!norva_check_result)                                                                   \
+            return std::unexpected(std::move(norva_check_result).error());                         \
     } while (false)

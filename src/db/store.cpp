@@ -1,8 +1,8 @@
 #include "db/store.hpp"
 
-#include "platform/data_directory.hpp"
-#include "db/migration.hpp"
 #include "base/text.hpp"
+#include "db/migration.hpp"
+#include "platform/data_directory.hpp"
 
 #include <system_error>
 

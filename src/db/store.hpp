@@ -35,7 +35,9 @@ class Store {
     Store(std::optional<std::filesystem::path> database_path, sql::Db connection)
         : m_database_path(std::move(database_path)), m_connection(std::move(connection)) {}
 
-    [[nodiscard]] const std::optional<std::filesystem::path>& database_path() const { return m_database_path; }
+    [[nodiscard]] const std::optional<std::filesystem::path>& database_path() const {
+        return m_database_path;
+    }
     [[nodiscard]] bool is_demo() const { return !m_database_path.has_value(); }
     [[nodiscard]] sql::Db& db() { return m_connection; }
 

@@ -1,10 +1,10 @@
 #include "demo/demo_topology.hpp"
 
 #include "asset_context/asset_context.hpp"
-#include "inventory/inventory.hpp"
 #include "businesses/businesses.hpp"
-#include "relationships/resource_links.hpp"
 #include "demo/demo_servers.hpp"
+#include "inventory/inventory.hpp"
+#include "relationships/resource_links.hpp"
 #include "servers/servers.hpp"
 
 #include <algorithm>
@@ -83,17 +83,23 @@ struct SeededIds {
 
     std::string_view type_of(End end) const {
         switch (end) {
-        case End::Business: return "business";
-        case End::Domain: return "domain";
-        case End::Service: return "service";
+        case End::Business:
+            return "business";
+        case End::Domain:
+            return "domain";
+        case End::Service:
+            return "service";
         }
         return "service";
     }
     std::int64_t id_of(End end, std::size_t index) const {
         switch (end) {
-        case End::Business: return business;
-        case End::Domain: return domains[index];
-        case End::Service: return services[index];
+        case End::Business:
+            return business;
+        case End::Domain:
+            return domains[index];
+        case End::Service:
+            return services[index];
         }
         return 0;
     }
@@ -119,8 +125,7 @@ Status clear_topology(sql::Db& db) {
 }
 
 /// The ids of the hosting servers, found by their demo names among the active servers.
-Result<std::array<std::int64_t, kHostSlots>>
-find_hosts(const std::vector<ServerRecord>& servers) {
+Result<std::array<std::int64_t, kHostSlots>> find_hosts(const std::vector<ServerRecord>& servers) {
     std::array<std::int64_t, kHostSlots> ids{};
     for (std::size_t slot = 0; slot < kHostSlots; ++slot) {
         const std::string_view name = kDemoServerNames[kHostServerIndexes[slot]];
@@ -134,8 +139,7 @@ find_hosts(const std::vector<ServerRecord>& servers) {
 
 Result<std::int64_t> save_new_entry(Store& store, std::int32_t kind, const Details& details,
                                     std::span<const std::int64_t> hosts) {
-    return save_inventory_record(store, 0, kind, details, hosts, KeepCredentials{},
-                                 std::nullopt);
+    return save_inventory_record(store, 0, kind, details, hosts, KeepCredentials{}, std::nullopt);
 }
 
 Status save_domains(Store& store, const std::array<std::int64_t, kHostSlots>& hosts,
@@ -181,11 +185,10 @@ Status save_services(Store& store, const std::array<std::int64_t, kHostSlots>& h
 
 Status save_links(Store& store, const SeededIds& ids) {
     for (const DemoLink& link : kLinks) {
-        NORVA_CHECK(save_resource_link(store, 0, ids.type_of(link.source),
-                                       ids.id_of(link.source, link.source_index),
-                                       ids.type_of(link.target),
-                                       ids.id_of(link.target, link.target_index), link.relation,
-                                       link.notes));
+        NORVA_CHECK(save_resource_link(
+            store, 0, ids.type_of(link.source), ids.id_of(link.source, link.source_index),
+            ids.type_of(link.target), ids.id_of(link.target, link.target_index), link.relation,
+            link.notes));
     }
     return {};
 }

@@ -1,10 +1,10 @@
 #include "export/inventory_export.hpp"
 
 #include "asset_context/asset_context.hpp"
-#include "inventory/inventory.hpp"
 #include "base/atomic_file.hpp"
-#include "servers/servers.hpp"
 #include "base/text.hpp"
+#include "inventory/inventory.hpp"
+#include "servers/servers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -19,10 +19,14 @@ constexpr std::string_view kWriteFailure = "Could not write CSV export: ";
 
 std::string_view documentation_status(std::int32_t state) {
     switch (state) {
-    case 1: return "Unknown";
-    case 2: return "Not applicable";
-    case 3: return "Link available";
-    default: return "Not recorded";
+    case 1:
+        return "Unknown";
+    case 2:
+        return "Not applicable";
+    case 3:
+        return "Link available";
+    default:
+        return "Not recorded";
     }
 }
 
@@ -140,9 +144,8 @@ Result<std::int64_t> export_inventory_csv(Store& store, const std::filesystem::p
     for (const InventoryEntry& entry : entries) {
         if (entry.hidden != filter.show_hidden || entry.kind != filter.kind)
             continue;
-        if (filter.server_id != 0 &&
-            std::ranges::find(entry.host_server_ids, filter.server_id) ==
-                entry.host_server_ids.end())
+        if (filter.server_id != 0 && std::ranges::find(entry.host_server_ids, filter.server_id) ==
+                                         entry.host_server_ids.end())
             continue;
 
         const std::string hosts = active_host_names(entry, server_names);

@@ -1,11 +1,11 @@
 #include "import/delimited_reader.hpp"
 
-#include "import/file_bytes.hpp"
 #include "base/text.hpp"
+#include "import/file_bytes.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -20,7 +20,7 @@ using Span = ImportRows::Span;
 /// text never needs more room than it takes in the file, so the texts end up one after
 /// another at the front of the buffer and the buffer becomes the table's own.
 class RecordReader {
-public:
+  public:
     RecordReader(std::string& bytes, char delimiter) : m_bytes(bytes) {
         m_stops[static_cast<unsigned char>(delimiter)] = true;
         m_stops['\n'] = true;
@@ -72,7 +72,8 @@ public:
                 ++end_of_record;
             }
         }
-        utf8 = text::is_valid_utf8(std::string_view(data + record_start, end_of_record - record_start));
+        utf8 = text::is_valid_utf8(
+            std::string_view(data + record_start, end_of_record - record_start));
 
         while (m_read < end_of_record) {
             char c = data[m_read];
@@ -115,9 +116,11 @@ public:
         return true;
     }
 
-    std::string_view text(Span s) const { return std::string_view(m_bytes).substr(s.offset, s.length); }
+    std::string_view text(Span s) const {
+        return std::string_view(m_bytes).substr(s.offset, s.length);
+    }
 
-private:
+  private:
     Span span(std::size_t start) const {
         return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(m_write - start)};
     }

@@ -12,7 +12,8 @@ namespace norva {
 /// Read at most the size limit plus one byte of `in` into `out` (one more than the limit tells
 /// a file that grew past it), sized for `expected` bytes. False on a read failure.
 [[nodiscard]] inline bool read_capped(std::istream& in, std::uintmax_t expected, std::string& out) {
-    std::size_t capacity = static_cast<std::size_t>(std::min<std::uintmax_t>(expected, kImportMaxFileBytes)) + 1;
+    std::size_t capacity =
+        static_cast<std::size_t>(std::min<std::uintmax_t>(expected, kImportMaxFileBytes)) + 1;
     bool ok = true;
     // Filled straight from the file, without clearing the buffer first.
     out.resize_and_overwrite(capacity, [&](char* data, std::size_t n) {

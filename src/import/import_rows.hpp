@@ -13,7 +13,7 @@ namespace norva {
 /// texts are kept one after another in one buffer, so a table of 10,000 × 100 cells costs two
 /// allocations rather than a million.
 class ImportRows {
-public:
+  public:
     /// Where one cell's text lies in the rows' buffer.
     struct Span {
         std::uint32_t offset;
@@ -49,7 +49,7 @@ public:
 
     friend bool operator==(const ImportRows& a, const ImportRows& b);
 
-private:
+  private:
     // Offsets fit 32 bits: a table holds at most 20 MiB of text, plus the edits made to it
     // (the buffer is rebuilt before it would pass 4 GiB).
     void add_text(Span& span, std::string_view text);

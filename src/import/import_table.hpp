@@ -45,7 +45,8 @@ template <typename T> using ImportResult = std::expected<T, ImportError>;
 /// The fixed user message of the error's kind.
 [[nodiscard]] std::string import_error_message(const ImportError& error);
 
-[[nodiscard]] inline std::unexpected<ImportError> import_failure(ImportErrorKind kind, std::string detail = {}) {
+[[nodiscard]] inline std::unexpected<ImportError> import_failure(ImportErrorKind kind,
+                                                                 std::string detail = {}) {
     return std::unexpected(ImportError{kind, std::move(detail)});
 }
 
@@ -60,7 +61,7 @@ inline constexpr std::size_t kImportMaxRows = 10000;
 
 /// Collects the rows of a table under the import limits; every reader feeds one.
 class ImportTableBuilder {
-public:
+  public:
     /// Take the header cells. Fails with `MissingData` for none, `TooManyColumns` above 100.
     [[nodiscard]] ImportResult<void> set_header(const std::vector<std::string>& cells);
     /// Offer one data row (cut or padded to the header count). A row blank in every cell is
@@ -72,7 +73,7 @@ public:
     [[nodiscard]] std::size_t column_count() const { return m_table.headers.size(); }
     [[nodiscard]] std::size_t row_count() const { return m_table.rows.size(); }
 
-private:
+  private:
     ImportTable m_table;
 };
 

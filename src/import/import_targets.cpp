@@ -44,8 +44,8 @@ constexpr std::array<std::string_view, 5> kChineseNames{"名称", "主机名", "
 } // namespace
 
 const std::vector<std::string>& suggested_import_fields() {
-    static const std::vector<std::string> fields{"Notes",   "Cloud Provider", "Region", "OS",
-                                                 "Project", "Owner",          "Service", "Domain",
+    static const std::vector<std::string> fields{"Notes",     "Cloud Provider", "Region",  "OS",
+                                                 "Project",   "Owner",          "Service", "Domain",
                                                  "Panel URL", "Login URL"};
     return fields;
 }

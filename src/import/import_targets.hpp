@@ -28,8 +28,12 @@ struct ServerImportTarget {
     std::int64_t column_id = 0;
     std::string column_name;
 
-    [[nodiscard]] static ServerImportTarget existing(std::int64_t id) { return {Kind::Existing, id, {}}; }
-    [[nodiscard]] static ServerImportTarget new_column(std::string name) { return {Kind::New, 0, std::move(name)}; }
+    [[nodiscard]] static ServerImportTarget existing(std::int64_t id) {
+        return {Kind::Existing, id, {}};
+    }
+    [[nodiscard]] static ServerImportTarget new_column(std::string name) {
+        return {Kind::New, 0, std::move(name)};
+    }
 
     /// Same kind and, for the custom kinds, the same id or byte-equal name.
     friend bool operator==(const ServerImportTarget& a, const ServerImportTarget& b) {

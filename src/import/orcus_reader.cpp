@@ -1,10 +1,10 @@
+#include "base/text.hpp"
 #include "import/sheet_cells.hpp"
 #include "import/workbook_readers.hpp"
 #include "import/xlsx_inline_strings.hpp"
 #include "import/xlsx_relative_targets.hpp"
 #include "import/xml_attribute.hpp"
 #include "import/zip_reader.hpp"
-#include "base/text.hpp"
 
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
-#include <stdexcept>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -35,7 +35,7 @@ struct StopReading {};
 
 /// The workbook's string table, as the sheets refer to it by index.
 class SharedStrings final : public iface::import_shared_strings {
-public:
+  public:
     std::size_t append(std::string_view s) override {
         m_strings.emplace_back(s);
         return m_strings.size() - 1;
@@ -60,19 +60,21 @@ public:
         return index < m_strings.size() ? m_strings[index] : std::string();
     }
 
-private:
+  private:
     std::vector<std::string> m_strings;
     std::string m_segments;
 };
 
 /// Takes the cells of one sheet; `cells` is null for the sheets after the first.
 class Sheet final : public iface::import_sheet, private iface::import_formula {
-public:
+  public:
     Sheet(const SharedStrings& strings, SheetCells* cells) : m_strings(strings), m_cells(cells) {}
 
     iface::import_formula* get_formula() override { return this; }
 
-    void set_auto(row_t row, col_t col, std::string_view s) override { put(row, col, std::string(s)); }
+    void set_auto(row_t row, col_t col, std::string_view s) override {
+        put(row, col, std::string(s));
+    }
     void set_string(row_t row, col_t col, orcus::spreadsheet::string_id_t id) override {
         put(row, col, m_strings.text(id));
     }
@@ -91,7 +93,7 @@ public:
     void fill_down_cells(row_t, col_t, row_t) override {}
     orcus::spreadsheet::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
 
-private:
+  private:
     // A formula cell shows its stored result.
     void set_position(row_t row, col_t col) override {
         m_formula_row = row;
@@ -123,7 +125,7 @@ private:
 
 /// Workbook-wide settings orcus reports; the import keeps serial dates as they are stored.
 class GlobalSettings final : public iface::import_global_settings {
-public:
+  public:
     void set_origin_date(int, int, int) override {}
     void set_default_formula_grammar(orcus::spreadsheet::formula_grammar_t grammar) override {
         m_grammar = grammar;
@@ -133,14 +135,13 @@ public:
     }
     void set_character_set(orcus::character_set_t) override {}
 
-private:
-    orcus::spreadsheet::formula_grammar_t m_grammar =
-        orcus::spreadsheet::formula_grammar_t::xlsx;
+  private:
+    orcus::spreadsheet::formula_grammar_t m_grammar = orcus::spreadsheet::formula_grammar_t::xlsx;
 };
 
 /// Resolves A1-style cell and range references ("C5", "$A$1:B10") within one sheet.
 class ReferenceResolver final : public iface::import_reference_resolver {
-public:
+  public:
     orcus::spreadsheet::src_address_t resolve_address(std::string_view text) override {
         orcus::spreadsheet::src_address_t address{0, 0, 0};
         // OpenDocument writes "[.A1]" or "Sheet1.A1"; only the cell part matters here.
@@ -156,7 +157,8 @@ public:
         while (i < text.size() && text[i] == '$')
             ++i;
         for (; i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])); ++i)
-            column = std::min(column * 26 + (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1),
+            column = std::min(column * 26 +
+                                  (std::toupper(static_cast<unsigned char>(text[i])) - 'A' + 1),
                               100000L);
         while (i < text.size() && text[i] == '$')
             ++i;
@@ -171,18 +173,19 @@ public:
     orcus::spreadsheet::src_range_t resolve_range(std::string_view text) override {
         auto colon = text.find(':');
         auto first = resolve_address(text.substr(0, colon));
-        auto last = colon == std::string_view::npos ? first : resolve_address(text.substr(colon + 1));
+        auto last =
+            colon == std::string_view::npos ? first : resolve_address(text.substr(colon + 1));
         return {first, last};
     }
 };
 
 class Factory final : public iface::import_factory {
-public:
+  public:
     iface::import_global_settings* get_global_settings() override { return &m_settings; }
     // The OpenDocument reader needs somewhere to put cell styles, or it fails.
     iface::import_styles* get_styles() override { return &m_style_import; }
-    iface::import_reference_resolver* get_reference_resolver(
-        orcus::spreadsheet::formula_ref_context_t) override {
+    iface::import_reference_resolver*
+    get_reference_resolver(orcus::spreadsheet::formula_ref_context_t) override {
         return &m_resolver;
     }
     iface::import_shared_strings* get_shared_strings() override { return &m_strings; }
@@ -215,7 +218,7 @@ public:
     bool has_sheets() const { return !m_sheets.empty(); }
     SheetCells& cells() { return m_cells; }
 
-private:
+  private:
     GlobalSettings m_settings;
     orcus::string_pool m_pool;
     orcus::spreadsheet::styles m_styles;

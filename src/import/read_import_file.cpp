@@ -1,9 +1,9 @@
 #include "import/read_import_file.hpp"
 
+#include "base/text.hpp"
+#include "import/file_bytes.hpp"
 #include "import/workbook_readers.hpp"
 #include "import/zip_reader.hpp"
-#include "import/file_bytes.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "import/server_import.hpp"
 
-#include "servers/server_services.hpp"
-#include "import/import_rows.hpp"
-#include "servers/servers.hpp"
 #include "base/text.hpp"
+#include "import/import_rows.hpp"
+#include "servers/server_services.hpp"
+#include "servers/servers.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -85,10 +85,11 @@ Result<std::vector<Destination>> resolve_columns(sql::Db& db,
             out.push_back({i, target.column_id, false, {}});
         } else if (target.kind == Kind::New) {
             std::string name = text::trim(target.column_name);
-            NORVA_CHECK(db.run("INSERT INTO server_custom_columns (name, position) VALUES (?1, "
-                               "(SELECT COALESCE(MAX(position), -1) + 1 FROM server_custom_columns)) "
-                               "ON CONFLICT (name) DO NOTHING",
-                               name));
+            NORVA_CHECK(
+                db.run("INSERT INTO server_custom_columns (name, position) VALUES (?1, "
+                       "(SELECT COALESCE(MAX(position), -1) + 1 FROM server_custom_columns)) "
+                       "ON CONFLICT (name) DO NOTHING",
+                       name));
             NORVA_TRY(auto id, find_custom_column_by_name(db, name));
             if (!id)
                 return fail(sql::misuse("the new custom column was not found"));
@@ -135,17 +136,30 @@ Result<RowValues> row_values(const ImportRows& rows, std::size_t index,
     for (std::size_t c = 0; c < mapping.size(); ++c) {
         std::string cell = text::trim(rows.cell(index, c));
         switch (mapping[c].kind) {
-        case Kind::Name: s.name = std::move(cell); break;
-        case Kind::IpAddress: s.ip_address = std::move(cell); break;
-        case Kind::Ports: s.ports = std::move(cell); break;
-        case Kind::Environment: s.environment = std::move(cell); break;
-        case Kind::StatusField: s.status = std::move(cell); break;
-        case Kind::Purpose: s.purpose = std::move(cell); break;
+        case Kind::Name:
+            s.name = std::move(cell);
+            break;
+        case Kind::IpAddress:
+            s.ip_address = std::move(cell);
+            break;
+        case Kind::Ports:
+            s.ports = std::move(cell);
+            break;
+        case Kind::Environment:
+            s.environment = std::move(cell);
+            break;
+        case Kind::StatusField:
+            s.status = std::move(cell);
+            break;
+        case Kind::Purpose:
+            s.purpose = std::move(cell);
+            break;
         case Kind::Tags:
             for (auto& piece : text::split(cell, ','))
                 s.tags.push_back(std::move(piece));
             break;
-        default: break;
+        default:
+            break;
         }
     }
     for (const auto& d : destinations) {
@@ -184,7 +198,7 @@ Result<RowValues> row_values(const ImportRows& rows, std::size_t index,
 /// Writes the rows, holding what the whole import shares: the next position, the active
 /// servers by address and the custom columns, each read once.
 class ServerWriter {
-public:
+  public:
     ServerWriter(sql::Db& db, std::vector<Destination> destinations)
         : m_db(db), m_destinations(std::move(destinations)),
           m_custom_sql(custom_values_sql(m_destinations.size())) {}
@@ -216,10 +230,11 @@ public:
     }
 
     Result<std::int64_t> insert(const ServerInput& s, const std::string& tags) {
-        NORVA_CHECK(m_db.run("INSERT INTO server_records (name, purpose, tags, ip_address, ports, "
-                             "environment, status, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                             s.name, s.purpose, tags, s.ip_address, s.ports, s.environment,
-                             s.status, m_next_position++));
+        NORVA_CHECK(
+            m_db.run("INSERT INTO server_records (name, purpose, tags, ip_address, ports, "
+                     "environment, status, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                     s.name, s.purpose, tags, s.ip_address, s.ports, s.environment, s.status,
+                     m_next_position++));
         std::int64_t id = m_db.last_insert_rowid();
         m_active.emplace(address_key(s.ip_address), id);
         if (m_has_defaults)
@@ -272,12 +287,13 @@ public:
             }
             NORVA_CHECK(stmt.run());
         }
-        return m_db.run("INSERT INTO resource_history (resource_type, resource_id, action, summary) "
-                        "VALUES ('server', ?1, 'updated', ?2)",
-                        server_id, kImportSummary);
+        return m_db.run(
+            "INSERT INTO resource_history (resource_type, resource_id, action, summary) "
+            "VALUES ('server', ?1, 'updated', ?2)",
+            server_id, kImportSummary);
     }
 
-private:
+  private:
     /// How addresses are compared: blanks removed at the ends, ASCII letters lower-cased.
     static std::string address_key(std::string_view ip) {
         return text::ascii_lower(text::trim_spaces(ip));
@@ -290,10 +306,13 @@ private:
         for (std::size_t i = 0; i < destinations; ++i) {
             const std::string first = std::to_string(2 + 2 * i);
             const std::string second = std::to_string(3 + 2 * i);
-            rows += (i == 0 ? "(" : ", (") + std::to_string(i) + ", ?" + first + ", ?" + second + ")";
+            rows +=
+                (i == 0 ? "(" : ", (") + std::to_string(i) + ", ?" + first + ", ?" + second + ")";
         }
         return "INSERT INTO server_custom_values (server_id, column_id, value) "
-               "SELECT ?1, column2, column3 FROM (VALUES " + rows + ") "
+               "SELECT ?1, column2, column3 FROM (VALUES " +
+               rows +
+               ") "
                "WHERE column3 IS NOT NULL ORDER BY column1 "
                "ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/app_error.hpp"
-#include "import/import_table.hpp"
-#include "import/import_targets.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "import/import_table.hpp"
+#include "import/import_targets.hpp"
 
 #include <cstdint>
 #include <string>

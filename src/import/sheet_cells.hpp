@@ -19,7 +19,7 @@ inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
 /// The cells of a workbook's first sheet as a reader finds them (any order), kept under the
 /// limits, and turned into an import table from the rectangle they cover.
 class SheetCells {
-public:
+  public:
     /// Keep one cell's display text. An empty text is no cell. False once a limit is passed;
     /// the reader should then stop, and `build` reports the limit.
     [[nodiscard]] bool add(std::uint32_t row, std::uint32_t column, std::string text);
@@ -31,7 +31,7 @@ public:
     /// The limit passed, if any.
     [[nodiscard]] const std::optional<ImportErrorKind>& overflow() const { return m_overflow; }
 
-private:
+  private:
     struct Cell {
         std::uint32_t row;
         std::uint32_t column;

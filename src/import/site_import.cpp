@@ -1,8 +1,8 @@
 #include "import/site_import.hpp"
 
+#include "base/text.hpp"
 #include "import/import_rows.hpp"
 #include "sites/sites.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <unordered_map>
@@ -31,13 +31,26 @@ SiteInput row_input(const ImportRows& rows, std::size_t row, const std::vector<T
     for (std::size_t c = 0; c < mapping.size(); ++c) {
         std::string cell = text::trim(rows.cell(row, c));
         switch (mapping[c]) {
-        case Target::Name: s.name = std::move(cell); break;
-        case Target::Url: s.url = std::move(cell); break;
-        case Target::Environment: s.environment = std::move(cell); break;
-        case Target::StatusField: s.status = std::move(cell); break;
-        case Target::Purpose: s.purpose = std::move(cell); break;
-        case Target::Tags: tags = std::move(cell); break;
-        case Target::Skip: break;
+        case Target::Name:
+            s.name = std::move(cell);
+            break;
+        case Target::Url:
+            s.url = std::move(cell);
+            break;
+        case Target::Environment:
+            s.environment = std::move(cell);
+            break;
+        case Target::StatusField:
+            s.status = std::move(cell);
+            break;
+        case Target::Purpose:
+            s.purpose = std::move(cell);
+            break;
+        case Target::Tags:
+            tags = std::move(cell);
+            break;
+        case Target::Skip:
+            break;
         }
     }
     // Defaults go in untrimmed; the validation trims them.

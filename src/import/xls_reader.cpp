@@ -15,7 +15,7 @@ namespace {
 constexpr std::uint64_t kMaxDeclaredCells = 4'000'000;
 
 class Handle {
-public:
+  public:
     ~Handle() {
         if (m_handle)
             freexl_close(m_handle);
@@ -23,7 +23,7 @@ public:
     const void** out() { return &m_handle; }
     const void* get() const { return m_handle; }
 
-private:
+  private:
     const void* m_handle = nullptr;
 };
 
@@ -40,13 +40,14 @@ std::string serial_text(const char* text, unsigned type, bool system_1904) {
         if (std::sscanf(text, "%d:%d:%d", &hour, &minute, &second) != 3)
             return text;
     } else {
-        int n = std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
+        int n =
+            std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
         if (n < 3)
             return text;
         using namespace std::chrono;
         sys_days date{std::chrono::year{year} / month / day};
-        sys_days origin = system_1904 ? sys_days{1904y / January / 1}
-                                      : sys_days{1899y / December / 30};
+        sys_days origin =
+            system_1904 ? sys_days{1904y / January / 1} : sys_days{1899y / December / 30};
         days = static_cast<double>((date - origin).count());
     }
     days += (hour * 3600.0 + minute * 60.0 + second) / 86400.0;

@@ -1,8 +1,8 @@
+#include "base/text.hpp"
 #include "import/sheet_cells.hpp"
 #include "import/workbook_readers.hpp"
 #include "import/workbook_relationships.hpp"
 #include "import/zip_reader.hpp"
-#include "base/text.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -34,7 +34,7 @@ constexpr std::uint32_t kSheetBundle = 0x9C;
 
 /// Walks the records of one stream.
 class RecordStream {
-public:
+  public:
     explicit RecordStream(std::string_view bytes) : m_bytes(bytes) {}
 
     /// The next record, or nothing at the end; `m_broken` tells a truncated stream.
@@ -54,7 +54,7 @@ public:
     }
     bool broken() const { return m_broken; }
 
-private:
+  private:
     std::optional<std::uint32_t> varint(int max_bytes) {
         std::uint32_t value = 0;
         for (int i = 0; i < max_bytes; ++i) {
@@ -75,7 +75,7 @@ private:
 
 /// Reads little-endian fields from a payload; reads past the end fail.
 class Fields {
-public:
+  public:
     explicit Fields(std::string_view bytes) : m_bytes(bytes) {}
 
     bool skip(std::size_t n) {
@@ -119,8 +119,9 @@ public:
         std::string out;
         out.reserve(*count);
         auto unit = [&](std::size_t i) {
-            return static_cast<char16_t>(static_cast<unsigned char>(m_bytes[m_pos + 2 * i]) |
-                                         (static_cast<unsigned char>(m_bytes[m_pos + 2 * i + 1]) << 8));
+            return static_cast<char16_t>(
+                static_cast<unsigned char>(m_bytes[m_pos + 2 * i]) |
+                (static_cast<unsigned char>(m_bytes[m_pos + 2 * i + 1]) << 8));
         };
         for (std::size_t i = 0; i < *count; ++i) {
             char32_t c = unit(i);
@@ -137,21 +138,29 @@ public:
         return out;
     }
 
-private:
+  private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
 };
 
 std::string error_text(std::uint8_t code) {
     switch (code) {
-    case 0x00: return "#NULL!";
-    case 0x07: return "#DIV/0!";
-    case 0x0F: return "#VALUE!";
-    case 0x17: return "#REF!";
-    case 0x1D: return "#NAME?";
-    case 0x24: return "#NUM!";
-    case 0x2A: return "#N/A";
-    default: return "#DATA!";
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return "#DATA!";
     }
 }
 

@@ -1,10 +1,10 @@
 #include "import/xlsx_inline_strings.hpp"
 
+#include "base/text.hpp"
 #include "import/workbook_readers.hpp"
 #include "import/workbook_relationships.hpp"
 #include "import/xml_attribute.hpp"
 #include "import/zip_reader.hpp"
-#include "base/text.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -42,8 +42,8 @@ std::string inline_string_text(std::string_view is) {
     std::size_t at = 0;
     while ((at = is.find("<t", at)) != std::string_view::npos) {
         const std::size_t name_end = at + 2;
-        if (name_end >= is.size() || (is[name_end] != '>' && is[name_end] != ' ' &&
-                                      is[name_end] != '/')) {
+        if (name_end >= is.size() ||
+            (is[name_end] != '>' && is[name_end] != ' ' && is[name_end] != '/')) {
             at = name_end;
             continue;
         }
@@ -152,9 +152,9 @@ ImportResult<bool> add_xlsx_inline_strings(std::string_view workbook_bytes, Shee
             if (is != std::string_view::npos) {
                 const auto is_end = content.find("</is>", is);
                 if (!cells.add(cell.row, cell.column,
-                               inline_string_text(content.substr(is, is_end == std::string_view::npos
-                                                                          ? std::string_view::npos
-                                                                          : is_end - is))))
+                               inline_string_text(content.substr(
+                                   is, is_end == std::string_view::npos ? std::string_view::npos
+                                                                        : is_end - is))))
                     return false;
             }
         }

@@ -65,8 +65,9 @@ struct SourceCloser {
 /// A copy of the archive with the named parts replaced. libzip copies every other entry as it
 /// is stored, still compressed, so a sheet of many megabytes is neither inflated nor packed
 /// again.
-ImportResult<std::string> with_replaced_parts(
-    std::string_view bytes, const std::vector<std::pair<std::string, std::string>>& replacements) {
+ImportResult<std::string>
+with_replaced_parts(std::string_view bytes,
+                    const std::vector<std::pair<std::string, std::string>>& replacements) {
     // libzip may write the new archive over the old one in place (it keeps the unchanged
     // start), so it works on a copy of the bytes that it owns and frees.
     void* data = std::malloc(bytes.empty() ? 1 : bytes.size());
@@ -92,7 +93,8 @@ ImportResult<std::string> with_replaced_parts(
         const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
         zip_source_t* source =
             index >= 0 ? zip_source_buffer(archive, content.data(), content.size(), 0) : nullptr;
-        if (!source || zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
+        if (!source ||
+            zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) != 0) {
             if (source)
                 zip_source_free(source);
             zip_discard(archive);
@@ -139,7 +141,8 @@ std::string relative_relationship_target(std::string_view source_folder, std::st
     return relative;
 }
 
-ImportResult<std::optional<std::string>> xlsx_with_relative_targets(std::string_view workbook_bytes) {
+ImportResult<std::optional<std::string>>
+xlsx_with_relative_targets(std::string_view workbook_bytes) {
     auto archive = ZipReader::open(workbook_bytes);
     if (!archive)
         return std::unexpected(archive.error());

@@ -18,7 +18,7 @@ namespace norva {
 /// as a relative one, or nothing when it has none. Writers such as Python's openpyxl (and so
 /// pandas) write absolute targets, which the workbook library does not follow: it finds the
 /// sheets but reads none of their cells. The copy keeps every other part as it was stored.
-[[nodiscard]] ImportResult<std::optional<std::string>> xlsx_with_relative_targets(
-    std::string_view workbook_bytes);
+[[nodiscard]] ImportResult<std::optional<std::string>>
+xlsx_with_relative_targets(std::string_view workbook_bytes);
 
 } // namespace norva

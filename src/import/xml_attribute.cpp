@@ -47,10 +47,10 @@ void append_xml_text(std::string& out, std::string_view data, bool character_ref
             bool digits = end != std::string_view::npos && end > (hex ? 3u : 2u) && end <= 12;
             for (std::size_t k = hex ? 3 : 2; digits && k < end; ++k) {
                 const char d = rest[k];
-                const int value = d >= '0' && d <= '9'               ? d - '0'
-                                  : hex && d >= 'a' && d <= 'f'      ? d - 'a' + 10
-                                  : hex && d >= 'A' && d <= 'F'      ? d - 'A' + 10
-                                                                     : -1;
+                const int value = d >= '0' && d <= '9'          ? d - '0'
+                                  : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                                  : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                                : -1;
                 if (value < 0)
                     digits = false;
                 else

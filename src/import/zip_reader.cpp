@@ -54,7 +54,8 @@ ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) c
             continue;
         // orcus sizes its buffers from these numbers, so a damaged archive must not get that far.
         if ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > m_size)
-            return import_failure(ImportErrorKind::Spreadsheet, "an entry is larger than the archive");
+            return import_failure(ImportErrorKind::Spreadsheet,
+                                  "an entry is larger than the archive");
         if (st.valid & ZIP_STAT_SIZE)
             total += st.size;
     }
@@ -91,7 +92,7 @@ ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t
 }
 
 ImportResult<std::string> ZipReader::read_counted(const std::string& name,
-                                                std::uint64_t& budget) const {
+                                                  std::uint64_t& budget) const {
     auto part = read(name, budget);
     if (part)
         budget -= part->size();

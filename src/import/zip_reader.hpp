@@ -13,7 +13,7 @@ namespace norva {
 
 /// A read-only zip archive over bytes in memory (libzip); entries are inflated under a cap.
 class ZipReader {
-public:
+  public:
     /// Open the archive, or `Spreadsheet` when the bytes are no zip archive.
     [[nodiscard]] static ImportResult<ZipReader> open(std::string_view bytes);
 
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] ImportResult<std::string> read_counted(const std::string& name,
                                                          std::uint64_t& budget) const;
 
-private:
+  private:
     struct Closer {
         void operator()(zip* archive) const;
     };

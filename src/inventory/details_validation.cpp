@@ -1,8 +1,8 @@
 #include "inventory/details_validation.hpp"
 
-#include "servers/endpoints.hpp"
 #include "base/limits.hpp"
 #include "base/text.hpp"
+#include "servers/endpoints.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "asset_context/asset_context.hpp"
-#include "platform/secret_bytes.hpp"
 #include "base/app_error.hpp"
 #include "base/json_records.hpp"
-#include "servers/servers.hpp"
 #include "db/store.hpp"
+#include "platform/secret_bytes.hpp"
+#include "servers/servers.hpp"
 
 #include <cstdint>
 #include <optional>

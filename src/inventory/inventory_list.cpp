@@ -2,9 +2,9 @@
 
 #include "inventory/inventory.hpp"
 
+#include "base/text.hpp"
 #include "inventory/details_validation.hpp"
 #include "inventory/inventory_queries.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
 // Saving an inventory entry from the record editor.
 
+#include "base/text.hpp"
+#include "businesses/businesses.hpp"
 #include "inventory/access_account.hpp"
 #include "inventory/details_validation.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_queries.hpp"
 #include "platform/secret_bytes.hpp"
-#include "businesses/businesses.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 

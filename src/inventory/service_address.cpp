@@ -1,9 +1,9 @@
 #include "inventory/service_address.hpp"
 
-#include "servers/endpoints.hpp"
-#include "inventory/inventory_queries.hpp"
 #include "base/text.hpp"
 #include "base/validation.hpp"
+#include "inventory/inventory_queries.hpp"
+#include "servers/endpoints.hpp"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "inventory/inventory.hpp"
-#include "inventory/inventory_detail_row.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory/inventory_detail_row.hpp"
 
 #include <array>
 #include <cstdint>

@@ -40,7 +40,9 @@ std::optional<AccountKey> AccountKey::copy_of(std::span<const std::uint8_t> byte
     return AccountKey(copy);
 }
 
-AccountKey::~AccountKey() { release(); }
+AccountKey::~AccountKey() {
+    release();
+}
 
 AccountKey::AccountKey(AccountKey&& other) noexcept
     : m_bytes(std::exchange(other.m_bytes, nullptr)) {}

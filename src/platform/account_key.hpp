@@ -13,7 +13,7 @@ inline constexpr std::size_t kAccountKeyBytes = 32;
 /// The user's account key in guarded, locked memory that is wiped when released. Move-only;
 /// a moved-from key holds nothing.
 class AccountKey {
-public:
+  public:
     /// A fresh random key; nothing when secure memory cannot be had.
     [[nodiscard]] static std::optional<AccountKey> generate();
     /// A copy of `bytes`; nothing unless they are exactly kAccountKeyBytes long (or when
@@ -29,7 +29,7 @@ public:
     /// kAccountKeyBytes bytes.
     [[nodiscard]] const std::uint8_t* data() const { return m_bytes; }
 
-private:
+  private:
     explicit AccountKey(std::uint8_t* bytes) : m_bytes(bytes) {}
     void release() noexcept;
 

@@ -18,7 +18,7 @@ enum class KeyStoreFailure {
 /// Where the user's account key is kept. Implementations never prompt: a keyring that would
 /// need an interactive unlock is unavailable.
 class AccountKeyStore {
-public:
+  public:
     virtual ~AccountKeyStore() = default;
 
     /// Every usable key stored for the user, the one to seal with first (the same first one

@@ -34,13 +34,17 @@ CredentialSession::CredentialSession() : m_protector(current_credential_protecto
     m_protector.begin_session();
 }
 
-CredentialSession::~CredentialSession() { m_protector.end_session(); }
+CredentialSession::~CredentialSession() {
+    m_protector.end_session();
+}
 
 ScopedCredentialProtector::ScopedCredentialProtector(CredentialProtector& protector)
     : m_previous(g_installed) {
     g_installed = &protector;
 }
 
-ScopedCredentialProtector::~ScopedCredentialProtector() { g_installed = m_previous; }
+ScopedCredentialProtector::~ScopedCredentialProtector() {
+    g_installed = m_previous;
+}
 
 } // namespace norva::platform

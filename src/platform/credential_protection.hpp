@@ -25,12 +25,12 @@ using ProtectionResult = std::expected<SecretBytes, std::string>;
 /// platform's one (the desktop keyring here, the data-protection service on Windows); tests
 /// install an in-memory fake with `ScopedCredentialProtector`.
 class CredentialProtector {
-public:
+  public:
     virtual ~CredentialProtector() = default;
     /// Called only with 1 to kMaxProtectedCredentialBytes bytes (the size check is done
     /// before). Never shows a prompt; holds no plain bytes after it returns.
     [[nodiscard]] virtual ProtectionResult transform(std::span<const std::uint8_t> input,
-                                       ProtectionDirection direction) = 0;
+                                                     ProtectionDirection direction) = 0;
     /// The start and end of a `CredentialSession`. Between them the protector may keep what
     /// it fetched for one call (never plain bytes) for the calls that follow; after the end
     /// nothing of it is left. By default nothing is kept.
@@ -55,25 +55,25 @@ public:
 /// once for all of them, and it wipes the key when the session ends. Sessions nest; the
 /// outermost one ends the keeping.
 class CredentialSession {
-public:
+  public:
     CredentialSession();
     ~CredentialSession();
     CredentialSession(const CredentialSession&) = delete;
     CredentialSession& operator=(const CredentialSession&) = delete;
 
-private:
+  private:
     CredentialProtector& m_protector;
 };
 
 /// Installs `protector` for its lifetime and puts the previous one back afterwards.
 class ScopedCredentialProtector {
-public:
+  public:
     explicit ScopedCredentialProtector(CredentialProtector& protector);
     ~ScopedCredentialProtector();
     ScopedCredentialProtector(const ScopedCredentialProtector&) = delete;
     ScopedCredentialProtector& operator=(const ScopedCredentialProtector&) = delete;
 
-private:
+  private:
     CredentialProtector* m_previous;
 };
 

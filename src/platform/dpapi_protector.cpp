@@ -14,12 +14,11 @@ ProtectionResult DpapiProtector::transform(std::span<const std::uint8_t> input,
     DATA_BLOB in{static_cast<DWORD>(input.size()),
                  const_cast<BYTE*>(reinterpret_cast<const BYTE*>(input.data()))};
     DATA_BLOB out{0, nullptr};
-    const BOOL ok =
-        direction == ProtectionDirection::Protect
-            ? m_calls.protect(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                              &out)
-            : m_calls.unprotect(&in, nullptr, nullptr, nullptr, nullptr,
-                                CRYPTPROTECT_UI_FORBIDDEN, &out);
+    const BOOL ok = direction == ProtectionDirection::Protect
+                        ? m_calls.protect(&in, nullptr, nullptr, nullptr, nullptr,
+                                          CRYPTPROTECT_UI_FORBIDDEN, &out)
+                        : m_calls.unprotect(&in, nullptr, nullptr, nullptr, nullptr,
+                                            CRYPTPROTECT_UI_FORBIDDEN, &out);
     if (!ok)
         return std::unexpected(std::string(kDpapiUnavailableText));
     if (!out.pbData)

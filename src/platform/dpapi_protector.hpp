@@ -25,13 +25,13 @@ struct DpapiCalls {
 /// buffer the caller owns; the service's buffer is zeroed (SecureZeroMemory) before it is
 /// released with `LocalFree`.
 class DpapiProtector final : public CredentialProtector {
-public:
+  public:
     explicit DpapiProtector(DpapiCalls calls = {}) : m_calls(calls) {}
 
     [[nodiscard]] ProtectionResult transform(std::span<const std::uint8_t> input,
-                               ProtectionDirection direction) override;
+                                             ProtectionDirection direction) override;
 
-private:
+  private:
     DpapiCalls m_calls;
 };
 

@@ -38,7 +38,9 @@ ProtectionResult KeyringProtector::transform(std::span<const std::uint8_t> input
     return result;
 }
 
-void KeyringProtector::begin_session() { ++m_session_depth; }
+void KeyringProtector::begin_session() {
+    ++m_session_depth;
+}
 
 void KeyringProtector::end_session() {
     if (m_session_depth > 0 && --m_session_depth == 0)

@@ -20,18 +20,18 @@ namespace norva::platform {
 /// ends. The first protect creates it when the store has none. Without a usable key the call
 /// fails: never plain text, never a built-in key.
 class KeyringProtector final : public CredentialProtector {
-public:
+  public:
     explicit KeyringProtector(AccountKeyStore& keys) : m_keys(keys) {}
 
     [[nodiscard]] ProtectionResult transform(std::span<const std::uint8_t> input,
-                               ProtectionDirection direction) override;
+                                             ProtectionDirection direction) override;
     void begin_session() override;
     void end_session() override;
 
     /// The first byte of every blob this protector writes.
     static constexpr std::uint8_t kBlobFormat = 1;
 
-private:
+  private:
     [[nodiscard]] ProtectionResult protect(std::span<const std::uint8_t> plain);
     [[nodiscard]] ProtectionResult unprotect(std::span<const std::uint8_t> blob);
     /// The keys of this call: the ones fetched earlier in the open session, else the store's.

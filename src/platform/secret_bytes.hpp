@@ -15,7 +15,7 @@ void wipe(std::span<char> bytes) noexcept;
 /// A byte buffer for plain secrets: its bytes are wiped when it is destroyed, moved from,
 /// assigned over or cleared. Convert to a text only at the last moment, and wipe that too.
 class SecretBytes {
-public:
+  public:
     SecretBytes() = default;
     explicit SecretBytes(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
     explicit SecretBytes(std::string_view text) : m_bytes(text.begin(), text.end()) {}
@@ -24,9 +24,7 @@ public:
 
     SecretBytes(const SecretBytes&) = delete;
     SecretBytes& operator=(const SecretBytes&) = delete;
-    SecretBytes(SecretBytes&& other) noexcept : m_bytes(std::move(other.m_bytes)) {
-        other.clear();
-    }
+    SecretBytes(SecretBytes&& other) noexcept : m_bytes(std::move(other.m_bytes)) { other.clear(); }
     SecretBytes& operator=(SecretBytes&& other) noexcept {
         if (this != &other) {
             clear();
@@ -50,7 +48,7 @@ public:
     [[nodiscard]] std::size_t size() const { return m_bytes.size(); }
     [[nodiscard]] bool empty() const { return m_bytes.empty(); }
 
-private:
+  private:
     std::vector<std::uint8_t> m_bytes;
 };
 

@@ -44,11 +44,11 @@ template <typename T> using GObjectPtr = std::unique_ptr<T, ObjectUnref>;
 
 /// Drops the error: its text may name the keyring's state, and nothing here is logged.
 class ErrorSlot {
-public:
+  public:
     ~ErrorSlot() { g_clear_error(&m_error); }
     GError** out() { return &m_error; }
 
-private:
+  private:
     GError* m_error = nullptr;
 };
 
@@ -146,10 +146,9 @@ std::expected<void, KeyStoreFailure> SecretServiceKeyStore::store_key(const Acco
         reinterpret_cast<const gchar*>(key.data()), kAccountKeyBytes, "application/octet-stream"));
     auto attributes = key_attributes(m_profile);
     const std::string label(kAccountKeyLabel);
-    GObjectPtr<SecretItem> item(secret_item_create_sync(collection.get(), key_schema(),
-                                                        attributes.get(), label.c_str(),
-                                                        value.get(), SECRET_ITEM_CREATE_NONE,
-                                                        nullptr, error.out()));
+    GObjectPtr<SecretItem> item(
+        secret_item_create_sync(collection.get(), key_schema(), attributes.get(), label.c_str(),
+                                value.get(), SECRET_ITEM_CREATE_NONE, nullptr, error.out()));
     if (!item)
         return std::unexpected(KeyStoreFailure::Unavailable);
     return {};

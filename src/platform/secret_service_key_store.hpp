@@ -19,13 +19,13 @@ inline constexpr std::string_view kAccountKeyLabel = "NORVA access-account key";
 /// unlocks or prompts: a missing default collection, a locked one, a locked key item or a
 /// refused call is `Unavailable`. Nothing is logged.
 class SecretServiceKeyStore final : public AccountKeyStore {
-public:
+  public:
     explicit SecretServiceKeyStore(std::string profile = "default");
 
     [[nodiscard]] std::expected<std::vector<AccountKey>, KeyStoreFailure> load_keys() override;
     [[nodiscard]] std::expected<void, KeyStoreFailure> store_key(const AccountKey& key) override;
 
-private:
+  private:
     std::string m_profile;
 };
 

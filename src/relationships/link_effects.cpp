@@ -1,10 +1,10 @@
 #include "relationships/link_effects.hpp"
 
+#include "base/text.hpp"
+#include "businesses/businesses.hpp"
 #include "inventory/details_validation.hpp"
 #include "inventory/inventory_queries.hpp"
 #include "inventory/service_relations.hpp"
-#include "businesses/businesses.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 

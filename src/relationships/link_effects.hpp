@@ -1,8 +1,8 @@
 #pragma once
 
-#include "relationships/resource_links.hpp"
 #include "base/app_error.hpp"
 #include "db/sqlite.hpp"
+#include "relationships/resource_links.hpp"
 
 /// What some links mean for the inventory: an owning business, a parent domain, a hosting
 /// server or a service relation.

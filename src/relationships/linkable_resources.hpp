@@ -1,8 +1,8 @@
 #pragma once
 
-#include "relationships/linkable_resources_sources.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
+#include "relationships/linkable_resources_sources.hpp"
 
 #include <cstdint>
 #include <string>

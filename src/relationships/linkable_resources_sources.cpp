@@ -1,7 +1,7 @@
 #include "relationships/linkable_resources_sources.hpp"
 
-#include "inventory/inventory.hpp"
 #include "businesses/businesses.hpp"
+#include "inventory/inventory.hpp"
 
 namespace norva {
 

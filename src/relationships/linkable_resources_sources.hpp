@@ -2,8 +2,8 @@
 
 #include "base/app_error.hpp"
 #include "base/json_records.hpp"
-#include "servers/servers.hpp"
 #include "db/store.hpp"
+#include "servers/servers.hpp"
 
 #include <cstdint>
 #include <string>

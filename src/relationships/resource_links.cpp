@@ -1,11 +1,11 @@
 #include "relationships/resource_links.hpp"
 
-#include "inventory/inventory_queries.hpp"
-#include "businesses/businesses.hpp"
-#include "relationships/link_effects.hpp"
-#include "db/unique_violation.hpp"
-#include "servers/servers.hpp"
 #include "base/text.hpp"
+#include "businesses/businesses.hpp"
+#include "db/unique_violation.hpp"
+#include "inventory/inventory_queries.hpp"
+#include "relationships/link_effects.hpp"
+#include "servers/servers.hpp"
 
 #include <algorithm>
 

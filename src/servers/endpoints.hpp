@@ -38,12 +38,13 @@ inline constexpr std::int64_t kMaxEndpointsPerServer = 32;
 /// text, all in one transaction. Refusals are `InvalidImport` with the user's message; nothing
 /// is written then. Creates no pending service.
 [[nodiscard]] Status save_endpoint(Store& store, std::int64_t server_id, std::int64_t endpoint_id,
-                     std::string_view port_text, std::string_view transport,
-                     std::string_view protocol, std::string_view purpose);
+                                   std::string_view port_text, std::string_view transport,
+                                   std::string_view protocol, std::string_view purpose);
 
 /// Delete one endpoint of the server (never its last one) and rewrite the server's `ports`
 /// text, in one transaction.
-[[nodiscard]] Status delete_endpoint(Store& store, std::int64_t server_id, std::int64_t endpoint_id);
+[[nodiscard]] Status delete_endpoint(Store& store, std::int64_t server_id,
+                                     std::int64_t endpoint_id);
 
 /// Rewrite the server's `ports` as its distinct endpoint ports in ascending order, joined with
 /// ", ", and touch `updated_at`. Runs inside the caller's transaction.

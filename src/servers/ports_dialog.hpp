@@ -1,8 +1,8 @@
 #pragma once
 
-#include "servers/endpoints.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
+#include "servers/endpoints.hpp"
 
 #include <cstdint>
 #include <optional>

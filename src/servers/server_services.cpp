@@ -1,8 +1,8 @@
 #include "servers/server_services.hpp"
 
-#include "servers/endpoints.hpp"
 #include "base/json_records.hpp"
 #include "base/text.hpp"
+#include "servers/endpoints.hpp"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "servers/servers.hpp"
 
-#include "servers/server_services.hpp"
 #include "base/text.hpp"
+#include "servers/server_services.hpp"
 
 #include <sqlite3.h>
 

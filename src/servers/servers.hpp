@@ -2,9 +2,9 @@
 
 #include "asset_context/asset_context.hpp"
 #include "base/app_error.hpp"
+#include "base/validation.hpp"
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
-#include "base/validation.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,9 +65,9 @@ inline constexpr std::size_t kFirstCustomField = 7;
 /// id only an active server is updated ("Server is hidden or no longer exists" otherwise).
 /// The responsibility record, when given, is saved in the same transaction. Any failure leaves
 /// the database as it was.
-[[nodiscard]] Result<std::int64_t> save_server(Store& store, std::optional<std::int64_t> id,
-                                 const ServerInput& input,
-                                 const std::optional<ResponsibilityRecord>& responsibility);
+[[nodiscard]] Result<std::int64_t>
+save_server(Store& store, std::optional<std::int64_t> id, const ServerInput& input,
+            const std::optional<ResponsibilityRecord>& responsibility);
 
 /// Hide an active server / show a hidden one again. Succeeds (changing nothing) when the
 /// server is not in the state the operation expects.
@@ -84,7 +84,7 @@ inline constexpr std::size_t kFirstCustomField = 7;
 /// server is refused with "Server is hidden or no longer exists"; a custom place beyond the
 /// last visible column is a `Database` failure.
 [[nodiscard]] Status save_server_cell(Store& store, std::int64_t server_id, std::size_t field_index,
-                        std::string_view value);
+                                      std::string_view value);
 
 // ---------------------------------------------------------------- custom columns
 
@@ -98,8 +98,9 @@ inline constexpr std::size_t kFirstCustomField = 7;
 /// A new column is refused once 32 exist, hidden ones included. A duplicate name or an unknown
 /// type word comes back from the table's own checks as a `Database` failure.
 [[nodiscard]] Result<std::int64_t> save_custom_column(Store& store, std::optional<std::int64_t> id,
-                                        std::string_view name, std::string_view value_type,
-                                        std::string_view default_value);
+                                                      std::string_view name,
+                                                      std::string_view value_type,
+                                                      std::string_view default_value);
 
 /// Check one custom value against a value type (`text`, `number`, `date`, `url`, `boolean`).
 /// The value is trimmed first; an empty value suits every type. Fails with `InvalidImport`.
@@ -110,12 +111,13 @@ inline constexpr std::size_t kFirstCustomField = 7;
 
 /// The lowest id of an active server whose address equals `ip_address`, both sides with
 /// spaces removed at the ends and ASCII letters lower-cased; nothing when there is none.
-[[nodiscard]] Result<std::optional<std::int64_t>> find_active_server_by_ip(sql::Db& db,
-                                                             std::string_view ip_address);
+[[nodiscard]] Result<std::optional<std::int64_t>>
+find_active_server_by_ip(sql::Db& db, std::string_view ip_address);
 
 /// The id of the custom column named `name` without regard to ASCII case, hidden columns
 /// included; nothing when there is none.
-[[nodiscard]] Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db, std::string_view name);
+[[nodiscard]] Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db,
+                                                                             std::string_view name);
 
 /// The value type of a visible custom column. A hidden or missing column is a `Database`
 /// failure (the single-row query finds no row).

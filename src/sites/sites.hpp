@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "base/validation.hpp"
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
-#include "base/validation.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +37,7 @@ struct SiteRecord {
 /// appended; with an id an active site is updated, and a hidden or missing one is left as it
 /// is and refused with "Site is hidden or no longer exists".
 [[nodiscard]] Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
-                               const SiteInput& input);
+                                             const SiteInput& input);
 
 /// Hide an active site / show a hidden one again; succeed also when nothing matched.
 [[nodiscard]] Status hide_site(Store& store, std::int64_t site_id);
@@ -47,7 +47,7 @@ struct SiteRecord {
 /// 5 tags) by saving the whole site again through `save_site`. A missing site is a `Database`
 /// failure, a hidden one `save_site`'s refusal; another index fails with "Unknown site column".
 [[nodiscard]] Status save_site_cell(Store& store, std::int64_t site_id, std::size_t field_index,
-                      std::string_view value);
+                                    std::string_view value);
 
 /// The pieces between commas, untrimmed, empty ones kept ("" gives one empty piece).
 [[nodiscard]] std::vector<std::string> split_on_commas(std::string_view text);
@@ -55,7 +55,8 @@ struct SiteRecord {
 /// For the site import (inside its transaction): the lowest id of an active site whose URL
 /// equals `url`, both sides with spaces removed at the ends and ASCII letters lower-cased;
 /// nothing when there is none.
-[[nodiscard]] Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db, std::string_view url);
+[[nodiscard]] Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db,
+                                                                          std::string_view url);
 
 /// "Row <index + 2>: <message>" for a refused import row (the header is row 1).
 [[nodiscard]] AppError site_import_row_error(std::size_t row_index, SiteValidationError error);

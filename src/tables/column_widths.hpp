@@ -56,7 +56,7 @@ struct ServerGridWidths {
 /// defaults, missing custom ones 160), cut off any surplus, and clamp each to 96-420, the
 /// ports column becoming 0. A width that is not a number is taken as 96.
 [[nodiscard]] ServerGridWidths normalize_server_column_widths(std::vector<float> widths,
-                                                std::size_t custom_columns);
+                                                              std::size_t custom_columns);
 
 /// Set one width, clamped to 96-420 (the ports column included), and update the totals. An
 /// index outside the list changes nothing and returns false.
@@ -66,8 +66,9 @@ struct ServerGridWidths {
 /// columns, the header's width) and its cells in `rows`, a text of n characters being
 /// n × 7.2 + 28 wide; then clamped to 96-360, the ports column 0. Rows without a cell at an
 /// index, and cells past the last column, take no part.
-[[nodiscard]] std::vector<float> fit_server_column_widths(std::span<const std::string> custom_column_names,
-                                            std::span<const ServerRowData> rows);
+[[nodiscard]] std::vector<float>
+fit_server_column_widths(std::span<const std::string> custom_column_names,
+                         std::span<const ServerRowData> rows);
 
 /// The width of a text of `chars` characters when fitting: chars × 7.2 + 28.
 [[nodiscard]] float fitted_text_width(std::size_t chars);

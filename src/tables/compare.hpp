@@ -31,8 +31,9 @@ namespace norva {
 [[nodiscard]] std::string lower_text(std::string_view s);
 
 /// True when the search lower case of `field` (`text::lower_for_search`) contains
-/// `lowered_query` (which the caller has lower-cased the same way) as a byte substring. An empty query is contained in every text. ASCII fields
-/// are searched in place; only fields with other characters are lower-cased into a copy.
+/// `lowered_query` (which the caller has lower-cased the same way) as a byte substring. An empty
+/// query is contained in every text. ASCII fields are searched in place; only fields with other
+/// characters are lower-cased into a copy.
 [[nodiscard]] bool contains_lowered(std::string_view field, std::string_view lowered_query);
 
 // ---------------------------------------------------------------- IP addresses
@@ -54,8 +55,10 @@ struct IpAddressKey {
 /// `compare_text_ascii`. An address and a non-address never compare as texts: doing so mixes
 /// two orders (10.0.0.9 < 10.0.0.10 < 10.0.0.10a < 10.0.0.9) and breaks the sort.
 [[nodiscard]] std::weak_ordering compare_ip_text(std::string_view a, std::string_view b);
-[[nodiscard]] std::weak_ordering compare_ip_keys(const std::optional<IpAddressKey>& key_a, std::string_view a,
-                                   const std::optional<IpAddressKey>& key_b, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_ip_keys(const std::optional<IpAddressKey>& key_a,
+                                                 std::string_view a,
+                                                 const std::optional<IpAddressKey>& key_b,
+                                                 std::string_view b);
 
 // ---------------------------------------------------------------- ports
 
@@ -72,8 +75,10 @@ struct IpAddressKey {
 /// Numbers first, in numeric order (-0 before +0); then the other texts, untrimmed, by
 /// `compare_text_ascii`.
 [[nodiscard]] std::weak_ordering compare_custom_value(std::string_view a, std::string_view b);
-[[nodiscard]] std::weak_ordering compare_custom_keys(std::optional<double> number_a, std::string_view a,
-                                       std::optional<double> number_b, std::string_view b);
+[[nodiscard]] std::weak_ordering compare_custom_keys(std::optional<double> number_a,
+                                                     std::string_view a,
+                                                     std::optional<double> number_b,
+                                                     std::string_view b);
 
 // ---------------------------------------------------------------- grid cells
 

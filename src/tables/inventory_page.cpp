@@ -1,8 +1,8 @@
 #include "tables/inventory_page.hpp"
 
-#include "inventory/details_validation.hpp"
 #include "base/json_records.hpp"
 #include "base/text.hpp"
+#include "inventory/details_validation.hpp"
 #include "tables/compare.hpp"
 
 #include <algorithm>
@@ -171,9 +171,9 @@ InventoryPanelView build_inventory_panel(const InventoryPageData& data,
     const HostServerIndex servers(data.active_servers, data.hidden_servers);
     InventoryPanelView panel;
     if (!input.server_choices_filled)
-        panel.server_choices = server_choices(data.active_servers, data.hidden_servers,
-                                              find_open_inventory_entry(data.entries, input.open_id),
-                                              input.server_filter);
+        panel.server_choices = server_choices(
+            data.active_servers, data.hidden_servers,
+            find_open_inventory_entry(data.entries, input.open_id), input.server_filter);
     panel.relations = service_relation_rows(data.relations, data.entries);
     panel.server_filter_label = filter_label(input, servers);
     return panel;
@@ -237,8 +237,7 @@ Status InventoryPageCache::load(Store& store, const InventoryPageInput& input) {
     return {};
 }
 
-Status InventoryPageCache::apply_save(Store& store, std::int64_t id,
-                                      const StoreChangeMark& before,
+Status InventoryPageCache::apply_save(Store& store, std::int64_t id, const StoreChangeMark& before,
                                       const StoreChangeMark& after) {
     if (m_mark != before)
         return {};

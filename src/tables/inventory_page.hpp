@@ -1,11 +1,11 @@
 #pragma once
 
 #include "asset_context/asset_context.hpp"
+#include "db/store.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_labels.hpp"
 #include "inventory/service_relations.hpp"
 #include "servers/servers.hpp"
-#include "db/store.hpp"
 #include "tables/table_rows.hpp"
 
 #include <array>

@@ -69,7 +69,8 @@ inline constexpr std::size_t kServerRowFixedCells = kFirstCustomField;
 /// status, purpose, tags, then the custom values.
 [[nodiscard]] std::vector<std::string> server_row_texts(const ServerRowData& row);
 /// One cell of `server_row_texts` without building the list; nothing past the last cell.
-[[nodiscard]] std::optional<std::string_view> server_row_cell(const ServerRowData& row, std::size_t index);
+[[nodiscard]] std::optional<std::string_view> server_row_cell(const ServerRowData& row,
+                                                              std::size_t index);
 
 /// The names of the custom columns, in column order (the grid's extra headers).
 [[nodiscard]] std::vector<std::string> custom_column_names(std::span<const CustomColumn> columns);

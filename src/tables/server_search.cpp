@@ -11,7 +11,8 @@
 namespace norva {
 
 ServerQuery prepare_server_query(const ServerListState& state) {
-    return ServerQuery{text::trim(state.tag_filter), text::lower_for_search(text::trim(state.search))};
+    return ServerQuery{text::trim(state.tag_filter),
+                       text::lower_for_search(text::trim(state.search))};
 }
 
 std::string server_context_search_text(const AssetContext& context) {
@@ -19,9 +20,8 @@ std::string server_context_search_text(const AssetContext& context) {
     // let "contact" or "recorded" find every server that has responsibility data. A line break
     // between the values keeps a search from matching across two of them.
     std::string joined;
-    for (const std::string* value : {&context.owner, &context.backup_contact,
-                                     &context.environment, &context.source,
-                                     &context.documentation}) {
+    for (const std::string* value : {&context.owner, &context.backup_contact, &context.environment,
+                                     &context.source, &context.documentation}) {
         if (value->empty())
             continue;
         if (!joined.empty())

@@ -47,7 +47,8 @@ class ServerContextIndex {
 
 /// True when no tag filter is set or one of the server's tags equals it, ASCII letters folded
 /// (whole tags: "web" does not match "webserver").
-[[nodiscard]] bool server_passes_tag_filter(const ServerRecord& server, std::string_view tag_filter);
+[[nodiscard]] bool server_passes_tag_filter(const ServerRecord& server,
+                                            std::string_view tag_filter);
 
 /// The tag filter, then the search: the query must occur in the lower-cased name, a tag, the
 /// IP address, the ports text, the environment, the status, the purpose or a custom value
@@ -60,7 +61,7 @@ class ServerContextIndex {
 /// filter, its responsibility search text contains the query (so a search for a contact finds
 /// the servers that person looks after, within the tag filter).
 [[nodiscard]] bool server_matches_search(const ServerRecord& server, const ServerQuery& query,
-                           const ServerContextIndex& contexts);
+                                         const ServerContextIndex& contexts);
 
 /// The tag filter choices: every tag of the servers, in `text_order` (stable), keeping only the
 /// first of the tags that are equal without regard to ASCII case.

@@ -24,7 +24,7 @@ namespace norva {
 ///
 /// Descending puts the greater first; equal values put the lower id first in both directions.
 [[nodiscard]] std::weak_ordering compare_servers(const ServerRecord& a, const ServerRecord& b,
-                                   std::uint32_t sort_key);
+                                                 std::uint32_t sort_key);
 
 /// Sort `order` (indexes into `servers`) stably by `compare_servers`. Each server's field is
 /// parsed once, not once per comparison.

@@ -49,10 +49,9 @@ struct ServersPageView {
 /// state and the grid's current column widths. The list shown is the hidden one when the state
 /// says so, else the active one; its servers are filtered with `server_matches_search` and
 /// sorted stably with `compare_servers` (see `listed_server_positions`). Cannot fail.
-[[nodiscard]] ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
-                                   std::vector<ServerRecord> active,
-                                   std::vector<ServerRecord> hidden,
-                                   const AssetContextMap& contexts, const ServerListState& state,
-                                   std::vector<float> current_widths);
+[[nodiscard]] ServersPageView
+build_servers_page(const std::vector<CustomColumn>& columns, std::vector<ServerRecord> active,
+                   std::vector<ServerRecord> hidden, const AssetContextMap& contexts,
+                   const ServerListState& state, std::vector<float> current_widths);
 
 } // namespace norva

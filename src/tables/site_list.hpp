@@ -22,7 +22,8 @@ namespace norva {
 /// 0 name, 1 URL, 2 environment, 3 status, 4 purpose, 5 and beyond the first tag ("" without
 /// tags), all by `compare_text_ascii`, equal values by id. Descending reverses the whole order,
 /// the id tie-break included (unlike the servers, which keep the lower id first).
-[[nodiscard]] std::weak_ordering compare_sites(const SiteRecord& a, const SiteRecord& b, std::uint32_t sort_key);
+[[nodiscard]] std::weak_ordering compare_sites(const SiteRecord& a, const SiteRecord& b,
+                                               std::uint32_t sort_key);
 
 /// Sort the sites stably by `compare_sites`.
 void sort_sites(std::vector<SiteRecord>& sites, std::uint32_t sort_key);
@@ -37,7 +38,7 @@ struct SitesPageView {
 /// Build the Sites page from the sites to show (the hidden ones when the state says so) and
 /// the number of hidden sites: searched with the state's text (trimmed, lower-cased), then
 /// sorted by its key. Only the sites kept are copied into rows.
-[[nodiscard]] SitesPageView build_sites_page(std::span<const SiteRecord> shown, std::size_t hidden_count,
-                               const SiteListState& state);
+[[nodiscard]] SitesPageView build_sites_page(std::span<const SiteRecord> shown,
+                                             std::size_t hidden_count, const SiteListState& state);
 
 } // namespace norva

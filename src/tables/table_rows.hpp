@@ -30,12 +30,13 @@ struct GridRowData {
 /// descending; equal cells put the smaller id first in both directions. A negative key orders
 /// nothing (every pair is equivalent).
 [[nodiscard]] std::weak_ordering compare_grid_rows(const GridRowData& a, const GridRowData& b,
-                                     std::int32_t sort_key);
+                                                   std::int32_t sort_key);
 
 /// The rows in the order of `compare_grid_rows`, sorted stably (rows that compare equivalent
 /// keep their order); a negative key returns them as given. Each cell of the sorted column is
 /// prepared once, not once per comparison.
-[[nodiscard]] std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key);
+[[nodiscard]] std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows,
+                                                 std::int32_t sort_key);
 
 /// The largest character count (Unicode scalar values) of the cells at `column`, over the rows
 /// that have one there; 0 when none has.
@@ -47,7 +48,7 @@ inline constexpr std::size_t kInventoryColumns = 7;
 /// Widths of the seven Inventory columns in characters: each column's widest cell, raised to
 /// the column's minimum (which differs between the Services and the Domains list) and lowered
 /// to its cap (40 for the first two columns, 24 for the rest).
-[[nodiscard]] std::array<float, kInventoryColumns> inventory_column_widths(std::span<const GridRowData> rows,
-                                                             bool domains);
+[[nodiscard]] std::array<float, kInventoryColumns>
+inventory_column_widths(std::span<const GridRowData> rows, bool domains);
 
 } // namespace norva

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "asset_context/asset_context.hpp"
-#include "relationships/linkable_resources.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
+#include "relationships/linkable_resources.hpp"
 #include "topology/resource_keys.hpp"
 
 #include <cstddef>
@@ -47,8 +47,8 @@ struct ConnectionsSources {
 /// Most businesses the table lists.
 inline constexpr std::int64_t kBusinessTableLimit = 1000;
 
-/// Read the businesses' responsibility data, the business table, the linkable resources, the active businesses
-/// and the links, in this order; the first failure is returned and nothing else.
+/// Read the businesses' responsibility data, the business table, the linkable resources, the active
+/// businesses and the links, in this order; the first failure is returned and nothing else.
 [[nodiscard]] Result<ConnectionsSources> read_connections_sources(Store& store,
                                                                   bool show_hidden_businesses);
 

@@ -1,7 +1,7 @@
 #include "work/work_checklist.hpp"
 
-#include "work/work_rows.hpp"
 #include "base/validation.hpp"
+#include "work/work_rows.hpp"
 
 #include <optional>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "work/work_editor.hpp"
 
-#include "work/work_rows.hpp"
-#include "db/settings.hpp"
 #include "base/text.hpp"
+#include "db/settings.hpp"
+#include "work/work_rows.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/app_error.hpp"
+#include "db/store.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
 #include "work/work_scope.hpp"
-#include "base/app_error.hpp"
-#include "db/store.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "work/work_impact.hpp"
 
-#include "work/work_rows.hpp"
 #include "base/text.hpp"
+#include "work/work_rows.hpp"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
 #include "work/work_items.hpp"
 
-#include "work/work_rows.hpp"
 #include "base/text.hpp"
 #include "base/validation.hpp"
+#include "work/work_rows.hpp"
 
 #include <array>
 

@@ -26,7 +26,7 @@ namespace norva::work_detail {
 /// How a resource of the project model is named in scope lists and suggestions: project name,
 /// " · ", resource name, " (", kind word, ")".
 [[nodiscard]] inline std::string resource_label(std::string_view project, std::string_view name,
-                                  std::string_view kind) {
+                                                std::string_view kind) {
     std::string label;
     label.reserve(project.size() + name.size() + kind.size() + 8);
     label.append(project).append(" · ").append(name).append(" (").append(kind).append(")");

@@ -153,8 +153,7 @@ TEST(Text, SearchLowerCaseIsFullAndContextual) {
         {"final sigma at the end of a word", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",
          "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82"},
         {"final sigma before a blank, medial sigma inside a word",
-         "\xCE\xA3\xCE\x91\xCE\xA3 \xCE\xA3\xCE\x9F",
-         "\xCF\x83\xCE\xB1\xCF\x82 \xCF\x83\xCE\xBF"},
+         "\xCE\xA3\xCE\x91\xCE\xA3 \xCE\xA3\xCE\x9F", "\xCF\x83\xCE\xB1\xCF\x82 \xCF\x83\xCE\xBF"},
         {"a sigma alone is not final", "\xCE\xA3", "\xCF\x83"},
         {"dotted capital I keeps its dot", "\xC4\xB0", "i\xCC\x87"},
         {"no Turkish rules for plain I", "I", "i"},
@@ -162,8 +161,7 @@ TEST(Text, SearchLowerCaseIsFullAndContextual) {
         {"capital sharp s", "\xE1\xBA\x9E", "\xC3\x9F"},
         {"outside the BMP", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},
         {"Latin-1", "\xC3\x84RGER", "\xC3\xA4rger"},
-        {"malformed bytes become replacement characters", "A\xFF\xC3",
-         "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"malformed bytes become replacement characters", "A\xFF\xC3", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"empty", "", ""},
     };
     for (const auto& c : cases) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <unistd.h>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace norva {
@@ -35,7 +35,7 @@ std::set<std::string> names_in(const fs::path& folder) {
 }
 
 class Backups : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Migrated in memory and written out in one go: a file migrated step by step waits for
         // the disk at every commit and copy.
@@ -175,7 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"norva-backup-09999999999.db", backup_name(kNow - 1)},
                      2,
                      {"norva-backup-09999999999.db", backup_name(kNow)}},
-        NumberedCase{"AllZeros", {"norva-backup-000.db", "norva-backup-0.db"}, 2,
+        NumberedCase{"AllZeros",
+                     {"norva-backup-000.db", "norva-backup-0.db"},
+                     2,
                      {"norva-backup-000.db", backup_name(kNow)}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
@@ -223,7 +225,9 @@ TEST_P(BackupVerification, RefusedCopyStaysAndRetentionDoesNotRun) {
               (std::set<std::string>{backup_name(kNow - 1), backup_name(kNow)}));
 }
 
-AppError refused(const char* text) { return {errors::InvalidBackup{text}}; }
+AppError refused(const char* text) {
+    return {errors::InvalidBackup{text}};
+}
 const char* const kLinkFault =
     "The backup contains foreign-key violations or cross-project relationships";
 

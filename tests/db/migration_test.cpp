@@ -38,12 +38,15 @@ std::int64_t count(sql::Db& db, const std::string& sql) {
     return n.value_or(-1);
 }
 
-std::int64_t version_of(sql::Db& db) { return read_schema_version(db).value_or(-1); }
+std::int64_t version_of(sql::Db& db) {
+    return read_schema_version(db).value_or(-1);
+}
 
 bool has_table(sql::Db& db, const std::string& name) {
-    return db.query_bool("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
-                         "AND name = ?)",
-                         name)
+    return db
+        .query_bool("SELECT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'table' "
+                    "AND name = ?)",
+                    name)
         .value_or(false);
 }
 
@@ -99,12 +102,12 @@ TEST(Migration, NewStoreRunsEveryStepWithTheSeedData) {
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM checklist_items "
                         "WHERE title = 'Confirm the work scope'"),
               3);
-    EXPECT_EQ(db.query_text("SELECT value FROM app_settings WHERE key = 'backup_retention'")
-                  .value_or(""),
-              "7");
-    EXPECT_EQ(db.query_text("SELECT value FROM app_settings WHERE key = 'font_size_step'")
-                  .value_or(""),
-              "2");
+    EXPECT_EQ(
+        db.query_text("SELECT value FROM app_settings WHERE key = 'backup_retention'").value_or(""),
+        "7");
+    EXPECT_EQ(
+        db.query_text("SELECT value FROM app_settings WHERE key = 'font_size_step'").value_or(""),
+        "2");
 }
 
 TEST(Migration, NewerSchemaIsRefusedBeforeAnyChange) {
@@ -116,7 +119,8 @@ TEST(Migration, NewerSchemaIsRefusedBeforeAnyChange) {
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
     EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 22);
     EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, 21);
-    EXPECT_EQ(error_message(store.error()), "database schema 22 is newer than supported version 21");
+    EXPECT_EQ(error_message(store.error()),
+              "database schema 22 is newer than supported version 21");
 }
 
 TEST(Migration, EmptyProjectListIsReseededButStepDataIsNot) {
@@ -177,8 +181,8 @@ TEST(Migration, PlansCoverEveryProjectPresentAtStepSix) {
     ASSERT_TRUE(stmt.has_value());
     std::vector<std::string> rows;
     while (stmt->step().value_or(false))
-        rows.push_back(std::to_string(stmt->int64(0)) + "|" + stmt->text(1) + "|" +
-                       stmt->text(2) + "|" + stmt->text(3));
+        rows.push_back(std::to_string(stmt->int64(0)) + "|" + stmt->text(1) + "|" + stmt->text(2) +
+                       "|" + stmt->text(3));
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "1|Started 266 days ago|P1|Launch in 166 days",
                         "3|Started 218 days ago|P2|Launch in 239 days",
@@ -248,14 +252,14 @@ TEST(Migration, FileStoreCopiesBeforeEachLateStep) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir / "backups"))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"pre-schema-16.db", "pre-schema-17.db",
-                                            "pre-schema-18.db", "pre-schema-19.db",
-                                            "pre-schema-20.db", "pre-schema-21.db"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"pre-schema-16.db", "pre-schema-17.db", "pre-schema-18.db",
+                                     "pre-schema-19.db", "pre-schema-20.db", "pre-schema-21.db"}));
     for (int step = 16; step <= 21; ++step) {
         SCOPED_TRACE(step);
-        auto copy = sql::Db::open((dir / "backups" / ("pre-schema-" + std::to_string(step) + ".db"))
-                                      .string(),
-                                  kStoreOpenFlags);
+        auto copy = sql::Db::open(
+            (dir / "backups" / ("pre-schema-" + std::to_string(step) + ".db")).string(),
+            kStoreOpenFlags);
         ASSERT_TRUE(copy.has_value());
         EXPECT_EQ(version_of(*copy), step - 1);
     }

@@ -105,8 +105,8 @@ std::vector<std::string> links(sql::Db& db) {
 
 std::string link_key(std::int64_t source, std::string_view relation, std::int64_t target,
                      std::string_view notes = "") {
-    return "service:" + std::to_string(source) + " " + std::string(relation) + " service:" +
-           std::to_string(target) + " [" + std::string(notes) + "]";
+    return "service:" + std::to_string(source) + " " + std::string(relation) +
+           " service:" + std::to_string(target) + " [" + std::string(notes) + "]";
 }
 
 bool has_table(sql::Db& db, std::string_view name) {
@@ -117,11 +117,11 @@ bool has_table(sql::Db& db, std::string_view name) {
 
 // A current store, as a new workspace file gets it.
 class OperationsTriggers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { m_store.emplace(ok(open_memory_store())); }
     sql::Db& db() { return m_store->db(); }
 
-private:
+  private:
     std::optional<Store> m_store;
 };
 
@@ -140,16 +140,18 @@ TEST_F(OperationsTriggers, EndpointsFollowThePortsText) {
 
     ok(db().run("UPDATE server_records SET ports = '443, 8080' WHERE id = ?1", server));
     const std::vector<std::string> after = endpoints(db(), server);
-    EXPECT_THAT(after, ElementsAre("443 UDP QUIC h3", "443 Unspecified HTTPS web",
-                                   "8080 Unspecified  "));
+    EXPECT_THAT(after,
+                ElementsAre("443 UDP QUIC h3", "443 Unspecified HTTPS web", "8080 Unspecified  "));
 
     // The same list again, written the other way, leaves every endpoint row as it is.
-    const auto ids_before = texts(db(), "SELECT id FROM server_endpoints WHERE server_id = ?1 "
-                                        "ORDER BY id", server);
+    const auto ids_before = texts(db(),
+                                  "SELECT id FROM server_endpoints WHERE server_id = ?1 "
+                                  "ORDER BY id",
+                                  server);
     ok(db().run("UPDATE server_records SET ports = '8080,443' WHERE id = ?1", server));
-    EXPECT_EQ(texts(db(), "SELECT id FROM server_endpoints WHERE server_id = ?1 ORDER BY id",
-                    server),
-              ids_before);
+    EXPECT_EQ(
+        texts(db(), "SELECT id FROM server_endpoints WHERE server_id = ?1 ORDER BY id", server),
+        ids_before);
 }
 
 TEST_F(OperationsTriggers, UnreadablePortsTextIsRefused) {
@@ -160,8 +162,7 @@ TEST_F(OperationsTriggers, UnreadablePortsTextIsRefused) {
         EXPECT_FALSE(db().run("INSERT INTO server_records (purpose, ip_address, ports) "
                               "VALUES ('web', '10.0.0.2', ?1)",
                               ports));
-        EXPECT_FALSE(db().run("UPDATE server_records SET ports = ?1 WHERE id = ?2", ports,
-                              server));
+        EXPECT_FALSE(db().run("UPDATE server_records SET ports = ?1 WHERE id = ?2", ports, server));
         EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM server_records")), 1);
         EXPECT_THAT(endpoints(db(), server), ElementsAre("22 Unspecified  "));
     }
@@ -181,8 +182,7 @@ TEST_F(OperationsTriggers, RelationsMirrorIntoLinksWithHistory) {
         EXPECT_THAT(links(db()), ElementsAre(link_key(a, word, b, "primary pair")));
 
         ok(db().run("UPDATE resource_links SET updated_at = '2000-01-01 00:00:00'"));
-        ok(db().run("UPDATE operational_relations SET notes = 'swapped' WHERE source_id = ?1",
-                    a));
+        ok(db().run("UPDATE operational_relations SET notes = 'swapped' WHERE source_id = ?1", a));
         EXPECT_THAT(links(db()), ElementsAre(link_key(a, word, b, "swapped")));
         EXPECT_NE(ok(db().query_text("SELECT updated_at FROM resource_links")),
                   "2000-01-01 00:00:00");
@@ -192,8 +192,7 @@ TEST_F(OperationsTriggers, RelationsMirrorIntoLinksWithHistory) {
 
         for (std::int64_t end : {a, b})
             EXPECT_THAT(history(db(), "service", end),
-                        ElementsAre("created: Service added",
-                                    "linked: Relationship added: " + word,
+                        ElementsAre("created: Service added", "linked: Relationship added: " + word,
                                     "linked: Relationship updated: " + word,
                                     "unlinked: Relationship removed: " + word));
     }
@@ -218,10 +217,10 @@ TEST_F(OperationsTriggers, HostRowsMirrorIntoLinks) {
     ok(db().run("INSERT INTO operational_hosts (inventory_id, server_id) VALUES (?1, ?3), (?2, ?3)",
                 service, domain, server));
     const std::string s = std::to_string(server);
-    EXPECT_THAT(links(db()),
-                ElementsAre("domain:" + std::to_string(domain) + " origin_on server:" + s + " []",
-                            "service:" + std::to_string(service) + " hosted_on server:" + s +
-                                " []"));
+    EXPECT_THAT(
+        links(db()),
+        ElementsAre("domain:" + std::to_string(domain) + " origin_on server:" + s + " []",
+                    "service:" + std::to_string(service) + " hosted_on server:" + s + " []"));
 
     ok(db().run("DELETE FROM operational_hosts WHERE inventory_id = ?1", service));
     // Deleting the entry takes its host row, and with it the link.
@@ -239,17 +238,23 @@ TEST_F(OperationsTriggers, ServerHistory) {
     ok(db().run("INSERT INTO server_custom_columns (name) VALUES ('Rack')"));
     const std::int64_t column = db().last_insert_rowid();
 
-    run_with_ids(db(), "UPDATE server_records SET position = 4, updated_at = '2001-01-01' "
-                       "WHERE id = ?1", {server});
+    run_with_ids(db(),
+                 "UPDATE server_records SET position = 4, updated_at = '2001-01-01' "
+                 "WHERE id = ?1",
+                 {server});
     run_with_ids(db(), "UPDATE server_records SET status = 'Maintenance' WHERE id = ?1", {server});
-    run_with_ids(db(), "INSERT INTO server_custom_values (server_id, column_id, value) "
-                       "VALUES (?1, ?2, 'A1')", {server, column});
+    run_with_ids(db(),
+                 "INSERT INTO server_custom_values (server_id, column_id, value) "
+                 "VALUES (?1, ?2, 'A1')",
+                 {server, column});
     run_with_ids(db(), "UPDATE server_custom_values SET value = 'A1' WHERE server_id = ?1",
                  {server});
     run_with_ids(db(), "UPDATE server_custom_values SET value = 'B2' WHERE server_id = ?1",
                  {server});
-    run_with_ids(db(), "UPDATE server_records SET archived_at = '2024-05-06 07:08:09' "
-                       "WHERE id = ?1", {server});
+    run_with_ids(db(),
+                 "UPDATE server_records SET archived_at = '2024-05-06 07:08:09' "
+                 "WHERE id = ?1",
+                 {server});
     run_with_ids(db(), "UPDATE server_records SET archived_at = NULL WHERE id = ?1", {server});
 
     EXPECT_THAT(history(db(), "server", server),
@@ -264,8 +269,7 @@ TEST_F(OperationsTriggers, ServerHistory) {
 
 TEST_F(OperationsTriggers, BusinessHistory) {
     const std::int64_t business = add_business(db(), "Retail");
-    run_with_ids(db(), "UPDATE businesses SET updated_at = '2001-01-01' WHERE id = ?1",
-                 {business});
+    run_with_ids(db(), "UPDATE businesses SET updated_at = '2001-01-01' WHERE id = ?1", {business});
     run_with_ids(db(), "UPDATE businesses SET tags = 'core' WHERE id = ?1", {business});
     run_with_ids(db(), "UPDATE businesses SET archived_at = '2023-01-02 03:04:05' WHERE id = ?1",
                  {business});
@@ -292,13 +296,17 @@ TEST_F(OperationsTriggers, InventoryHistoryAndStamps) {
                                        "FROM operational_inventory WHERE id = ?1",
                                        id)));
 
-        run_with_ids(db(), "UPDATE operational_inventory SET updated_at = '2000-01-01 00:00:00', "
-                           "verified_at = '2024-01-01' WHERE id = ?1", {id});
-        run_with_ids(db(), "UPDATE operational_inventory SET data = '{\"name\":\"x\"}' "
-                           "WHERE id = ?1", {id});
-        EXPECT_NE(ok(db().query_text("SELECT updated_at FROM operational_inventory WHERE id = ?1",
-                                     id)),
-                  "2000-01-01 00:00:00");
+        run_with_ids(db(),
+                     "UPDATE operational_inventory SET updated_at = '2000-01-01 00:00:00', "
+                     "verified_at = '2024-01-01' WHERE id = ?1",
+                     {id});
+        run_with_ids(db(),
+                     "UPDATE operational_inventory SET data = '{\"name\":\"x\"}' "
+                     "WHERE id = ?1",
+                     {id});
+        EXPECT_NE(
+            ok(db().query_text("SELECT updated_at FROM operational_inventory WHERE id = ?1", id)),
+            "2000-01-01 00:00:00");
 
         run_with_ids(db(), "UPDATE operational_inventory SET hidden = 1 WHERE id = ?1", {id});
         run_with_ids(db(), "UPDATE operational_inventory SET hidden = 1 WHERE id = ?1", {id});
@@ -310,8 +318,8 @@ TEST_F(OperationsTriggers, InventoryHistoryAndStamps) {
 
         EXPECT_THAT(history(db(), c.type, id),
                     ElementsAre("created: " + c.word + " added",
-                                "updated: " + c.word + " details updated",
-                                "hidden: Record hidden", "restored: Record restored"));
+                                "updated: " + c.word + " details updated", "hidden: Record hidden",
+                                "restored: Record restored"));
     }
 }
 
@@ -323,8 +331,7 @@ TEST_F(OperationsTriggers, CredentialChangeIsFiledUnderTheEntrysOwnType) {
     };
     const std::string changed =
         "credential_updated: Access account changed; secret values are not recorded";
-    for (const Case& c :
-         std::vector<Case>{{0, "service", "domain"}, {1, "domain", "service"}}) {
+    for (const Case& c : std::vector<Case>{{0, "service", "domain"}, {1, "domain", "service"}}) {
         SCOPED_TRACE(c.type);
         const std::int64_t id = add_entry(db(), c.kind);
         run_with_ids(db(), "UPDATE operational_inventory SET credentials = X'0102' WHERE id = ?1",
@@ -333,7 +340,8 @@ TEST_F(OperationsTriggers, CredentialChangeIsFiledUnderTheEntrysOwnType) {
                      {id});
         run_with_ids(db(), "UPDATE operational_inventory SET credentials = NULL WHERE id = ?1",
                      {id});
-        const std::string created = c.kind == 0 ? "created: Service added" : "created: Domain added";
+        const std::string created =
+            c.kind == 0 ? "created: Service added" : "created: Domain added";
         EXPECT_THAT(history(db(), c.type, id), ElementsAre(created, changed, changed));
         EXPECT_THAT(history(db(), c.other_type, id), IsEmpty());
     }
@@ -347,9 +355,9 @@ TEST_F(OperationsTriggers, VerifiedAtAloneWritesNoHistoryAndKeepsContext) {
     const std::int64_t before = history_count(db());
     ok(db().run("UPDATE operational_inventory SET verified_at = date('now') WHERE id = ?1", id));
     EXPECT_EQ(history_count(db()), before);
-    EXPECT_EQ(ok(db().query_text("SELECT verified_by FROM asset_context WHERE resource_id = ?1",
-                                 id)),
-              "ana");
+    EXPECT_EQ(
+        ok(db().query_text("SELECT verified_by FROM asset_context WHERE resource_id = ?1", id)),
+        "ana");
 }
 
 // Each case makes a resource, verifies it, applies one change and says whether the change
@@ -364,8 +372,10 @@ struct ContextCase {
 
 TEST_F(OperationsTriggers, ContextVerificationFollowsTheResource) {
     const std::vector<ContextCase> cases = {
-        {"server address", "server", 0, "UPDATE server_records SET ip_address = '10.9.9.9' "
-                                        "WHERE id = ?1", true},
+        {"server address", "server", 0,
+         "UPDATE server_records SET ip_address = '10.9.9.9' "
+         "WHERE id = ?1",
+         true},
         {"server ports", "server", 0, "UPDATE server_records SET ports = '22, 80' WHERE id = ?1",
          true},
         {"server same name", "server", 0, "UPDATE server_records SET name = name WHERE id = ?1",
@@ -377,8 +387,8 @@ TEST_F(OperationsTriggers, ContextVerificationFollowsTheResource) {
          "UPDATE businesses SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1", false},
         {"entry data", "service", 2,
          "UPDATE operational_inventory SET data = '{\"name\":\"y\"}' WHERE id = ?1", true},
-        {"entry hidden", "service", 2,
-         "UPDATE operational_inventory SET hidden = 1 WHERE id = ?1", false},
+        {"entry hidden", "service", 2, "UPDATE operational_inventory SET hidden = 1 WHERE id = ?1",
+         false},
         {"host added", "service", 2,
          "INSERT INTO operational_hosts (inventory_id, server_id) VALUES (?1, ?2)", true},
         {"host removed", "service", 3,
@@ -393,8 +403,10 @@ TEST_F(OperationsTriggers, ContextVerificationFollowsTheResource) {
         if (c.make >= 2)
             id = add_entry(db(), 0);
         if (c.make == 3)
-            run_with_ids(db(), "INSERT INTO operational_hosts (inventory_id, server_id) "
-                               "VALUES (?1, ?2)", {id, server});
+            run_with_ids(db(),
+                         "INSERT INTO operational_hosts (inventory_id, server_id) "
+                         "VALUES (?1, ?2)",
+                         {id, server});
         ok(db().run("INSERT INTO asset_context (resource_type, resource_id, verified_at, "
                     "verified_by) VALUES (?1, ?2, '2024-01-01 00:00:00', 'ana')",
                     c.type, id));
@@ -439,16 +451,16 @@ TEST_F(OperationsTriggers, ContextRowGoesWithItsResource) {
                     "(?2, ?3)",
                     c.type, other, id));
         ok(db().run(std::string("DELETE FROM ") + c.table + " WHERE id = ?1", id));
-        EXPECT_THAT(texts(db(), "SELECT resource_type FROM asset_context WHERE resource_id = ?1",
-                          id),
-                    ElementsAre(other));
+        EXPECT_THAT(
+            texts(db(), "SELECT resource_type FROM asset_context WHERE resource_id = ?1", id),
+            ElementsAre(other));
         ok(db().run("DELETE FROM asset_context"));
     }
 }
 
 // Databases of older versions, built step by step, with data added before the later steps.
 class OperationsMigration : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_db.emplace(ok(sql::Db::open(":memory:", kStoreOpenFlags)));
         ok(db().exec("PRAGMA foreign_keys = ON"));
@@ -457,7 +469,7 @@ protected:
     Status migrate(std::int64_t version) { return migrate_to(db(), std::nullopt, version); }
     std::int64_t version() { return ok(read_schema_version(db())); }
 
-private:
+  private:
     std::optional<sql::Db> m_db;
 };
 
@@ -631,9 +643,8 @@ TEST_P(Step20Partial, LaterStepsStillRun) {
     EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM operational_inventory")), 1);
     EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM resource_history WHERE action = 'baseline'")),
               0);
-    EXPECT_EQ(ok(db().query_int("SELECT count(*) FROM asset_context WHERE resource_id = ?1",
-                                entry)),
-              1);
+    EXPECT_EQ(
+        ok(db().query_int("SELECT count(*) FROM asset_context WHERE resource_id = ?1", entry)), 1);
 
     // The business triggers of both steps work on the created table.
     const std::int64_t business = add_business(db(), "Shop");
@@ -648,11 +659,9 @@ TEST_P(Step20Partial, LaterStepsStillRun) {
                 ElementsAre("null"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, Step20Partial, ::testing::Values(19, 20),
-                         [](const auto& case_info) {
-                             return case_info.param == 19 ? std::string("GuardedStep20")
-                                                     : std::string("AlreadyMarkedAt20");
-                         });
+INSTANTIATE_TEST_SUITE_P(, Step20Partial, ::testing::Values(19, 20), [](const auto& case_info) {
+    return case_info.param == 19 ? std::string("GuardedStep20") : std::string("AlreadyMarkedAt20");
+});
 
 TEST_F(OperationsMigration, Step21StartsContextFromTheEntriesVerification) {
     ok(migrate(20));

@@ -60,22 +60,23 @@ TEST(SchemaServers, LiveOperationsBecomePlannedLaunches) {
         "('Quiet release', '', '', '   ', 5, NULL),"
         "('Old teaser', 'Last year', 'X', 'Teaser', 6, '2024-01-01 00:00:00')"));
     migrate(db, 8);
-    EXPECT_EQ(
-        rows(db, "SELECT title, kind, status, priority, due_at, notes, position FROM work_items "
-                 "ORDER BY id"),
-        (std::vector<std::string>{
-            "Launch campaign|launch|planned|P2|Publish in 166 days|"
-            "Channel: Product launch · Media: X|0",
-            "Creator update|launch|planned|P2|Publish in 192 days|"
-            "Channel: Short video · Media: TikTok|1",
-            "Press note|launch|planned|P2|Publish in 208 days|"
-            "Channel: Announcement · Media: Media|2",
-            "Blog post|launch|planned|P2|Friday|Channel: Blog|3",
-            "Podcast|launch|planned|P2||Media: Audio|4",
-            "Quiet release|launch|planned|P2|||5",
-        }));
-    EXPECT_EQ(rows(db, "SELECT COUNT(*), COUNT(DISTINCT work_item_id), MAX(position), "
-                       "MIN(title = 'Confirm the work scope'), MAX(completed) FROM checklist_items"),
+    EXPECT_EQ(rows(db,
+                   "SELECT title, kind, status, priority, due_at, notes, position FROM work_items "
+                   "ORDER BY id"),
+              (std::vector<std::string>{
+                  "Launch campaign|launch|planned|P2|Publish in 166 days|"
+                  "Channel: Product launch · Media: X|0",
+                  "Creator update|launch|planned|P2|Publish in 192 days|"
+                  "Channel: Short video · Media: TikTok|1",
+                  "Press note|launch|planned|P2|Publish in 208 days|"
+                  "Channel: Announcement · Media: Media|2",
+                  "Blog post|launch|planned|P2|Friday|Channel: Blog|3",
+                  "Podcast|launch|planned|P2||Media: Audio|4",
+                  "Quiet release|launch|planned|P2|||5",
+              }));
+    EXPECT_EQ(rows(db,
+                   "SELECT COUNT(*), COUNT(DISTINCT work_item_id), MAX(position), "
+                   "MIN(title = 'Confirm the work scope'), MAX(completed) FROM checklist_items"),
               (std::vector<std::string>{"6|6|0|1|0"}));
     EXPECT_EQ(rows(db, "SELECT COUNT(*) FROM operations"), (std::vector<std::string>{"7"}));
 }
@@ -205,10 +206,10 @@ TEST(SchemaServers, DefaultSettingsKeepValuesAlreadySaved) {
               (std::vector<std::string>{"backup_retention|3", "server_default_ports|22, 443",
                                         "theme_index|0"}));
     EXPECT_EQ(rows(db, "SELECT COUNT(*) FROM app_settings"), (std::vector<std::string>{"13"}));
-    EXPECT_EQ(rows(db, "SELECT group_concat(label, ',') FROM "
-                       "(SELECT label FROM managed_tags ORDER BY position)"),
-              (std::vector<std::string>{
-                  "production,customer-facing,database,internal,needs-attention"}));
+    EXPECT_EQ(
+        rows(db, "SELECT group_concat(label, ',') FROM "
+                 "(SELECT label FROM managed_tags ORDER BY position)"),
+        (std::vector<std::string>{"production,customer-facing,database,internal,needs-attention"}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "servers/endpoints.hpp"
 #include "demo/demo_servers.hpp"
+#include "servers/endpoints.hpp"
 #include "servers/servers.hpp"
 #include "sites/sites.hpp"
 
@@ -15,7 +15,7 @@ std::int64_t count(Store& store, std::string_view table) {
 }
 
 class DemoServersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = open_memory_store();
         ASSERT_TRUE(opened) << error_message(opened.error());
@@ -45,7 +45,8 @@ TEST_F(DemoServersTest, FillsEightServersFourColumnsAndFiveSites) {
 
 TEST_F(DemoServersTest, ReseedingReplacesWhatTheUserAdded) {
     ASSERT_TRUE(seed_demo_servers(store()));
-    ASSERT_TRUE(store().db().run("INSERT INTO sites (name, url) VALUES ('Mine', 'https://mine.example')"));
+    ASSERT_TRUE(
+        store().db().run("INSERT INTO sites (name, url) VALUES ('Mine', 'https://mine.example')"));
     ASSERT_TRUE(seed_demo_servers(store()));
     EXPECT_EQ(count(store(), "server_records"), 8);
     EXPECT_EQ(count(store(), "server_custom_columns"), 4);
@@ -54,7 +55,8 @@ TEST_F(DemoServersTest, ReseedingReplacesWhatTheUserAdded) {
 }
 
 TEST_F(DemoServersTest, AFailureLeavesTheStoreAsItWas) {
-    ASSERT_TRUE(store().db().run("INSERT INTO sites (name, url) VALUES ('Mine', 'https://mine.example')"));
+    ASSERT_TRUE(
+        store().db().run("INSERT INTO sites (name, url) VALUES ('Mine', 'https://mine.example')"));
     // A trigger that refuses the fourth site makes the replacement fail half way.
     ASSERT_TRUE(store().db().exec(
         "CREATE TEMP TRIGGER refuse_status BEFORE INSERT ON sites WHEN NEW.name = 'Internal admin' "

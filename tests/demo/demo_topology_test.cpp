@@ -1,10 +1,10 @@
 #include "demo/demo_topology.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "demo/demo_servers.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/service_relations.hpp"
 #include "relationships/resource_links.hpp"
-#include "demo/demo_servers.hpp"
 #include "servers/servers.hpp"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace norva {
 namespace {
 
 class DemoTopologyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = open_memory_store();
         ASSERT_TRUE(opened) << error_message(opened.error());
@@ -48,8 +48,12 @@ protected:
     }
 
     const std::map<std::string, std::int64_t> kExpected = {
-        {"servers", 8},  {"custom columns", 4}, {"sites", 5},
-        {"businesses", 1}, {"domains", 3},      {"services", 4},
+        {"servers", 8},
+        {"custom columns", 4},
+        {"sites", 5},
+        {"businesses", 1},
+        {"domains", 3},
+        {"services", 4},
         {"responsibility records", 16},
     };
 
@@ -149,11 +153,10 @@ TEST_F(DemoTopologyTest, ResetRemovesWhatTheUserAddedAndRefillsTheSameCounts) {
                        "VALUES ('mine', 'web', '10.9.9.9', '22')"));
     Details details;
     details.name = "my service";
-    auto mine =
-        save_inventory_record(store(), 0, 0, details, {}, KeepCredentials{}, std::nullopt);
+    auto mine = save_inventory_record(store(), 0, 0, details, {}, KeepCredentials{}, std::nullopt);
     ASSERT_TRUE(mine);
-    ASSERT_TRUE(add_service_relation(store(), *mine, std::stoll(key_of("Orders API").substr(8)),
-                                     0, "mine"));
+    ASSERT_TRUE(add_service_relation(store(), *mine, std::stoll(key_of("Orders API").substr(8)), 0,
+                                     "mine"));
 
     auto reset = seed_demo_topology(store());
     ASSERT_TRUE(reset) << error_message(reset.error());

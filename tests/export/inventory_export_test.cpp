@@ -1,7 +1,7 @@
 #include "export/inventory_export.hpp"
 
-#include "support/inventory_fixture.hpp"
 #include "platform/credential_protection.hpp"
+#include "support/inventory_fixture.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ InventoryExportFilter listing(std::int32_t kind, std::string search = {},
 }
 
 class InventoryExportTest : public test::InventoryFixture {
-protected:
+  protected:
     /// An entry written straight into the table, so any text can be stored.
     std::int64_t put(std::int32_t kind, const Details& details, bool hidden = false,
                      std::vector<std::int64_t> hosts = {}) {
@@ -133,7 +133,7 @@ TEST_F(InventoryExportTest, DomainWithoutResponsibilityRecord) {
 
 TEST_F(InventoryExportTest, DocumentationStatusWords) {
     const std::vector<std::pair<std::int32_t, std::string>> cases = {
-        {0, "Not recorded"}, {1, "Unknown"}, {2, "Not applicable"},
+        {0, "Not recorded"},   {1, "Unknown"},      {2, "Not applicable"},
         {3, "Link available"}, {7, "Not recorded"}, {-1, "Not recorded"}};
     for (const auto& [state, word] : cases) {
         const std::int64_t id = put(0, named("svc" + std::to_string(state)));
@@ -185,8 +185,7 @@ TEST_F(InventoryExportTest, ListsWhatThePageFiltersList) {
         {"hidden host name is not searched", listing(0, "vault-box"), {}},
         {"responsibility owner", listing(0, "ZOË"), {"echo"}},
         {"full Unicode lowering", listing(0, "οδοΣ"), {"echo"}},
-        {"field names of the JSON text", listing(0, "pending_confirmation"),
-         {"echo", "alpha"}},
+        {"field names of the JSON text", listing(0, "pending_confirmation"), {"echo", "alpha"}},
         {"no match", listing(0, "nothing like it"), {}},
     };
     for (const FilterCase& c : cases) {
@@ -211,20 +210,21 @@ TEST_P(CsvFieldTest, QuotesAndGuardsFormulas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, CsvFieldTest,
-    ::testing::Values(
-        FieldCase{"Empty", "", "\"\""}, FieldCase{"Letter", "alpha", "\"alpha\""},
-        FieldCase{"Equals", "=1+1", "\"'=1+1\""}, FieldCase{"Plus", "+31 20", "\"'+31 20\""},
-        FieldCase{"Minus", "-5", "\"'-5\""}, FieldCase{"At", "@SUM(A1)", "\"'@SUM(A1)\""},
-        FieldCase{"BlanksThenMinus", "  -x", "\"'  -x\""},
-        FieldCase{"TabThenEquals", "\t=cmd", "\"'\t=cmd\""},
-        FieldCase{"CarriageReturnThenPlus", "\r+1", "\"'\r+1\""},
-        FieldCase{"LineFeedThenAt", "\n@x", "\"'\n@x\""},
-        FieldCase{"TabThenLetter", "\tplain", "\"\tplain\""},
-        FieldCase{"OnlyBlanks", "  \t", "\"  \t\""},
-        FieldCase{"FormulaSignInside", "a=b-c", "\"a=b-c\""},
-        FieldCase{"QuotesDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
-        FieldCase{"GuardedWithQuotes", "=\"x\"", "\"'=\"\"x\"\"\""},
-        FieldCase{"QuoteFirst", "\"=x\"", "\"\"\"=x\"\"\""}),
+    ::testing::Values(FieldCase{"Empty", "", "\"\""}, FieldCase{"Letter", "alpha", "\"alpha\""},
+                      FieldCase{"Equals", "=1+1", "\"'=1+1\""},
+                      FieldCase{"Plus", "+31 20", "\"'+31 20\""},
+                      FieldCase{"Minus", "-5", "\"'-5\""},
+                      FieldCase{"At", "@SUM(A1)", "\"'@SUM(A1)\""},
+                      FieldCase{"BlanksThenMinus", "  -x", "\"'  -x\""},
+                      FieldCase{"TabThenEquals", "\t=cmd", "\"'\t=cmd\""},
+                      FieldCase{"CarriageReturnThenPlus", "\r+1", "\"'\r+1\""},
+                      FieldCase{"LineFeedThenAt", "\n@x", "\"'\n@x\""},
+                      FieldCase{"TabThenLetter", "\tplain", "\"\tplain\""},
+                      FieldCase{"OnlyBlanks", "  \t", "\"  \t\""},
+                      FieldCase{"FormulaSignInside", "a=b-c", "\"a=b-c\""},
+                      FieldCase{"QuotesDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
+                      FieldCase{"GuardedWithQuotes", "=\"x\"", "\"'=\"\"x\"\"\""},
+                      FieldCase{"QuoteFirst", "\"=x\"", "\"\"\"=x\"\"\""}),
     [](const auto& test_info) { return test_info.param.label; });
 
 TEST_F(InventoryExportTest, GuardsFormulasInEveryColumn) {

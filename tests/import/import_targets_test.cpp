@@ -52,10 +52,12 @@ TEST(ImportTargetLists, ServerAndSiteChoices) {
 
 TEST(CountMappedTargets, ComparesByKindIdAndExactName) {
     using Kind = ServerImportTarget::Kind;
-    std::vector<ServerImportTarget> mapping{
-        {Kind::Name, 0, {}},           {Kind::Name, 0, {}},
-        ServerImportTarget::existing(3), ServerImportTarget::existing(4),
-        ServerImportTarget::new_column("Owner"), ServerImportTarget::new_column("owner")};
+    std::vector<ServerImportTarget> mapping{{Kind::Name, 0, {}},
+                                            {Kind::Name, 0, {}},
+                                            ServerImportTarget::existing(3),
+                                            ServerImportTarget::existing(4),
+                                            ServerImportTarget::new_column("Owner"),
+                                            ServerImportTarget::new_column("owner")};
     EXPECT_EQ(count_mapped_targets(mapping, {Kind::Name, 0, {}}), 2u);
     EXPECT_EQ(count_mapped_targets(mapping, {Kind::Tags, 0, {}}), 0u);
     EXPECT_EQ(count_mapped_targets(mapping, ServerImportTarget::existing(3)), 1u);

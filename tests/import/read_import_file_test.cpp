@@ -20,7 +20,7 @@ ImportErrorKind kind_of(const ImportResult<ImportTable>& result) {
 }
 
 class ReadImportFile : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path write(const std::string& name, const std::string& bytes) {
         auto path = m_dir / name;
         test::write_file(path, bytes);
@@ -50,23 +50,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DelimitedCase{"Plain", "a,b\n1,2\n", {"a", "b"}, {{"1", "2"}}},
         DelimitedCase{"ByteOrderMark", "\xEF\xBB\xBFName,IP\nx,y", {"Name", "IP"}, {{"x", "y"}}},
-        DelimitedCase{"LineEndsAndEmptyLines", "a,b\r\n\r\n1,2\r3,4\n\n", {"a", "b"},
+        DelimitedCase{"LineEndsAndEmptyLines",
+                      "a,b\r\n\r\n1,2\r3,4\n\n",
+                      {"a", "b"},
                       {{"1", "2"}, {"3", "4"}}},
-        DelimitedCase{"QuotedFields", "a,b\n\"x, \"\"y\"\"\",\"line\nbreak\"\n", {"a", "b"},
+        DelimitedCase{"QuotedFields",
+                      "a,b\n\"x, \"\"y\"\"\",\"line\nbreak\"\n",
+                      {"a", "b"},
                       {{"x, \"y\"", "line\nbreak"}}},
-        DelimitedCase{"QuoteInsideUnquotedFieldIsLiteral", "a,b\nx\"y,\"p\"q\n", {"a", "b"},
+        DelimitedCase{"QuoteInsideUnquotedFieldIsLiteral",
+                      "a,b\nx\"y,\"p\"q\n",
+                      {"a", "b"},
                       {{"x\"y", "pq"}}},
-        DelimitedCase{"ShortRowsPaddedLongRowsCut", "a,b,c\n1\n1,2,3,4\n", {"a", "b", "c"},
+        DelimitedCase{"ShortRowsPaddedLongRowsCut",
+                      "a,b,c\n1\n1,2,3,4\n",
+                      {"a", "b", "c"},
                       {{"1", "", ""}, {"1", "2", "3"}}},
         DelimitedCase{"CellsKeptUntrimmed", "a\n  x  \n", {"a"}, {{"  x  "}}},
         // Spreadsheet exports end with lines of empty cells; they are no rows.
-        DelimitedCase{"BlankRowsSkipped", "a,b,c\n1,2,3\n,,\n,  ,\n", {"a", "b", "c"},
-                      {{"1", "2", "3"}}},
-        DelimitedCase{"HeaderRules", "Name,,name,Name (2), x \n1,2,3,4,5\n",
+        DelimitedCase{
+            "BlankRowsSkipped", "a,b,c\n1,2,3\n,,\n,  ,\n", {"a", "b", "c"}, {{"1", "2", "3"}}},
+        DelimitedCase{"HeaderRules",
+                      "Name,,name,Name (2), x \n1,2,3,4,5\n",
                       {"Name", "Column 2", "name (2)", "Name (2) (2)", "x"},
                       {{"1", "2", "3", "4", "5"}}},
-        DelimitedCase{"RepeatedHeadersCount", "Name,name,NAME\n1,2,3\n",
-                      {"Name", "name (2)", "NAME (3)"}, {{"1", "2", "3"}}}),
+        DelimitedCase{"RepeatedHeadersCount",
+                      "Name,name,NAME\n1,2,3\n",
+                      {"Name", "name (2)", "NAME (3)"},
+                      {{"1", "2", "3"}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(DelimitedLimits, RefusesWhatDoesNotFit) {
@@ -115,7 +126,8 @@ TEST_F(ReadImportFile, DispatchesOnTheExtension) {
               ImportErrorKind::Spreadsheet);
     EXPECT_EQ(kind_of(read_import_file(write("fake.XLSX", "not a workbook"))),
               ImportErrorKind::Spreadsheet);
-    EXPECT_EQ(read_import_file(write("fake.XLSX", "x")).error().detail, "Cannot detect file format");
+    EXPECT_EQ(read_import_file(write("fake.XLSX", "x")).error().detail,
+              "Cannot detect file format");
 }
 
 TEST_F(ReadImportFile, SizeLimitComesBeforeTheExtension) {
@@ -139,9 +151,9 @@ std::string zip_bomb(const std::vector<std::string>& entries, std::size_t inflat
 }
 
 TEST_F(ReadImportFile, ZipBombsAreRefusedQuickly) {
-    std::string bytes = zip_bomb({"xl/workbook.xml", "xl/workbook.bin", "content.xml",
-                                  "xl/worksheets/sheet1.xml"},
-                                 80u * 1024 * 1024);
+    std::string bytes =
+        zip_bomb({"xl/workbook.xml", "xl/workbook.bin", "content.xml", "xl/worksheets/sheet1.xml"},
+                 80u * 1024 * 1024);
     ASSERT_LT(bytes.size(), kImportMaxFileBytes);
     for (const char* name : {"bomb.xlsx", "bomb.ods", "bomb.xlsb", "bomb.XLSX"}) {
         auto start = std::chrono::steady_clock::now();

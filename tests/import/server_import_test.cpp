@@ -22,7 +22,7 @@ ServerImportTarget fixed(Kind kind) {
 }
 
 class ServerImportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = open_memory_store();
         ASSERT_TRUE(opened);
@@ -39,8 +39,8 @@ protected:
     std::vector<ServerRecord> servers() { return list_active_servers(*m_store).value(); }
     std::int64_t count(std::string_view sql) { return m_store->db().query_int(sql).value(); }
     std::int64_t add_server(const std::string& name, const std::string& ip) {
-        return save_server(*m_store, std::nullopt, {name, {"t"}, ip, "22", "Production", "Active", ""},
-                           std::nullopt)
+        return save_server(*m_store, std::nullopt,
+                           {name, {"t"}, ip, "22", "Production", "Active", ""}, std::nullopt)
             .value();
     }
 
@@ -110,7 +110,8 @@ TEST_F(ServerImportTest, DuplicatePolicyDecidesByActiveAddress) {
     m_defaults.import_duplicate_policy = DuplicatePolicy::SkipExisting;
     auto skipped = run({"n", "ip"}, rows, mapping);
     ASSERT_TRUE(skipped) << message_of(skipped.error());
-    EXPECT_EQ(*skipped, 2u); // 10.0.0.1 skipped, the hidden one never matches, the second .3 skipped
+    EXPECT_EQ(*skipped,
+              2u); // 10.0.0.1 skipped, the hidden one never matches, the second .3 skipped
     EXPECT_EQ(servers().size(), 3u);
 
     m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
@@ -128,10 +129,10 @@ TEST_F(ServerImportTest, DuplicatePolicyDecidesByActiveAddress) {
 }
 
 TEST_F(ServerImportTest, RefusedRowRollsEverythingBack) {
-    auto result = run({"n", "ip", "Owner"},
-                      {{"a", "10.0.0.1", "x"}, {"b", "10.0.0.2", "y"}, {"c", "not an ip", "z"}},
-                      {fixed(Kind::Name), fixed(Kind::IpAddress),
-                       ServerImportTarget::new_column("Owner")});
+    auto result =
+        run({"n", "ip", "Owner"},
+            {{"a", "10.0.0.1", "x"}, {"b", "10.0.0.2", "y"}, {"c", "not an ip", "z"}},
+            {fixed(Kind::Name), fixed(Kind::IpAddress), ServerImportTarget::new_column("Owner")});
     ASSERT_FALSE(result);
     EXPECT_TRUE(message_of(result.error()).starts_with("Row 4: ")) << message_of(result.error());
     EXPECT_TRUE(servers().empty());
@@ -165,10 +166,9 @@ TEST_F(ServerImportTest, CustomValuesGoToNewAndExistingColumns) {
 // the row gives, then the import itself; a later import records only what it changed.
 TEST_F(ServerImportTest, HistoryRecordsEachValueTheImportWrites) {
     auto rack = save_custom_column(*m_store, std::nullopt, "Rack", "number", "1").value();
-    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress),
-                                                  ServerImportTarget::existing(rack),
-                                                  ServerImportTarget::new_column("Owner"),
-                                                  ServerImportTarget::new_column("Room")};
+    const std::vector<ServerImportTarget> mapping{
+        fixed(Kind::IpAddress), ServerImportTarget::existing(rack),
+        ServerImportTarget::new_column("Owner"), ServerImportTarget::new_column("Room")};
     auto first = run({"ip", "Rack", "Owner", "Room"},
                      {{"10.0.0.1", "", "ann", ""}, {"10.0.0.2", "7", "", "b2"}}, mapping);
     ASSERT_TRUE(first) << message_of(first.error());
@@ -185,21 +185,24 @@ TEST_F(ServerImportTest, HistoryRecordsEachValueTheImportWrites) {
     // The two pending services (default port 443 and SSH) made for each new server.
     const std::string kHosted = "Relationship added: hosted_on";
     auto summaries = [&](std::int64_t id) {
-        const std::vector<HistoryEntry> entries = list_resource_history(*m_store, "server", id).value();
+        const std::vector<HistoryEntry> entries =
+            list_resource_history(*m_store, "server", id).value();
         std::vector<std::string> out;
         for (const auto& entry : entries)
             out.insert(out.begin(), entry.summary); // listed newest first
         return out;
     };
-    EXPECT_EQ(summaries(list[0].id),
-              (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
-                                        "Server custom field added", "Server imported from a table",
-                                        "Server custom field updated", "Server custom field added",
-                                        "Server imported from a table"}));
-    EXPECT_EQ(summaries(list[1].id),
-              (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
-                                        "Server custom field updated", "Server custom field added",
-                                        "Server imported from a table"}));
+    EXPECT_EQ(
+        summaries(list[0].id),
+        (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
+                                  "Server custom field added", "Server imported from a table",
+                                  "Server custom field updated", "Server custom field added",
+                                  "Server imported from a table"}));
+    EXPECT_EQ(
+        summaries(list[1].id),
+        (std::vector<std::string>{"Server added", "Server custom field added", kHosted, kHosted,
+                                  "Server custom field updated", "Server custom field added",
+                                  "Server imported from a table"}));
 }
 
 TEST_F(ServerImportTest, NewColumnNamedLikeAHiddenOneIsAConflict) {
@@ -221,7 +224,8 @@ TEST_F(ServerImportTest, NewColumnNamedLikeAHiddenOneIsAConflict) {
 
 TEST_F(ServerImportTest, ColumnLimitCountsTheNewColumnsAndCreatesNone) {
     for (int i = 0; i < 30; ++i)
-        ASSERT_TRUE(save_custom_column(*m_store, std::nullopt, "c" + std::to_string(i), "text", ""));
+        ASSERT_TRUE(
+            save_custom_column(*m_store, std::nullopt, "c" + std::to_string(i), "text", ""));
     auto result = run({"ip", "x", "y", "z"}, {{"10.0.0.1", "", "", ""}},
                       {fixed(Kind::IpAddress), ServerImportTarget::new_column("x"),
                        ServerImportTarget::new_column("y"), ServerImportTarget::new_column("z")});

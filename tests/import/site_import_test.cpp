@@ -17,7 +17,7 @@ std::string message_of(const AppError& e) {
 }
 
 class SiteImportTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto opened = open_memory_store();
         ASSERT_TRUE(opened);
@@ -25,7 +25,8 @@ protected:
         m_defaults.environment = "production";
         m_defaults.status = "Active";
     }
-    Result<std::uint64_t> run(const Rows& rows, std::vector<T> mapping = {T::Name, T::Url, T::Tags}) {
+    Result<std::uint64_t> run(const Rows& rows,
+                              std::vector<T> mapping = {T::Name, T::Url, T::Tags}) {
         std::vector<std::string> headers;
         for (std::size_t i = 0; i < mapping.size(); ++i)
             headers.push_back("h" + std::to_string(i));
@@ -50,7 +51,8 @@ TEST_F(SiteImportTest, MappingChecks) {
         ASSERT_FALSE(result);
         EXPECT_EQ(message_of(result.error()), c.message);
     }
-    auto result = import_sites(*m_store, ImportTable{{"a"}, Rows{{"b"}}}, {T::Name, T::Url}, m_defaults);
+    auto result =
+        import_sites(*m_store, ImportTable{{"a"}, Rows{{"b"}}}, {T::Name, T::Url}, m_defaults);
     EXPECT_EQ(message_of(result.error()), "Every source column needs a mapping");
 }
 
@@ -66,7 +68,8 @@ TEST_F(SiteImportTest, ImportsWithDefaultsAndPolicy) {
     EXPECT_EQ(list[1].tags, (std::vector<std::string>{"x", "y"}));
 
     m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
-    auto updated = run({{"A2", " https://A.EXAMPLE ", ""}, {"C", "https://c.example", ""},
+    auto updated = run({{"A2", " https://A.EXAMPLE ", ""},
+                        {"C", "https://c.example", ""},
                         {"C2", "https://c.example", ""}});
     ASSERT_TRUE(updated) << message_of(updated.error());
     EXPECT_EQ(*updated, 3u);

@@ -17,7 +17,7 @@ std::filesystem::path sample(const std::string& name) {
 }
 
 class SampleWorkbooks : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::is_directory(NORVA_SPREADSHEET_SAMPLES))
             GTEST_SKIP() << "sample workbooks not found";

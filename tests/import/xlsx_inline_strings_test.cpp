@@ -97,16 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"web-01", "10.0.0.1", "443"}}},
         // Rich text runs join; a phonetic guide is no part of the text; entities and
         // character references are expanded; an empty inline string is an empty cell.
-        InlineCase{"rich_text_and_references",
-                   workbook(R"(<row r="1">)" + inline_cell("A1", "<t>Name</t>") +
-                            inline_cell("B1", "<t>Notes</t>") + R"(</row><row r="2">)" +
-                            inline_cell("A2", R"(<r><t>db</t></r><r><rPr><b/></rPr><t xml:space="preserve">-01 </t></r>)"
-                                              R"(<rPh sb="0" eb="1"><t>ディービー</t></rPh>)") +
-                            inline_cell("B2", "<t>R&amp;D &lt;eu&gt; caf&#233; &#x2713;</t>") +
-                            R"(</row><row r="3">)" + inline_cell("A3", "<t>cache</t>") +
-                            inline_cell("B3", "<t/>") + "</row>"),
-                   {"Name", "Notes"},
-                   {{"db-01 ", "R&D <eu> caf\xC3\xA9 \xE2\x9C\x93"}, {"cache", ""}}},
+        InlineCase{
+            "rich_text_and_references",
+            workbook(R"(<row r="1">)" + inline_cell("A1", "<t>Name</t>") +
+                     inline_cell("B1", "<t>Notes</t>") + R"(</row><row r="2">)" +
+                     inline_cell(
+                         "A2",
+                         R"(<r><t>db</t></r><r><rPr><b/></rPr><t xml:space="preserve">-01 </t></r>)"
+                         R"(<rPh sb="0" eb="1"><t>ディービー</t></rPh>)") +
+                     inline_cell("B2", "<t>R&amp;D &lt;eu&gt; caf&#233; &#x2713;</t>") +
+                     R"(</row><row r="3">)" + inline_cell("A3", "<t>cache</t>") +
+                     inline_cell("B3", "<t/>") + "</row>"),
+            {"Name", "Notes"},
+            {{"db-01 ", "R&D <eu> caf\xC3\xA9 \xE2\x9C\x93"}, {"cache", ""}}},
         // Rows and cells without a reference follow the one before them.
         InlineCase{"references_left_out",
                    workbook("<row>" + std::string(R"(<c t="inlineStr"><is><t>Name</t></is></c>)") +
@@ -117,16 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Name", "Role"},
                    {{"mail", "relay"}}},
         // Shared and inline strings side by side in one sheet.
-        InlineCase{"beside_shared_strings",
-                   workbook(R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)" +
-                                inline_cell("B1", "<t>Role</t>") +
-                                R"(</row><row r="2"><c r="A2" t="s"><v>1</v></c>)" +
-                                inline_cell("B2", "<t>proxy</t>") + "</row>",
-                            "worksheets/sheet1.xml",
-                            R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
-                            R"(<si><t>Name</t></si><si><t>edge-01</t></si></sst>)"),
-                   {"Name", "Role"},
-                   {{"edge-01", "proxy"}}}),
+        InlineCase{
+            "beside_shared_strings",
+            workbook(
+                R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)" + inline_cell("B1", "<t>Role</t>") +
+                    R"(</row><row r="2"><c r="A2" t="s"><v>1</v></c>)" +
+                    inline_cell("B2", "<t>proxy</t>") + "</row>",
+                "worksheets/sheet1.xml",
+                R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+                R"(<si><t>Name</t></si><si><t>edge-01</t></si></sst>)"),
+            {"Name", "Role"},
+            {{"edge-01", "proxy"}}}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(InlineStringsRefused, ADamagedSheetIsASpreadsheetError) {
@@ -145,12 +149,13 @@ TEST(WorkbookRelationships, AbsoluteTargetsBecomeRelativeToTheirSource) {
         const char* target;
         const char* relative;
     };
-    for (const Case& c : {Case{"xl/", "/xl/worksheets/sheet1.xml", "worksheets/sheet1.xml"},
-                          Case{"", "/xl/workbook.xml", "xl/workbook.xml"},
-                          Case{"xl/worksheets/", "/xl/drawings/drawing1.xml", "../drawings/drawing1.xml"},
-                          Case{"xl/worksheets/", "/docProps/core.xml", "../../docProps/core.xml"},
-                          Case{"xl/", "styles.xml", "styles.xml"},
-                          Case{"xl/worksheets/", "https://example.net/a", "https://example.net/a"}})
+    for (const Case& c :
+         {Case{"xl/", "/xl/worksheets/sheet1.xml", "worksheets/sheet1.xml"},
+          Case{"", "/xl/workbook.xml", "xl/workbook.xml"},
+          Case{"xl/worksheets/", "/xl/drawings/drawing1.xml", "../drawings/drawing1.xml"},
+          Case{"xl/worksheets/", "/docProps/core.xml", "../../docProps/core.xml"},
+          Case{"xl/", "styles.xml", "styles.xml"},
+          Case{"xl/worksheets/", "https://example.net/a", "https://example.net/a"}})
         EXPECT_EQ(relative_relationship_target(c.folder, c.target), c.relative) << c.target;
 }
 
@@ -159,11 +164,13 @@ TEST(WorkbookRelationships, AbsoluteTargetsBecomeRelativeToTheirSource) {
 TEST(WorkbookRelationships, TheRelinkedCopyLeavesTheOriginalAsItWas) {
     std::string sheet_data;
     for (int row = 1; row <= 200; ++row)
-        sheet_data += R"(<row r=")" + std::to_string(row) + R"(">)" +
-                      inline_cell("A" + std::to_string(row), "<t>web-" + std::to_string(row) + "</t>") +
-                      "</row>";
+        sheet_data +=
+            R"(<row r=")" + std::to_string(row) + R"(">)" +
+            inline_cell("A" + std::to_string(row), "<t>web-" + std::to_string(row) + "</t>") +
+            "</row>";
     for (const bool sheet_first : {false, true}) {
-        const std::string original = workbook(sheet_data, "/xl/worksheets/sheet1.xml", "", sheet_first);
+        const std::string original =
+            workbook(sheet_data, "/xl/worksheets/sheet1.xml", "", sheet_first);
         const std::string bytes = original;
         auto copy = xlsx_with_relative_targets(bytes);
         ASSERT_TRUE(copy) << import_error_message(copy.error());

@@ -42,19 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
                     SealCase{"QuotesAndBackslashes", "a\"b", "c\\d", R"(["a\"b","c\\d"])"},
                     SealCase{"ControlCharacters", "tab\tuser", std::string("nul\0x", 5),
                              "[\"tab\\u0009user\",\"nul\\u0000x\"]"},
-                    SealCase{"MultiByteKeptAsUtf8", "J\xC3\xBCrgen", "\xE2\x82\xAC", "[\"J\xC3\xBCrgen\",\"\xE2\x82\xAC\"]"}),
+                    SealCase{"MultiByteKeptAsUtf8", "J\xC3\xBCrgen", "\xE2\x82\xAC",
+                             "[\"J\xC3\xBCrgen\",\"\xE2\x82\xAC\"]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SealAccessAccountLimits, RefusesTextsPastTheirByteLimitsAndSealsAtThem) {
     test::FakeCredentialScope scope;
     const std::string at_user(kAccountUserNameMaxBytes, 'u');
     const std::string at_secret(kAccountSecretMaxBytes, 's');
-    EXPECT_TRUE(seal_access_account(platform::SecretBytes(at_user), platform::SecretBytes(at_secret)));
+    EXPECT_TRUE(
+        seal_access_account(platform::SecretBytes(at_user), platform::SecretBytes(at_secret)));
 
-    auto long_user = seal_access_account(platform::SecretBytes(at_user + "u"), platform::SecretBytes("x"));
+    auto long_user =
+        seal_access_account(platform::SecretBytes(at_user + "u"), platform::SecretBytes("x"));
     ASSERT_FALSE(long_user);
-    EXPECT_EQ(error_message(long_user.error()), "Import data is invalid: Username or password is too long");
-    EXPECT_FALSE(seal_access_account(platform::SecretBytes("x"), platform::SecretBytes(at_secret + "s")));
+    EXPECT_EQ(error_message(long_user.error()),
+              "Import data is invalid: Username or password is too long");
+    EXPECT_FALSE(
+        seal_access_account(platform::SecretBytes("x"), platform::SecretBytes(at_secret + "s")));
 }
 
 TEST(SealAccessAccountLimits, AProtectorRefusalIsReportedWithItsText) {
@@ -62,7 +67,8 @@ TEST(SealAccessAccountLimits, AProtectorRefusalIsReportedWithItsText) {
     scope.fake.fail_next = true;
     auto blob = seal_access_account(platform::SecretBytes("a"), platform::SecretBytes("b"));
     ASSERT_FALSE(blob);
-    EXPECT_NE(error_message(blob.error()).find(test::FakeCredentialProtector::kLockedText), std::string::npos);
+    EXPECT_NE(error_message(blob.error()).find(test::FakeCredentialProtector::kLockedText),
+              std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "inventory/inventory.hpp"
 
-#include "support/inventory_fixture.hpp"
 #include "platform/credential_protection.hpp"
+#include "support/inventory_fixture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -64,8 +64,8 @@ std::vector<Include> quoted_includes(const fs::path& root) {
             ++number;
             std::smatch match;
             if (std::regex_search(text, match, quoted))
-                found.push_back({fs::relative(entry.path(), root).generic_string(), number,
-                                 match[1].str()});
+                found.push_back(
+                    {fs::relative(entry.path(), root).generic_string(), number, match[1].str()});
         }
     }
     std::sort(found.begin(), found.end(),
@@ -90,8 +90,8 @@ TEST(CoreLayers, EveryIncludeGoesToItsOwnFolderOrOneBelow) {
         const std::string to = first_component(include.target);
         if (to == from || rule->second.contains(to))
             continue;
-        wrong << include.file << ":" << include.line << " includes \"" << include.target
-              << "\" (" << from << " may include only its own folder"
+        wrong << include.file << ":" << include.line << " includes \"" << include.target << "\" ("
+              << from << " may include only its own folder"
               << (rule->second.empty() ? "" : " and the ones below it") << ")\n";
     }
     EXPECT_EQ(wrong.str(), "");

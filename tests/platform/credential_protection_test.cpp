@@ -42,8 +42,8 @@ TEST_P(CredentialSize, IsCheckedBeforeTheServiceIsAsked) {
 INSTANTIATE_TEST_SUITE_P(, CredentialSize,
                          ::testing::Values(SizeCase{"Empty", 0, false}, SizeCase{"One", 1, true},
                                            SizeCase{"Largest", kMaxProtectedCredentialBytes, true},
-                                           SizeCase{"OneTooMany",
-                                                    kMaxProtectedCredentialBytes + 1, false}),
+                                           SizeCase{"OneTooMany", kMaxProtectedCredentialBytes + 1,
+                                                    false}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(CredentialProtection, OneArgumentFormsFixTheDirection) {

@@ -13,7 +13,7 @@ namespace {
 
 /// Keys in memory, with switches for the keyring's failures.
 class MemoryKeyStore final : public AccountKeyStore {
-public:
+  public:
     std::expected<std::vector<AccountKey>, KeyStoreFailure> load_keys() override {
         ++loads;
         if (load_failure)
@@ -38,12 +38,14 @@ public:
     int stores = 0;
 };
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 const std::string kAccount = R"(["admin","correct horse"])";
 
 class KeyringProtectorTest : public ::testing::Test {
-protected:
+  protected:
     ProtectionResult protect(std::span<const std::uint8_t> in) {
         return m_protector.transform(in, ProtectionDirection::Protect);
     }
@@ -117,8 +119,9 @@ TEST_F(KeyringProtectorTest, SealsWithTheFirstKeyAndOpensWithAnyStoredOne) {
     // A second key appears before the first (as after two processes raced to create one).
     auto newer = AccountKey::generate();
     ASSERT_TRUE(newer.has_value());
-    m_keys.stored.insert(m_keys.stored.begin(),
-                         std::vector<std::uint8_t>(newer->data(), newer->data() + kAccountKeyBytes));
+    m_keys.stored.insert(
+        m_keys.stored.begin(),
+        std::vector<std::uint8_t>(newer->data(), newer->data() + kAccountKeyBytes));
     const auto new_blob = sealed("second");
 
     for (const auto& blob : {old_blob, new_blob})
@@ -151,13 +154,12 @@ TEST_P(KeyringFailure, GivesItsTextAndNoBlob) {
 
 INSTANTIATE_TEST_SUITE_P(
     , KeyringFailure,
-    ::testing::Values(
-        FailureCase{"LockedOrMissing", KeyStoreFailure::Unavailable, std::nullopt,
-                    kKeyringUnavailableText},
-        FailureCase{"KeyItemIsNotAKey", KeyStoreFailure::InvalidKey, std::nullopt,
-                    kKeyringInvalidBufferText},
-        FailureCase{"RefusesTheNewKey", std::nullopt, KeyStoreFailure::Unavailable,
-                    kKeyringUnavailableText}),
+    ::testing::Values(FailureCase{"LockedOrMissing", KeyStoreFailure::Unavailable, std::nullopt,
+                                  kKeyringUnavailableText},
+                      FailureCase{"KeyItemIsNotAKey", KeyStoreFailure::InvalidKey, std::nullopt,
+                                  kKeyringInvalidBufferText},
+                      FailureCase{"RefusesTheNewKey", std::nullopt, KeyStoreFailure::Unavailable,
+                                  kKeyringUnavailableText}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(KeyringProtectorTest, OpeningWithoutAStoredKeyCreatesNone) {

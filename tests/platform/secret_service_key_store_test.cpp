@@ -60,7 +60,7 @@ std::string keyring_unusable() {
 }
 
 class SecretServiceKeyring : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static const std::string unusable = keyring_unusable();
         if (!unusable.empty())
@@ -81,8 +81,8 @@ protected:
     int stored_items() const {
         GHashTable* attributes = attributes_of(m_profile);
         GError* error = nullptr;
-        GList* items = secret_password_searchv_sync(stored_schema(), attributes,
-                                                    SECRET_SEARCH_ALL, nullptr, &error);
+        GList* items = secret_password_searchv_sync(stored_schema(), attributes, SECRET_SEARCH_ALL,
+                                                    nullptr, &error);
         g_clear_error(&error);
         g_hash_table_unref(attributes);
         const int count = static_cast<int>(g_list_length(items));
@@ -93,15 +93,18 @@ protected:
     std::string m_profile;
 };
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST_F(SecretServiceKeyring, RoundTripCreatesTheKeyItemOnce) {
     SecretServiceKeyStore keys(m_profile);
     KeyringProtector protector(keys);
     ASSERT_EQ(stored_items(), 0);
     // Opening before any key exists fails and creates none.
-    EXPECT_EQ(protector.transform(bytes("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"),
-                                  ProtectionDirection::Unprotect)
+    EXPECT_EQ(protector
+                  .transform(bytes("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"),
+                             ProtectionDirection::Unprotect)
                   .error(),
               kKeyringUnavailableText);
     EXPECT_EQ(stored_items(), 0);
@@ -145,9 +148,8 @@ TEST_F(SecretServiceKeyring, AnotherProfilesBlobAndGarbleAreRefused) {
 
     std::vector<std::uint8_t> garbled(own->bytes().begin(), own->bytes().end());
     garbled.at(garbled.size() / 2) ^= 0x40;
-    for (const auto& blob : {std::vector<std::uint8_t>(foreign->bytes().begin(),
-                                                       foreign->bytes().end()),
-                             garbled}) {
+    for (const auto& blob :
+         {std::vector<std::uint8_t>(foreign->bytes().begin(), foreign->bytes().end()), garbled}) {
         auto result = protector.transform(blob, ProtectionDirection::Unprotect);
         ASSERT_FALSE(result.has_value());
         EXPECT_EQ(result.error(), kKeyringUnavailableText);
@@ -174,9 +176,9 @@ TEST_F(SecretServiceKeyring, ServiceInstalledForTheEntryPointsHonoursTheSizeLimi
                       "Invalid protected credential size");
         }
     }
-    EXPECT_EQ(protect_credentials(std::vector<std::uint8_t>(kMaxProtectedCredentialBytes + 1))
-                  .error(),
-              "Invalid protected credential size");
+    EXPECT_EQ(
+        protect_credentials(std::vector<std::uint8_t>(kMaxProtectedCredentialBytes + 1)).error(),
+        "Invalid protected credential size");
     EXPECT_EQ(stored_items(), 1);
 }
 

@@ -1,9 +1,9 @@
 #include "relationships/link_effects.hpp"
 
-#include "inventory/details_validation.hpp"
-#include "support/inventory_fixture.hpp"
-#include "inventory/service_relations.hpp"
 #include "businesses/businesses.hpp"
+#include "inventory/details_validation.hpp"
+#include "inventory/service_relations.hpp"
+#include "support/inventory_fixture.hpp"
 
 #include <gtest/gtest.h>
 

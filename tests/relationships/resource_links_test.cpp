@@ -1,7 +1,7 @@
 #include "relationships/resource_links.hpp"
 
-#include "support/inventory_fixture.hpp"
 #include "businesses/businesses.hpp"
+#include "support/inventory_fixture.hpp"
 
 #include <gtest/gtest.h>
 

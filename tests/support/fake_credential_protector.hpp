@@ -10,7 +10,7 @@ namespace norva::test {
 /// byte, so protected bytes never equal the plain ones and a foreign blob fails to open.
 /// `fail_next` makes the next call fail as a locked keyring would.
 class FakeCredentialProtector final : public platform::CredentialProtector {
-public:
+  public:
     platform::ProtectionResult transform(std::span<const std::uint8_t> input,
                                          platform::ProtectionDirection direction) override {
         ++calls;
@@ -42,11 +42,11 @@ public:
 
 /// Installs a fresh fake for the lifetime of a test.
 class FakeCredentialScope {
-public:
+  public:
     FakeCredentialScope() : m_scope(fake) {}
     FakeCredentialProtector fake;
 
-private:
+  private:
     platform::ScopedCredentialProtector m_scope;
 };
 

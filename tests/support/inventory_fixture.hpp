@@ -1,8 +1,8 @@
 #pragma once
 
-#include "inventory/inventory.hpp"
 #include "base/json_records.hpp"
 #include "db/store.hpp"
+#include "inventory/inventory.hpp"
 #include "support/fake_credential_protector.hpp"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "tables/inventory_page.hpp"
 
-#include "support/inventory_fixture.hpp"
+#include "base/json_records.hpp"
 #include "inventory/service_relations.hpp"
 #include "platform/credential_protection.hpp"
-#include "base/json_records.hpp"
+#include "support/inventory_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -226,8 +226,7 @@ TEST_F(InventoryPageRefresh, TheCacheReadsAgainAfterAnyWriteAndFollowsTheOpenEnt
     const std::int64_t added = add_service("cache", {host});
     ASSERT_TRUE(cache.load(store(), input));
     EXPECT_TRUE(find_open_inventory_entry(cache.data().entries, added));
-    const InventoryListing listing =
-        build_inventory_listing(cache.data(), cache.prepared(), input);
+    const InventoryListing listing = build_inventory_listing(cache.data(), cache.prepared(), input);
     EXPECT_EQ(listing.rows.size(), 3u);
 
     // A failure leaves nothing to reuse; once mended, everything is read again.
@@ -247,7 +246,9 @@ struct SaveCase {
     std::function<Result<std::int64_t>(class SavedEntryInCache&)> save;
 };
 
-void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SavedEntryInCache : public test::InventoryFixture,
                           public ::testing::WithParamInterface<SaveCase> {
@@ -325,8 +326,8 @@ const SaveCase kSaveCases[] = {
      }},
     {"RenamedParentDomain",
      [](SavedEntryInCache& t) {
-         return t.save_with(t.zone, 1,
-                            t.edited(t.zone, [](Details& d) { d.name = "example.net"; }), {});
+         return t.save_with(t.zone, 1, t.edited(t.zone, [](Details& d) { d.name = "example.net"; }),
+                            {});
      }},
     {"ChildDomainMovedOut",
      [](SavedEntryInCache& t) {

@@ -80,8 +80,8 @@ TEST(ServerSearch, FilterUsesFullLowerCase) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"capital final sigma found by the small final sigma",
-         "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3 1", "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", true},
+        {"capital final sigma found by the small final sigma", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3 1",
+         "\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", true},
         {"capital search finds the capital name", "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3",
          "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", true},
         {"dotted capital I found by itself", "\xC4\xB0zmir", "\xC4\xB0ZM", true},

@@ -66,8 +66,8 @@ TEST(SiteColumns, FittingGrowsColumnsToTheirWidestValue) {
         // 30 characters: 8 × 30 + 36 = 276.
         SiteRowData{.name = std::string(30, 'n'), .url = "https://a.example"},
         // 20 Cyrillic letters are 40 bytes but 20 characters: 8 × 20 + 36 = 196.
-        SiteRowData{.environment = cyrillic(20), .name = "short",
-                    .url = "https://" + std::string(40, 'u')},
+        SiteRowData{
+            .environment = cyrillic(20), .name = "short", .url = "https://" + std::string(40, 'u')},
         // Far too long: clamped to 420.
         SiteRowData{.purpose = std::string(200, 'p'), .tags = "a, b"},
     };

@@ -1,7 +1,7 @@
 #include "work/work_items.hpp"
 
-#include "work/work_checklist.hpp"
 #include "support/work_fixture.hpp"
+#include "work/work_checklist.hpp"
 
 #include <gtest/gtest.h>
 

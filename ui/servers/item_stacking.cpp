@@ -12,14 +12,12 @@ bool are_siblings(const QQuickItem* item, const QQuickItem* sibling) {
 
 } // namespace
 
-void ItemStacking::place_before(QQuickItem* item, QQuickItem* sibling) const
-{
+void ItemStacking::place_before(QQuickItem* item, QQuickItem* sibling) const {
     if (are_siblings(item, sibling))
         item->stackBefore(sibling);
 }
 
-void ItemStacking::place_after(QQuickItem* item, QQuickItem* sibling) const
-{
+void ItemStacking::place_after(QQuickItem* item, QQuickItem* sibling) const {
     if (are_siblings(item, sibling))
         item->stackAfter(sibling);
 }

@@ -14,7 +14,7 @@ class ItemStacking : public QObject {
     QML_ELEMENT
     QML_SINGLETON
 
-public:
+  public:
     using QObject::QObject;
 
     /// Moves `item` directly before `sibling` in their parent's children. Does nothing when

@@ -1,10 +1,10 @@
 #include "shell/clipboard_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "base/text.hpp"
 #include "shell/endpoint_address.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "base/text.hpp"
 
 #include <QByteArray>
 #include <QPointer>
@@ -56,7 +56,8 @@ void ClipboardController::copy_secret(bool secret) {
     // left behind in freed memory. The clean-up needs no window: it runs even after the
     // window has closed.
     QByteArray utf8 = text.toUtf8();
-    auto copied = std::make_shared<platform::SecretBytes>(std::string_view(utf8.data(), utf8.size()));
+    auto copied =
+        std::make_shared<platform::SecretBytes>(std::string_view(utf8.data(), utf8.size()));
     platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
     Clipboard& clipboard = m_services.clipboard;
     m_services.timers.single_shot(kSecretClipboardLifetime, [&clipboard, copied] {

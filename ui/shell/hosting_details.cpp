@@ -1,8 +1,8 @@
 #include "shell/hosting_details.hpp"
 
+#include "base/text.hpp"
 #include "inventory/inventory.hpp"
 #include "relationships/resource_history.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <iterator>

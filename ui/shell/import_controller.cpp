@@ -1,12 +1,12 @@
 #include "shell/import_controller.hpp"
 
+#include "base/atomic_file.hpp"
+#include "db/settings.hpp"
+#include "import/server_import.hpp"
+#include "import/site_import.hpp"
 #include "shell/import_mapping.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "base/atomic_file.hpp"
-#include "import/server_import.hpp"
-#include "import/site_import.hpp"
-#include "db/settings.hpp"
 
 #include <QFile>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/app_error.hpp"
+#include "import/import_table.hpp"
+#include "servers/servers.hpp"
 #include "shell/import_file_dialogs.hpp"
 #include "shell/import_file_loader.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
-#include "import/import_table.hpp"
-#include "servers/servers.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>

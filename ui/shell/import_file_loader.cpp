@@ -1,7 +1,7 @@
 #include "shell/import_file_loader.hpp"
 
-#include "shell/import_mapping.hpp"
 #include "import/read_import_file.hpp"
+#include "shell/import_mapping.hpp"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,16 +1,16 @@
 #include "shell/inventory_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "export/inventory_export.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_labels.hpp"
-#include "tables/inventory_page.hpp"
 #include "inventory/service_address.hpp"
 #include "shell/inventory_models.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/service_links.hpp"
 #include "shell/status_line.hpp"
-#include "export/inventory_export.hpp"
+#include "tables/inventory_page.hpp"
 #include "tables/table_rows.hpp"
 
 #include <QPointer>
@@ -134,8 +134,8 @@ void InventoryController::install_page(const InventoryPageInput& input) {
                        .search = input.search,
                        .server_filter = input.server_filter,
                        .show_hidden = input.show_hidden,
-                       .sort_key = input.tab_kind == 0 ? input.service_sort_key
-                                                       : input.domain_sort_key};
+                       .sort_key =
+                           input.tab_kind == 0 ? input.service_sort_key : input.domain_sort_key};
     if (m_listed != listing) {
         InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
         if (!m_listing_shown || m_listing_shown->rows != built.rows ||

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tables/inventory_page.hpp"
+#include "base/app_error.hpp"
 #include "shell/credential_lock.hpp"
 #include "shell/navigation.hpp"
 #include "shell/page_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
+#include "tables/inventory_page.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>
@@ -27,8 +27,8 @@ class InventoryController : public QObject, public PageController {
     Q_OBJECT
 
   public:
-    InventoryController(ui::AppWindowState& window, Workspace& workspace,
-                        PlatformServices services, QObject* parent = nullptr);
+    InventoryController(ui::AppWindowState& window, Workspace& workspace, PlatformServices services,
+                        QObject* parent = nullptr);
 
     /// Rebuild the tables, the server picker (only while it is empty), the relation targets
     /// and the open entry's relations from the store and the window's inputs. Everything is

@@ -83,8 +83,7 @@ Details details_from_record(const ui::InventoryRecord& record) {
 }
 
 InventoryEditorController::InventoryEditorController(ui::AppWindowState& window,
-                                                     Workspace& workspace,
-                                                     ui::TimerFactory& timers,
+                                                     Workspace& workspace, ui::TimerFactory& timers,
                                                      InventoryEditorHooks hooks, QObject* parent)
     : QObject(parent), m_window(window), m_workspace(workspace), m_hooks(std::move(hooks)),
       m_record_kind(window.inventory_record().kind) {
@@ -118,9 +117,9 @@ void InventoryEditorController::save_entry() {
     std::optional<platform::CredentialSession> credential_session(std::in_place);
     CredentialChange credentials = KeepCredentials{};
     if (record.kind == 0) {
-        Result<CredentialChange> change = credential_change_from_form(
-            m_window.remove_saved_account(), m_window.account_user_name(),
-            m_window.account_secret());
+        Result<CredentialChange> change =
+            credential_change_from_form(m_window.remove_saved_account(),
+                                        m_window.account_user_name(), m_window.account_secret());
         if (!change) {
             show_status(m_window, change.error());
             return;
@@ -215,8 +214,8 @@ void InventoryEditorController::add_relation() {
 }
 
 void InventoryEditorController::remove_relation(qint64 relation_id) {
-    const Status removed = delete_service_relation(m_workspace.store(), relation_id,
-                                                   m_window.inventory_record().id);
+    const Status removed =
+        delete_service_relation(m_workspace.store(), relation_id, m_window.inventory_record().id);
     if (!removed) {
         show_status(m_window, removed.error());
         return;

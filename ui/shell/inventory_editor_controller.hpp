@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/app_error.hpp"
+#include "db/store.hpp"
 #include "inventory/inventory.hpp"
 #include "shell/credential_lock.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
-#include "db/store.hpp"
 #include "window/app_window_state.hpp"
 #include "window/timer_factory.hpp"
 

@@ -9,7 +9,8 @@ QList<ui::InventoryChoice> window_choices(std::span<const InventoryChoice> choic
     QList<ui::InventoryChoice> out;
     out.reserve(static_cast<qsizetype>(choices.size()));
     for (const InventoryChoice& choice : choices)
-        out.append({.label = to_qstring(choice.label), .id = choice.id, .selected = choice.selected});
+        out.append(
+            {.label = to_qstring(choice.label), .id = choice.id, .selected = choice.selected});
     return out;
 }
 

@@ -39,7 +39,6 @@ void install_inventory_listing(ui::AppWindowState& window, const InventoryListin
 /// the view carries one.
 void install_inventory_panel(ui::AppWindowState& window, const InventoryPanelView& panel);
 /// Write the relation targets (the entries the open one can be related to) into the window.
-void install_relation_targets(ui::AppWindowState& window,
-                              std::span<const InventoryChoice> choices);
+void install_relation_targets(ui::AppWindowState& window, std::span<const InventoryChoice> choices);
 
 } // namespace norva::shell

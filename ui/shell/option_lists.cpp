@@ -1,8 +1,8 @@
 #include "shell/option_lists.hpp"
 
-#include "shell/qt_text.hpp"
 #include "db/options.hpp"
 #include "servers/servers.hpp"
+#include "shell/qt_text.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,10 @@
 #include "shell/options_controller.hpp"
 
+#include "db/options.hpp"
+#include "db/settings.hpp"
 #include "shell/option_lists.hpp"
 #include "shell/preferences.hpp"
 #include "shell/qt_text.hpp"
-#include "db/options.hpp"
-#include "db/settings.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -114,8 +114,8 @@ Status OptionsController::load_views() {
 void OptionsController::add_priority_option(const QString& label) {
     QStringList listed = m_window.priority_option_labels();
     const std::optional<QString> added = new_value_label(label, listed);
-    if (!added || !norva::add_priority_option(m_workspace.store(), to_utf8(*added),
-                                              kNewPriorityColour))
+    if (!added ||
+        !norva::add_priority_option(m_workspace.store(), to_utf8(*added), kNewPriorityColour))
         return;
     listed.append(*added);
     m_window.set_priority_option_labels(listed);

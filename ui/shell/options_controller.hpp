@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/workspace.hpp"
 #include "base/app_error.hpp"
+#include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>

@@ -1,11 +1,11 @@
 #include "shell/ports_controller.hpp"
 
+#include "base/text.hpp"
 #include "servers/endpoints.hpp"
 #include "shell/endpoint_address.hpp"
 #include "shell/hosting_details.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "base/text.hpp"
 
 #include <optional>
 #include <string_view>

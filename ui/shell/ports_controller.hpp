@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/app_error.hpp"
 #include "servers/ports_dialog.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "shell/server_columns.hpp"
 
-#include "shell/qt_text.hpp"
 #include "db/settings.hpp"
+#include "shell/qt_text.hpp"
 #include "tables/column_widths.hpp"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "shell/server_editor.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "base/text.hpp"
+#include "db/options.hpp"
 #include "shell/option_lists.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/status_line.hpp"
-#include "db/options.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <string_view>

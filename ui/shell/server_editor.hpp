@@ -1,7 +1,7 @@
 #pragma once
 
-#include "servers/servers.hpp"
 #include "db/store.hpp"
+#include "servers/servers.hpp"
 #include "window/app_window_state.hpp"
 
 namespace norva::shell {

@@ -1,14 +1,14 @@
 #include "shell/servers_controller.hpp"
 
+#include "base/text.hpp"
+#include "db/settings.hpp"
+#include "servers/servers.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/server_cells.hpp"
 #include "shell/server_columns.hpp"
 #include "shell/server_editor.hpp"
 #include "shell/status_line.hpp"
-#include "servers/servers.hpp"
-#include "db/settings.hpp"
-#include "base/text.hpp"
 
 #include <algorithm>
 #include <cstdint>

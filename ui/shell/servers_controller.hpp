@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/app_error.hpp"
 #include "shell/navigation.hpp"
 #include "shell/page_controller.hpp"
 #include "shell/servers_refresh.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
 #include "tables/list_state.hpp"
 #include "window/app_window_state.hpp"
 

@@ -1,9 +1,9 @@
 #include "shell/servers_refresh.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "servers/servers.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
-#include "servers/servers.hpp"
 #include "tables/column_widths.hpp"
 #include "tables/server_search.hpp"
 #include "tables/servers_page.hpp"

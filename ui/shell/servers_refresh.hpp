@@ -2,8 +2,8 @@
 
 #include "asset_context/asset_context.hpp"
 #include "base/app_error.hpp"
-#include "servers/servers.hpp"
 #include "db/store.hpp"
+#include "servers/servers.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 #include "tables/server_search.hpp"

@@ -1,12 +1,12 @@
 #include "shell/settings_controller.hpp"
 
+#include "db/backups.hpp"
+#include "db/options.hpp"
+#include "db/settings.hpp"
+#include "servers/servers.hpp"
 #include "shell/preferences.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "db/backups.hpp"
-#include "db/options.hpp"
-#include "servers/servers.hpp"
-#include "db/settings.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +21,7 @@ constexpr std::string_view kNewChoiceColour = "slate";
 
 std::string_view custom_value_type(int index) {
     static constexpr std::array<std::string_view, 5> kTypes{"text", "number", "date", "url",
-                                                             "boolean"};
+                                                            "boolean"};
     return index >= 1 && index <= 4 ? kTypes[static_cast<std::size_t>(index)] : kTypes[0];
 }
 
@@ -70,9 +70,8 @@ void SettingsController::save_preferences(int theme_index, int font_size_step, i
     preferences.fit_columns_on_open = fit_columns_on_open;
     preferences.site_fit_columns_on_open = site_fit_columns_on_open;
     preferences.import_duplicate_policy = duplicate_policy(import_duplicate_policy);
-    preferences.backup_retention = static_cast<unsigned>(
-        std::clamp(backup_retention, static_cast<int>(kMinBackupsKept),
-                   static_cast<int>(kMaxBackupsKept)));
+    preferences.backup_retention = static_cast<unsigned>(std::clamp(
+        backup_retention, static_cast<int>(kMinBackupsKept), static_cast<int>(kMaxBackupsKept)));
     if (Status saved = save_settings(m_workspace.store(), preferences); !saved) {
         show_status(m_window, saved.error());
         return;
@@ -135,9 +134,9 @@ void SettingsController::add_tag_suggestion(const QString& tag) {
 }
 
 void SettingsController::add_custom_column(const QString& name, int value_type) {
-    Result<std::int64_t> added = save_custom_column(m_workspace.store(), std::nullopt,
-                                                    to_utf8(name), custom_value_type(value_type),
-                                                    std::string_view{});
+    Result<std::int64_t> added =
+        save_custom_column(m_workspace.store(), std::nullopt, to_utf8(name),
+                           custom_value_type(value_type), std::string_view{});
     if (!added) {
         show_status(m_window, added.error());
         return;

@@ -1,9 +1,9 @@
 #include "shell/shell.hpp"
 
-#include "shell/qt_text.hpp"
-#include "shell/server_columns.hpp"
 #include "db/options.hpp"
 #include "db/settings.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/server_columns.hpp"
 
 #include <utility>
 #include <vector>
@@ -53,16 +53,15 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_clipboard(window, services), m_ports(window, workspace, m_servers),
       m_inventory(window, workspace, services),
-      m_inventory_editor(window, workspace, services.timers,
-                         {.refresh_page = [this] { return m_inventory.refresh(); },
-                          .open_entry = [this](std::int64_t id) {
-                              return m_inventory.open_entry(id);
-                          },
-                          .entry_saved =
-                              [this](std::int64_t id, const StoreChangeMark& before,
-                                     const StoreChangeMark& after) {
-                                  m_inventory.entry_saved(id, before, after);
-                              }}),
+      m_inventory_editor(
+          window, workspace, services.timers,
+          {.refresh_page = [this] { return m_inventory.refresh(); },
+           .open_entry = [this](std::int64_t id) { return m_inventory.open_entry(id); },
+           .entry_saved =
+               [this](std::int64_t id, const StoreChangeMark& before,
+                      const StoreChangeMark& after) {
+                   m_inventory.entry_saved(id, before, after);
+               }}),
       m_settings(window, workspace, m_options, m_servers),
       m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
     m_import.set_sites_refresh([this] { return m_sites.refresh(); });

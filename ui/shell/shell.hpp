@@ -1,9 +1,10 @@
 #pragma once
 
+#include "base/app_error.hpp"
 #include "shell/clipboard_controller.hpp"
+#include "shell/import_controller.hpp"
 #include "shell/inventory_controller.hpp"
 #include "shell/inventory_editor_controller.hpp"
-#include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -13,7 +14,6 @@
 #include "shell/sites_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
-#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 namespace norva::shell {

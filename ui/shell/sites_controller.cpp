@@ -30,8 +30,7 @@ void install_site_column_widths(ui::AppWindowState& window, std::span<const floa
 
 } // namespace
 
-SitesController::SitesController(ui::AppWindowState& window, Workspace& workspace,
-                                 QObject* parent)
+SitesController::SitesController(ui::AppWindowState& window, Workspace& workspace, QObject* parent)
     : QObject(parent), m_window(window), m_workspace(workspace) {
     connect(&window, &Window::site_search_changed_requested, this,
             &SitesController::search_changed);
@@ -41,8 +40,7 @@ SitesController::SitesController(ui::AppWindowState& window, Workspace& workspac
     connect(&window, &Window::save_site_requested, this, &SitesController::save_site);
     connect(&window, &Window::hide_site_requested, this, &SitesController::hide_site);
     connect(&window, &Window::restore_site_requested, this, &SitesController::restore_site);
-    connect(&window, &Window::resize_site_column_requested, this,
-            &SitesController::resize_column);
+    connect(&window, &Window::resize_site_column_requested, this, &SitesController::resize_column);
     connect(&window, &Window::fit_site_columns_requested, this, &SitesController::fit_columns);
     connect(&window, &Window::open_site_cell_editor_requested, this,
             &SitesController::open_cell_editor);
@@ -82,8 +80,8 @@ void SitesController::show_hidden(bool show) {
 void SitesController::reset_site_form() {
     // A new site starts on the choice marked default, as a new server does; with no choice
     // at all the fields stay empty and the save says what is missing.
-    const QString environment =
-        new_record_choice(m_workspace.store(), "environment", m_window.environment_choice_labels(), "");
+    const QString environment = new_record_choice(m_workspace.store(), "environment",
+                                                  m_window.environment_choice_labels(), "");
     const QString status =
         new_record_choice(m_workspace.store(), "status", m_window.status_choice_labels(), "");
     m_window.set_editing_site_id(0);

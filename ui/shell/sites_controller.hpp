@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/app_error.hpp"
 #include "shell/page_controller.hpp"
 #include "shell/sites_refresh.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 #include "window/app_window_state.hpp"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/app_error.hpp"
-#include "sites/sites.hpp"
 #include "db/store.hpp"
+#include "sites/sites.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 #include "window/app_window_state.hpp"

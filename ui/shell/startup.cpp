@@ -1,11 +1,11 @@
 #include "shell/startup.hpp"
 
+#include "db/store.hpp"
+#include "demo/demo_topology.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "demo/demo_topology.hpp"
-#include "db/store.hpp"
 
 #include <QGuiApplication>
 #include <QIcon>

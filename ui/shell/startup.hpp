@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/platform_services.hpp"
 #include "base/app_error.hpp"
+#include "shell/platform_services.hpp"
 #include "window/app_window_state.hpp"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "shell/workspace_controller.hpp"
 
+#include "db/backups.hpp"
 #include "shell/connections_state.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
-#include "db/backups.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/app_error.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/workspace.hpp"
-#include "base/app_error.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QObject>

@@ -8,8 +8,7 @@
 
 namespace norva::ui {
 
-RowListModel::RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows,
-                           QObject* parent)
+RowListModel::RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows, QObject* parent)
     : QAbstractListModel(parent), m_row_type(&row_type), m_rows(std::move(rows)) {}
 
 int RowListModel::rowCount(const QModelIndex& parent) const {

@@ -22,7 +22,9 @@ void check(bool ok, const char* what) {
     ++(ok ? g_passed : g_failed);
 }
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 bool fails_with(const ProtectionResult& result, std::string_view text) {
     return !result.has_value() && result.error() == text;
@@ -63,8 +65,8 @@ constexpr auto watched_protect = &watched<&CryptProtectData, LPCWSTR>;
 constexpr auto watched_unprotect = &watched<&CryptUnprotectData, LPWSTR*>;
 
 // A service that succeeds with the output set up in `g_watch` (possibly no buffer).
-BOOL WINAPI odd_protect(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*,
-                        DWORD, DATA_BLOB* out) {
+BOOL WINAPI odd_protect(DATA_BLOB*, LPCWSTR, DATA_BLOB*, PVOID, CRYPTPROTECT_PROMPTSTRUCT*, DWORD,
+                        DATA_BLOB* out) {
     out->pbData = g_watch.fake_output;
     out->cbData = g_watch.fake_size;
     return TRUE;

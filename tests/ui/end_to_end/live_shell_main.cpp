@@ -8,10 +8,10 @@
 // The module `NorvaTest` offers one helper, `TestStore`:
 //   server_names(hidden)  the names of the stored servers, read over a connection of its own;
 //   add_server(...)       a server written straight into the store, then the page refreshed.
+#include "db/store.hpp"
+#include "servers/servers.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "servers/servers.hpp"
-#include "db/store.hpp"
 #include "support/fake_platform.hpp"
 #include "support/quick_test_platform.hpp"
 #include "support/temp_dir.hpp"
@@ -64,8 +64,9 @@ class StoreProbe : public QObject {
         std::vector<std::string> tag_list;
         for (const QString& tag : tags)
             tag_list.push_back(tag.toStdString());
-        ServerInput input{name.toStdString(), tag_list, ip_address.toStdString(), "22",
-                          "Production",       "Active", ""};
+        ServerInput input{
+            name.toStdString(), tag_list, ip_address.toStdString(), "22", "Production",
+            "Active",           ""};
         Result<std::int64_t> saved =
             save_server(m_live.workspace.store(), std::nullopt, input, std::nullopt);
         return saved.has_value() && m_live.shell.servers().refresh().has_value();

@@ -77,7 +77,8 @@ TEST_F(InventoryPageActions, AFailedOpeningLeavesThePreviousEntryWhole) {
         {"unreadable responsibility data",
          [](InventoryShell& t, std::int64_t other) {
              t.run_sql("INSERT INTO asset_context (resource_type, resource_id, data) VALUES "
-                       "('service', " + std::to_string(other) + ", '{\"unknown\":1}')");
+                       "('service', " +
+                       std::to_string(other) + ", '{\"unknown\":1}')");
              return other;
          },
          ""},
@@ -162,7 +163,8 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
         {"a written row outside every page",
          [&] {
              run_sql("UPDATE operational_inventory SET data = json_set(data, '$.name', "
-                     "'api-renamed') WHERE id = " + std::to_string(api));
+                     "'api-renamed') WHERE id = " +
+                     std::to_string(api));
          },
          [this] { EXPECT_TRUE(first_cells().contains("api-renamed")); }},
     };
@@ -247,7 +249,8 @@ TEST_F(InventoryPageActions, SortingKeepsOneKeyPerTableAndIgnoresKeysPastTheColu
 }
 
 TEST_F(InventoryPageActions, AnUnlockLastsThirtySecondsAfterTheLatestOne) {
-    const std::int64_t db = add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "s3cret"});
+    const std::int64_t db =
+        add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "s3cret"});
     window.invoke_open_inventory_entry(db);
     window.invoke_unlock_credentials();
     EXPECT_EQ(window.account_user_name(), QStringLiteral("admin"));
@@ -266,7 +269,8 @@ TEST_F(InventoryPageActions, AnUnlockLastsThirtySecondsAfterTheLatestOne) {
 }
 
 TEST_F(InventoryPageActions, AFailedUnlockChangesNothingAndStartsNoTimer) {
-    const std::int64_t db = add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "pw"});
+    const std::int64_t db =
+        add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "pw"});
     window.invoke_open_inventory_entry(db);
     window.set_account_user_name("typed");
     const std::size_t timers = platform.timers.pending();
@@ -293,16 +297,13 @@ TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesO
         std::function<void(InventoryShell&, std::int64_t other)> action;
     };
     const std::vector<Case> cases = {
-        {"panel closed", [](InventoryShell& t, std::int64_t) {
-             t.window.set_inventory_panel_open(false);
-         }},
-        {"new record", [](InventoryShell& t, std::int64_t) {
-             t.window.invoke_inventory_panel_reset(0);
-         }},
+        {"panel closed",
+         [](InventoryShell& t, std::int64_t) { t.window.set_inventory_panel_open(false); }},
+        {"new record",
+         [](InventoryShell& t, std::int64_t) { t.window.invoke_inventory_panel_reset(0); }},
         {"navigation", [](InventoryShell& t, std::int64_t) { t.window.invoke_navigate(5); }},
-        {"another entry", [](InventoryShell& t, std::int64_t other) {
-             t.window.invoke_open_inventory_entry(other);
-         }},
+        {"another entry", [](InventoryShell& t,
+                             std::int64_t other) { t.window.invoke_open_inventory_entry(other); }},
     };
     const std::int64_t a = add_entry(0, service("a"), {}, std::vector<std::string>{"root", "pw-a"});
     const std::int64_t b = add_entry(0, service("b"), {}, std::vector<std::string>{"root", "pw-b"});
@@ -380,19 +381,33 @@ TEST_F(InventoryPageActions, ConnectingOpensWebServicesAndCopiesTheOthers) {
     Details pending = service("pending", "443", "HTTPS");
     pending.pending_confirmation = true;
     const std::vector<Case> cases = {
-        {"https", service("web", "8443", "HTTPS", "app.example.org"),
-         {"https://app.example.org:8443"}, std::nullopt, ""},
-        {"http on IPv6", service("v6", "80", "http", "[2001:db8::1]"),
-         {"http://[2001:db8::1]:80"}, std::nullopt, ""},
+        {"https",
+         service("web", "8443", "HTTPS", "app.example.org"),
+         {"https://app.example.org:8443"},
+         std::nullopt,
+         ""},
+        {"http on IPv6",
+         service("v6", "80", "http", "[2001:db8::1]"),
+         {"http://[2001:db8::1]:80"},
+         std::nullopt,
+         ""},
         {"ssh", service("shell", "2222", "SSH", "10.0.0.5"), {}, "ssh -p 2222 10.0.0.5", ""},
-        {"other protocol", service("pg", "5432", "PostgreSQL", "db.internal"), {},
-         "db.internal:5432", ""},
-        {"a host read as an option", service("evil", "22", "SSH", "-oProxyCommand=x"), {},
-         std::nullopt, "Use a server IP address or hostname without a URL, username or password"},
-        {"two ports", service("two", "80, 443", "HTTP"), {}, std::nullopt,
+        {"other protocol",
+         service("pg", "5432", "PostgreSQL", "db.internal"),
+         {},
+         "db.internal:5432",
+         ""},
+        {"a host read as an option",
+         service("evil", "22", "SSH", "-oProxyCommand=x"),
+         {},
+         std::nullopt,
+         "Use a server IP address or hostname without a URL, username or password"},
+        {"two ports",
+         service("two", "80, 443", "HTTP"),
+         {},
+         std::nullopt,
          "Choose one port from 1 to 65535 for this service"},
-        {"pending", pending, {}, std::nullopt,
-         "Review and confirm this service before connecting"},
+        {"pending", pending, {}, std::nullopt, "Review and confirm this service before connecting"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -446,10 +461,14 @@ struct PageShown {
 };
 
 PageShown page_shown(const ui::AppWindowState& window) {
-    return {window.inventory_rows_list(),         window.inventory_table_widths(),
-            window.inventory_record(),            window.inventory_responsibility(),
-            window.inventory_host_choices_list(), window.inventory_detail_rows_b_list(),
-            window.relation_target_choices_list(), window.inventory_text_choices()};
+    return {window.inventory_rows_list(),
+            window.inventory_table_widths(),
+            window.inventory_record(),
+            window.inventory_responsibility(),
+            window.inventory_host_choices_list(),
+            window.inventory_detail_rows_b_list(),
+            window.relation_target_choices_list(),
+            window.inventory_text_choices()};
 }
 
 void expect_same_page(const PageShown& shown, const PageShown& expected) {
@@ -474,7 +493,9 @@ struct EditorSaveCase {
     std::function<void(ui::AppWindowState&)> edit;
 };
 
-void PrintTo(const EditorSaveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const EditorSaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SavedFromTheEditor : public InventoryShell,
                            public testing::WithParamInterface<EditorSaveCase> {

@@ -1,9 +1,9 @@
+#include "db/store.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/service_relations.hpp"
 #include "shell/inventory_editor_controller.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "db/store.hpp"
 #include "support/fake_credential_protector.hpp"
 #include "support/fake_platform.hpp"
 #include "support/temp_dir.hpp"
@@ -46,8 +46,8 @@ class RecordEditorShell : public testing::Test {
     std::int64_t add_entry(const std::string& name, std::int32_t kind = 0) {
         Details details;
         details.name = name;
-        const Result<std::int64_t> id = save_inventory_record(
-            workspace.store(), 0, kind, details, {}, KeepCredentials{}, std::nullopt);
+        const Result<std::int64_t> id = save_inventory_record(workspace.store(), 0, kind, details,
+                                                              {}, KeepCredentials{}, std::nullopt);
         EXPECT_TRUE(id.has_value());
         return id.value_or(0);
     }
@@ -190,7 +190,9 @@ struct AccountCase {
     std::string stored_user;
 };
 
-void PrintTo(const AccountCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const AccountCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AccountFormOnSave : public RecordEditorShell,
                           public testing::WithParamInterface<AccountCase> {};
@@ -387,9 +389,8 @@ TEST_F(UnlockedAccount, AFailedUnlockChangesNothing) {
     keyring.fake.fail_next = true;
     unlock();
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_EQ(window.status_text(),
-              QStringLiteral("Import data is invalid: ") +
-                  QString::fromUtf8(FakeCredentialProtector::kLockedText));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: ") +
+                                        QString::fromUtf8(FakeCredentialProtector::kLockedText));
     EXPECT_EQ(window.account_secret(), QStringLiteral("typed-secret"));
     EXPECT_EQ(platform.timers.pending(), 0u);
 }
@@ -528,7 +529,8 @@ TEST_F(ServiceRelationsForm, AFailedRefreshAfterAChangeIsShown) {
 
     window.set_status_text(QString());
     window.invoke_remove_service_relation(db().query_int("SELECT max(id) FROM "
-                                                         "operational_relations").value());
+                                                         "operational_relations")
+                                              .value());
     EXPECT_EQ(window.status_text(), failed);
     EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 0);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/json_records.hpp"
+#include "db/store.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/service_relations.hpp"
+#include "servers/servers.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "base/json_records.hpp"
-#include "servers/servers.hpp"
-#include "db/store.hpp"
 #include "support/fake_credential_protector.hpp"
 #include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"
@@ -37,7 +37,8 @@ class InventoryShell : public testing::Test {
         EXPECT_TRUE(id.has_value()) << error_structured(id.error());
         // Saving a server adds a pending service for its port; the tests list only their own.
         run_sql("DELETE FROM operational_inventory WHERE id IN (SELECT inventory_id FROM "
-                "operational_hosts WHERE server_id = " + std::to_string(id.value_or(0)) + ")");
+                "operational_hosts WHERE server_id = " +
+                std::to_string(id.value_or(0)) + ")");
         return id.value_or(0);
     }
 
@@ -54,9 +55,8 @@ class InventoryShell : public testing::Test {
             change = ReplaceCredentials{
                 std::vector<std::uint8_t>(sealed->bytes().begin(), sealed->bytes().end())};
         }
-        Result<std::int64_t> id = save_inventory_record(workspace.store(), 0, kind,
-                                                        std::move(details), hosts, change,
-                                                        std::nullopt);
+        Result<std::int64_t> id = save_inventory_record(
+            workspace.store(), 0, kind, std::move(details), hosts, change, std::nullopt);
         EXPECT_TRUE(id.has_value()) << error_structured(id.error());
         return id.value_or(0);
     }

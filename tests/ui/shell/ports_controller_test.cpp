@@ -183,7 +183,8 @@ TEST_P(RefusedPort, KeepsTheFormAsTypedAndShowsWhyInTheDialog) {
 
     window.invoke_save_port();
 
-    EXPECT_TRUE(window.ports_message().contains(GetParam().message)) << window.ports_message().toStdString();
+    EXPECT_TRUE(window.ports_message().contains(GetParam().message))
+        << window.ports_message().toStdString();
     EXPECT_EQ(form(), typed);
     EXPECT_EQ(shown_ports(), (QStringList{"22/Unspecified/", "443/TCP/HTTPS"}));
     EXPECT_EQ(window.status_text(), QStringLiteral("unchanged"));

@@ -1,5 +1,5 @@
-#include "servers_test_fixture.hpp"
 #include "db/options.hpp"
+#include "servers_test_fixture.hpp"
 
 #include <gtest/gtest.h>
 

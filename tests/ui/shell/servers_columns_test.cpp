@@ -1,7 +1,7 @@
 #include "shell/server_columns.hpp"
 
-#include "servers_test_fixture.hpp"
 #include "db/settings.hpp"
+#include "servers_test_fixture.hpp"
 
 #include <gtest/gtest.h>
 

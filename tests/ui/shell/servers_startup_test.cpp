@@ -1,8 +1,8 @@
 #include "shell/startup.hpp"
 
-#include "servers/servers.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "servers/servers.hpp"
 #include "support/environment_guard.hpp"
 #include "support/temp_dir.hpp"
 

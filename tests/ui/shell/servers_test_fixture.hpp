@@ -1,10 +1,10 @@
 #pragma once
 
+#include "db/store.hpp"
+#include "servers/servers.hpp"
 #include "shell/servers_refresh.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
-#include "servers/servers.hpp"
-#include "db/store.hpp"
 #include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"
 

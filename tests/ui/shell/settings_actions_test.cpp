@@ -22,7 +22,8 @@ class SettingsActions : public ServersShell {
 
     std::vector<std::string> choice_labels(const char* kind) {
         std::vector<std::string> labels;
-        auto options = with_store([&](Store& store) { return list_resource_options(store, kind, true); });
+        auto options =
+            with_store([&](Store& store) { return list_resource_options(store, kind, true); });
         for (const ResourceOption& option : options.value())
             labels.push_back(option.label);
         return labels;
@@ -73,13 +74,15 @@ TEST_P(SavePreferences, ClampsStoresAndShowsWhatWasStored) {
     EXPECT_EQ(saved.backup_retention, static_cast<std::uint64_t>(c.shown_backups));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SavePreferences,
-    testing::Values(SaveCase{"in_range", 4, 3, 2, 2, 14, 4, 3, 2, 2, 14},
-                    SaveCase{"below_range", -1, 0, -1, -1, 0, 0, 1, 0, 0, 1},
-                    SaveCase{"above_range", 9, 9, 5, 5, 45, 4, 3, 2, 0, 30},
-                    SaveCase{"unlisted_backups_kept", 1, 2, 1, 1, 5, 1, 2, 1, 1, 5}),
-    [](const testing::TestParamInfo<SaveCase>& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, SavePreferences,
+                         testing::Values(SaveCase{"in_range", 4, 3, 2, 2, 14, 4, 3, 2, 2, 14},
+                                         SaveCase{"below_range", -1, 0, -1, -1, 0, 0, 1, 0, 0, 1},
+                                         SaveCase{"above_range", 9, 9, 5, 5, 45, 4, 3, 2, 0, 30},
+                                         SaveCase{"unlisted_backups_kept", 1, 2, 1, 1, 5, 1, 2, 1,
+                                                  1, 5}),
+                         [](const testing::TestParamInfo<SaveCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 TEST_F(SettingsActions, SavingKeepsThePreferencesItDoesNotSet) {
     with_store([](Store& store) {

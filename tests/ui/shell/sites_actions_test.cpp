@@ -23,9 +23,9 @@ TEST_F(SiteActions, ANewSiteBecomesTheEditedOneAndASecondSaveUpdatesIt) {
     EXPECT_EQ(window.editing_site_id(), id);
     EXPECT_EQ(stored(id)->tags, (std::vector<std::string>{"billing", "web"}));
 
-    window.invoke_save_site(id, QStringLiteral("Portal 2"), QStringLiteral("https://portal.example"),
-                            QStringLiteral("Staging"), QStringLiteral("Active"), QString(),
-                            QString());
+    window.invoke_save_site(id, QStringLiteral("Portal 2"),
+                            QStringLiteral("https://portal.example"), QStringLiteral("Staging"),
+                            QStringLiteral("Active"), QString(), QString());
     EXPECT_EQ(window.status_text(), QStringLiteral("Site saved"));
     EXPECT_EQ(stored_count(), 1u);
     EXPECT_EQ(stored(id)->name, "Portal 2");
@@ -52,7 +52,8 @@ TEST_F(SiteActions, ARefusedSaveShowsWhyAndChangesNothing) {
         window.set_editing_site_id(0);
         window.invoke_save_site(0, c.name, c.url, c.environment, QStringLiteral("Active"),
                                 QString(), QString());
-        EXPECT_TRUE(window.status_text().endsWith(c.expected)) << window.status_text().toStdString();
+        EXPECT_TRUE(window.status_text().endsWith(c.expected))
+            << window.status_text().toStdString();
         EXPECT_TRUE(window.status_is_error());
         EXPECT_EQ(window.editing_site_id(), 0);
         EXPECT_EQ(stored_count(), 0u);
@@ -185,8 +186,8 @@ TEST_F(NewSite, EmptiesTheFormOnTheDefaultChoicesAndOpensTheEditor) {
          "UPDATE resource_options SET is_default = 1, hidden_at = CURRENT_TIMESTAMP "
          "WHERE label = 'Staging';",
          "Production", "Active"},
-        {"no visible choice: empty",
-         "UPDATE resource_options SET hidden_at = CURRENT_TIMESTAMP;", "", ""},
+        {"no visible choice: empty", "UPDATE resource_options SET hidden_at = CURRENT_TIMESTAMP;",
+         "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

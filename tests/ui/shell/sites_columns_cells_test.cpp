@@ -119,7 +119,8 @@ TEST_F(SiteCells, ARefusedCellKeepsTheDialogOpen) {
         SCOPED_TRACE(c.column);
         window.set_edit_cell_column_index(c.column);
         window.invoke_save_site_cell(id, c.column, c.text);
-        EXPECT_TRUE(window.status_text().endsWith(c.expected)) << window.status_text().toStdString();
+        EXPECT_TRUE(window.status_text().endsWith(c.expected))
+            << window.status_text().toStdString();
         EXPECT_TRUE(window.status_is_error());
         EXPECT_EQ(window.edit_cell_column_index(), c.column);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "db/store.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites.hpp"
-#include "db/store.hpp"
 #include "support/fake_platform.hpp"
 #include "window/app_window_state.hpp"
 

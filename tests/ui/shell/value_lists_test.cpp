@@ -1,7 +1,7 @@
 #include "servers_test_fixture.hpp"
 
-#include "shell/qt_text.hpp"
 #include "db/options.hpp"
+#include "shell/qt_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -116,21 +116,22 @@ TEST_P(ValueLists, AFailedDeleteKeepsTheList) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, ValueLists,
     testing::Values(
-        ValueList{"Priority",
-                  {"P0", "P1", "P2", "P3"},
-                  [](ui::AppWindowState& w, const QString& l) { w.invoke_add_priority_option(l); },
-                  [](ui::AppWindowState& w, int i) { w.invoke_delete_priority_option(i); },
-                  [](const ui::AppWindowState& w) { return w.priority_option_labels(); },
-                  [](const ui::AppWindowState& w) { return w.new_priority_option(); },
-                  [](ui::AppWindowState& w, const QString& text) { w.set_new_priority_option(text); },
-                  [](Store& s) {
-                      std::vector<std::string> labels;
-                      const auto priorities = list_priority_options(s).value();
-                      for (const auto& [label, colour] : priorities)
-                          labels.push_back(label);
-                      return labels;
-                  },
-                  "priority_options"},
+        ValueList{
+            "Priority",
+            {"P0", "P1", "P2", "P3"},
+            [](ui::AppWindowState& w, const QString& l) { w.invoke_add_priority_option(l); },
+            [](ui::AppWindowState& w, int i) { w.invoke_delete_priority_option(i); },
+            [](const ui::AppWindowState& w) { return w.priority_option_labels(); },
+            [](const ui::AppWindowState& w) { return w.new_priority_option(); },
+            [](ui::AppWindowState& w, const QString& text) { w.set_new_priority_option(text); },
+            [](Store& s) {
+                std::vector<std::string> labels;
+                const auto priorities = list_priority_options(s).value();
+                for (const auto& [label, colour] : priorities)
+                    labels.push_back(label);
+                return labels;
+            },
+            "priority_options"},
         ValueList{"Media",
                   {"X", "TikTok", "Media"},
                   [](ui::AppWindowState& w, const QString& l) { w.invoke_add_media_option(l); },
@@ -140,7 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ui::AppWindowState& w, const QString& text) { w.set_new_media_option(text); },
                   [](Store& s) { return list_media_options(s).value(); },
                   "media_options"}),
-    [](const testing::TestParamInfo<ValueList>& param_info) { return std::string(param_info.param.name); });
+    [](const testing::TestParamInfo<ValueList>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(ValueListColours, ANewPriorityTakesTheDefaultColour) {
     Workspace workspace(open_memory_store().value());

@@ -2,8 +2,8 @@
 
 #include "db/backups.hpp"
 #include "db/options.hpp"
-#include "servers/servers.hpp"
 #include "db/settings.hpp"
+#include "servers/servers.hpp"
 #include "support/fake_platform.hpp"
 #include "support/recording_page.hpp"
 #include "support/temp_dir.hpp"
@@ -299,8 +299,10 @@ TEST_F(WorkspaceActions, ValueListsAndViewsFollowTheStoreInUse) {
     EXPECT_FALSE(window.media_option_labels().contains(QStringLiteral("Radio")));
     window.invoke_add_media_option("Demo only");
     // Written past the window: a reset reads the lists from the demo store again.
-    ASSERT_TRUE(workspace.store().db().exec(
-        "INSERT INTO media_options (label, position) VALUES ('Seeded', 99)").has_value());
+    ASSERT_TRUE(workspace.store()
+                    .db()
+                    .exec("INSERT INTO media_options (label, position) VALUES ('Seeded', 99)")
+                    .has_value());
     window.invoke_reset_demo();
     EXPECT_TRUE(window.media_option_labels().contains(QStringLiteral("Seeded")));
     EXPECT_TRUE(window.media_option_labels().contains(QStringLiteral("Demo only")));

@@ -143,20 +143,18 @@ TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyForDuplicateKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     , RowListModelKeyed,
-    testing::Values(KeyedUpdateCase{"FromEmpty", {}, {1, 2, 3}, false, false},
-                    KeyedUpdateCase{"ToEmpty", {1, 2, 3}, {}, false, false},
-                    KeyedUpdateCase{"NarrowedSearch", {1, 2, 3, 4, 5}, {2, 4}, false, false},
-                    KeyedUpdateCase{"WidenedSearch", {2, 4}, {1, 2, 3, 4, 5}, false, false},
-                    KeyedUpdateCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, false, false},
-                    KeyedUpdateCase{"Reversed", {1, 2, 3}, {3, 2, 1}, false, true},
-                    KeyedUpdateCase{"OneMovedToTheEnd", {1, 2, 3, 4}, {2, 3, 4, 1}, false, true},
-                    KeyedUpdateCase{"ReorderedNarrowedAndWidened",
-                                    {1, 2, 3, 4, 5},
-                                    {6, 4, 2, 7, 1, 8},
-                                    false,
-                                    true},
-                    KeyedUpdateCase{"DuplicateKeys", {1, 2}, {1, 1}, true, false},
-                    KeyedUpdateCase{"UniqueAgainAfterDuplicates", {1, 1}, {2, 1}, true, false}),
+    testing::Values(
+        KeyedUpdateCase{"FromEmpty", {}, {1, 2, 3}, false, false},
+        KeyedUpdateCase{"ToEmpty", {1, 2, 3}, {}, false, false},
+        KeyedUpdateCase{"NarrowedSearch", {1, 2, 3, 4, 5}, {2, 4}, false, false},
+        KeyedUpdateCase{"WidenedSearch", {2, 4}, {1, 2, 3, 4, 5}, false, false},
+        KeyedUpdateCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, false, false},
+        KeyedUpdateCase{"Reversed", {1, 2, 3}, {3, 2, 1}, false, true},
+        KeyedUpdateCase{"OneMovedToTheEnd", {1, 2, 3, 4}, {2, 3, 4, 1}, false, true},
+        KeyedUpdateCase{
+            "ReorderedNarrowedAndWidened", {1, 2, 3, 4, 5}, {6, 4, 2, 7, 1, 8}, false, true},
+        KeyedUpdateCase{"DuplicateKeys", {1, 2}, {1, 1}, true, false},
+        KeyedUpdateCase{"UniqueAgainAfterDuplicates", {1, 1}, {2, 1}, true, false}),
     [](const testing::TestParamInfo<KeyedUpdateCase>& param_info) {
         return std::string(param_info.param.name);
     });
