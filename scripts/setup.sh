@@ -19,7 +19,15 @@ done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo_cmd=()
-    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These Debian packages are missing, and installing them needs root. Install them as" >&2
+            echo "root, then run this command again:" >&2
+            echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo_cmd=(sudo)
+    fi
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
@@ -38,8 +46,11 @@ sanitized_tests="${NORVA_SANITIZED_TESTS:-}"
 if [ -z "$sanitized_tests" ]; then
     if [ "${CI:-}" = "true" ] && [ "$(nproc)" -ge 4 ]; then sanitized_tests=on; else sanitized_tests=off; fi
 fi
+windows_check=()
 if [ "${CI:-}" = "true" ]; then
     werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+    # CI never drops the Windows protector check for want of MinGW-w64 or Wine.
+    windows_check=(-DNORVA_REQUIRE_WINDOWS_CHECK=ON)
 fi
 if [ "$sanitized_tests" = "on" ]; then
     core_tests=OFF
@@ -54,7 +65,7 @@ if [ "$sanitized_tests" = "on" ]; then
     cmake --build "$sanitized" -j "$(nproc)"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" \
-    -DNORVA_CORE_TESTS="$core_tests" >/dev/null
+    -DNORVA_CORE_TESTS="$core_tests" "${windows_check[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in

@@ -7,7 +7,6 @@
 #include "shell/status_line.hpp"
 
 #include <QByteArray>
-#include <QPointer>
 
 #include <memory>
 #include <span>
@@ -33,11 +32,9 @@ void ClipboardController::copy_text(const QString& text, const QString&) {
     }
     m_window.set_copied_notice(QStringLiteral("Copied"));
     // Each copy clears the notice on its own schedule: two quick copies end the notice 1.6 s
-    // after the first. The window may be gone by then.
-    m_services.timers.single_shot(kCopiedNoticeDuration, [window = QPointer(&m_window)] {
-        if (window)
-            window->set_copied_notice(QString());
-    });
+    // after the first. Closing the window first cancels it.
+    m_services.timers.single_shot(kCopiedNoticeDuration, m_window,
+                                  [&window = m_window] { window.set_copied_notice(QString()); });
 }
 
 void ClipboardController::copy_secret(bool secret) {

@@ -29,6 +29,10 @@ class QtTimerFactory final : public TimerFactory {
     void single_shot(std::chrono::milliseconds delay, std::function<void()> action) override {
         QTimer::singleShot(delay, Qt::PreciseTimer, std::move(action));
     }
+    void single_shot(std::chrono::milliseconds delay, QObject& context,
+                     std::function<void()> action) override {
+        QTimer::singleShot(delay, Qt::PreciseTimer, &context, std::move(action));
+    }
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,6 +28,10 @@ class TimerFactory {
     virtual std::unique_ptr<Timer> create_timer(bool single_shot, std::function<void()> action) = 0;
     /// Run `action` once, `delay` from now. Nothing refers to the timer afterwards.
     virtual void single_shot(std::chrono::milliseconds delay, std::function<void()> action) = 0;
+    /// The same, for an action that acts on `context`: destroying `context` first cancels it,
+    /// so nothing fires into an object that is gone.
+    virtual void single_shot(std::chrono::milliseconds delay, QObject& context,
+                             std::function<void()> action) = 0;
 };
 
 /// Timers of the Qt event loop.

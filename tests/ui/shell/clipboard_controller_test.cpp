@@ -52,9 +52,11 @@ TEST_F(ClipboardActions, AFailedCopyReportsTheClipboardsErrorAndShowsNoNotice) {
 
 TEST_F(ClipboardActions, TheNoticeTimerOutlivingTheWindowDoesNothing) {
     window->invoke_copy_text("a", "");
+    ASSERT_EQ(platform.timers.pending(), 1u);
     window.reset();
-    platform.timers.advance(2s); // must not touch the destroyed window
-    SUCCEED();
+    // Closing the window cancels the notice's clean-up: nothing is left to fire into it.
+    EXPECT_EQ(platform.timers.pending(), 0u);
+    platform.timers.advance(2s);
 }
 
 TEST_F(ClipboardActions, CopySecretNeedsSomethingToCopy) {

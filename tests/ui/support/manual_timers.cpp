@@ -39,6 +39,12 @@ void ManualTimers::single_shot(Duration delay, std::function<void()> action) {
     schedule(*entry, delay);
 }
 
+void ManualTimers::single_shot(Duration delay, QObject& context, std::function<void()> action) {
+    single_shot(delay, std::move(action));
+    m_entries.back()->has_context = true;
+    m_entries.back()->context = &context;
+}
+
 void ManualTimers::schedule(Entry& entry, Duration interval) {
     entry.interval = interval;
     entry.due = m_now + interval;
@@ -50,6 +56,7 @@ void ManualTimers::schedule(Entry& entry, Duration interval) {
 void ManualTimers::advance(Duration step) {
     const Duration end = m_now + step;
     for (;;) {
+        std::erase_if(m_entries, [](const auto& entry) { return entry->cancelled(); });
         std::shared_ptr<Entry> next;
         for (const auto& entry : m_entries) {
             if (!entry->active || entry->due > end)
@@ -78,8 +85,8 @@ void ManualTimers::advance(Duration step) {
 }
 
 std::size_t ManualTimers::pending() const {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(m_entries, [](const auto& entry) { return entry->active; }));
+    return static_cast<std::size_t>(std::ranges::count_if(
+        m_entries, [](const auto& entry) { return entry->active && !entry->cancelled(); }));
 }
 
 std::shared_ptr<ManualTimers::Entry> ManualTimers::the_only_active() const {

@@ -2,6 +2,8 @@
 
 #include "window/timer_factory.hpp"
 
+#include <QPointer>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -20,11 +22,12 @@ class ManualTimers final : public ui::TimerFactory {
     std::unique_ptr<ui::Timer> create_timer(bool single_shot,
                                             std::function<void()> action) override;
     void single_shot(Duration delay, std::function<void()> action) override;
+    void single_shot(Duration delay, QObject& context, std::function<void()> action) override;
 
     /// Move time forward by `step`, firing what falls due on the way.
     void advance(Duration step);
     Duration now() const { return m_now; }
-    /// Single shots not yet fired plus running timers.
+    /// Single shots not yet fired (and whose context lives) plus running timers.
     std::size_t pending() const;
 
     /// What a test that follows a single timer sees of it: its interval and how often it was
@@ -49,6 +52,11 @@ class ManualTimers final : public ui::TimerFactory {
         int starts = 0;
         std::uint64_t order = 0; ///< start order, so equal due times fire first-come first
         std::function<void()> action;
+        /// Set for a single shot tied to an object: it is dropped once that object is gone.
+        bool has_context = false;
+        QPointer<QObject> context;
+
+        [[nodiscard]] bool cancelled() const { return has_context && !context; }
     };
 
     void schedule(Entry& entry, Duration interval);
