@@ -3,14 +3,14 @@
 // rows), a search keystroke (the records are reused while the store is unchanged; only the
 // search, sort, conversion and the keyed row update run), a sort click, and fitting the
 // columns to the listed rows.
+#include "areas/sites_area_double.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "qt_benchmark_main.hpp"
-#include "shell/sites_refresh.hpp"
 #include "sites/sites.hpp"
+#include "sites/sites_refresh.hpp"
 #include "sites_fixture.hpp"
 #include "tables/site_columns.hpp"
-#include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -29,14 +29,15 @@ Store* fixture_store() {
 
 /// A window with the page built once from `first`, as the shell leaves it between actions.
 struct Page {
-    ui::AppWindowState window{nullptr};
+    /// The page's area, without a controller: the benchmark runs the refresh itself.
+    ui::SitesAreaDouble area{nullptr};
     shell::SitesSnapshot snapshot;
     std::vector<SiteRowData> rows;
     Store* store = fixture_store();
 
     /// False (and the benchmark skipped) when the fixture or the refresh failed.
     bool refresh(benchmark::State& state, const SiteListState& list) {
-        if (store && shell::refresh_sites_page(window, *store, list, snapshot, rows))
+        if (store && shell::refresh_sites_page(area, *store, list, snapshot, rows))
             return true;
         state.SkipWithError("fixture or refresh failed");
         return false;
@@ -55,7 +56,7 @@ void run_refresh(benchmark::State& state, const SiteListState& list, bool fresh)
         if (!page.refresh(state, list))
             return;
     }
-    state.counters["rows"] = page.window.site_rows()->count();
+    state.counters["rows"] = page.area.site_rows()->count();
 }
 
 void BM_SitesRefresh_FromStore(benchmark::State& state) {

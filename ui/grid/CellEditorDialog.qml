@@ -34,7 +34,7 @@ ModalFocusScope {
         const column = window_state.edit_cell_column_index
         const value = window_state.edit_cell_text
         if (is_site)
-            window_state.invoke_save_site_cell(record_id, column, value)
+            Sites.save_site_cell(record_id, column, value)
         else
             window_state.invoke_save_server_cell(record_id, column, value)
     }

@@ -2,17 +2,11 @@
 
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
+#include "window/page.hpp"
 
 #include <algorithm>
 
 namespace norva::shell {
-
-namespace {
-constexpr int kServersPage = 0;
-constexpr int kServicesPage = 4;
-constexpr int kDomainsPage = 5;
-constexpr int kBusinessesPage = 6;
-} // namespace
 
 Navigation::Navigation(ui::AppWindowState& window, QObject* parent)
     : QObject(parent), m_window(window) {
@@ -37,7 +31,7 @@ void Navigation::navigate(int page) {
     m_window.set_current_page(page);
     // The Services and Domains pages share one search and server filter, and each starts
     // afresh.
-    if (page == kServicesPage || page == kDomainsPage) {
+    if (page == ui::Page::Services || page == ui::Page::Domains) {
         m_window.set_inventory_search(QString());
         m_window.set_inventory_server_filter(0);
     }
@@ -53,7 +47,7 @@ void Navigation::reset_panel(int page) {
 
 void Navigation::open_resource(const QString& kind, qint64 id) {
     if (kind == QLatin1String("domain") || kind == QLatin1String("service")) {
-        const int page = kind == QLatin1String("domain") ? kDomainsPage : kServicesPage;
+        const int page = kind == QLatin1String("domain") ? ui::Page::Domains : ui::Page::Services;
         navigate(page);
         if (PageController* controller = controller_of(page))
             report_failure(m_window, controller->open_record(page, id));
@@ -63,16 +57,16 @@ void Navigation::open_resource(const QString& kind, qint64 id) {
     if (kind == QLatin1String("business")) {
         m_window.set_show_hidden_businesses(false);
         m_window.set_business_id(0);
-        navigate(kBusinessesPage);
-        if (PageController* controller = controller_of(kBusinessesPage))
-            report_failure(m_window, controller->open_record(kBusinessesPage, id));
+        navigate(ui::Page::Businesses);
+        if (PageController* controller = controller_of(ui::Page::Businesses))
+            report_failure(m_window, controller->open_record(ui::Page::Businesses, id));
         return;
     }
     // Anything else names a server.
-    PageController* servers = controller_of(kServersPage);
+    PageController* servers = controller_of(ui::Page::Servers);
     if (!servers)
         return;
-    if (Status opened = servers->open_record(kServersPage, id); !opened)
+    if (Status opened = servers->open_record(ui::Page::Servers, id); !opened)
         m_window.set_connections_message(to_qstring(error_message(opened.error())));
 }
 

@@ -38,7 +38,7 @@ QStringList labels_of(const std::vector<ResourceOption>& options) {
 
 } // namespace
 
-Status refresh_option_lists(ui::AppWindowState& window, Store& store) {
+Status refresh_option_lists(ui::AppWindowState& window, ui::SitesArea& sites, Store& store) {
     NORVA_TRY(auto environments, list_resource_options(store, "environment", false));
     NORVA_TRY(auto statuses, list_resource_options(store, "status", false));
     const QString environment = default_choice_label(environments, "Production");
@@ -59,9 +59,9 @@ Status refresh_option_lists(ui::AppWindowState& window, Store& store) {
         window.set_server_environment(environment);
         window.set_server_status(status);
     }
-    if (window.editing_site_id() == 0) {
-        window.set_site_environment(environment);
-        window.set_site_status(status);
+    if (sites.editing_site_id() == 0) {
+        sites.set_site_environment(environment);
+        sites.set_site_status(status);
     }
     return {};
 }

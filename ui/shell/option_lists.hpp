@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
 #include "db/options.hpp"
 #include "db/store.hpp"
@@ -27,6 +28,7 @@ namespace norva::shell {
 /// and preset the environment and status of a new server or site in the editors (the editors
 /// of stored records keep theirs). Returns the first failed query; what was set before it
 /// stays set.
-[[nodiscard]] Status refresh_option_lists(ui::AppWindowState& window, Store& store);
+[[nodiscard]] Status refresh_option_lists(ui::AppWindowState& window, ui::SitesArea& sites,
+                                          Store& store);
 
 } // namespace norva::shell

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
@@ -17,7 +18,8 @@ class OptionsController : public QObject {
     Q_OBJECT
 
   public:
-    OptionsController(ui::AppWindowState& window, Workspace& workspace, QObject* parent = nullptr);
+    OptionsController(ui::AppWindowState& window, ui::SitesArea& sites, Workspace& workspace,
+                      QObject* parent = nullptr);
 
     /// Reload the option lists from the store in use (see refresh_option_lists).
     [[nodiscard]] Status refresh();
@@ -42,6 +44,7 @@ class OptionsController : public QObject {
 
   private:
     ui::AppWindowState& m_window;
+    ui::SitesArea& m_sites;
     Workspace& m_workspace;
 };
 

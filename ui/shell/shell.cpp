@@ -4,17 +4,13 @@
 #include "db/settings.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
+#include "window/page.hpp"
 
 #include <utility>
 #include <vector>
 
 namespace norva::shell {
 namespace {
-
-constexpr int kServersPage = 0;
-constexpr int kServicesPage = 4;
-constexpr int kDomainsPage = 5;
-constexpr int kSitesPage = 1;
 
 QList<double> widths_of(const std::vector<float>& widths) {
     QList<double> out;
@@ -48,8 +44,9 @@ void blank_work_editor(ui::AppWindowState& window) {
 
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
              DemoSeeder seed)
-    : m_window(window), m_workspace(workspace), m_navigation(window), m_options(window, workspace),
+    : m_window(window), m_workspace(workspace), m_navigation(window),
       m_servers(window, workspace, m_navigation), m_sites(window, workspace),
+      m_options(window, m_sites, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_clipboard(window, services), m_ports(window, workspace, m_servers),
       m_inventory(window, workspace, services),
@@ -65,12 +62,17 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_settings(window, workspace, m_options, m_servers),
       m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
     m_import.set_sites_refresh([this] { return m_sites.refresh(); });
-    m_navigation.register_page(kServersPage, m_servers);
-    m_navigation.register_page(kServicesPage, m_inventory);
-    m_navigation.register_page(kDomainsPage, m_inventory);
+    m_navigation.register_page(ui::Page::Servers, m_servers);
+    m_navigation.register_page(ui::Page::Services, m_inventory);
+    m_navigation.register_page(ui::Page::Domains, m_inventory);
     // Accounts are sealed through the platform's protector, which every build has.
     window.set_credential_storage_available(true);
-    m_navigation.register_page(kSitesPage, m_sites);
+    m_navigation.register_page(ui::Page::Sites, m_sites);
+    ui::SitesArea::provide_instance(&m_sites);
+}
+
+Shell::~Shell() {
+    ui::SitesArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {

@@ -11,21 +11,25 @@
 #include "shell/ports_controller.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/settings_controller.hpp"
-#include "shell/sites_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
+#include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"
 
 namespace norva::shell {
 
 /// Every controller of one window, connected to the window's callbacks when built, and the
-/// loading of the window's first contents. A page joins by adding its controller here: a
-/// member built after `m_navigation` (and after any controller it calls), registered with
-/// `m_navigation` for its page numbers in the constructor, and its first refresh in `load`.
+/// loading of the window's first contents. The controllers of the areas are the areas' QML
+/// types: while the shell lives, QML engines are handed them (`Sites`, ...). A page joins by adding
+/// its controller here: a member built after `m_navigation` (and after any controller it calls),
+/// registered with `m_navigation` for its page numbers in the constructor, and its first refresh in
+/// `load`.
 class Shell {
   public:
     Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
           DemoSeeder seed = {});
+    /// The areas' QML types are handed out no more.
+    ~Shell();
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
@@ -46,9 +50,9 @@ class Shell {
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
     Navigation m_navigation;
-    OptionsController m_options;
     ServersController m_servers;
     SitesController m_sites;
+    OptionsController m_options;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;
     PortsController m_ports;

@@ -91,6 +91,10 @@ int run_application(const StartupOptions& options) {
         ~ForgetInstance() { ui::AppWindowState::provide_instance(nullptr); }
     } forget_instance;
 
+    // The controllers are the areas' QML types: they exist before the window is built, and
+    // outlive the engine whose objects refer to them.
+    Shell shell(window, workspace, services, seed_demo_topology);
+
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     auto built = build_window(engine);
@@ -101,9 +105,6 @@ int run_application(const StartupOptions& options) {
         options.window_built(window, native);
     window.set_window_ready(true);
 
-    // Every controller is connected before anything is loaded: a change handler that runs
-    // while the window fills finds its receiver.
-    Shell shell(window, workspace, services, seed_demo_topology);
     if (Status loaded = shell.load(); !loaded)
         return fail_with(error_structured(loaded.error()));
 

@@ -8,28 +8,21 @@ import Norva
 // and `show_site_editor` is set; the root fills the window and the panel
 // places itself 28 px from the right edge, below the page's title row.
 //
-// The panel keeps no value of its own: every field shows a window property
-// and writes it back on each edit, and the save button hands them all, as
-// typed, to `save_site`. So the same panel is the new-site form
-// (`editing_site_id` 0) and the edit form of a stored site, and turns from one
-// into the other in place when the shell changes the id.
+// The panel keeps no value of its own: every field shows a property of the
+// Sites area and writes it back on each edit, and `Sites.save_site()` stores
+// them as typed. So the same panel is the new-site form (`editing_site_id` 0)
+// and the edit form of a stored site, and turns from one into the other in
+// place when the controller changes the id.
 Item {
     id: editor
 
     readonly property real base_size: AppTheme.base_size
     readonly property real control_height: Math.max(base_size + 24, 40)
     readonly property real panel_height: height - 162
-    readonly property bool editing_stored_site: Number(App.editing_site_id) !== 0 // qmllint disable type
+    readonly property bool editing_stored_site: Number(Sites.editing_site_id) !== 0 // qmllint disable type
 
     function save() {
-        const id = App.editing_site_id // qmllint disable type
-        const name = App.site_name
-        const url = App.site_url
-        const environment = App.site_environment
-        const status = App.site_status
-        const purpose = App.site_purpose
-        const tags = App.site_tags
-        App.invoke_save_site(id, name, url, environment, status, purpose, tags)
+        Sites.save_site()
     }
 
     // A caption above an input, one pixel larger than the style's default.
@@ -104,7 +97,7 @@ Item {
                         fit_to_label: true
                         Layout.fillHeight: true
                         Layout.minimumHeight: 28
-                        onClicked: App.show_site_editor = false
+                        onClicked: Sites.show_site_editor = false
                     }
                 }
 
@@ -112,8 +105,8 @@ Item {
                 FormField {
                     objectName: "name_field"
                     placeholderText: "Customer portal"
-                    text: App.site_name
-                    onTextEdited: App.site_name = text
+                    text: Sites.site_name
+                    onTextEdited: Sites.site_name = text
                     Accessible.name: "Site name"
                 }
 
@@ -121,8 +114,8 @@ Item {
                 FormField {
                     objectName: "url_field"
                     placeholderText: "https://portal.example.com"
-                    text: App.site_url
-                    onTextEdited: App.site_url = text
+                    text: Sites.site_url
+                    onTextEdited: Sites.site_url = text
                     Accessible.name: "Site URL"
                 }
 
@@ -130,32 +123,32 @@ Item {
                 FormChoice {
                     objectName: "environment_choice"
                     rows: App.environment_choice_labels
-                    value: App.site_environment
-                    onPicked: label => App.site_environment = label
+                    value: Sites.site_environment
+                    onPicked: label => Sites.site_environment = label
                 }
 
                 Caption { objectName: "status_caption"; text: "Status" }
                 FormChoice {
                     objectName: "status_choice"
                     rows: App.status_choice_labels
-                    value: App.site_status
-                    onPicked: label => App.site_status = label
+                    value: Sites.site_status
+                    onPicked: label => Sites.site_status = label
                 }
 
                 Caption { objectName: "purpose_caption"; text: "Purpose" }
                 FormField {
                     objectName: "purpose_field"
                     placeholderText: "What this site is for"
-                    text: App.site_purpose
-                    onTextEdited: App.site_purpose = text
+                    text: Sites.site_purpose
+                    onTextEdited: Sites.site_purpose = text
                 }
 
                 Caption { objectName: "tags_caption"; text: "Tags" }
                 FormField {
                     objectName: "tags_field"
                     placeholderText: "customer-facing, billing"
-                    text: App.site_tags
-                    onTextEdited: App.site_tags = text
+                    text: Sites.site_tags
+                    onTextEdited: Sites.site_tags = text
                 }
 
                 Loader {

@@ -11,7 +11,7 @@ Text {
     x: 40
     y: 94
     width: page_width - 80
-    text: App.show_hidden_sites ? "No hidden sites."
+    text: Sites.show_hidden_sites ? "No hidden sites."
         : "No sites yet. Add one in the panel on the right, or import an Excel/CSV table."
     textFormat: Text.PlainText
     font.pixelSize: AppTheme.base_size

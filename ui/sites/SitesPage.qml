@@ -2,8 +2,8 @@ import QtQuick
 import Norva
 
 // The Sites page: the toolbar over the sites table. It keeps no state: the
-// rows, counts, widths, sort key, scroll offset and search are window
-// properties, so leaving the page and coming back finds them as they were.
+// rows, counts, widths, sort key, scroll offset and search are properties of
+// the Sites area, so leaving the page and coming back finds them as they were.
 //
 // Its parent is the window's page host, which covers the whole window; the
 // page places itself at (184, 80), 24 px from the window's right and bottom
@@ -14,7 +14,7 @@ Item {
 
     readonly property real window_width: parent ? parent.width : 0
     readonly property real window_height: parent ? parent.height : 0
-    readonly property real page_width: window_width - 184 - (App.show_site_editor ? 384 : 24)
+    readonly property real page_width: window_width - 184 - (Sites.show_site_editor ? 384 : 24)
     readonly property real row_height: Math.max(AppTheme.base_size + 24,
                                                 App.table_density < 0.5 ? 34
                                                 : App.table_density < 1.5 ? 42 : 50)
@@ -23,24 +23,6 @@ Item {
     y: 80
     width: page_width
     height: window_height - 104
-
-    // Opens the row's site in the editor. The record is copied first: the
-    // writes below may replace the model it comes from.
-    function edit_site(record) {
-        const site = {
-            id: record.id, name: record.name, url: record.url, environment: record.environment,
-            status: record.status, purpose: record.purpose, tags: record.tags
-        }
-        App.show_site_editor = true
-        App.editing_site_id = site.id
-        App.site_name = site.name
-        App.site_url = site.url
-        App.site_environment = site.environment
-        App.site_status = site.status
-        App.site_purpose = site.purpose
-        App.site_tags = site.tags
-        App.status_text = ""
-    }
 
     SitesToolbar {
         objectName: "toolbar"
@@ -69,14 +51,14 @@ Item {
             SitesGridHeader {
                 id: grid_header
                 objectName: "grid_header"
-                x: App.site_grid_scroll_x
+                x: Sites.site_grid_scroll_x
                 y: 0.5
-                header_width: App.site_table_width
-                widths: App.site_column_widths
-                sort_key: App.site_sort
+                header_width: Sites.site_table_width
+                widths: Sites.site_column_widths
+                sort_key: Sites.site_sort
                 font_size: AppTheme.base_size
-                onSort_changed: key => App.invoke_site_sort_changed(key)
-                onColumn_resized: (column, width) => App.invoke_resize_site_column(column, width)
+                onSort_changed: key => Sites.site_sort_changed(key)
+                onColumn_resized: (column, width) => Sites.resize_site_column(column, width)
             }
         }
 
@@ -88,10 +70,10 @@ Item {
             width: page.page_width - 2
             height: page.height - 199
             cacheBuffer: Math.max(2 * page.row_height, 160)
-            model: App.site_rows
-            scroll_x: App.site_grid_scroll_x
-            table_width: App.site_table_width
-            onScroll_x_requested: x => App.site_grid_scroll_x = x
+            model: Sites.site_rows
+            scroll_x: Sites.site_grid_scroll_x
+            table_width: Sites.site_table_width
+            onScroll_x_requested: x => Sites.site_grid_scroll_x = x
 
             delegate: SiteGridRow {
                 id: row
@@ -100,18 +82,18 @@ Item {
 
                 site: model
                 row_index: index
-                widths: App.site_column_widths
+                widths: Sites.site_column_widths
                 font_size: AppTheme.base_size
-                hidden_mode: App.show_hidden_sites
+                hidden_mode: Sites.show_hidden_sites
                 name_tooltips: App.show_cell_tooltips
                 row_height: page.row_height // qmllint disable unqualified
-                row_width: App.site_table_width
+                row_width: Sites.site_table_width
 
                 onCopy_requested: (text, title) => App.invoke_copy_text(text, title)
-                onCell_edit_requested: (site_id, column, text) => App.invoke_open_site_cell_editor(site_id, column, text)
-                onEdit_clicked: page.edit_site(row.site) // qmllint disable unqualified
-                onHide_clicked: App.pending_hide_site_id = row.site.id
-                onRestore_clicked: App.invoke_restore_site(row.site.id)
+                onCell_edit_requested: (site_id, column, text) => Sites.open_site_cell_editor(site_id, column, text)
+                onEdit_clicked: Sites.edit_site(row.site.id)
+                onHide_clicked: Sites.pending_hide_site_id = row.site.id
+                onRestore_clicked: Sites.restore_site(row.site.id)
 
                 Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
             }
@@ -119,7 +101,7 @@ Item {
 
         Loader {
             objectName: "empty_state"
-            active: App.listed_site_count === 0
+            active: Sites.listed_site_count === 0
             sourceComponent: SitesEmptyState {
                 page_width: page.page_width // qmllint disable unqualified
             }
@@ -140,10 +122,10 @@ Item {
             const cell = item.parent
             const left = cell.mapToItem(grid_header, 0, 0).x
             const right = left + cell.width
-            if (left < -App.site_grid_scroll_x)
-                App.site_grid_scroll_x = -left
-            else if (right > -App.site_grid_scroll_x + header_strip.width)
-                App.site_grid_scroll_x = -Math.max(0, Math.min(left, right - header_strip.width))
+            if (left < -Sites.site_grid_scroll_x)
+                Sites.site_grid_scroll_x = -left
+            else if (right > -Sites.site_grid_scroll_x + header_strip.width)
+                Sites.site_grid_scroll_x = -Math.max(0, Math.min(left, right - header_strip.width))
         }
     }
 
@@ -155,6 +137,6 @@ Item {
         y: page.height
         width: page.page_width
         height: 24
-        shown: !App.show_site_editor
+        shown: !Sites.show_site_editor
     }
 }

@@ -18,13 +18,12 @@ Item {
     }
 
     function fit_columns() {
-        App.invoke_fit_site_columns()
-        App.site_grid_scroll_x = 0
+        Sites.fit_site_columns()
     }
 
     PageTitle {
         objectName: "sites_page_title"
-        text: App.show_hidden_sites ? "Hidden sites" : "Sites"
+        text: Sites.show_hidden_sites ? "Hidden sites" : "Sites"
         font.pixelSize: toolbar.title_size
     }
 
@@ -37,7 +36,7 @@ Item {
         text: "New site"
         primary: true
         // The shell fills the form: a new site starts on the default choices.
-        onClicked: App.invoke_new_site()
+        onClicked: Sites.new_site()
     }
 
     AppButton {
@@ -46,8 +45,8 @@ Item {
         y: -4
         width: 132
         height: 32
-        text: App.show_hidden_sites ? "Back to active" : "Hidden (" + App.hidden_site_count + ")"
-        onClicked: App.invoke_show_hidden_sites(!App.show_hidden_sites)
+        text: Sites.show_hidden_sites ? "Back to active" : "Hidden (" + Sites.hidden_site_count + ")"
+        onClicked: Sites.choose_hidden_sites(!Sites.show_hidden_sites)
     }
 
     RowLayout {
@@ -117,12 +116,9 @@ Item {
             border.width: search_field.activeFocus ? 2 : 1
             border.color: search_field.activeFocus ? AppTheme.focus_color : AppTheme.border_color
         }
-        // Shows the window's text (kept while the page is away); every edit
-        // goes back to it and to the shell's search at once.
-        text: App.site_search_text
-        onTextEdited: {
-            App.site_search_text = text
-            App.invoke_site_search_changed(text)
-        }
+        // Shows the area's text (kept while the page is away); every edit
+        // goes to the area's search at once.
+        text: Sites.site_search_text
+        onTextEdited: Sites.site_search_changed(text)
     }
 }

@@ -76,7 +76,7 @@ Item {
     }
     Child {
         objectName: "site_editor"
-        active: host.is_page(1) && App.show_site_editor
+        active: host.is_page(1) && Sites.show_site_editor
         sourceComponent: SiteEditor {}
     }
     Child {
@@ -123,7 +123,7 @@ Item {
     }
     Child {
         objectName: "hide_site_confirm"
-        active: host.is_nonzero(App.pending_hide_site_id) // qmllint disable type
+        active: host.is_nonzero(Sites.pending_hide_site_id) // qmllint disable type
         sourceComponent: HideSiteConfirm {}
     }
     Child {

@@ -17,6 +17,8 @@ Item {
 
     function reset_state() {
         App.reset_to_starting_values()
+        Sites.reset_to_starting_values()
+        Sites.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

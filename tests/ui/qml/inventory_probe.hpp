@@ -1,7 +1,7 @@
 #pragma once
 
 #include "call_recorder.hpp"
-#include "gadget_rows.hpp"
+#include "window/gadget_rows.hpp"
 
 namespace norva::test {
 
@@ -33,15 +33,15 @@ class InventoryProbe : public CallRecorder {
 
     /// Rows from maps with `cells` (a list of texts) and `id`.
     Q_INVOKABLE void set_rows(const QVariantList& rows) {
-        m_state.set_inventory_rows(gadget_rows<ui::GridRow>(rows));
+        m_state.set_inventory_rows(ui::gadget_rows<ui::GridRow>(rows));
     }
     /// Server choices from maps with `label`, `id` and `selected`.
     Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
-        m_state.set_inventory_host_choices(gadget_rows<ui::InventoryChoice>(rows));
+        m_state.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
     }
     /// Relation rows from maps with `title` (the relation) and `detail` (its notes).
     Q_INVOKABLE void set_relations(const QVariantList& rows) {
-        m_state.set_inventory_detail_rows_b(gadget_rows<ui::InventoryDetailRow>(rows));
+        m_state.set_inventory_detail_rows_b(ui::gadget_rows<ui::InventoryDetailRow>(rows));
     }
 };
 

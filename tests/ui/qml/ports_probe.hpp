@@ -1,7 +1,7 @@
 #pragma once
 
 #include "call_recorder.hpp"
-#include "gadget_rows.hpp"
+#include "window/gadget_rows.hpp"
 
 namespace norva::test {
 
@@ -21,7 +21,7 @@ class PortsProbe : public CallRecorder {
 
     /// Rows from maps of EndpointRow's field names.
     Q_INVOKABLE void set_port_rows(const QVariantList& rows) {
-        m_state.set_port_rows(gadget_rows<ui::EndpointRow>(rows));
+        m_state.set_port_rows(ui::gadget_rows<ui::EndpointRow>(rows));
     }
 };
 

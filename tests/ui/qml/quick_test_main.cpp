@@ -2,7 +2,9 @@
 //
 // Its setup gives every test engine a window state object of its own (the `App`
 // singleton) whose timers are driven by hand, a stand-in for the shell's
-// navigation handler, and the module `NorvaTest` with its helpers:
+// navigation handler, a recording double of each area's controller (`Sites`, ...:
+// every action is recorded in `calls`; `put(name, value)` sets any property), and
+// the module `NorvaTest` with its helpers:
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
@@ -14,6 +16,7 @@
 //   TestImport  the import dialog's callbacks and its mapping rows.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
+#include "areas/sites_area_double.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
@@ -58,6 +61,9 @@ class Setup : public QObject {
             qFatal("the QML module Norva offers no App singleton");
         state->set_timer_factory(m_timers);
 
+        // The areas' doubles: one per engine, so one per test file.
+        install_area<norva::ui::SitesAreaDouble>(*engine);
+
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
         install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
@@ -80,6 +86,11 @@ class Setup : public QObject {
         if (type_id < 0)
             return nullptr;
         return engine.singletonInstance<AppWindowState*>(type_id);
+    }
+
+    // The engine's own double of an area, handed to QML as that area's singleton.
+    template <typename Double> static void install_area(QQmlEngine& engine) {
+        Double::provide_instance(new Double(&engine));
     }
 
     // Builds the engine's own helper of type T, owned by the engine. Each test file gets an

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "call_recorder.hpp"
-#include "gadget_rows.hpp"
+#include "window/gadget_rows.hpp"
 
 #include <QStringList>
 
@@ -25,7 +25,7 @@ class RecordEditorProbe : public CallRecorder {
 
     /// The server picker's rows, from maps of InventoryChoice's field names.
     Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
-        m_state.set_inventory_host_choices(gadget_rows<ui::InventoryChoice>(rows));
+        m_state.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
     }
     /// The relation targets: choices and their labels together, as the refresh fills them.
     Q_INVOKABLE void set_relation_targets(const QStringList& labels) {
@@ -37,7 +37,7 @@ class RecordEditorProbe : public CallRecorder {
     }
     /// The open service's relation rows, from maps of InventoryDetailRow's field names.
     Q_INVOKABLE void set_relation_rows(const QVariantList& rows) {
-        m_state.set_inventory_detail_rows_b(gadget_rows<ui::InventoryDetailRow>(rows));
+        m_state.set_inventory_detail_rows_b(ui::gadget_rows<ui::InventoryDetailRow>(rows));
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "call_recorder.hpp"
-#include "gadget_rows.hpp"
+#include "window/gadget_rows.hpp"
 
 namespace norva::test {
 
@@ -29,19 +29,13 @@ class ServersProbe : public CallRecorder {
         record_as("copy_text", &W::copy_text_requested);
         record_as("open_server_cell_editor", &W::open_server_cell_editor_requested);
         record_as("save_server_cell", &W::save_server_cell_requested);
-        record_as("save_site_cell", &W::save_site_cell_requested);
         record_as("hide_server", &W::hide_server_requested);
         record_as("restore_server", &W::restore_server_requested);
     }
 
     /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
     Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
-        m_state.set_server_rows(gadget_rows<ui::ServerRow>(rows));
-    }
-
-    /// The same for the sites grid, from maps of SiteRow's field names.
-    Q_INVOKABLE void set_site_rows(const QVariantList& rows) {
-        m_state.set_site_rows(gadget_rows<ui::SiteRow>(rows));
+        m_state.set_server_rows(ui::gadget_rows<ui::ServerRow>(rows));
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "call_recorder.hpp"
-#include "gadget_rows.hpp"
+#include "window/gadget_rows.hpp"
 
 namespace norva::test {
 
@@ -28,9 +28,9 @@ class SettingsProbe : public CallRecorder {
     /// Rows of the Projects or Operations view from maps of the row record's field names.
     Q_INVOKABLE void set_view_rows(const QString& view, const QVariantList& rows) {
         if (view == QLatin1String("projects"))
-            m_state.set_project_rows(gadget_rows<ui::ProjectRow>(rows));
+            m_state.set_project_rows(ui::gadget_rows<ui::ProjectRow>(rows));
         else
-            m_state.set_operation_rows(gadget_rows<ui::OperationRow>(rows));
+            m_state.set_operation_rows(ui::gadget_rows<ui::OperationRow>(rows));
     }
 };
 

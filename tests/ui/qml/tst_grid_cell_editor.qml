@@ -43,6 +43,7 @@ Item {
             App.edit_cell_text = "Production"
             TestServers.record()
             TestServers.clear()
+            Sites.clear_calls()
             below.presses = 0
             root.width = 900
             root.height = 600
@@ -152,7 +153,7 @@ Item {
                 keyClick(Qt.Key_X)
             App.edit_cell_text = data.typed
             mouseClick(findChild(dialog, "save_button"))
-            compare(TestServers.calls, [data.call])
+            compare(TestServers.calls.concat(Sites.calls), [data.call])
             compare(App.edit_cell_column_index, 3)
         }
 

@@ -19,7 +19,7 @@ Item {
         }
     }
 
-    SignalSpy { id: save_spy; target: App; signalName: "save_site_requested" }
+    ActionSpy { id: save_spy; area: Sites; action: "save_site" }
 
     WindowFixture { id: fixture; test_case: test_case }
 
@@ -37,7 +37,7 @@ Item {
             fixture.reset_state()
             save_spy.clear()
             App.current_page = 1
-            App.show_site_editor = true
+            Sites.show_site_editor = true
         }
 
         function make() {
@@ -64,25 +64,27 @@ Item {
         }
 
         function test_mode_follows_the_id(data) {
-            App.editing_site_id = data.id
+            Sites.put("editing_site_id", data.id)
             const editor = make()
             compare(findChild(editor, "title").text, data.title)
             compare(findChild(editor, "save_button").text, data.save)
         }
 
-        function test_save_sends_the_form_as_typed() {
-            App.editing_site_id = 5
-            App.site_name = "  Portal "
-            App.site_url = "portal"
-            App.site_environment = "Local"
-            App.site_status = ""
-            App.site_purpose = "x"
-            App.site_tags = "a,,b"
+        function test_save_asks_the_area_to_store_its_form() {
+            Sites.put("editing_site_id", 5)
+            Sites.site_name = "  Portal "
+            Sites.site_url = "portal"
+            Sites.site_environment = "Local"
+            Sites.site_status = ""
+            Sites.site_purpose = "x"
+            Sites.site_tags = "a,,b"
             const editor = make()
             mouseClick(findChild(editor, "save_button"))
             compare(save_spy.count, 1)
-            compare(args(save_spy, 0),
-                    [5, "  Portal ", "portal", "Local", "", "x", "a,,b"])
+            compare(args(save_spy, 0), [])
+            // The form stays as typed: the controller reads it from here.
+            compare([Sites.site_name, Sites.site_url, Sites.site_environment, Sites.site_status,
+                     Sites.site_purpose, Sites.site_tags], ["  Portal ", "portal", "Local", "", "x", "a,,b"])
         }
 
         function test_typing_writes_the_form() {
@@ -91,19 +93,19 @@ Item {
             name.forceActiveFocus()
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
-            compare(App.site_name, "ab")
+            compare(Sites.site_name, "ab")
             const tags = findChild(editor, "tags_field")
             tags.forceActiveFocus()
             keyClick(Qt.Key_T)
-            compare(App.site_tags, "t")
+            compare(Sites.site_tags, "t")
         }
 
         function test_close_only_lowers_the_flag() {
-            App.site_name = "draft"
+            Sites.site_name = "draft"
             const editor = make()
             mouseClick(findChild(editor, "close_button"))
-            compare(App.show_site_editor, false)
-            compare(App.site_name, "draft")
+            compare(Sites.show_site_editor, false)
+            compare(Sites.site_name, "draft")
         }
 
         function test_status_message_data() {

@@ -25,7 +25,7 @@ Item {
         }
     }
 
-    SignalSpy { id: hide_spy; target: App; signalName: "hide_site_requested" }
+    ActionSpy { id: hide_spy; area: Sites; action: "hide_site" }
 
     WindowFixture { id: fixture; test_case: test_case }
 
@@ -63,29 +63,29 @@ Item {
         }
 
         function test_cancel_closes_without_hiding() {
-            App.pending_hide_site_id = 12
+            Sites.pending_hide_site_id = 12
             const confirm = make()
             mouseClick(findChild(confirm, "cancel_button"))
-            compare(App.pending_hide_site_id, 0)
+            compare(Sites.pending_hide_site_id, 0)
             compare(hide_spy.count, 0)
         }
 
         // Only the shell closes it after Hide: a failed hide leaves the question open.
         function test_hide_asks_for_the_pending_site_and_leaves_it_pending() {
-            App.pending_hide_site_id = 6000000000
+            Sites.pending_hide_site_id = 6000000000
             const confirm = make()
             mouseClick(findChild(confirm, "hide_button"))
             compare(hide_spy.count, 1)
             compare(hide_spy.signalArguments[0][0], 6000000000)
-            compare(App.pending_hide_site_id, 6000000000)
+            compare(Sites.pending_hide_site_id, 6000000000)
         }
 
         function test_a_press_beside_the_card_reaches_nothing() {
-            App.pending_hide_site_id = 3
+            Sites.pending_hide_site_id = 3
             make()
             mouseClick(root, 20, 20)
             compare(behind.presses, 0)
-            compare(App.pending_hide_site_id, 3)
+            compare(Sites.pending_hide_site_id, 3)
         }
     }
 }

@@ -23,15 +23,16 @@ Item {
         SitesPage {}
     }
 
-    SignalSpy { id: search_spy; target: App; signalName: "site_search_changed_requested" }
-    SignalSpy { id: sort_spy; target: App; signalName: "site_sort_changed_requested" }
-    SignalSpy { id: resize_spy; target: App; signalName: "resize_site_column_requested" }
-    SignalSpy { id: hidden_spy; target: App; signalName: "show_hidden_sites_requested" }
-    SignalSpy { id: new_site_spy; target: App; signalName: "new_site_requested" }
-    SignalSpy { id: fit_spy; target: App; signalName: "fit_site_columns_requested" }
+    ActionSpy { id: search_spy; area: Sites; action: "site_search_changed" }
+    ActionSpy { id: sort_spy; area: Sites; action: "site_sort_changed" }
+    ActionSpy { id: resize_spy; area: Sites; action: "resize_site_column" }
+    ActionSpy { id: hidden_spy; area: Sites; action: "choose_hidden_sites" }
+    ActionSpy { id: new_site_spy; area: Sites; action: "new_site" }
+    ActionSpy { id: fit_spy; area: Sites; action: "fit_site_columns" }
     SignalSpy { id: copy_spy; target: App; signalName: "copy_text_requested" }
-    SignalSpy { id: cell_spy; target: App; signalName: "open_site_cell_editor_requested" }
-    SignalSpy { id: restore_spy; target: App; signalName: "restore_site_requested" }
+    ActionSpy { id: cell_spy; area: Sites; action: "open_site_cell_editor" }
+    ActionSpy { id: restore_spy; area: Sites; action: "restore_site" }
+    ActionSpy { id: edit_spy; area: Sites; action: "edit_site" }
     SignalSpy { id: preference_spy; target: App; signalName: "set_fit_columns_on_open_requested" }
 
     WindowFixture { id: fixture; test_case: test_case }
@@ -49,10 +50,10 @@ Item {
         function init() {
             fixture.reset_state()
             for (const spy of [search_spy, sort_spy, resize_spy, hidden_spy, new_site_spy, fit_spy,
-                               copy_spy, cell_spy, restore_spy, preference_spy])
+                               copy_spy, cell_spy, restore_spy, preference_spy, edit_spy])
                 spy.clear()
             App.current_page = 1
-            TestServers.set_site_rows([])
+            Sites.put("site_rows", [])
         }
 
         function make_page() {
@@ -71,8 +72,8 @@ Item {
         }
 
         function fill(rows) {
-            TestServers.set_site_rows(rows)
-            App.listed_site_count = rows.length
+            Sites.put("site_rows", rows)
+            Sites.put("listed_site_count", rows.length)
         }
 
         function first_row(page) {
@@ -90,14 +91,14 @@ Item {
         function test_the_status_line_shows_while_the_editor_is_closed() {
             App.status_text = "Imported 2 sites"
             App.status_is_error = false
-            App.show_site_editor = false
+            Sites.show_site_editor = false
             const page = make_page()
             const line = findChild(page, "status_line")
             compare([line.y, line.width, line.height], [page.height, page.width, 24])
             const text = findChild(line, "status_line_text").item
             verify(text)
             compare(text.text, "Imported 2 sites")
-            App.show_site_editor = true
+            Sites.show_site_editor = true
             compare(findChild(line, "status_line_text").item, null)
         }
 
@@ -109,7 +110,7 @@ Item {
         }
 
         function test_frame(data) {
-            App.show_site_editor = data.editor
+            Sites.show_site_editor = data.editor
             const page = make_page()
             compare(geometry(page), [184, 80, data.width, 696])
             compare(geometry(findChild(page, "sites_table_panel")), [0, 162, data.width, 534])
@@ -131,8 +132,8 @@ Item {
 
         function test_title_and_switch(data) {
             AppTheme.font_size_step = data.step
-            App.show_hidden_sites = data.hidden
-            App.hidden_site_count = 3
+            Sites.put("show_hidden_sites", data.hidden)
+            Sites.put("hidden_site_count", 3)
             const page = make_page()
             const title = findChild(page, "sites_page_title")
             compare([title.text, title.font.pixelSize], [data.title, data.size])
@@ -143,14 +144,12 @@ Item {
         }
 
         function test_toolbar_requests() {
-            App.site_grid_scroll_x = -40
             const page = make_page()
             mouseClick(findChild(page, "new_site_button"))
             compare(new_site_spy.count, 1)
 
             mouseClick(findChild(page, "fit_columns_button"))
             compare(fit_spy.count, 1)
-            compare(App.site_grid_scroll_x, 0)
 
             mouseClick(findChild(page, "import_button"))
             compare(App.show_import, true)
@@ -165,12 +164,12 @@ Item {
             compare(App.site_fit_columns_on_open, true)
             compare(args(preference_spy, 0), [true, true])
             compare(fit_spy.count, 1)
-            App.site_grid_scroll_x = -10
+            Sites.site_grid_scroll_x = -10
             mouseClick(box)
             compare(App.site_fit_columns_on_open, false)
             compare(args(preference_spy, 1), [true, false])
             compare(fit_spy.count, 1)
-            compare(App.site_grid_scroll_x, -10)
+            compare(Sites.site_grid_scroll_x, -10)
         }
 
         function test_every_keystroke_searches_with_the_whole_text() {
@@ -183,17 +182,16 @@ Item {
             keyClick(Qt.Key_Backspace)
             compare(search_spy.count, 4)
             compare(search_spy.signalArguments.map(call => Array.from(call)[0]), ["w", "we", "w", ""])
-            compare(App.site_search_text, "")
         }
 
         function test_search_text_survives_the_page() {
-            App.site_search_text = "wiki"
+            Sites.put("site_search_text", "wiki")
             const page = make_page()
             compare(findChild(page, "search_field").text, "wiki")
         }
 
         function test_header_titles_marks_and_requests() {
-            App.site_sort = 0
+            Sites.put("site_sort", 0)
             const page = make_page()
             const names = ["name_header", "url_header", "environment_header", "status_header",
                            "purpose_header", "tags_header"]
@@ -207,7 +205,7 @@ Item {
             findChild(page, "name_header").request_sort()
             findChild(page, "status_header").request_sort()
             compare(sort_spy.signalArguments.map(call => Array.from(call)[0]), [1, 6])
-            App.site_sort = 1
+            Sites.put("site_sort", 1)
             compare(findChild(page, "name_header").sort_mark_text, "↓")
             findChild(page, "name_header").request_sort()
             compare(sort_spy.signalArguments[2][0], 0)
@@ -217,8 +215,8 @@ Item {
         }
 
         function test_rows_follow_the_widths_and_the_header_moves_with_them() {
-            App.site_column_widths = [100, 200, 96, 96, 96, 96]
-            App.site_table_width = 1400
+            Sites.put("site_column_widths", [100, 200, 96, 96, 96, 96])
+            Sites.put("site_table_width", 1400)
             fill(sites(3))
             const page = make_page()
             const row = first_row(page)
@@ -229,7 +227,7 @@ Item {
             compare(findChild(row, "action_area").x, 684)
             compare(findChild(row, "url_cell").text, "https://p1.example")
 
-            App.site_grid_scroll_x = -120
+            Sites.site_grid_scroll_x = -120
             compare(findChild(page, "grid_header").x, -120)
             compare(findChild(page, "sites_grid_body").contentX, 120)
         }
@@ -247,18 +245,14 @@ Item {
             compare(args(cell_spy, 0), [1, 5, "docs, ops"])
 
             findChild(row, "edit_action").item.activate()
-            compare([App.show_site_editor, App.editing_site_id, App.site_name, App.site_url,
-                     App.site_environment, App.site_status, App.site_purpose, App.site_tags],
-                    [true, 1, "Portal 1", "https://p1.example", "Production", "Active", "", "docs, ops"])
-            compare(App.status_text, "")
-            compare(App.status_is_error, true)
+            compare(args(edit_spy, 0), [1])
 
             findChild(row, "hide_action").item.activate()
-            compare(App.pending_hide_site_id, 1)
+            compare(Sites.pending_hide_site_id, 1)
         }
 
         function test_hidden_list_rows_offer_only_restore() {
-            App.show_hidden_sites = true
+            Sites.put("show_hidden_sites", true)
             fill(sites(1))
             const page = make_page()
             const row = first_row(page)
@@ -269,7 +263,7 @@ Item {
             // The action area lies beyond the page's right edge at the default widths.
             restore.activate()
             compare(args(restore_spy, 0), [1])
-            App.show_hidden_sites = false
+            Sites.put("show_hidden_sites", false)
             compare(findChild(row, "edit_action").item.text, "Edit")
             compare(findChild(row, "hide_action").item.x, 53)
         }
@@ -282,7 +276,7 @@ Item {
         }
 
         function test_empty_state(data) {
-            App.show_hidden_sites = data.hidden
+            Sites.put("show_hidden_sites", data.hidden)
             const page = make_page()
             const empty = findChild(page, "empty_state")
             compare(empty.active, true)

@@ -111,7 +111,7 @@ TestCase {
     function test_caption(data) {
         const window = fixture.open_window()
         App.listed_server_count = data.servers
-        App.listed_site_count = data.sites
+        Sites.put("listed_site_count", data.sites)
         App.current_page = data.page
         compare(fixture.find(window, "page_caption").text, data.caption)
     }

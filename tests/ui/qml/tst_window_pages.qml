@@ -73,12 +73,12 @@ TestCase {
         compare(present(window), ["servers_page", "server_editor"])
 
         App.current_page = 1
-        App.show_site_editor = true
+        Sites.show_site_editor = true
         compare(present(window), ["sites_page", "site_editor"])
         const site_editor = findChild(fixture.find(window, "site_editor").item, "content")
         compare(fixture.position(site_editor), [884, 138])
         compare([site_editor.width, site_editor.height], [328, 638])
-        App.show_site_editor = false
+        Sites.show_site_editor = false
     }
 
     // Dialogs do not depend on the page: they show over pages without content too.
@@ -88,7 +88,7 @@ TestCase {
             { slot: "work_checklist_dialog", on: () => App.show_checklist = true },
             { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = 17 },
             { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = -3 },
-            { slot: "hide_site_confirm", on: () => App.pending_hide_site_id = 4 },
+            { slot: "hide_site_confirm", on: () => Sites.pending_hide_site_id = 4 },
             { slot: "import_dialog", on: () => App.show_import = true },
             { slot: "cell_editor", on: () => App.edit_cell_column_index = 0 },
             { slot: "copy_notice", on: () => App.copied_notice = "Copied" },
@@ -190,16 +190,21 @@ TestCase {
     function test_navigation_waits_for_modal_popups(data) {
         const window = fixture.open_window()
         const sites = fixture.find(window, "nav_sites")
-        App[data.flag] = true
+        owner_of(data)[data.flag] = true
         // The popup covers the sidebar; the entry's own actions are refused too.
         sites.clicked()
         verify(TestAccess.press(sites))
         compare(TestShell.navigations, [])
         compare(App.current_page, 0)
-        App[data.flag] = false
+        owner_of(data)[data.flag] = false
         wait(0) // the closed popup is deleted on the next turn of the event loop
         mouseClick(sites)
         compare(TestShell.navigations, [1])
+    }
+
+    // The object a test row's flag lives on: the window, unless the row names an area.
+    function owner_of(data) {
+        return data.owner || App
     }
 
     // A modal dialog holds the keyboard from opening to closing: keys never
@@ -212,7 +217,7 @@ TestCase {
               ring: ["value_field", "cancel_button", "save_button"], first: "value_field" },
             { tag: "hide server", slot: "hide_server_confirm", flag: "pending_hide_server_id", open: 7, closed: 0,
               ring: ["cancel_button", "hide_button"], first: "" },
-            { tag: "hide site", slot: "hide_site_confirm", flag: "pending_hide_site_id", open: 4, closed: 0,
+            { tag: "hide site", slot: "hide_site_confirm", owner: Sites, flag: "pending_hide_site_id", open: 4, closed: 0,
               ring: ["cancel_button", "hide_button"], first: "" },
         ]
     }
@@ -221,7 +226,7 @@ TestCase {
         const window = fixture.open_window()
         const sites = fixture.find(window, "nav_sites")
         sites.forceActiveFocus()
-        App[data.flag] = data.open
+        owner_of(data)[data.flag] = data.open
         const dialog = fixture.find(window, data.slot).item
         verify(dialog)
         verify(!sites.activeFocus)
@@ -252,7 +257,7 @@ TestCase {
         compare(backward, reversed.slice(1).concat(reversed).concat(reversed.slice(0, 1)))
         compare(TestShell.navigations, [])
 
-        App[data.flag] = data.closed
+        owner_of(data)[data.flag] = data.closed
         compare(fixture.find(window, data.slot).item, null)
         verify(sites.activeFocus, "the focus is back where it was")
         keyClick(Qt.Key_Return)

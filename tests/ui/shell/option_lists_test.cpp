@@ -1,5 +1,6 @@
 #include "shell/option_lists.hpp"
 
+#include "areas/sites_area_double.hpp"
 #include "db/options.hpp"
 #include "servers/servers.hpp"
 
@@ -14,6 +15,7 @@ class OptionLists : public testing::Test {
 
     Store store = open_memory_store().value();
     ui::AppWindowState window{nullptr};
+    ui::SitesAreaDouble sites{nullptr};
 };
 
 TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
@@ -22,7 +24,7 @@ TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
     ASSERT_TRUE(save_managed_tag(store, std::nullopt, "backup", "blue").has_value());
     ASSERT_TRUE(save_custom_column(store, std::nullopt, "Region", "text", "").has_value());
 
-    ASSERT_TRUE(refresh_option_lists(window, store).has_value());
+    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
 
     EXPECT_EQ(window.environment_choice_labels(),
               (QStringList{"Production", "Staging", "Development", "Test", "Local"}));
@@ -30,16 +32,16 @@ TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
     EXPECT_TRUE(window.tag_suggestion_labels().contains(QStringLiteral("backup")));
     EXPECT_EQ(window.custom_field_labels(), QStringList{"Region"});
     EXPECT_EQ(window.server_environment(), QStringLiteral("Staging"));
-    EXPECT_EQ(window.site_environment(), QStringLiteral("Staging"));
+    EXPECT_EQ(sites.site_environment(), QStringLiteral("Staging"));
     EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
 }
 
 TEST_F(OptionLists, WithoutADefaultTheFirstChoiceInListOrderIsUsed) {
     run_sql("UPDATE resource_options SET is_default = 0;"
             "UPDATE resource_options SET position = 9 WHERE label = 'Production';");
-    ASSERT_TRUE(refresh_option_lists(window, store).has_value());
+    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
     EXPECT_EQ(window.server_environment(), QStringLiteral("Staging"));
-    EXPECT_EQ(window.site_status(), QStringLiteral("Active"));
+    EXPECT_EQ(sites.site_status(), QStringLiteral("Active"));
 }
 
 TEST_F(OptionLists, WithEveryStatusHiddenANewRecordGetsActive) {
@@ -47,28 +49,28 @@ TEST_F(OptionLists, WithEveryStatusHiddenANewRecordGetsActive) {
             "WHERE kind = 'status';"
             "UPDATE resource_options SET label = 'Up' WHERE label = 'Active';");
     window.set_server_status("Offline");
-    ASSERT_TRUE(refresh_option_lists(window, store).has_value());
+    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
     EXPECT_TRUE(window.status_choice_labels().isEmpty());
     EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
-    EXPECT_EQ(window.site_status(), QStringLiteral("Active"));
+    EXPECT_EQ(sites.site_status(), QStringLiteral("Active"));
 }
 
 TEST_F(OptionLists, TheEditorOfAStoredRecordKeepsItsChoices) {
     window.set_editing_server_id(4);
     window.set_server_environment("Test");
     window.set_server_status("Offline");
-    window.set_editing_site_id(6'000'000'000);
-    window.set_site_environment("Local");
-    ASSERT_TRUE(refresh_option_lists(window, store).has_value());
+    sites.set_editing_site_id(6'000'000'000);
+    sites.set_site_environment("Local");
+    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
     EXPECT_EQ(window.server_environment(), QStringLiteral("Test"));
     EXPECT_EQ(window.server_status(), QStringLiteral("Offline"));
-    EXPECT_EQ(window.site_environment(), QStringLiteral("Local"));
+    EXPECT_EQ(sites.site_environment(), QStringLiteral("Local"));
 }
 
 TEST_F(OptionLists, AFailedQueryKeepsWhatWasSetBeforeIt) {
     run_sql("DROP TABLE managed_tags;");
     window.set_tag_suggestion_labels({"old"});
-    const Status refreshed = refresh_option_lists(window, store);
+    const Status refreshed = refresh_option_lists(window, sites, store);
     ASSERT_FALSE(refreshed.has_value());
     EXPECT_TRUE(refreshed.error().is<errors::Database>());
     EXPECT_EQ(window.environment_choice_labels().size(), 5);

@@ -104,7 +104,7 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
         EXPECT_TRUE(shown->handlers.contains(QString::fromLatin1(handler))) << handler;
 }
 
-TEST_F(Startup, ReadiesTheWindowThenConnectsTheControllersThenLoadsItThenShowsIt) {
+TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItThenShowsIt) {
     {
         Store store = prepare_store();
         Preferences preferences = load_settings(store);
@@ -117,9 +117,8 @@ TEST_F(Startup, ReadiesTheWindowThenConnectsTheControllersThenLoadsItThenShowsIt
     StartupOptions options;
     options.errors = &errors;
     options.window_built = [&](ui::AppWindowState& window, QQuickWindow& native) {
-        events.push_back("built with " + std::to_string(window.received_callbacks().size()) +
-                         " handlers");
-        // Each event notes whether the controllers were connected when it happened.
+        // Each event notes whether the controllers were connected when it happened: the
+        // controllers are the areas' QML types, so they exist before the window is built.
         const auto note = [state = &window, log = &events](const char* what) {
             return [state, log, what] {
                 std::string event = what;
@@ -129,6 +128,7 @@ TEST_F(Startup, ReadiesTheWindowThenConnectsTheControllersThenLoadsItThenShowsIt
                 log->push_back(event);
             };
         };
+        note("built")();
         QObject::connect(&window, &ui::AppWindowProperties::window_ready_changed, &window,
                          note("ready"));
         QObject::connect(&window, &ui::AppWindowProperties::theme_index_changed, &window,
@@ -147,10 +147,10 @@ TEST_F(Startup, ReadiesTheWindowThenConnectsTheControllersThenLoadsItThenShowsIt
     };
     options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) { native.close(); };
     ASSERT_EQ(run_application(options), 0) << errors.str();
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"built with 0 handlers", "ready", "preferences +connected",
-                                        "projects +connected", "option lists +connected",
-                                        "guide +connected", "shown +connected"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"built +connected", "ready +connected",
+                                                "preferences +connected", "projects +connected",
+                                                "option lists +connected", "guide +connected",
+                                                "shown +connected"}));
 }
 
 TEST_F(Startup, LoadsTheSavedPreferencesAndWidthsBeforeShowing) {

@@ -275,7 +275,7 @@ TEST_F(WorkspaceActions, EverySwitchEmptiesTheEditorsAndClosesIdBoundPopups) {
         window.set_edit_cell_record_id(1);
         window.set_edit_cell_text("cell");
         window.set_pending_hide_server_id(1);
-        window.set_pending_hide_site_id(1);
+        shell.sites().set_pending_hide_site_id(1);
         (window.*do_switch)();
         EXPECT_EQ(window.editing_server_id(), 0);
         EXPECT_EQ(window.server_name(), QString());
@@ -283,7 +283,7 @@ TEST_F(WorkspaceActions, EverySwitchEmptiesTheEditorsAndClosesIdBoundPopups) {
         EXPECT_EQ(window.edit_cell_record_id(), 0);
         EXPECT_EQ(window.edit_cell_text(), QString());
         EXPECT_EQ(window.pending_hide_server_id(), 0);
-        EXPECT_EQ(window.pending_hide_site_id(), 0);
+        EXPECT_EQ(shell.sites().pending_hide_site_id(), 0);
     }
 }
 

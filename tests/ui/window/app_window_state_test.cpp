@@ -1,3 +1,4 @@
+#include "areas/sites_area_double.hpp"
 #include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
 
@@ -88,7 +89,6 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_EQ(window.service_sort(), -1);
     EXPECT_EQ(window.work_sort(), -1);
     EXPECT_EQ(window.server_table_width(), 816);
-    EXPECT_EQ(window.site_table_width(), 1216);
     EXPECT_EQ(window.connections_canvas_height(), 400);
     EXPECT_EQ(window.inventory_server_filter_label(), QStringLiteral("All servers"));
     EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
@@ -110,10 +110,11 @@ TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
     SiteRow site;
     site.name = QStringLiteral("wiki");
     site.id = big;
-    window.set_site_rows({site});
+    SitesAreaDouble sites{nullptr};
+    sites.set_site_rows({site});
     EXPECT_EQ(window.editing_server_id(), big);
     EXPECT_EQ(window.inventory_record().id, big);
-    EXPECT_EQ(window.site_rows()->data(window.site_rows()->index(0), Qt::UserRole + 6).toLongLong(),
+    EXPECT_EQ(sites.site_rows()->data(sites.site_rows()->index(0), Qt::UserRole + 6).toLongLong(),
               big);
 
     qint64 received = 0;

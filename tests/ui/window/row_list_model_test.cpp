@@ -1,3 +1,4 @@
+#include "areas/sites_area_double.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QAbstractItemModelTester>
@@ -82,13 +83,13 @@ TEST(RowListModel, RolesAreTheRecordFields) {
 }
 
 TEST(RowListModel, RefusesRowsOfAnotherType) {
-    AppWindowState window{nullptr};
+    SitesAreaDouble sites{nullptr};
     SiteRow site;
     site.name = QStringLiteral("wiki");
-    window.set_site_rows({site});
-    QSignalSpy reset(window.site_rows(), &QAbstractItemModel::modelReset);
-    EXPECT_FALSE(window.site_rows()->replace_variants({QVariant::fromValue(GridRow{})}));
-    EXPECT_EQ(window.site_rows()->count(), 1);
+    sites.set_site_rows({site});
+    QSignalSpy reset(sites.site_rows(), &QAbstractItemModel::modelReset);
+    EXPECT_FALSE(sites.site_rows()->replace_variants({QVariant::fromValue(GridRow{})}));
+    EXPECT_EQ(sites.site_rows()->count(), 1);
     EXPECT_EQ(reset.count(), 0);
 }
 

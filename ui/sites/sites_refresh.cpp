@@ -1,4 +1,4 @@
-#include "shell/sites_refresh.hpp"
+#include "sites/sites_refresh.hpp"
 
 #include "shell/qt_text.hpp"
 #include "tables/site_list.hpp"
@@ -27,7 +27,7 @@ ui::SiteRow window_site_row(const SiteRowData& row) {
                        .id = row.id};
 }
 
-Status refresh_sites_page(ui::AppWindowState& window, Store& store, const SiteListState& state,
+Status refresh_sites_page(ui::SitesArea& area, Store& store, const SiteListState& state,
                           SitesSnapshot& snapshot, std::vector<SiteRowData>& rows) {
     NORVA_TRY(const StoreChangeMark mark, store.change_mark());
     if (snapshot.mark != mark) {
@@ -43,10 +43,10 @@ Status refresh_sites_page(ui::AppWindowState& window, Store& store, const SiteLi
     window_rows.reserve(static_cast<qsizetype>(view.rows.size()));
     for (const SiteRowData& row : view.rows)
         window_rows.append(window_site_row(row));
-    window.set_listed_site_count(window_int(view.listed_site_count));
-    window.set_hidden_site_count(window_int(view.hidden_site_count));
-    window.set_site_sort(static_cast<int>(std::min<std::uint32_t>(view.site_sort, INT_MAX)));
-    window.site_rows()->update_by_key(window_rows, &ui::SiteRow::id);
+    area.set_listed_site_count(window_int(view.listed_site_count));
+    area.set_hidden_site_count(window_int(view.hidden_site_count));
+    area.set_site_sort(static_cast<int>(std::min<std::uint32_t>(view.site_sort, INT_MAX)));
+    area.site_rows()->update_by_key(window_rows, &ui::SiteRow::id);
     rows = std::move(view.rows);
     return {};
 }

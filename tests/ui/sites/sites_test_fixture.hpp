@@ -62,7 +62,7 @@ class SitesShell : public testing::Test {
 
     QStringList row_names() const {
         QStringList names;
-        for (const ui::SiteRow& row : window.site_rows_list())
+        for (const ui::SiteRow& row : sites.site_rows_list())
             names.append(row.name);
         return names;
     }
@@ -75,26 +75,38 @@ class SitesShell : public testing::Test {
 
     /// The form as the page leaves it after Edit on a row.
     void edit(std::int64_t id, const QString& name) {
-        window.set_editing_site_id(id);
-        window.set_site_name(name);
-        window.set_site_url(QStringLiteral("https://draft.example"));
-        window.set_site_environment(QStringLiteral("Test"));
-        window.set_site_status(QStringLiteral("Planned"));
-        window.set_site_purpose(QStringLiteral("draft purpose"));
-        window.set_site_tags(QStringLiteral("draft"));
+        sites.set_editing_site_id(id);
+        sites.set_site_name(name);
+        sites.set_site_url(QStringLiteral("https://draft.example"));
+        sites.set_site_environment(QStringLiteral("Test"));
+        sites.set_site_status(QStringLiteral("Planned"));
+        sites.set_site_purpose(QStringLiteral("draft purpose"));
+        sites.set_site_tags(QStringLiteral("draft"));
     }
 
-    /// save_site with the form's values, as the editor's save button sends them.
-    void save_form() {
-        window.invoke_save_site(window.editing_site_id(), window.site_name(), window.site_url(),
-                                window.site_environment(), window.site_status(),
-                                window.site_purpose(), window.site_tags());
+    /// The editor's save button with the form as it stands.
+    void save_form() { sites.save_site(); }
+
+    /// The form set to these values, then saved, as typing them and pressing the editor's save
+    /// button does.
+    void save_site(std::int64_t id, const QString& name, const QString& url,
+                   const QString& environment, const QString& status, const QString& purpose,
+                   const QString& tags) {
+        sites.set_editing_site_id(id);
+        sites.set_site_name(name);
+        sites.set_site_url(url);
+        sites.set_site_environment(environment);
+        sites.set_site_status(status);
+        sites.set_site_purpose(purpose);
+        sites.set_site_tags(tags);
+        sites.save_site();
     }
 
     shell::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
     shell::Shell shell{window, workspace, platform.services()};
+    shell::SitesController& sites = shell.sites();
 };
 
 /// What the status line shows for a refused save of a site that is hidden or gone.

@@ -16,16 +16,16 @@ TEST_F(SitesRefresh, ListsTheActiveSitesAndCountsTheHiddenOnes) {
     ASSERT_TRUE(hide_site(workspace.store(), hidden).has_value());
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"Alpha", "beta"}));
-    EXPECT_EQ(window.listed_site_count(), 2);
-    EXPECT_EQ(window.hidden_site_count(), 1);
-    const ui::SiteRow first = window.site_rows()->row<ui::SiteRow>(0);
+    EXPECT_EQ(sites.listed_site_count(), 2);
+    EXPECT_EQ(sites.hidden_site_count(), 1);
+    const ui::SiteRow first = sites.site_rows()->row<ui::SiteRow>(0);
     EXPECT_EQ(first.url, QStringLiteral("https://Alpha.example"));
     EXPECT_EQ(first.tags, QStringLiteral("ops, web"));
 
-    window.invoke_show_hidden_sites(true);
-    EXPECT_TRUE(window.show_hidden_sites());
+    sites.choose_hidden_sites(true);
+    EXPECT_TRUE(sites.show_hidden_sites());
     EXPECT_EQ(row_names(), QStringList{"gamma"});
-    EXPECT_EQ(window.hidden_site_count(), 1);
+    EXPECT_EQ(sites.hidden_site_count(), 1);
     EXPECT_TRUE(window.status_text().isEmpty());
 }
 
@@ -38,43 +38,43 @@ TEST_F(SitesRefresh, SearchSortAndListChoiceCombine) {
     const std::int64_t hidden = add_site("web-old", {"public"});
     ASSERT_TRUE(hide_site(workspace.store(), hidden).has_value());
 
-    window.invoke_site_search_changed(QStringLiteral("  WEB "));
+    sites.site_search_changed(QStringLiteral("  WEB "));
     EXPECT_EQ(row_names(), (QStringList{"web-a", "web-b"}));
     EXPECT_EQ(shell.sites().list_state().search, "  WEB ");
 
-    window.invoke_site_sort_changed(1);
+    sites.site_sort_changed(1);
     EXPECT_EQ(row_names(), (QStringList{"web-b", "web-a"}));
-    EXPECT_EQ(window.site_sort(), 1);
+    EXPECT_EQ(sites.site_sort(), 1);
 
-    window.invoke_site_search_changed(QStringLiteral("public"));
+    sites.site_search_changed(QStringLiteral("public"));
     EXPECT_EQ(row_names(), (QStringList{"web-b", "mail"}));
 
-    window.invoke_show_hidden_sites(true);
+    sites.choose_hidden_sites(true);
     EXPECT_EQ(row_names(), QStringList{"web-old"});
-    EXPECT_EQ(window.site_sort(), 1);
+    EXPECT_EQ(sites.site_sort(), 1);
 
-    window.invoke_site_search_changed(QStringLiteral("nothing like it"));
-    EXPECT_EQ(window.listed_site_count(), 0);
-    EXPECT_EQ(window.hidden_site_count(), 1);
+    sites.site_search_changed(QStringLiteral("nothing like it"));
+    EXPECT_EQ(sites.listed_site_count(), 0);
+    EXPECT_EQ(sites.hidden_site_count(), 1);
 }
 
 TEST_F(SitesRefresh, ANegativeSortKeyIsTakenAsZero) {
-    window.invoke_site_sort_changed(5);
-    ASSERT_EQ(window.site_sort(), 5);
-    window.invoke_site_sort_changed(-1);
+    sites.site_sort_changed(5);
+    ASSERT_EQ(sites.site_sort(), 5);
+    sites.site_sort_changed(-1);
     EXPECT_EQ(shell.sites().list_state().sort, 0u);
-    EXPECT_EQ(window.site_sort(), 0);
+    EXPECT_EQ(sites.site_sort(), 0);
 }
 
 TEST_F(SitesRefresh, AFailedRebuildIsShownAndKeepsWhatThePageShowed) {
     add_site("docs");
     refresh();
     run_sql("ALTER TABLE sites RENAME TO sites_gone;");
-    window.invoke_site_search_changed(QStringLiteral("x"));
+    sites.site_search_changed(QStringLiteral("x"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_FALSE(window.status_text().isEmpty());
     EXPECT_EQ(row_names(), QStringList{"docs"});
-    EXPECT_EQ(window.listed_site_count(), 1);
+    EXPECT_EQ(sites.listed_site_count(), 1);
     // The search is kept all the same, for the next rebuild.
     EXPECT_EQ(shell.sites().list_state().search, "x");
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
 #include "sites/sites.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
-#include "window/app_window_state.hpp"
 
 #include <optional>
 #include <vector>
@@ -32,7 +32,7 @@ struct SitesSnapshot {
 ///
 /// Fails with the first failed query, before any property is written. On success `rows` gets
 /// the rows now listed, as the core built them (for fitting the columns).
-[[nodiscard]] Status refresh_sites_page(ui::AppWindowState& window, Store& store,
+[[nodiscard]] Status refresh_sites_page(ui::SitesArea& area, Store& store,
                                         const SiteListState& state, SitesSnapshot& snapshot,
                                         std::vector<SiteRowData>& rows);
 

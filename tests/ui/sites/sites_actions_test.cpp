@@ -13,19 +13,18 @@ using test::kSiteGone;
 class SiteActions : public test::SitesShell {};
 
 TEST_F(SiteActions, ANewSiteBecomesTheEditedOneAndASecondSaveUpdatesIt) {
-    window.invoke_save_site(0, QStringLiteral("Portal"), QStringLiteral("https://portal.example"),
-                            QStringLiteral("Production"), QStringLiteral("Active"),
-                            QStringLiteral("customers"), QStringLiteral(" billing ,,web"));
+    save_site(0, QStringLiteral("Portal"), QStringLiteral("https://portal.example"),
+              QStringLiteral("Production"), QStringLiteral("Active"), QStringLiteral("customers"),
+              QStringLiteral(" billing ,,web"));
     EXPECT_EQ(window.status_text(), QStringLiteral("Site saved"));
     EXPECT_FALSE(window.status_is_error());
     ASSERT_EQ(row_names(), QStringList{"Portal"});
-    const std::int64_t id = window.site_rows()->row<ui::SiteRow>(0).id;
-    EXPECT_EQ(window.editing_site_id(), id);
+    const std::int64_t id = sites.site_rows()->row<ui::SiteRow>(0).id;
+    EXPECT_EQ(sites.editing_site_id(), id);
     EXPECT_EQ(stored(id)->tags, (std::vector<std::string>{"billing", "web"}));
 
-    window.invoke_save_site(id, QStringLiteral("Portal 2"),
-                            QStringLiteral("https://portal.example"), QStringLiteral("Staging"),
-                            QStringLiteral("Active"), QString(), QString());
+    save_site(id, QStringLiteral("Portal 2"), QStringLiteral("https://portal.example"),
+              QStringLiteral("Staging"), QStringLiteral("Active"), QString(), QString());
     EXPECT_EQ(window.status_text(), QStringLiteral("Site saved"));
     EXPECT_EQ(stored_count(), 1u);
     EXPECT_EQ(stored(id)->name, "Portal 2");
@@ -49,13 +48,12 @@ TEST_F(SiteActions, ARefusedSaveShowsWhyAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        window.set_editing_site_id(0);
-        window.invoke_save_site(0, c.name, c.url, c.environment, QStringLiteral("Active"),
-                                QString(), QString());
+        sites.set_editing_site_id(0);
+        save_site(0, c.name, c.url, c.environment, QStringLiteral("Active"), QString(), QString());
         EXPECT_TRUE(window.status_text().endsWith(c.expected))
             << window.status_text().toStdString();
         EXPECT_TRUE(window.status_is_error());
-        EXPECT_EQ(window.editing_site_id(), 0);
+        EXPECT_EQ(sites.editing_site_id(), 0);
         EXPECT_EQ(stored_count(), 0u);
     }
 }
@@ -71,11 +69,11 @@ TEST_F(SiteActions, SavingAHiddenSiteIsRefusedFromTheEditorAndFromACell) {
     save_form();
     EXPECT_EQ(window.status_text(), kSiteGone);
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_EQ(window.editing_site_id(), id);
-    EXPECT_EQ(window.site_name(), QStringLiteral("renamed"));
+    EXPECT_EQ(sites.editing_site_id(), id);
+    EXPECT_EQ(sites.site_name(), QStringLiteral("renamed"));
 
     window.set_edit_cell_column_index(0);
-    window.invoke_save_site_cell(id, 0, QStringLiteral("renamed"));
+    sites.save_site_cell(id, 0, QStringLiteral("renamed"));
     EXPECT_EQ(window.status_text(), kSiteGone);
     EXPECT_EQ(window.edit_cell_column_index(), 0);
 
@@ -88,26 +86,26 @@ TEST_F(SiteActions, HideAndRestoreMoveASiteBetweenTheLists) {
     add_site("mail");
     refresh();
 
-    window.set_pending_hide_site_id(id);
-    window.invoke_hide_site(id);
-    EXPECT_EQ(window.pending_hide_site_id(), 0);
+    sites.set_pending_hide_site_id(id);
+    sites.hide_site(id);
+    EXPECT_EQ(sites.pending_hide_site_id(), 0);
     EXPECT_EQ(window.status_text(), QStringLiteral("Site hidden"));
     EXPECT_FALSE(window.status_is_error());
     EXPECT_EQ(row_names(), QStringList{"mail"});
-    EXPECT_EQ(window.hidden_site_count(), 1);
+    EXPECT_EQ(sites.hidden_site_count(), 1);
 
-    window.invoke_show_hidden_sites(true);
+    sites.choose_hidden_sites(true);
     ASSERT_EQ(row_names(), QStringList{"docs"});
-    window.invoke_restore_site(id);
+    sites.restore_site(id);
     EXPECT_EQ(window.status_text(), QStringLiteral("Site restored"));
     EXPECT_TRUE(row_names().isEmpty());
-    EXPECT_EQ(window.hidden_site_count(), 0);
-    EXPECT_TRUE(window.show_hidden_sites());
+    EXPECT_EQ(sites.hidden_site_count(), 0);
+    EXPECT_TRUE(sites.show_hidden_sites());
 
-    window.invoke_show_hidden_sites(false);
+    sites.choose_hidden_sites(false);
     EXPECT_EQ(row_names(), (QStringList{"docs", "mail"}));
     // Restoring a site that is already active changes nothing and still succeeds.
-    window.invoke_restore_site(id);
+    sites.restore_site(id);
     EXPECT_EQ(window.status_text(), QStringLiteral("Site restored"));
 }
 
@@ -115,9 +113,9 @@ TEST_F(SiteActions, AFailedHideKeepsTheConfirmationOpen) {
     const std::int64_t id = add_site("docs");
     refresh();
     refuse_site_updates();
-    window.set_pending_hide_site_id(id);
-    window.invoke_hide_site(id);
-    EXPECT_EQ(window.pending_hide_site_id(), id);
+    sites.set_pending_hide_site_id(id);
+    sites.hide_site(id);
+    EXPECT_EQ(sites.pending_hide_site_id(), id);
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(row_names(), QStringList{"docs"});
 }
@@ -144,11 +142,11 @@ TEST_F(SiteActions, HidingASiteDetachesOnlyAnEditorThatShowsIt) {
         ASSERT_TRUE(restore_site(workspace.store(), a).has_value());
         ASSERT_TRUE(restore_site(workspace.store(), b).has_value());
         edit(c.edited, QStringLiteral("draft name"));
-        window.invoke_hide_site(c.hidden);
-        EXPECT_EQ(window.editing_site_id(), c.editor_after);
+        sites.hide_site(c.hidden);
+        EXPECT_EQ(sites.editing_site_id(), c.editor_after);
         // The texts are the user's: they stay in every case.
-        EXPECT_EQ(window.site_name(), QStringLiteral("draft name"));
-        EXPECT_EQ(window.site_purpose(), QStringLiteral("draft purpose"));
+        EXPECT_EQ(sites.site_name(), QStringLiteral("draft name"));
+        EXPECT_EQ(sites.site_purpose(), QStringLiteral("draft purpose"));
     }
 }
 
@@ -157,7 +155,7 @@ TEST_F(SiteActions, AfterHidingAnotherSiteTheEditorStillSavesItsOwn) {
     const std::int64_t b = add_site("beta");
     refresh();
     edit(a, QStringLiteral("alpha renamed"));
-    window.invoke_hide_site(b);
+    sites.hide_site(b);
     save_form();
     EXPECT_EQ(window.status_text(), QStringLiteral("Site saved"));
     EXPECT_EQ(stored(a)->name, "alpha renamed");
@@ -165,6 +163,28 @@ TEST_F(SiteActions, AfterHidingAnotherSiteTheEditorStillSavesItsOwn) {
 }
 
 class NewSite : public test::SitesShell {};
+
+TEST_F(SiteActions, EditOpensTheListedSiteWithItsStoredTextsAndEmptiesTheStatus) {
+    const std::int64_t id = add_site("portal", {"docs", "ops"});
+    refresh();
+    window.set_status_text(QStringLiteral("Site saved"));
+    window.set_status_is_error(true);
+    sites.edit_site(id);
+    EXPECT_TRUE(sites.show_site_editor());
+    EXPECT_EQ(sites.editing_site_id(), id);
+    EXPECT_EQ(
+        (QStringList{sites.site_name(), sites.site_url(), sites.site_environment(),
+                     sites.site_status(), sites.site_purpose(), sites.site_tags()}),
+        (QStringList{"portal", "https://portal.example", "Production", "Active", "", "docs, ops"}));
+    EXPECT_EQ(window.status_text(), QString());
+    EXPECT_TRUE(window.status_is_error()) << "only the text is emptied";
+
+    // A site no longer listed (hidden meanwhile) opens nothing.
+    sites.set_show_site_editor(false);
+    sites.edit_site(id + 100);
+    EXPECT_FALSE(sites.show_site_editor());
+    EXPECT_EQ(sites.editing_site_id(), id);
+}
 
 TEST_F(NewSite, EmptiesTheFormOnTheDefaultChoicesAndOpensTheEditor) {
     struct Case {
@@ -198,28 +218,28 @@ TEST_F(NewSite, EmptiesTheFormOnTheDefaultChoicesAndOpensTheEditor) {
         edit(7, QStringLiteral("draft"));
         window.set_status_text(QStringLiteral("Site saved"));
         window.set_status_is_error(true);
-        window.set_show_site_editor(false);
+        sites.set_show_site_editor(false);
 
-        window.invoke_new_site();
-        EXPECT_EQ(window.editing_site_id(), 0);
-        EXPECT_EQ(window.site_name(), QString());
-        EXPECT_EQ(window.site_url(), QString());
-        EXPECT_EQ(window.site_environment(), c.environment);
-        EXPECT_EQ(window.site_status(), c.status);
-        EXPECT_EQ(window.site_purpose(), QString());
-        EXPECT_EQ(window.site_tags(), QString());
+        sites.new_site();
+        EXPECT_EQ(sites.editing_site_id(), 0);
+        EXPECT_EQ(sites.site_name(), QString());
+        EXPECT_EQ(sites.site_url(), QString());
+        EXPECT_EQ(sites.site_environment(), c.environment);
+        EXPECT_EQ(sites.site_status(), c.status);
+        EXPECT_EQ(sites.site_purpose(), QString());
+        EXPECT_EQ(sites.site_tags(), QString());
         EXPECT_EQ(window.status_text(), QString());
         EXPECT_TRUE(window.status_is_error());
-        EXPECT_TRUE(window.show_site_editor());
+        EXPECT_TRUE(sites.show_site_editor());
     }
 }
 
 TEST_F(NewSite, AWorkspaceSwitchEmptiesTheForm) {
     edit(7, QStringLiteral("demo site"));
     shell.sites().workspace_switched();
-    EXPECT_EQ(window.editing_site_id(), 0);
-    EXPECT_EQ(window.site_name(), QString());
-    EXPECT_EQ(window.site_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(sites.editing_site_id(), 0);
+    EXPECT_EQ(sites.site_name(), QString());
+    EXPECT_EQ(sites.site_environment(), QStringLiteral("Production"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/sites_controller.hpp"
+#include "sites/sites_controller.hpp"
 
 #include "shell/option_lists.hpp"
 #include "shell/qt_text.hpp"
@@ -14,43 +14,28 @@
 namespace norva::shell {
 namespace {
 
-using Window = ui::AppWindowCallbacks;
-
-std::vector<float> site_widths_of(const ui::AppWindowState& window) {
+std::vector<float> site_widths_of(const ui::SitesArea& area) {
     std::vector<float> widths;
-    for (double width : window.site_column_widths())
+    for (double width : area.site_column_widths())
         widths.push_back(static_cast<float>(width));
     return widths;
 }
 
-void install_site_column_widths(ui::AppWindowState& window, std::span<const float> widths) {
-    window.set_site_column_widths(window_widths(widths));
-    window.set_site_table_width(site_grid_width(widths));
+void install_site_column_widths(ui::SitesArea& area, std::span<const float> widths) {
+    area.set_site_column_widths(window_widths(widths));
+    area.set_site_table_width(site_grid_width(widths));
 }
 
 } // namespace
 
 SitesController::SitesController(ui::AppWindowState& window, Workspace& workspace, QObject* parent)
-    : QObject(parent), m_window(window), m_workspace(workspace) {
-    connect(&window, &Window::site_search_changed_requested, this,
-            &SitesController::search_changed);
-    connect(&window, &Window::site_sort_changed_requested, this, &SitesController::sort_changed);
-    connect(&window, &Window::show_hidden_sites_requested, this, &SitesController::show_hidden);
-    connect(&window, &Window::new_site_requested, this, &SitesController::new_site);
-    connect(&window, &Window::save_site_requested, this, &SitesController::save_site);
-    connect(&window, &Window::hide_site_requested, this, &SitesController::hide_site);
-    connect(&window, &Window::restore_site_requested, this, &SitesController::restore_site);
-    connect(&window, &Window::resize_site_column_requested, this, &SitesController::resize_column);
-    connect(&window, &Window::fit_site_columns_requested, this, &SitesController::fit_columns);
-    connect(&window, &Window::open_site_cell_editor_requested, this,
-            &SitesController::open_cell_editor);
-    connect(&window, &Window::save_site_cell_requested, this, &SitesController::save_cell);
+    : ui::SitesArea(parent), m_window(window), m_workspace(workspace) {
     // Records of another store are never reused; dropping them frees the memory at once.
     connect(&workspace, &Workspace::store_switched, this, [this] { m_snapshot = {}; });
 }
 
 Status SitesController::refresh() {
-    return refresh_sites_page(m_window, m_workspace.store(), m_list, m_snapshot, m_rows);
+    return refresh_sites_page(*this, m_workspace.store(), m_list, m_snapshot, m_rows);
 }
 
 bool SitesController::refresh_or_report() {
@@ -61,19 +46,20 @@ bool SitesController::refresh_or_report() {
     return true;
 }
 
-void SitesController::search_changed(const QString& text) {
+void SitesController::site_search_changed(const QString& text) {
+    set_site_search_text(text);
     m_list.search = to_utf8(text);
     refresh_or_report();
 }
 
-void SitesController::sort_changed(int key) {
+void SitesController::site_sort_changed(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
     refresh_or_report();
 }
 
-void SitesController::show_hidden(bool show) {
+void SitesController::choose_hidden_sites(bool show) {
     m_list.show_hidden = show;
-    m_window.set_show_hidden_sites(show);
+    set_show_hidden_sites(show);
     refresh_or_report();
 }
 
@@ -84,39 +70,53 @@ void SitesController::reset_site_form() {
                                                   m_window.environment_choice_labels(), "");
     const QString status =
         new_record_choice(m_workspace.store(), "status", m_window.status_choice_labels(), "");
-    m_window.set_editing_site_id(0);
-    m_window.set_site_name(QString());
-    m_window.set_site_url(QString());
-    m_window.set_site_environment(environment);
-    m_window.set_site_status(status);
-    m_window.set_site_purpose(QString());
-    m_window.set_site_tags(QString());
+    set_editing_site_id(0);
+    set_site_name(QString());
+    set_site_url(QString());
+    set_site_environment(environment);
+    set_site_status(status);
+    set_site_purpose(QString());
+    set_site_tags(QString());
 }
 
 void SitesController::new_site() {
     reset_site_form();
     m_window.set_status_text(QString());
-    m_window.set_show_site_editor(true);
+    set_show_site_editor(true);
 }
 
-void SitesController::save_site(qint64 id, const QString& name, const QString& url,
-                                const QString& environment, const QString& status,
-                                const QString& purpose, const QString& tags) {
+void SitesController::edit_site(qint64 id) {
+    const auto row = std::ranges::find(m_rows, id, &SiteRowData::id);
+    if (row == m_rows.end())
+        return;
+    set_show_site_editor(true);
+    set_editing_site_id(row->id);
+    set_site_name(to_qstring(row->name));
+    set_site_url(to_qstring(row->url));
+    set_site_environment(to_qstring(row->environment));
+    set_site_status(to_qstring(row->status));
+    set_site_purpose(to_qstring(row->purpose));
+    set_site_tags(to_qstring(row->tags));
+    m_window.set_status_text(QString());
+}
+
+void SitesController::save_site() {
+    const qint64 id = editing_site_id();
     SiteInput input;
-    input.name = to_utf8(name);
-    input.url = to_utf8(url);
-    input.environment = to_utf8(environment);
-    input.status = to_utf8(status);
-    input.purpose = to_utf8(purpose);
+    input.name = to_utf8(site_name());
+    input.url = to_utf8(site_url());
+    input.environment = to_utf8(site_environment());
+    input.status = to_utf8(site_status());
+    input.purpose = to_utf8(site_purpose());
     // Every piece as typed, empty ones included: the store's validation decides about them.
-    input.tags = split_on_commas(to_utf8(tags));
+    input.tags = split_on_commas(to_utf8(site_tags()));
     Result<std::int64_t> saved = norva::save_site(
         m_workspace.store(), id >= 1 ? std::optional<std::int64_t>(id) : std::nullopt, input);
     if (!saved) {
         show_status(m_window, saved.error());
         return;
     }
-    m_window.set_editing_site_id(*saved);
+    set_editing_site_id(*saved);
     if (refresh_or_report())
         show_success(m_window, QStringLiteral("Site saved"));
 }
@@ -126,11 +126,11 @@ void SitesController::hide_site(qint64 id) {
         show_status(m_window, hidden.error());
         return;
     }
-    m_window.set_pending_hide_site_id(0);
+    set_pending_hide_site_id(0);
     // Only the form of the hidden site stops pointing at it; a draft of another site, or of a
     // new one, is the user's unsaved work and stays what it was.
-    if (id != 0 && m_window.editing_site_id() == id)
-        m_window.set_editing_site_id(0);
+    if (id != 0 && editing_site_id() == id)
+        set_editing_site_id(0);
     if (refresh_or_report())
         show_success(m_window, QStringLiteral("Site hidden"));
 }
@@ -144,27 +144,28 @@ void SitesController::restore_site(qint64 id) {
         show_success(m_window, QStringLiteral("Site restored"));
 }
 
-void SitesController::resize_column(int column, double width) {
-    std::vector<float> widths = site_widths_of(m_window);
+void SitesController::resize_site_column(int column, double width) {
+    std::vector<float> widths = site_widths_of(*this);
     if (set_site_column_width(widths, column, static_cast<float>(width)))
-        install_site_column_widths(m_window, widths);
+        install_site_column_widths(*this, widths);
 }
 
-void SitesController::fit_columns() {
-    install_site_column_widths(m_window, fit_site_column_widths(m_rows));
-    m_window.set_site_grid_scroll_x(0);
+void SitesController::fit_site_columns() {
+    install_site_column_widths(*this, fit_site_column_widths(m_rows));
+    set_site_grid_scroll_x(0);
 }
 
-void SitesController::open_cell_editor(qint64 row, int column, const QString& text) {
+void SitesController::open_site_cell_editor(qint64 row, int column, const QString& text) {
     m_window.set_edit_cell_is_site(true);
     m_window.set_edit_cell_record_id(row);
     m_window.set_edit_cell_column_index(column);
     m_window.set_edit_cell_text(text);
 }
 
-void SitesController::save_cell(qint64 row, int column, const QString& text) {
+void SitesController::save_site_cell(qint64 row, int column, const QString& text) {
     const auto field = static_cast<std::size_t>(std::max(column, 0));
-    if (Status saved = save_site_cell(m_workspace.store(), row, field, to_utf8(text)); !saved) {
+    if (Status saved = norva::save_site_cell(m_workspace.store(), row, field, to_utf8(text));
+        !saved) {
         show_status(m_window, saved.error());
         return;
     }
@@ -175,10 +176,12 @@ void SitesController::save_cell(qint64 row, int column, const QString& text) {
 
 void SitesController::enter_page(int) {
     if (m_window.site_fit_columns_on_open())
-        fit_columns();
+        fit_site_columns();
 }
 
 void SitesController::workspace_switched() {
+    // A hide confirmed after the switch would reach the site of the same id in the other store.
+    set_pending_hide_site_id(0);
     reset_site_form();
     (void)refresh();
 }

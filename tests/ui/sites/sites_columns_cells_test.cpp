@@ -27,28 +27,28 @@ TEST_F(SiteColumns, ResizingClampsOneWidthAndFollowsWithTheGridWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        window.reset_to_starting_values();
-        window.invoke_resize_site_column(c.column, c.width);
-        EXPECT_EQ(window.site_column_widths(), c.widths);
-        EXPECT_EQ(window.site_table_width(), c.table_width);
+        sites.reset_to_starting_values();
+        sites.resize_site_column(c.column, c.width);
+        EXPECT_EQ(sites.site_column_widths(), c.widths);
+        EXPECT_EQ(sites.site_table_width(), c.table_width);
     }
-    window.set_site_column_widths({96, 96, 96, 96, 96, 96});
-    window.invoke_resize_site_column(0, 90);
-    EXPECT_EQ(window.site_table_width(), 816);
+    sites.set_site_column_widths({96, 96, 96, 96, 96, 96});
+    sites.resize_site_column(0, 90);
+    EXPECT_EQ(sites.site_table_width(), 816);
 }
 
 TEST_F(SiteColumns, FittingMeasuresTheListedRowsAndScrollsBackToTheLeft) {
     add_site(std::string(30, 'n'));
     add_site("short", {std::string(40, 't')});
-    window.invoke_site_search_changed(QStringLiteral("nnn"));
-    window.set_site_grid_scroll_x(-300);
+    sites.site_search_changed(QStringLiteral("nnn"));
+    sites.set_site_grid_scroll_x(-300);
 
-    window.invoke_fit_site_columns();
+    sites.fit_site_columns();
     // Only the listed site counts: 30 characters give 276, its URL 8 × 46 + 36 = 404; the
     // long tag of the site the search left out does not widen the tags.
-    EXPECT_EQ(window.site_column_widths(), (QList<double>{276, 404, 140, 120, 220, 180}));
-    EXPECT_EQ(window.site_table_width(), 276 + 404 + 140 + 120 + 220 + 180 + 116);
-    EXPECT_EQ(window.site_grid_scroll_x(), 0);
+    EXPECT_EQ(sites.site_column_widths(), (QList<double>{276, 404, 140, 120, 220, 180}));
+    EXPECT_EQ(sites.site_table_width(), 276 + 404 + 140 + 120 + 220 + 180 + 116);
+    EXPECT_EQ(sites.site_grid_scroll_x(), 0);
     EXPECT_TRUE(window.status_text().isEmpty());
 }
 
@@ -57,20 +57,20 @@ TEST_F(SiteColumns, EnteringThePageFitsOnlyWhenThePreferenceSaysSo) {
     ASSERT_TRUE(shell.load().has_value());
     for (bool fit : {false, true}) {
         SCOPED_TRACE(fit);
-        window.set_site_column_widths({100, 100, 100, 100, 100, 100});
-        window.set_site_grid_scroll_x(-50);
+        sites.set_site_column_widths({100, 100, 100, 100, 100, 100});
+        sites.set_site_grid_scroll_x(-50);
         window.set_site_fit_columns_on_open(fit);
         window.invoke_navigate(1);
         EXPECT_EQ(window.current_page(), 1);
-        EXPECT_EQ(window.site_column_widths().front(), fit ? 356 : 100);
-        EXPECT_EQ(window.site_grid_scroll_x(), fit ? 0 : -50);
+        EXPECT_EQ(sites.site_column_widths().front(), fit ? 356 : 100);
+        EXPECT_EQ(sites.site_grid_scroll_x(), fit ? 0 : -50);
     }
 }
 
 class SiteCells : public test::SitesShell {};
 
 TEST_F(SiteCells, OpeningTheEditorNamesTheSiteCell) {
-    window.invoke_open_site_cell_editor(6'000'000'000, 5, QStringLiteral("a, b"));
+    sites.open_site_cell_editor(6'000'000'000, 5, QStringLiteral("a, b"));
     EXPECT_TRUE(window.edit_cell_is_site());
     EXPECT_EQ(window.edit_cell_record_id(), 6'000'000'000);
     EXPECT_EQ(window.edit_cell_column_index(), 5);
@@ -93,11 +93,11 @@ TEST_F(SiteCells, ASavedCellClosesTheDialogAndShowsInTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         window.set_edit_cell_column_index(std::max(c.column, 0));
-        window.invoke_save_site_cell(id, c.column, c.text);
+        sites.save_site_cell(id, c.column, c.text);
         EXPECT_EQ(window.status_text(), QStringLiteral("Cell saved"));
         EXPECT_FALSE(window.status_is_error());
         EXPECT_EQ(window.edit_cell_column_index(), -1);
-        const ui::SiteRow row = window.site_rows()->row<ui::SiteRow>(0);
+        const ui::SiteRow row = sites.site_rows()->row<ui::SiteRow>(0);
         EXPECT_EQ(c.column == 5 ? row.tags : c.column == 4 ? row.purpose : row.name, c.shown);
     }
 }
@@ -118,7 +118,7 @@ TEST_F(SiteCells, ARefusedCellKeepsTheDialogOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
         window.set_edit_cell_column_index(c.column);
-        window.invoke_save_site_cell(id, c.column, c.text);
+        sites.save_site_cell(id, c.column, c.text);
         EXPECT_TRUE(window.status_text().endsWith(c.expected))
             << window.status_text().toStdString();
         EXPECT_TRUE(window.status_is_error());
