@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -14,7 +15,10 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Writing. Done by hand because the stored texts must be byte-exact: the solidus, U+007F and
-// non-ASCII characters are written unescaped, control characters as \b \t \n \f \r or \u00xx.
+// non-ASCII characters are written unescaped, control characters as \b \t \n \f \r or \u00xx,
+// each malformed byte as one U+FFFD (as `text::decode` reads it) and a float as the shortest
+// text of that float. A general serializer gets the last two wrong: nlohmann's, for one, turns
+// a truncated sequence ("\xE2\x82") into a single U+FFFD and writes 160.0f as "160.0".
 
 void write_string(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -120,6 +124,14 @@ constexpr std::string_view kStateKey = "documentation_state";
 // Reading. A small pull parser over RFC 8259 text: the records hold only scalars and the
 // lists only scalars, so no tree is built, and a repeated key is seen as it is read (which a
 // general-purpose parser would silently resolve to one of the values).
+//
+// A library's event (SAX) reader would not make this shorter. nlohmann's, compared with this
+// one over generated texts, takes a NUL byte for the end of the text (so `[]\0x` passes),
+// skips a byte-order mark, reports an integer without its text (so "-0" loses its sign) and a
+// fraction's text with the decimal point of the process's LC_NUMERIC, ',' in many user locales.
+// Each of those needs a guard around it. And the access-account pair could not go through it
+// at all: it keeps its own copies of every token and quotes a bad token in its error text,
+// out of reach of the wiping the secret needs, so this string reader would stay regardless.
 
 class Reader {
   public:
@@ -405,7 +417,39 @@ bool precheck(Reader& reader, std::string_view text) {
     return true;
 }
 
-// A JSON number as a single-precision value. Magnitudes beyond the float range are refused;
+// Whether a number token whose value is outside even the double range lies below it: its
+// decimal order of magnitude (digits before the point, or minus the zeros after it, plus the
+// exponent) is negative. `lexeme` has passed the JSON grammar.
+bool below_double_range(std::string_view lexeme) {
+    if (lexeme.starts_with('-'))
+        lexeme.remove_prefix(1);
+    const std::size_t mantissa_end = std::min(lexeme.find_first_of("eE"), lexeme.size());
+    const std::string_view mantissa = lexeme.substr(0, mantissa_end);
+    // Saturated well beyond any order of magnitude that matters here.
+    constexpr long long kCap = 1'000'000'000'000LL;
+    long long order;
+    if (mantissa.starts_with('0')) {
+        const std::size_t nonzero = mantissa.find_first_not_of("0.");
+        order = nonzero == std::string_view::npos ? 0 : -static_cast<long long>(nonzero - 1);
+    } else {
+        order = static_cast<long long>(std::min(mantissa.find('.'), mantissa.size())) - 1;
+    }
+    long long exponent = 0;
+    std::string_view rest = lexeme.substr(mantissa_end);
+    bool negative_exponent = false;
+    if (!rest.empty()) {
+        rest.remove_prefix(1);
+        negative_exponent = rest.starts_with('-');
+        if (rest.starts_with('-') || rest.starts_with('+'))
+            rest.remove_prefix(1);
+        for (char c : rest)
+            exponent = std::min(kCap, exponent * 10 + (c - '0'));
+    }
+    return order + (negative_exponent ? -exponent : exponent) < 0;
+}
+
+// A JSON number as a single-precision value, rounded once from its text (rounding through a
+// double first can land on a different float). Magnitudes beyond the float range are refused;
 // values too small for it become zero (or the nearest subnormal), as a conversion would.
 std::optional<float> to_float(std::string_view lexeme) {
     const char* first = lexeme.data();
@@ -421,12 +465,8 @@ std::optional<float> to_float(std::string_view lexeme) {
     bool negative = lexeme.starts_with('-');
     if (dec == std::errc() && dptr == last)
         return std::fabs(d) < 1.0 ? std::optional<float>(static_cast<float>(d)) : std::nullopt;
-    if (dec == std::errc::result_out_of_range) {
-        // Out of even the double range: an exponent with a minus sign means underflow.
-        if (lexeme.find("e-") != std::string_view::npos ||
-            lexeme.find("E-") != std::string_view::npos)
-            return negative ? -0.0f : 0.0f;
-    }
+    if (dec == std::errc::result_out_of_range && below_double_range(lexeme))
+        return negative ? -0.0f : 0.0f;
     return std::nullopt;
 }
 

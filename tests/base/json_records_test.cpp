@@ -70,6 +70,16 @@ TEST(JsonWrite, EscapesOnlyWhatMustBeEscaped) {
          "b\xC3",
          "\"a\xEF\xBF\xBD"
          "b\xEF\xBF\xBD\""},
+        // One U+FFFD per malformed byte, as text::decode reads them, not one per sequence.
+        {"truncated sequence",
+         "\xE2\x82"
+         "A",
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD"
+         "A\""},
+        {"overlong form", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"encoded surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80",
+         "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -84,6 +94,8 @@ TEST(JsonWrite, Lists) {
     EXPECT_EQ(serialize_bool_list({}), "[]");
     EXPECT_EQ(serialize_number_list({160.0f, 96.5f, 0.1f}), "[160,96.5,0.1]");
     EXPECT_EQ(serialize_number_list({std::numeric_limits<float>::quiet_NaN()}), "[null]");
+    EXPECT_EQ(serialize_number_list({-std::numeric_limits<float>::infinity(), -0.0f, 1e-45f}),
+              "[null,-0,1e-45]");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,6 +179,20 @@ TEST(JsonReadDetails, AcceptsOnlyTheRecordShape) {
         {"unknown escape", std::string(kEmptyDetails).replace(9, 0, "\\x"), false},
         {"lone high surrogate", std::string(kEmptyDetails).replace(9, 0, "\\ud83d"), false},
         {"lone low surrogate", std::string(kEmptyDetails).replace(9, 0, "\\ude00"), false},
+        {"high surrogate before a non-surrogate escape",
+         std::string(kEmptyDetails).replace(9, 0, "\\ud83d\\u0041"), false},
+        {"overlong UTF-8 inside a string", std::string(kEmptyDetails).replace(9, 0, "\xC0\xAF"),
+         false},
+        {"UTF-8 of a surrogate inside a string",
+         std::string(kEmptyDetails).replace(9, 0, "\xED\xA0\x80"), false},
+        {"UTF-8 beyond U+10FFFF inside a string",
+         std::string(kEmptyDetails).replace(9, 0, "\xF4\x90\x80\x80"), false},
+        {"key spelled with an escape", std::string(kEmptyDetails).replace(2, 4, "n\\u0061me"),
+         true},
+        {"name repeated under an escaped spelling",
+         without(kEmptyDetails, "}") + R"(,"n\u0061me":"b"})", false},
+        {"a comment before the object", "/**/" + std::string(kEmptyDetails), false},
+        {"an object as a value", std::string(kEmptyDetails).replace(8, 2, "{}"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -262,6 +288,8 @@ TEST(JsonReadAssetContext, StateIsAnInt32WithoutFractionOrExponent) {
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"2147483648", std::nullopt},
         {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"-0.0", std::nullopt},
         {"2.0", std::nullopt},
         {"2e0", std::nullopt},
         {"02", std::nullopt},
@@ -296,14 +324,14 @@ TEST(JsonReadAssetContext, RefusesUnknownRepeatedAndMistypedKeys) {
     }
 }
 
-TEST(JsonRead, EveryReaderRefusesANulByteAfterTheValue) {
-    using namespace std::string_literals;
-    struct Reader {
-        const char* name;
-        std::string valid;
-        bool (*reads)(std::string_view);
-    };
-    const std::vector<Reader> readers = {
+struct Reader {
+    const char* name;
+    std::string valid;
+    bool (*reads)(std::string_view);
+};
+
+std::vector<Reader> every_reader() {
+    return {
         {"details", kEmptyDetails, [](std::string_view t) { return parse_details(t).has_value(); }},
         {"context", R"({"owner":"Ann"})",
          [](std::string_view t) { return parse_asset_context(t).has_value(); }},
@@ -312,13 +340,33 @@ TEST(JsonRead, EveryReaderRefusesANulByteAfterTheValue) {
         {"flags", "[true]", [](std::string_view t) { return parse_bool_list(t).has_value(); }},
         {"widths", "[160]", [](std::string_view t) { return parse_number_list(t).has_value(); }},
     };
-    for (const auto& reader : readers) {
+}
+
+TEST(JsonRead, EveryReaderRefusesANulByteAfterTheValue) {
+    using namespace std::string_literals;
+    for (const auto& reader : every_reader()) {
         SCOPED_TRACE(reader.name);
         EXPECT_TRUE(reader.reads(reader.valid));
         for (const std::string& tail : {"\0"s, " \0"s, "\0 "s, "\0x"s}) {
             SCOPED_TRACE(tail.size());
             EXPECT_FALSE(reader.reads(reader.valid + tail));
         }
+    }
+}
+
+TEST(JsonRead, EveryReaderRefusesWhatSurroundsTheValue) {
+    for (const auto& reader : every_reader()) {
+        SCOPED_TRACE(reader.name);
+        EXPECT_TRUE(reader.reads(" \r\n\t" + reader.valid + " \r\n\t"));
+        EXPECT_FALSE(reader.reads("\xEF\xBB\xBF" + reader.valid));
+        EXPECT_FALSE(reader.reads("/**/" + reader.valid));
+        EXPECT_FALSE(reader.reads(reader.valid + "//"));
+        EXPECT_FALSE(reader.reads(reader.valid + reader.valid));
+        EXPECT_FALSE(reader.reads(reader.valid + "\v"));
+        EXPECT_FALSE(reader.reads(""));
+        // Nesting is refused where it starts, without descending into it.
+        EXPECT_FALSE(reader.reads(std::string(200000, '[') + std::string(200000, ']')));
+        EXPECT_FALSE(reader.reads(std::string(200000, '{')));
     }
 }
 
@@ -353,7 +401,7 @@ TEST(JsonReadLists, BoolListsOfAnyLength) {
 }
 
 struct NumberCase {
-    const char* text;
+    std::string text;
     std::optional<std::vector<float>> values;
 };
 
@@ -363,9 +411,15 @@ TEST(JsonReadLists, NumberListsReadAnyJsonNumberAsFloat) {
         {"[96.5, 1e2, 2.5E+1, -0.5]\r\n", std::vector<float>{96.5f, 100.0f, 25.0f, -0.5f}},
         {"[0.1]", std::vector<float>{0.1f}},
         {"[1e-50]", std::vector<float>{0.0f}},
+        {"[1e-400]", std::vector<float>{0.0f}},
+        {"[0." + std::string(400, '0') + "1]", std::vector<float>{0.0f}},
+        {"[18446744073709551616]", std::vector<float>{18446744073709551616.0f}},
         {"[]", std::vector<float>{}},
         {"[1e39]", std::nullopt},
         {"[1e400]", std::nullopt},
+        {"[-1e39]", std::nullopt},
+        {"[1" + std::string(400, '0') + "]", std::nullopt},
+        {"[1" + std::string(400, '0') + "e-10]", std::nullopt},
         {"[160,]", std::nullopt},
         {"[160],", std::nullopt},
         {"[160] 1", std::nullopt},
@@ -389,6 +443,36 @@ TEST(JsonReadLists, NumberListsReadAnyJsonNumberAsFloat) {
         if (c.values) {
             EXPECT_EQ(*read, *c.values);
         }
+    }
+}
+
+struct ExactFloatCase {
+    const char* text;
+    std::uint32_t bits;
+};
+
+// Bit for bit: the sign of zero survives, and a value is rounded once from its text.
+TEST(JsonReadLists, NumberListsKeepTheSignOfZeroAndRoundOnce) {
+    const std::vector<ExactFloatCase> cases = {
+        {"[0]", 0x00000000},
+        {"[-0]", 0x80000000},
+        {"[-0.0]", 0x80000000},
+        {"[-0e7]", 0x80000000},
+        {"[-1e-50]", 0x80000000},
+        {"[-1e-400]", 0x80000000},
+        {"[1e-45]", 0x00000001},
+        {"[16777217]", 0x4B800000},
+        // Rounded to a double first, both land on the midpoint between two floats and then go
+        // the other way, the first to infinity.
+        {"[3.4028235677973366e38]", 0x7F7FFFFF},
+        {"[1.00000017881393432617187499]", 0x3F800001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto read = parse_number_list(c.text);
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->size(), 1u);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read->front()), c.bits);
     }
 }
 
