@@ -50,15 +50,27 @@ Status online_copy_into(sqlite3* source, const fs::path& destination) {
     return {};
 }
 
+/// Remove a database file that is no longer wanted together with the files SQLite keeps
+/// beside it. A journal left next to a partial copy would otherwise stay for good, and be
+/// taken as hot (and rolled back into) by the next copy of the same name.
+void remove_database_files(const fs::path& database) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::path file = database;
+        file += suffix;
+        fs::remove(file, ec);
+    }
+}
+
 /// Copy into a sibling file first and rename it over `destination`, so an earlier file of the
 /// same name (whatever it holds) is replaced only by a complete copy.
 Status online_copy(sqlite3* source, const fs::path& destination) {
     fs::path partial = destination;
     partial += ".partial";
     std::error_code ec;
-    fs::remove(partial, ec);
+    remove_database_files(partial);
     if (auto copied = online_copy_into(source, partial); !copied) {
-        fs::remove(partial, ec);
+        remove_database_files(partial);
         return copied;
     }
     fs::rename(partial, destination, ec);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include <chrono>
 #include <set>
 #include <string>
@@ -67,6 +70,46 @@ TEST_F(Backups, WritesAVerifiedCopyNamedAfterTheSecond) {
     EXPECT_EQ(read_schema_version(*copy).value_or(-1), 21);
     EXPECT_EQ(copy->query_int("SELECT COUNT(*) FROM tags WHERE name = 'kept-in-copy'").value_or(0),
               1);
+}
+
+/// Writes past `bytes` fail with EFBIG while it lives, as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_old_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit m_saved{};
+    void (*m_old_handler)(int) = SIG_DFL;
+};
+
+TEST_F(Backups, ACopyThatRunsOutOfSpaceLeavesNoFileBehind) {
+    ASSERT_TRUE(
+        store().db().exec("CREATE TABLE filler (bytes BLOB);"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 40) INSERT INTO filler SELECT randomblob(16384) FROM n"));
+    ASSERT_TRUE(fs::create_directories(backups()));
+    // From no room at all to room for a fifth of the copy.
+    for (int attempt = 0; attempt < 9; ++attempt) {
+        Result<fs::path> copied = [&] {
+            FileSizeLimit full_disk(rlim_t(512) << attempt);
+            return create_backup(store(), 7, at(kNow + attempt));
+        }();
+        ASSERT_FALSE(copied.has_value());
+        // Neither the partial copy nor its journal stays, however often the user tries.
+        EXPECT_EQ(names_in(backups()), std::set<std::string>{}) << "attempt " << attempt;
+    }
 }
 
 TEST_F(Backups, SameSecondReplacesTheEarlierBackup) {
