@@ -124,10 +124,14 @@ bool is_valid_date(std::string_view date) {
 }
 
 Status validate_details(Details& details, std::int32_t kind) {
-    for (std::string* field : {&details.name, &details.address, &details.version, &details.ports,
-                               &details.parent, &details.registrar, &details.registered,
-                               &details.expires, &details.cdn, &details.business, &details.tags,
-                               &details.notes, &details.protocol, &details.transport}) {
+    // The name, business, protocol and transport have tighter rules of their own below, whose
+    // messages name them; the shared limit would only say "each field".
+    for (std::string* field :
+         {&details.name, &details.business, &details.protocol, &details.transport})
+        *field = text::trim(*field);
+    for (std::string* field :
+         {&details.address, &details.version, &details.ports, &details.parent, &details.registrar,
+          &details.registered, &details.expires, &details.cdn, &details.tags, &details.notes}) {
         *field = text::trim(*field);
         if (text::char_count(*field) > kFieldMaxChars)
             return fail(refusal(kFieldMessage));

@@ -69,7 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"notes_2049", 0, [](Details& d) { d.notes = std::string(2049, 'n'); }, kField},
         Case{"notes_2048_in_blanks", 0,
              [](Details& d) { d.notes = "  " + std::string(2048, 'n') + " "; }, kAccepted},
-        Case{"name_2049_gives_field_text", 0, [](Details& d) { d.name = std::string(2049, 'a'); },
+        Case{"name_5000_names_its_own_limit", 0,
+             [](Details& d) { d.name = std::string(5000, 'a'); }, kName},
+        Case{"business_5000_names_its_own_limit", 0,
+             [](Details& d) { d.business = std::string(5000, 'b'); }, kBusiness},
+        Case{"protocol_5000_names_its_own_limit", 0,
+             [](Details& d) { d.protocol = std::string(5000, 'p'); }, kProtocol},
+        Case{"long_notes_before_a_long_name", 0,
+             [](Details& d) {
+                 d.notes = std::string(2049, 'n');
+                 d.name = std::string(5000, 'a');
+             },
              kField},
         Case{"name_161", 0, [](Details& d) { d.name = std::string(161, 'a'); }, kName},
         Case{"name_160_multibyte", 0,
