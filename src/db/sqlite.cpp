@@ -183,6 +183,9 @@ std::int64_t Db::changes() const {
 std::int64_t Db::total_changes() const {
     return sqlite3_total_changes64(m_impl->handle);
 }
+bool Db::is_read_only() const {
+    return sqlite3_db_readonly(m_impl->handle, "main") == 1;
+}
 std::uint64_t Db::serial() const {
     return m_impl->serial;
 }

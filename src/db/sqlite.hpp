@@ -125,6 +125,9 @@ class Db {
     /// Rows changed on this connection since it opened (triggers included); it only grows, so
     /// an unchanged value means nothing was written in between.
     [[nodiscard]] std::int64_t total_changes() const;
+    /// The main database was opened for reading only: SQLite falls back to that for a file
+    /// the process may not write, and every write then fails.
+    [[nodiscard]] bool is_read_only() const;
     /// A number no other connection of this process has had: with `total_changes` it tells
     /// whether data read earlier from "this" connection can still be trusted.
     [[nodiscard]] std::uint64_t serial() const;

@@ -40,6 +40,8 @@ class Store {
     }
     [[nodiscard]] bool is_demo() const { return !m_database_path.has_value(); }
     [[nodiscard]] sql::Db& db() { return m_connection; }
+    /// Nothing can be saved: the file could be opened for reading only.
+    [[nodiscard]] bool is_read_only() const { return m_connection.is_read_only(); }
 
     /// The store's change mark now. Fails only when SQLite cannot report the schema version.
     [[nodiscard]] Result<StoreChangeMark> change_mark();

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
                              "[\"tab\\u0009user\",\"nul\\u0000x\"]"},
                     SealCase{"MultiByteKeptAsUtf8", "J\xC3\xBCrgen", "\xE2\x82\xAC",
                              "[\"J\xC3\xBCrgen\",\"\xE2\x82\xAC\"]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<SealCase>& test_info) {
+        return std::string(test_info.param.name);
+    });
 
 TEST(SealAccessAccountLimits, RefusesTextsPastTheirByteLimitsAndSealsAtThem) {
     test::FakeCredentialScope scope;

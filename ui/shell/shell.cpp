@@ -4,6 +4,7 @@
 #include "db/settings.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
+#include "shell/status_line.hpp"
 #include "window/page.hpp"
 
 #include <utility>
@@ -97,6 +98,9 @@ Status Shell::load() {
     // The refresh counts hidden servers too: a store holding only hidden ones opens without
     // the guide.
     m_window.set_show_guide(!m_window.has_servers());
+    // Said at once, not at the first refused save.
+    if (store.is_read_only())
+        show_status(m_window, kReadOnlyStoreMessage);
     return {};
 }
 

@@ -24,6 +24,10 @@ namespace norva::shell {
 /// its controller here: a member built after `m_navigation` (and after any controller it calls),
 /// registered with `m_navigation` for its page numbers in the constructor, and its first refresh in
 /// `load`.
+/// What the status line says from the start when the workspace file can only be read.
+inline const QString kReadOnlyStoreMessage =
+    QStringLiteral("The workspace file is read-only: changes cannot be saved");
+
 class Shell {
   public:
     Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,

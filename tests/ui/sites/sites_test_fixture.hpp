@@ -42,8 +42,8 @@ class SitesShell : public testing::Test {
     /// The stored site in either list, or nothing.
     std::optional<SiteRecord> stored(std::int64_t id) {
         for (bool hidden : {false, true}) {
-            Result<std::vector<SiteRecord>> sites = list_sites(workspace.store(), hidden);
-            for (SiteRecord& site : sites.value())
+            Result<std::vector<SiteRecord>> listed = list_sites(workspace.store(), hidden);
+            for (SiteRecord& site : listed.value())
                 if (site.id == id)
                     return site;
         }
