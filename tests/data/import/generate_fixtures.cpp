@@ -50,10 +50,18 @@ struct Row {
     std::vector<std::string> expected; // empty: the row is blank and dropped
 };
 
-Cell text(std::string s) { return {Type::Text, std::move(s)}; }
-Cell number(double n, std::string stored) { return {Type::Number, std::move(stored), n}; }
-Cell boolean(bool b) { return {Type::Bool, {}, 0, b}; }
-Cell error(std::uint8_t code) { return {Type::Error, {}, 0, false, code}; }
+Cell text(std::string s) {
+    return {Type::Text, std::move(s)};
+}
+Cell number(double n, std::string stored) {
+    return {Type::Number, std::move(stored), n};
+}
+Cell boolean(bool b) {
+    return {Type::Bool, {}, 0, b};
+}
+Cell error(std::uint8_t code) {
+    return {Type::Error, {}, 0, false, code};
+}
 
 std::string error_name(std::uint8_t code) {
     switch (code) {
@@ -75,7 +83,8 @@ std::vector<Row> common_rows() {
     return {
         {{text("Kind"), text("Value")}, {"Kind", "Value"}},
         {{text("text"), text("plain text")}, {"text", "plain text"}},
-        {{text("non-ASCII"), text("caf\xC3\xA9 \xE2\x9C\x93")}, {"non-ASCII", "caf\xC3\xA9 \xE2\x9C\x93"}},
+        {{text("non-ASCII"), text("caf\xC3\xA9 \xE2\x9C\x93")},
+         {"non-ASCII", "caf\xC3\xA9 \xE2\x9C\x93"}},
         {{text("whole"), number(42, "42")}, {"whole", "42"}},
         {{text("negative"), number(-7, "-7")}, {"negative", "-7"}},
         {{text("fraction"), number(1.5, "1.5")}, {"fraction", "1.5"}},
@@ -180,7 +189,9 @@ std::string xlsx(const std::vector<Row>& rows, const std::string& p) {
     std::vector<std::string> strings;
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" + p +
                         "worksheet " + ns + "=\"" + kMain + "\"><" + p + "sheetData>";
-    auto value = [&](const std::string& v) { return "<" + p + "v>" + xml_escaped(v) + "</" + p + "v>"; };
+    auto value = [&](const std::string& v) {
+        return "<" + p + "v>" + xml_escaped(v) + "</" + p + "v>";
+    };
     auto formula = [&](const char* f) { return "<" + p + "f>" + xml_escaped(f) + "</" + p + "f>"; };
     for (std::size_t r = 0; r < rows.size(); ++r) {
         sheet += "<" + p + "row r=\"" + std::to_string(r + 1) + "\">";
@@ -243,34 +254,43 @@ std::string xlsx(const std::vector<Row>& rows, const std::string& p) {
     std::string sst = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + p + "sst " + ns + "=\"" +
                       kMain + "\" count=\"" + std::to_string(strings.size()) + "\">";
     for (const std::string& s : strings)
-        sst += "<" + p + "si><" + p + "t xml:space=\"preserve\">" + xml_escaped(s) + "</" + p + "t></" + p + "si>";
+        sst += "<" + p + "si><" + p + "t xml:space=\"preserve\">" + xml_escaped(s) + "</" + p +
+               "t></" + p + "si>";
     sst += "</" + p + "sst>";
 
     const std::string content_types =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-        "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/"
+        ">"
+        "<Override PartName=\"/xl/sharedStrings.xml\" "
+        "ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
         "</Types>";
-    const std::string package_rels = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
-                                     kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                                     "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
-    const std::string workbook = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + p + "workbook " + ns +
-                                 "=\"" + kMain + "\" xmlns:r=\"" + kRel + "\"><" + p + "sheets><" + p +
-                                 "sheet name=\"Kinds\" sheetId=\"1\" r:id=\"rId1\"/></" + p +
-                                 "sheets></" + p + "workbook>";
-    const std::string workbook_rels = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
-                                      kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                                      "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-                                      kRel + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-    const std::vector<ZipEntry> entries{{"[Content_Types].xml", content_types},
-                                        {"_rels/.rels", package_rels},
-                                        {"xl/workbook.xml", workbook},
-                                        {"xl/_rels/workbook.xml.rels", workbook_rels},
-                                        {"xl/worksheets/sheet1.xml", sheet},
-                                        {"xl/sharedStrings.xml", sst}};
+    const std::string package_rels =
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
+        kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+        "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    const std::string workbook =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + p + "workbook " + ns + "=\"" + kMain +
+        "\" xmlns:r=\"" + kRel + "\"><" + p + "sheets><" + p +
+        "sheet name=\"Kinds\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets></" + p + "workbook>";
+    const std::string workbook_rels =
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
+        kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+        "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
+        "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+    const std::vector<ZipEntry> entries{
+        {"[Content_Types].xml", content_types}, {"_rels/.rels", package_rels},
+        {"xl/workbook.xml", workbook},          {"xl/_rels/workbook.xml.rels", workbook_rels},
+        {"xl/worksheets/sheet1.xml", sheet},    {"xl/sharedStrings.xml", sst}};
     return norva::test::zip_archive(entries);
 }
 
@@ -315,40 +335,50 @@ std::string ods_cell(const Cell& cell) {
     switch (cell.type) {
     case Type::Text:
     case Type::InlineText:
-        return t + "office:value-type=\"string\" calcext:value-type=\"string\">" + paragraphs(cell.text) + end;
+        return t + "office:value-type=\"string\" calcext:value-type=\"string\">" +
+               paragraphs(cell.text) + end;
     case Type::Annotated:
-        return t + "office:value-type=\"string\"><office:annotation><dc:creator>norva</dc:creator>"
-                   "<text:p>a comment</text:p></office:annotation>" +
+        return t +
+               "office:value-type=\"string\"><office:annotation><dc:creator>norva</dc:creator>"
+               "<text:p>a comment</text:p></office:annotation>" +
                paragraphs(cell.text) + end;
     case Type::Number:
-        return t + "office:value-type=\"float\" office:value=\"" + cell.text + "\"><text:p>" + cell.text +
-               "</text:p>" + end;
+        return t + "office:value-type=\"float\" office:value=\"" + cell.text + "\"><text:p>" +
+               cell.text + "</text:p>" + end;
     case Type::Percentage:
-        return t + "office:value-type=\"percentage\" office:value=\"" + cell.text + "\"><text:p>%</text:p>" + end;
+        return t + "office:value-type=\"percentage\" office:value=\"" + cell.text +
+               "\"><text:p>%</text:p>" + end;
     case Type::Currency:
-        return t + "office:value-type=\"currency\" office:currency=\"EUR\" office:value=\"" + cell.text +
-               "\"><text:p>" + cell.text + " \xE2\x82\xAC</text:p>" + end;
+        return t + "office:value-type=\"currency\" office:currency=\"EUR\" office:value=\"" +
+               cell.text + "\"><text:p>" + cell.text + " \xE2\x82\xAC</text:p>" + end;
     case Type::Time:
-        return t + "office:value-type=\"time\" office:time-value=\"" + cell.text + "\"><text:p>255:10:10</text:p>" + end;
+        return t + "office:value-type=\"time\" office:time-value=\"" + cell.text +
+               "\"><text:p>255:10:10</text:p>" + end;
     case Type::Iso:
-        return t + "office:value-type=\"date\" office:date-value=\"" + cell.text + "\"><text:p>01/01/24</text:p>" + end;
+        return t + "office:value-type=\"date\" office:date-value=\"" + cell.text +
+               "\"><text:p>01/01/24</text:p>" + end;
     case Type::Bool:
     case Type::FormulaBool:
         return t + (cell.type == Type::FormulaBool ? "table:formula=\"of:=TRUE()\" " : "") +
-               "office:value-type=\"boolean\" office:boolean-value=\"" + (cell.flag ? "true" : "false") +
-               "\" calcext:value-type=\"boolean\"><text:p>" + (cell.flag ? "TRUE" : "FALSE") + "</text:p>" + end;
+               "office:value-type=\"boolean\" office:boolean-value=\"" +
+               (cell.flag ? "true" : "false") + "\" calcext:value-type=\"boolean\"><text:p>" +
+               (cell.flag ? "TRUE" : "FALSE") + "</text:p>" + end;
     case Type::Error:
     case Type::FormulaError:
-        return t + "table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" "
-                   "calcext:value-type=\"error\"><text:p>" +
+        return t +
+               "table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" "
+               "calcext:value-type=\"error\"><text:p>" +
                error_name(cell.code) + "</text:p>" + end;
     case Type::FormulaNumber:
-        return t + "table:formula=\"of:=1+2\" office:value-type=\"float\" office:value=\"" + cell.text +
-               "\" calcext:value-type=\"float\"><text:p>" + cell.text + "</text:p>" + end;
+        return t + "table:formula=\"of:=1+2\" office:value-type=\"float\" office:value=\"" +
+               cell.text + "\" calcext:value-type=\"float\"><text:p>" + cell.text + "</text:p>" +
+               end;
     case Type::FormulaText:
-        return t + "table:formula=\"of:=LOWER(&quot;AB&quot;)\" office:value-type=\"string\" office:string-value=\"" +
-               xml_escaped(cell.text) + "\" calcext:value-type=\"string\"><text:p>" + xml_escaped(cell.text) +
-               "</text:p>" + end;
+        return t +
+               "table:formula=\"of:=LOWER(&quot;AB&quot;)\" office:value-type=\"string\" "
+               "office:string-value=\"" +
+               xml_escaped(cell.text) + "\" calcext:value-type=\"string\"><text:p>" +
+               xml_escaped(cell.text) + "</text:p>" + end;
     }
     return {};
 }
@@ -383,14 +413,16 @@ std::string ods(const std::vector<Row>& rows, const std::vector<std::string>& ro
                "</office:document-content>";
     const std::string manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
-        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.3\">"
+        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.3\">"
         "<manifest:file-entry manifest:full-path=\"/\" "
         "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
         "</manifest:manifest>";
-    const std::vector<ZipEntry> entries{{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
-                                        {"META-INF/manifest.xml", manifest},
-                                        {"content.xml", content}};
+    const std::vector<ZipEntry> entries{
+        {"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+        {"META-INF/manifest.xml", manifest},
+        {"content.xml", content}};
     return norva::test::zip_archive(entries);
 }
 
@@ -420,7 +452,8 @@ std::u16string utf16(const std::string& s) {
         if (extra)
             cp = c & (extra == 2 ? 0x0F : 0x1F);
         for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+            cp =
+                (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(static_cast<char16_t>(cp));
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -471,7 +504,9 @@ std::string xlsb(const std::vector<Row>& rows) {
             case Type::Number:
                 if (cell.number == static_cast<std::int32_t>(cell.number) &&
                     cell.number >= -(1 << 29) && cell.number < (1 << 29)) {
-                    put32(p, (static_cast<std::uint32_t>(static_cast<std::int32_t>(cell.number)) << 2) | 2);
+                    put32(p, (static_cast<std::uint32_t>(static_cast<std::int32_t>(cell.number))
+                              << 2) |
+                                 2);
                     xlsb_record(sheet, 0x02, p); // RK
                 } else {
                     put_double(p, cell.number);
@@ -531,13 +566,14 @@ std::string xlsb(const std::vector<Row>& rows) {
     shared += strings;
     xlsb_record(shared, 0xA0, {});
     const std::string rels =
-        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") + kPackageRel +
-        "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
+        kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
         "/worksheet\" Target=\"worksheets/sheet1.bin\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
         "/sharedStrings\" Target=\"sharedStrings.bin\"/></Relationships>";
-    const std::string package_rels = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
-                                     kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
-                                     "/officeDocument\" Target=\"xl/workbook.bin\"/></Relationships>";
+    const std::string package_rels =
+        std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
+        kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
+        "/officeDocument\" Target=\"xl/workbook.bin\"/></Relationships>";
     const std::vector<ZipEntry> entries{{"_rels/.rels", package_rels},
                                         {"xl/workbook.bin", workbook},
                                         {"xl/_rels/workbook.bin.rels", rels},
@@ -599,9 +635,9 @@ std::string cell_head(std::size_t r, std::size_t c) {
 
 std::string formula(std::size_t r, std::size_t c, const std::string& result) {
     std::string d = cell_head(r, c) + result;
-    put16(d, 0);      // options
-    put32(d, 0);      // cache
-    put16(d, 0);      // no parsed formula
+    put16(d, 0); // options
+    put32(d, 0); // cache
+    put16(d, 0); // no parsed formula
     return d;
 }
 
@@ -628,7 +664,9 @@ std::string workbook_stream(const std::vector<Row>& rows) {
             case Type::Number:
                 if (cell.number == static_cast<std::int32_t>(cell.number) &&
                     cell.number >= -(1 << 29) && cell.number < (1 << 29)) {
-                    put32(d, (static_cast<std::uint32_t>(static_cast<std::int32_t>(cell.number)) << 2) | 2);
+                    put32(d, (static_cast<std::uint32_t>(static_cast<std::int32_t>(cell.number))
+                              << 2) |
+                                 2);
                     biff(cells, 0x027E, d);
                 } else {
                     put_double(d, cell.number);
@@ -690,8 +728,8 @@ std::string workbook_stream(const std::vector<Row>& rows) {
     biff(globals, 0x0809, bof(0x0005));
     std::string sheet_entry;
     put32(sheet_entry, 0); // the sheet's place, filled in below
-    sheet_entry += '\0';    // visible
-    sheet_entry += '\0';    // worksheet
+    sheet_entry += '\0';   // visible
+    sheet_entry += '\0';   // worksheet
     sheet_entry += static_cast<char>(5);
     sheet_entry += '\0';
     sheet_entry += "Kinds";
@@ -766,9 +804,9 @@ std::string compound_file(std::string stream) {
         put32(e, 0);
         return e;
     };
-    std::string directory = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) +
-                            entry("Workbook", 2, 0xFFFFFFFF, 2,
-                                  static_cast<std::uint32_t>(stream.size()));
+    std::string directory =
+        entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) +
+        entry("Workbook", 2, 0xFFFFFFFF, 2, static_cast<std::uint32_t>(stream.size()));
     for (int i = 0; i < 2; ++i)
         directory += entry("", 0, 0xFFFFFFFF, 0, 0);
     return header + fat + directory + stream;
@@ -829,7 +867,8 @@ int main(int argc, char** argv) {
             ods({}, {cell + "A" + end + cell + "B" + end + cell + "C" + end + cell + "D" + end,
                      "<table:table-cell table:number-columns-spanned=\"2\" "
                      "table:number-rows-spanned=\"2\" office:value-type=\"string\"><text:p>merged" +
-                         end + "<table:covered-table-cell/>" + cell + "right" + end + cell + "far" + end,
+                         end + "<table:covered-table-cell/>" + cell + "right" + end + cell + "far" +
+                         end,
                      "<table:covered-table-cell table:number-columns-repeated=\"2\"/>" + cell +
                          "below" + end + cell + "far" + end}),
             {{"A", "B", "C", "D"}, {"merged", "", "right", "far"}, {"", "", "below", "far"}});
