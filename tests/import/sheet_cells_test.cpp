@@ -64,5 +64,22 @@ TEST(CellText, NumbersAndDates) {
     EXPECT_EQ(iso_date_time_text(2024, 1, 2, 13, 5, 7.25), "2024-01-02T13:05:07.25");
 }
 
+// Numbers stored as decimal text read to the nearest double; anything else stays as stored.
+TEST(CellText, StoredNumbers) {
+    struct Case {
+        const char* stored;
+        std::string text;
+    };
+    for (const auto& [stored, text] :
+         {Case{"42", "42"}, Case{"-7", "-7"}, Case{"1.5", "1.5"}, Case{"1E3", "1000"},
+          Case{"2.5e-1", "0.25"}, Case{"+3", "3"}, Case{" 4 ", "4"},
+          Case{"123456789012345678", "123456789012345680"},
+          Case{"5E-324", "0." + std::string(323, '0') + "5"},
+          Case{"0.1000000000000000055511151231257827", "0.1"},
+          Case{"10.6320601851852", "10.6320601851852"}, Case{"", ""}, Case{"1e999", "1e999"},
+          Case{"abc", "abc"}, Case{"1.5x", "1.5x"}, Case{"+-1", "+-1"}})
+        EXPECT_EQ(stored_number_text(stored), text) << stored;
+}
+
 } // namespace
 } // namespace norva
