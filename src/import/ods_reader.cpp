@@ -57,15 +57,18 @@ class ContentHandler final : public XmlHandler {
                     append("\n");
                 m_in_paragraph = true;
                 m_paragraph_depth = m_cell_depth;
+                m_raw_space = false;
             } else if (m_in_paragraph && name == "s") {
                 const auto n = repeat_count(attributes.get(xmlns::kText, "c"), kMaxSpaceRun);
                 append(std::string(static_cast<std::size_t>(n), ' '));
+                m_raw_space = false;
             } else if (m_in_paragraph && name == "tab") {
                 append("\t");
+                m_raw_space = false;
             } else if (m_in_paragraph && name == "line-break") {
                 append("\n");
+                m_raw_space = false;
             }
-            m_raw_space = false;
             return;
         }
         if (ns != xmlns::kTable)
@@ -93,7 +96,6 @@ class ContentHandler final : public XmlHandler {
             if (m_in_paragraph && m_cell_depth == m_paragraph_depth)
                 m_in_paragraph = false;
             --m_cell_depth;
-            m_raw_space = false;
             return;
         }
         if (ns != xmlns::kTable)
@@ -107,8 +109,8 @@ class ContentHandler final : public XmlHandler {
     void characters(std::string_view text) override {
         if (!m_in_cell || !m_in_paragraph || m_ignored_depth > 0)
             return;
-        // A paragraph's own white space collapses to one space; runs of spaces, tabs and line
-        // breaks are written as elements of their own.
+        // A paragraph's own white space collapses to one space, also across the spans inside
+        // it; runs of spaces, tabs and line breaks are written as elements of their own.
         std::string collapsed;
         for (const char c : text) {
             const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';

@@ -33,6 +33,10 @@ constexpr std::uint16_t kBoolErr = 0x0205;
 constexpr std::uint16_t kString = 0x0207;
 constexpr std::uint16_t kRk = 0x027E;
 constexpr std::uint16_t kBof = 0x0809;
+// Between a formula and its STRING record may come the formula's shared, array or table part.
+constexpr std::uint16_t kSharedFormula = 0x04BC;
+constexpr std::uint16_t kArray = 0x0221;
+constexpr std::uint16_t kTable = 0x0236;
 } // namespace record
 
 std::uint16_t u16_at(std::string_view b, std::size_t at) {
@@ -265,6 +269,9 @@ ImportResult<ImportTable> read_sheet(std::string_view stream, const Globals& glo
                 break;
             continue;
         }
+        if (r.type == record::kSharedFormula || r.type == record::kArray ||
+            r.type == record::kTable)
+            continue;
         pending_string = false;
         if (r.type == record::kBof) {
             // A chart or object inside the sheet: its own records up to its end.

@@ -139,10 +139,10 @@ TEST(OdsRepeats, ARunOfSpacesIsBounded) {
 
 TEST(OdsRepeats, EmptyRowsAndCellsRepeatedToTheSheetsEndCostNothing) {
     const auto start = std::chrono::steady_clock::now();
-    auto table = read_ods_workbook(ods_with_table(
-        kHeaderRow + kHeaderRow +
-        R"(<table:table-row table:number-rows-repeated="1048574"><table:table-cell )"
-        R"(table:number-columns-repeated="16384"/></table:table-row>)"));
+    auto table = read_ods_workbook(
+        ods_with_table(kHeaderRow + kHeaderRow +
+                       R"(<table:table-row table:number-rows-repeated="1048574"><table:table-cell )"
+                       R"(table:number-columns-repeated="16384"/></table:table-row>)"));
     ASSERT_TRUE(table) << import_error_message(table.error());
     EXPECT_EQ(table->rows.size(), 1u);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);

@@ -35,6 +35,7 @@ enum class Type {
     Currency,   // ods
     Time,       // ods
     Annotated,  // ods: a text with a comment beside it
+    Markup,     // ods: paragraphs written out as given
 };
 
 struct Cell {
@@ -202,6 +203,7 @@ std::string xlsx(const std::vector<Row>& rows, const std::string& p) {
             switch (cell.type) {
             case Type::Text:
             case Type::Annotated:
+            case Type::Markup:
             case Type::Percentage:
             case Type::Currency:
             case Type::Time:
@@ -342,6 +344,8 @@ std::string ods_cell(const Cell& cell) {
                "office:value-type=\"string\"><office:annotation><dc:creator>norva</dc:creator>"
                "<text:p>a comment</text:p></office:annotation>" +
                paragraphs(cell.text) + end;
+    case Type::Markup:
+        return t + "office:value-type=\"string\">" + cell.text + end;
     case Type::Number:
         return t + "office:value-type=\"float\" office:value=\"" + cell.text + "\"><text:p>" +
                cell.text + "</text:p>" + end;
@@ -687,6 +691,9 @@ std::string workbook_stream(const std::vector<Row>& rows) {
             }
             case Type::FormulaText:
                 biff(cells, 0x0006, formula(r, c, special_result(0, 0)));
+                // A shared formula's own record may stand between it and its text.
+                if (c == 0)
+                    biff(cells, 0x04BC, std::string(10, '\0'));
                 biff(cells, 0x0207, biff_string(cell.text));
                 break;
             case Type::FormulaBool:
@@ -750,13 +757,26 @@ std::string workbook_stream(const std::vector<Row>& rows) {
 }
 
 /// A compound file holding `stream` as "Workbook": the header, one FAT sector, one directory
-/// sector, then the stream (padded past the 4096 bytes below which it would go to the mini
-/// stream).
-std::string compound_file(std::string stream) {
-    if (stream.size() < 4096)
-        stream.resize(4096, '\0');
-    stream.resize((stream.size() + 511) / 512 * 512, '\0');
+/// sector, then the stream. A stream below 4096 bytes lives in the mini stream: with
+/// `mini`, it is stored there (a mini FAT sector, then the root's container of 64-byte mini
+/// sectors); without, it is padded to 4096 bytes and stored in sectors of its own.
+std::string compound_file(std::string stream, bool mini = false) {
+    const std::uint32_t stream_size = static_cast<std::uint32_t>(
+        mini ? stream.size() : std::max<std::size_t>(stream.size(), 4096));
+    std::string mini_fat;
+    std::string container;
+    if (mini) {
+        const std::uint32_t mini_sectors = (stream_size + 63) / 64;
+        for (std::uint32_t m = 0; m < mini_sectors; ++m)
+            put32(mini_fat, m + 1 < mini_sectors ? m + 1 : 0xFFFFFFFE);
+        mini_fat.resize(512, '\xFF');
+        container = stream;
+        container.resize(mini_sectors * 64, '\0');
+        stream = container;
+    }
+    stream.resize((std::max<std::size_t>(stream.size(), mini ? 0 : 4096) + 511) / 512 * 512, '\0');
     const std::uint32_t stream_sectors = static_cast<std::uint32_t>(stream.size() / 512);
+    const std::uint32_t first = mini ? 3 : 2; // the first sector of the stream (or container)
     std::string header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     header.append(16, '\0');
     put16(header, 0x003E);
@@ -765,13 +785,13 @@ std::string compound_file(std::string stream) {
     put16(header, 9);
     put16(header, 6);
     header.append(6, '\0');
-    put32(header, 0);          // directory sectors (version 3)
-    put32(header, 1);          // FAT sectors
-    put32(header, 1);          // first directory sector
-    put32(header, 0);          // transaction
-    put32(header, 4096);       // mini stream cutoff
-    put32(header, 0xFFFFFFFE); // no mini FAT
-    put32(header, 0);
+    put32(header, 0);                     // directory sectors (version 3)
+    put32(header, 1);                     // FAT sectors
+    put32(header, 1);                     // first directory sector
+    put32(header, 0);                     // transaction
+    put32(header, 4096);                  // mini stream cutoff
+    put32(header, mini ? 2 : 0xFFFFFFFE); // mini FAT
+    put32(header, mini ? 1 : 0);
     put32(header, 0xFFFFFFFE); // no DIFAT sectors
     put32(header, 0);
     put32(header, 0); // the FAT is sector 0
@@ -781,8 +801,10 @@ std::string compound_file(std::string stream) {
     std::string fat;
     put32(fat, 0xFFFFFFFD); // the FAT's own sector
     put32(fat, 0xFFFFFFFE); // the directory
+    if (mini)
+        put32(fat, 0xFFFFFFFE); // the mini FAT
     for (std::uint32_t s = 0; s < stream_sectors; ++s)
-        put32(fat, s + 1 < stream_sectors ? s + 3 : 0xFFFFFFFE);
+        put32(fat, s + 1 < stream_sectors ? first + s + 1 : 0xFFFFFFFE);
     fat.resize(512, '\xFF');
 
     auto entry = [](const std::string& name, std::uint8_t type, std::uint32_t child,
@@ -804,12 +826,12 @@ std::string compound_file(std::string stream) {
         put32(e, 0);
         return e;
     };
-    std::string directory =
-        entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) +
-        entry("Workbook", 2, 0xFFFFFFFF, 2, static_cast<std::uint32_t>(stream.size()));
+    std::string directory = entry("Root Entry", 5, 1, mini ? first : 0xFFFFFFFE,
+                                  static_cast<std::uint32_t>(container.size())) +
+                            entry("Workbook", 2, 0xFFFFFFFF, mini ? 0 : first, stream_size);
     for (int i = 0; i < 2; ++i)
         directory += entry("", 0, 0xFFFFFFFF, 0, 0);
-    return header + fat + directory + stream;
+    return header + fat + directory + mini_fat + stream;
 }
 
 // ---- the fixtures -------------------------------------------------------------------------
@@ -836,6 +858,7 @@ int main(int argc, char** argv) {
 
     std::vector<Row> rows = common_rows();
     fixture("cells.xls", compound_file(workbook_stream(rows)), expected_of(rows));
+    fixture("mini-stream.xls", compound_file(workbook_stream(rows), true), expected_of(rows));
 
     rows.push_back({{text("inline text"), {Type::InlineText, "stored in the cell"}},
                     {"inline text", "stored in the cell"}});
@@ -856,7 +879,11 @@ int main(int argc, char** argv) {
              {{text("midnight"), {Type::Iso, "2024-01-01T00:00:00"}},
               {"midnight", "2024-01-01T00:00:00"}},
              {{text("commented"), {Type::Annotated, "shown"}}, {"commented", "shown"}},
-             {{text("edge spaces"), text(" a\t\tb ")}, {"edge spaces", " a\t\tb "}}})
+             {{text("edge spaces"), text(" a\t\tb ")}, {"edge spaces", " a\t\tb "}},
+             // White space written as such collapses, across spans too.
+             {{text("spans"),
+               {Type::Markup, "<text:p>a \n <text:span>  b</text:span><text:s/>c</text:p>"}},
+              {"spans", "a b c"}}})
         ods_rows.push_back(row);
     fixture("cells.ods", ods(ods_rows), expected_of(ods_rows));
 
