@@ -217,6 +217,7 @@ class WorksheetHandler final : public XmlHandler {
         m_next_column = m_at.column + 1;
         m_type.assign(type);
         m_value.clear();
+        m_inline.take(); // what an earlier cell left there
         m_has_inline = false;
         m_in_cell = true;
     }
