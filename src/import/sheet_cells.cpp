@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace norva {
@@ -95,6 +96,74 @@ std::string number_cell_text(double value) {
     if (ec != std::errc{})
         return "0";
     return std::string(buffer, end);
+}
+
+std::string error_cell_text(std::uint8_t code) {
+    switch (code) {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return "#DATA!";
+    }
+}
+
+std::string rk_cell_text(std::uint32_t rk) {
+    bool times_100 = rk & 1;
+    if (rk & 2) {
+        auto whole = static_cast<std::int32_t>(rk) >> 2;
+        if (!times_100)
+            return std::to_string(whole);
+        return number_cell_text(whole / 100.0);
+    }
+    std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return number_cell_text(times_100 ? value / 100.0 : value);
+}
+
+std::string utf16_text(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        text::append_utf8(out, c);
+    }
+    return out;
+}
+
+std::string stored_number_text(std::string_view stored) {
+    std::string_view digits = stored;
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
+        digits.remove_suffix(1);
+    if (digits.starts_with('+') && digits.size() > 1 && digits[1] != '-')
+        digits.remove_prefix(1);
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    auto [stop, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+    if (ec != std::errc{} || stop != end || digits.empty())
+        return std::string(stored);
+    return number_cell_text(value);
 }
 
 std::string iso_date_time_text(int year, int month, int day, int hour, int minute, double second) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace norva {
 
@@ -55,6 +56,21 @@ class SheetCells {
 /// The display text of a floating-point cell: the shortest decimal that reads back to the
 /// same value, never in exponent form, without a fraction when whole.
 [[nodiscard]] std::string number_cell_text(double value);
+
+/// UTF-16 text as UTF-8; an unpaired surrogate becomes U+FFFD.
+[[nodiscard]] std::string utf16_text(std::u16string_view units);
+
+/// The display text of an error value by its code in the binary formats ("#DIV/0!" for 7).
+[[nodiscard]] std::string error_cell_text(std::uint8_t code);
+
+/// The display text of an RK number of the binary formats: a whole number or the top half of
+/// a double, either perhaps a hundredth of what is stored.
+[[nodiscard]] std::string rk_cell_text(std::uint32_t rk);
+
+/// The display text of a number stored as decimal text ("1.5", "1E-3", "123456789012345678"):
+/// read to the nearest double, then written as `number_cell_text` does. Text that is no
+/// number is kept as stored.
+[[nodiscard]] std::string stored_number_text(std::string_view stored);
 
 /// The display text of an ISO date or time cell: "YYYY-MM-DD", with "THH:MM:SS" (and the
 /// seconds' fraction) when there is a time part.

@@ -9,14 +9,16 @@
 // (hidden or not) under the import limits; a file it cannot make sense of is `Spreadsheet`.
 namespace norva {
 
-/// Office Open XML (xlsx) through orcus.
+/// Office Open XML (xlsx), our own reader of the sheet part.
 [[nodiscard]] ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes);
-/// OpenDocument spreadsheet (ods) through orcus.
+/// OpenDocument spreadsheet (ods), our own reader of content.xml.
 [[nodiscard]] ImportResult<ImportTable> read_ods_workbook(std::string_view bytes);
 /// Binary Office Open XML (xlsb), our own reader over libzip.
 [[nodiscard]] ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes);
-/// Legacy binary workbook (xls) through FreeXL, which reads from a path.
+/// Legacy binary workbook (xls, BIFF8), our own reader of the compound file's Workbook stream.
 [[nodiscard]] ImportResult<ImportTable> read_xls_workbook(const std::filesystem::path& path);
+/// The same over the file's bytes.
+[[nodiscard]] ImportResult<ImportTable> read_xls_bytes(std::string_view bytes);
 
 /// Refuse a zip archive whose entries would inflate to more than the readers may hold
 /// (`TooLarge`), or that is no zip archive (`Spreadsheet`).

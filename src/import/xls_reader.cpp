@@ -1,137 +1,388 @@
+#include "base/text.hpp"
+#include "import/compound_file.hpp"
+#include "import/file_bytes.hpp"
 #include "import/sheet_cells.hpp"
 #include "import/workbook_readers.hpp"
 
-#include <freexl.h>
-
-#include <chrono>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+// Legacy binary workbooks (xls, BIFF8): the Workbook stream of a compound file is a list of
+// records, each a type, a length and that many bytes. The globals come first (the string
+// table, the sheets' places in the stream); then each sheet's records follow at its place.
 namespace norva {
 namespace {
 
-/// FreeXL holds every cell of every sheet in a rows × columns array, so the declared sheet
-/// sizes bound what opening a workbook costs.
-constexpr std::uint64_t kMaxDeclaredCells = 4'000'000;
+namespace record {
+constexpr std::uint16_t kFormula = 0x0006;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kFilePass = 0x002F;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kMulRk = 0x00BD;
+constexpr std::uint16_t kRString = 0x00D6;
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kLabel = 0x0204;
+constexpr std::uint16_t kBoolErr = 0x0205;
+constexpr std::uint16_t kString = 0x0207;
+constexpr std::uint16_t kRk = 0x027E;
+constexpr std::uint16_t kBof = 0x0809;
+} // namespace record
 
-class Handle {
-  public:
-    ~Handle() {
-        if (m_handle)
-            freexl_close(m_handle);
-    }
-    const void** out() { return &m_handle; }
-    const void* get() const { return m_handle; }
+std::uint16_t u16_at(std::string_view b, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+std::uint32_t u32_at(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(u16_at(b, at)) |
+           (static_cast<std::uint32_t>(u16_at(b, at + 2)) << 16);
+}
 
-  private:
-    const void* m_handle = nullptr;
+struct Record {
+    std::uint16_t type = 0;
+    std::string_view data;
+    std::size_t at = 0; // where the record starts in the stream
 };
 
-std::string freexl_detail(int code) {
-    return "FreeXL error " + std::to_string(code);
+/// Walks the records of the stream from a place in it.
+class Records {
+  public:
+    Records(std::string_view stream, std::size_t at) : m_stream(stream), m_at(at) {}
+
+    bool next(Record& out) {
+        if (m_at + 4 > m_stream.size())
+            return false;
+        const std::uint16_t length = u16_at(m_stream, m_at + 2);
+        if (length > m_stream.size() - m_at - 4) {
+            m_broken = true;
+            return false;
+        }
+        out = {u16_at(m_stream, m_at), m_stream.substr(m_at + 4, length), m_at};
+        m_at += 4 + length;
+        return true;
+    }
+    /// The record after the current one, if it continues it (a CONTINUE record).
+    bool next_continues() const {
+        return m_at + 4 <= m_stream.size() && u16_at(m_stream, m_at) == record::kContinue;
+    }
+    bool broken() const { return m_broken; }
+
+  private:
+    std::string_view m_stream;
+    std::size_t m_at;
+    bool m_broken = false;
+};
+
+/// Reads across a record and its CONTINUE records. Text cut by a record boundary goes on
+/// with one option byte of its own, saying whether the rest is compressed.
+class Pieces {
+  public:
+    explicit Pieces(std::vector<std::string_view> pieces) : m_pieces(std::move(pieces)) {}
+
+    std::optional<std::uint8_t> u8() {
+        if (!room())
+            return std::nullopt;
+        return static_cast<std::uint8_t>(m_pieces[m_piece][m_at++]);
+    }
+    std::optional<std::uint16_t> u16() {
+        auto lo = u8();
+        auto hi = lo ? u8() : std::nullopt;
+        if (!hi)
+            return std::nullopt;
+        return static_cast<std::uint16_t>(*lo | (*hi << 8));
+    }
+    std::optional<std::uint32_t> u32() {
+        auto lo = u16();
+        auto hi = lo ? u16() : std::nullopt;
+        if (!hi)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(*lo | (static_cast<std::uint32_t>(*hi) << 16));
+    }
+    bool skip(std::uint64_t n) {
+        while (n > 0) {
+            if (!room())
+                return false;
+            const std::size_t step = static_cast<std::size_t>(
+                std::min<std::uint64_t>(n, m_pieces[m_piece].size() - m_at));
+            m_at += step;
+            n -= step;
+        }
+        return true;
+    }
+    /// An XLUnicodeRichExtendedString (rich = true) or XLUnicodeString, as UTF-8.
+    std::optional<std::string> unicode_string(bool rich) {
+        auto count = u16();
+        auto options = count ? u8() : std::nullopt;
+        if (!options)
+            return std::nullopt;
+        std::uint16_t runs = 0;
+        std::uint32_t extension = 0;
+        if (rich && (*options & 0x08)) {
+            auto n = u16();
+            if (!n)
+                return std::nullopt;
+            runs = *n;
+        }
+        if (rich && (*options & 0x04)) {
+            auto n = u32();
+            if (!n)
+                return std::nullopt;
+            extension = *n;
+        }
+        bool wide = *options & 0x01;
+        std::u16string units;
+        units.reserve(*count);
+        for (std::size_t i = 0; i < *count; ++i) {
+            if (m_at >= current_size()) {
+                // The text goes on in the next record, behind an option byte of its own.
+                if (m_piece + 1 >= m_pieces.size())
+                    return std::nullopt;
+                ++m_piece;
+                m_at = 0;
+                auto more = u8();
+                if (!more)
+                    return std::nullopt;
+                wide = *more & 0x01;
+            }
+            if (wide) {
+                auto unit = u16();
+                if (!unit)
+                    return std::nullopt;
+                units.push_back(static_cast<char16_t>(*unit));
+            } else {
+                auto byte = u8();
+                if (!byte)
+                    return std::nullopt;
+                units.push_back(static_cast<char16_t>(*byte));
+            }
+        }
+        if (!skip(4ull * runs) || !skip(extension))
+            return std::nullopt;
+        return utf16_text(units);
+    }
+
+  private:
+    std::size_t current_size() const {
+        return m_piece < m_pieces.size() ? m_pieces[m_piece].size() : 0;
+    }
+    /// True when a byte is left, moving on to the next piece when this one is used up.
+    bool room() {
+        while (m_piece < m_pieces.size() && m_at >= m_pieces[m_piece].size()) {
+            ++m_piece;
+            m_at = 0;
+        }
+        return m_piece < m_pieces.size();
+    }
+
+    std::vector<std::string_view> m_pieces;
+    std::size_t m_piece = 0;
+    std::size_t m_at = 0;
+};
+
+/// The record's data and that of the CONTINUE records after it.
+std::vector<std::string_view> with_continues(const Record& first, Records& records) {
+    std::vector<std::string_view> pieces{first.data};
+    Record more;
+    while (records.next_continues() && records.next(more))
+        pieces.push_back(more.data);
+    return pieces;
 }
 
-/// The serial day number of a date FreeXL wrote as text ("YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS"
-/// or "HH:MM:SS"): the workbook stores dates as serials, and the import shows the serial.
-std::string serial_text(const char* text, unsigned type, bool system_1904) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    double days = 0;
-    if (type == FREEXL_CELL_TIME) {
-        if (std::sscanf(text, "%d:%d:%d", &hour, &minute, &second) != 3)
-            return text;
-    } else {
-        int n =
-            std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second);
-        if (n < 3)
-            return text;
-        using namespace std::chrono;
-        sys_days date{std::chrono::year{year} / month / day};
-        sys_days origin =
-            system_1904 ? sys_days{1904y / January / 1} : sys_days{1899y / December / 30};
-        days = static_cast<double>((date - origin).count());
-    }
-    days += (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-    return number_cell_text(days);
+ImportResult<ImportTable> broken(std::string detail) {
+    return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
 
-std::string cell_text(const FreeXL_CellValue& cell, bool system_1904) {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return std::to_string(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return number_cell_text(cell.value.double_value);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-        return cell.value.text_value ? cell.value.text_value : "";
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? serial_text(cell.value.text_value, cell.type, system_1904)
-                                     : "";
-    default:
-        return {};
+struct Globals {
+    std::vector<std::string> strings;
+    std::optional<std::uint32_t> first_sheet_at;
+};
+
+ImportResult<Globals> read_globals(std::string_view stream) {
+    Records records(stream, 0);
+    Record r;
+    if (!records.next(r) || r.type != record::kBof || r.data.size() < 4 ||
+        u16_at(r.data, 0) != 0x0600)
+        return import_failure(ImportErrorKind::Spreadsheet, "not a BIFF8 workbook");
+    Globals globals;
+    while (records.next(r) && r.type != record::kEof) {
+        if (r.type == record::kFilePass)
+            return import_failure(ImportErrorKind::Spreadsheet, "the workbook is encrypted");
+        if (r.type == record::kBoundSheet && !globals.first_sheet_at) {
+            if (r.data.size() < 4)
+                return import_failure(ImportErrorKind::Spreadsheet, "damaged sheet entry");
+            globals.first_sheet_at = u32_at(r.data, 0);
+        } else if (r.type == record::kSst) {
+            Pieces sst(with_continues(r, records));
+            auto unused_total = sst.u32();
+            auto unique = unused_total ? sst.u32() : std::nullopt;
+            if (!unique)
+                return import_failure(ImportErrorKind::Spreadsheet, "damaged string table");
+            // Each string takes at least three bytes, so the record's size bounds the count.
+            const std::size_t count = std::min<std::size_t>(*unique, stream.size() / 3);
+            for (std::size_t i = 0; i < count; ++i) {
+                auto s = sst.unicode_string(true);
+                if (!s)
+                    return import_failure(ImportErrorKind::Spreadsheet, "damaged string table");
+                globals.strings.push_back(std::move(*s));
+            }
+        }
     }
+    if (records.broken())
+        return import_failure(ImportErrorKind::Spreadsheet, "the workbook stream is cut short");
+    return globals;
 }
 
-ImportResult<void> check_declared_size(const std::string& path) {
-    Handle info;
-    int rc = freexl_open_info(path.c_str(), info.out());
-    if (rc != FREEXL_OK)
-        return import_failure(ImportErrorKind::Spreadsheet, freexl_detail(rc));
-    unsigned sheets = 0;
-    if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return import_failure(ImportErrorKind::Spreadsheet, "no sheet count");
-    std::uint64_t cells = 0;
-    for (unsigned i = 0; i < sheets; ++i) {
-        unsigned rows = 0;
-        unsigned short columns = 0;
-        if (freexl_select_active_worksheet(info.get(), static_cast<unsigned short>(i)) ==
-                FREEXL_OK &&
-            freexl_worksheet_dimensions(info.get(), &rows, &columns) == FREEXL_OK)
-            cells += static_cast<std::uint64_t>(rows) * columns;
+ImportResult<ImportTable> read_sheet(std::string_view stream, const Globals& globals) {
+    Records records(stream, *globals.first_sheet_at);
+    Record r;
+    if (!records.next(r) || r.type != record::kBof)
+        return broken("the first sheet is not where the workbook says");
+    SheetCells cells;
+    auto add = [&](std::uint16_t row, std::uint16_t column, std::string text) {
+        return cells.add(row, column, std::move(text));
+    };
+    // A formula whose result is text stores it in the STRING record after it.
+    bool pending_string = false;
+    std::uint16_t pending_row = 0;
+    std::uint16_t pending_column = 0;
+    while (records.next(r) && r.type != record::kEof) {
+        const std::string_view d = r.data;
+        bool more = true;
+        if (r.type == record::kString && pending_string) {
+            Pieces text(with_continues(r, records));
+            auto s = text.unicode_string(false);
+            if (!s)
+                return broken("damaged formula text");
+            more = add(pending_row, pending_column, std::move(*s));
+            pending_string = false;
+            if (!more)
+                break;
+            continue;
+        }
+        pending_string = false;
+        if (r.type == record::kBof) {
+            // A chart or object inside the sheet: its own records up to its end.
+            while (records.next(r) && r.type != record::kEof) {
+            }
+            continue;
+        }
+        const bool cell = r.type == record::kFormula || r.type == record::kNumber ||
+                          r.type == record::kLabel || r.type == record::kBoolErr ||
+                          r.type == record::kRk || r.type == record::kLabelSst ||
+                          r.type == record::kRString || r.type == record::kMulRk;
+        if (!cell)
+            continue;
+        if (d.size() < 6)
+            return broken("damaged cell");
+        const std::uint16_t row = u16_at(d, 0);
+        const std::uint16_t column = u16_at(d, 2);
+        switch (r.type) {
+        case record::kNumber: {
+            if (d.size() < 14)
+                return broken("damaged number");
+            double value;
+            std::memcpy(&value, d.data() + 6, 8);
+            more = add(row, column, number_cell_text(value));
+            break;
+        }
+        case record::kRk:
+            if (d.size() < 10)
+                return broken("damaged number");
+            more = add(row, column, rk_cell_text(u32_at(d, 6)));
+            break;
+        case record::kMulRk: {
+            // Columns from the first on, six bytes each, the last column at the end.
+            for (std::size_t at = 4, c = column; more && at + 6 <= d.size() - 2; at += 6, ++c)
+                more = add(row, static_cast<std::uint16_t>(c), rk_cell_text(u32_at(d, at + 2)));
+            break;
+        }
+        case record::kLabelSst: {
+            if (d.size() < 10)
+                return broken("damaged text cell");
+            const std::uint32_t index = u32_at(d, 6);
+            more = add(row, column, index < globals.strings.size() ? globals.strings[index] : "");
+            break;
+        }
+        case record::kLabel:
+        case record::kRString: {
+            Pieces text({d.substr(6)});
+            auto s = text.unicode_string(false);
+            if (!s)
+                return broken("damaged text cell");
+            more = add(row, column, std::move(*s));
+            break;
+        }
+        case record::kBoolErr:
+            if (d.size() < 8)
+                return broken("damaged boolean cell");
+            more = add(row, column,
+                       d[7] ? error_cell_text(static_cast<std::uint8_t>(d[6]))
+                            : (d[6] ? "true" : "false"));
+            break;
+        case record::kFormula: {
+            if (d.size() < 14)
+                return broken("damaged formula");
+            const std::string_view result = d.substr(6, 8);
+            if (u16_at(result, 6) != 0xFFFF) {
+                double value;
+                std::memcpy(&value, result.data(), 8);
+                more = add(row, column, number_cell_text(value));
+            } else if (result[0] == 0) {
+                pending_string = true;
+                pending_row = row;
+                pending_column = column;
+            } else if (result[0] == 1) {
+                more = add(row, column, result[2] ? "true" : "false");
+            } else if (result[0] == 2) {
+                more = add(row, column, error_cell_text(static_cast<std::uint8_t>(result[2])));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (!more)
+            break;
     }
-    if (cells > kMaxDeclaredCells)
-        return import_failure(ImportErrorKind::TooLarge, "the sheets declare too many cells");
-    return {};
+    if (records.broken() && !cells.overflow())
+        return broken("the sheet is cut short");
+    return std::move(cells).build();
 }
 
 } // namespace
 
-ImportResult<ImportTable> read_xls_workbook(const std::filesystem::path& path) {
-    std::string name = path.string();
-    if (auto sized = check_declared_size(name); !sized)
-        return std::unexpected(sized.error());
-    Handle handle;
-    int rc = freexl_open(name.c_str(), handle.out());
-    if (rc != FREEXL_OK)
-        return import_failure(ImportErrorKind::Spreadsheet, freexl_detail(rc));
-    unsigned sheets = 0;
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return import_failure(ImportErrorKind::Spreadsheet, "no sheet count");
-    if (sheets == 0)
+ImportResult<ImportTable> read_xls_bytes(std::string_view bytes) {
+    auto stream = compound_file_stream(bytes, u"Workbook");
+    if (!stream)
+        return std::unexpected(stream.error());
+    auto globals = read_globals(*stream);
+    if (!globals)
+        return std::unexpected(globals.error());
+    if (!globals->first_sheet_at)
         return import_failure(ImportErrorKind::MissingData);
-    unsigned date_mode = FREEXL_BIFF_DATEMODE_1900;
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_DATEMODE, &date_mode) != FREEXL_OK)
-        date_mode = FREEXL_BIFF_DATEMODE_1900;
-    if (freexl_select_active_worksheet(handle.get(), 0) != FREEXL_OK)
-        return import_failure(ImportErrorKind::Spreadsheet, "cannot select the first sheet");
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle.get(), &rows, &columns) != FREEXL_OK)
-        return import_failure(ImportErrorKind::Spreadsheet, "cannot read the sheet size");
+    if (*globals->first_sheet_at >= stream->size())
+        return broken("the first sheet is not where the workbook says");
+    return read_sheet(*stream, *globals);
+}
 
-    SheetCells cells;
-    bool system_1904 = date_mode == FREEXL_BIFF_DATEMODE_1904;
-    for (unsigned r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle.get(), r, c, &cell) != FREEXL_OK)
-                return import_failure(ImportErrorKind::Spreadsheet, "cannot read a cell");
-            if (!cells.add(r, c, cell_text(cell, system_1904)))
-                return std::move(cells).build();
-        }
-    }
-    return std::move(cells).build();
+ImportResult<ImportTable> read_xls_workbook(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return import_failure(ImportErrorKind::Spreadsheet, "cannot open " + path.string());
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string bytes;
+    if (!read_capped(in, ec ? kImportMaxFileBytes : size, bytes))
+        return import_failure(ImportErrorKind::Spreadsheet, "cannot read " + path.string());
+    if (bytes.size() > kImportMaxFileBytes)
+        return import_failure(ImportErrorKind::TooLarge);
+    return read_xls_bytes(bytes);
 }
 
 } // namespace norva

@@ -116,67 +116,19 @@ class Fields {
         std::uint64_t bytes = static_cast<std::uint64_t>(*count) * 2;
         if (bytes > m_bytes.size() - m_pos)
             return std::nullopt;
-        std::string out;
-        out.reserve(*count);
-        auto unit = [&](std::size_t i) {
-            return static_cast<char16_t>(
+        std::u16string units(*count, u'\0');
+        for (std::size_t i = 0; i < *count; ++i)
+            units[i] = static_cast<char16_t>(
                 static_cast<unsigned char>(m_bytes[m_pos + 2 * i]) |
                 (static_cast<unsigned char>(m_bytes[m_pos + 2 * i + 1]) << 8));
-        };
-        for (std::size_t i = 0; i < *count; ++i) {
-            char32_t c = unit(i);
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < *count && unit(i + 1) >= 0xDC00 &&
-                unit(i + 1) <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 1) - 0xDC00);
-                ++i;
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
-                c = 0xFFFD;
-            }
-            text::append_utf8(out, c);
-        }
         m_pos += static_cast<std::size_t>(bytes);
-        return out;
+        return utf16_text(units);
     }
 
   private:
     std::string_view m_bytes;
     std::size_t m_pos = 0;
 };
-
-std::string error_text(std::uint8_t code) {
-    switch (code) {
-    case 0x00:
-        return "#NULL!";
-    case 0x07:
-        return "#DIV/0!";
-    case 0x0F:
-        return "#VALUE!";
-    case 0x17:
-        return "#REF!";
-    case 0x1D:
-        return "#NAME?";
-    case 0x24:
-        return "#NUM!";
-    case 0x2A:
-        return "#N/A";
-    default:
-        return "#DATA!";
-    }
-}
-
-std::string rk_text(std::uint32_t rk) {
-    bool times_100 = rk & 1;
-    if (rk & 2) {
-        auto whole = static_cast<std::int32_t>(rk) >> 2;
-        if (!times_100)
-            return std::to_string(whole);
-        return number_cell_text(whole / 100.0);
-    }
-    std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
-    double value;
-    std::memcpy(&value, &bits, 8);
-    return number_cell_text(times_100 ? value / 100.0 : value);
-}
 
 ImportResult<ImportTable> broken(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
@@ -265,12 +217,12 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
         switch (type) {
         case record::kCellRk:
             if (auto rk = f.u32())
-                value = rk_text(*rk);
+                value = rk_cell_text(*rk);
             break;
         case record::kCellError:
         case record::kFormulaError:
             if (auto code = f.u8())
-                value = error_text(*code);
+                value = error_cell_text(*code);
             break;
         case record::kCellBool:
         case record::kFormulaBool:

@@ -1,6 +1,5 @@
 #include "import/workbook_readers.hpp"
 #include "import/workbook_relationships.hpp"
-#include "import/xlsx_relative_targets.hpp"
 #include "import/zip_reader.hpp"
 
 #include "support/zip_archive.hpp"
@@ -143,25 +142,25 @@ TEST(InlineStringsRefused, ADamagedSheetIsASpreadsheetError) {
     }
 }
 
-TEST(WorkbookRelationships, AbsoluteTargetsBecomeRelativeToTheirSource) {
+TEST(WorkbookRelationships, TargetsResolveAgainstTheirSourceFolder) {
     struct Case {
         const char* folder;
         const char* target;
-        const char* relative;
+        const char* part;
     };
     for (const Case& c :
-         {Case{"xl/", "/xl/worksheets/sheet1.xml", "worksheets/sheet1.xml"},
+         {Case{"xl/", "/xl/worksheets/sheet1.xml", "xl/worksheets/sheet1.xml"},
           Case{"", "/xl/workbook.xml", "xl/workbook.xml"},
-          Case{"xl/worksheets/", "/xl/drawings/drawing1.xml", "../drawings/drawing1.xml"},
-          Case{"xl/worksheets/", "/docProps/core.xml", "../../docProps/core.xml"},
-          Case{"xl/", "styles.xml", "styles.xml"},
-          Case{"xl/worksheets/", "https://example.net/a", "https://example.net/a"}})
-        EXPECT_EQ(relative_relationship_target(c.folder, c.target), c.relative) << c.target;
+          Case{"", "xl/workbook.xml", "xl/workbook.xml"},
+          Case{"xl/worksheets/", "../drawings/drawing1.xml", "xl/drawings/drawing1.xml"},
+          Case{"xl/worksheets/", "../../../docProps/core.xml", "docProps/core.xml"},
+          Case{"xl/", "./styles.xml", "xl/styles.xml"}})
+        EXPECT_EQ(relationship_part_name(c.folder, c.target), c.part) << c.target;
 }
 
-// The copy is written by libzip, which may reuse the buffer it reads from: the caller's bytes
-// must come out as they went in, and the copy must hold the same sheet behind relative targets.
-TEST(WorkbookRelationships, TheRelinkedCopyLeavesTheOriginalAsItWas) {
+// The workbook's bytes are read where they are: the sheet behind absolute targets is read
+// whichever order the parts are stored in, and the caller's bytes come out as they went in.
+TEST(WorkbookRelationships, AbsoluteTargetsAreFollowedInEitherPartOrder) {
     std::string sheet_data;
     for (int row = 1; row <= 200; ++row)
         sheet_data +=
@@ -172,41 +171,25 @@ TEST(WorkbookRelationships, TheRelinkedCopyLeavesTheOriginalAsItWas) {
         const std::string original =
             workbook(sheet_data, "/xl/worksheets/sheet1.xml", "", sheet_first);
         const std::string bytes = original;
-        auto copy = xlsx_with_relative_targets(bytes);
-        ASSERT_TRUE(copy) << import_error_message(copy.error());
-        ASSERT_TRUE(copy->has_value());
-        EXPECT_EQ(bytes, original);
-
-        auto before = ZipReader::open(bytes);
-        auto after = ZipReader::open(**copy);
-        ASSERT_TRUE(before && after);
-        EXPECT_EQ(after->names(), before->names());
-        auto rels = after->read("xl/_rels/workbook.xml.rels", 1 << 20);
-        ASSERT_TRUE(rels);
-        EXPECT_NE(rels->find(R"(Target="worksheets/sheet1.xml")"), std::string::npos) << *rels;
-        auto sheet_before = before->read("xl/worksheets/sheet1.xml", 1 << 20);
-        auto sheet_after = after->read("xl/worksheets/sheet1.xml", 1 << 20);
-        ASSERT_TRUE(sheet_before && sheet_after);
-        EXPECT_EQ(*sheet_after, *sheet_before);
         auto table = read_xlsx_workbook(bytes);
         ASSERT_TRUE(table) << import_error_message(table.error());
         EXPECT_EQ(table->rows.size(), 199u);
+        EXPECT_EQ(bytes, original);
     }
-
-    // A workbook with relative targets only needs no copy.
-    auto relative = xlsx_with_relative_targets(workbook(sheet_data, "worksheets/sheet1.xml"));
-    ASSERT_TRUE(relative);
-    EXPECT_FALSE(relative->has_value());
 }
 
 TEST(WorkbookRelationships, ResolveTargetsAgainstTheWorkbookFolder) {
     const std::string rels = R"(<Relationships><Relationship Id="rId1" Target="worksheets/a.xml"/>)"
                              R"(<Relationship Target="/xl/worksheets/b.xml" Id="rId2"/>)"
-                             R"(<Relationship Id="rId3" Target=""/></Relationships>)";
+                             R"(<Relationship Id="rId3" Target=""/>)"
+                             R"(<Relationship Id="rId4" Target="&#x2F;xl/c.xml"/></Relationships>)";
     EXPECT_EQ(workbook_relationship_part(rels, "rId1"), "xl/worksheets/a.xml");
     EXPECT_EQ(workbook_relationship_part(rels, "rId2"), "xl/worksheets/b.xml");
     EXPECT_EQ(workbook_relationship_part(rels, "rId3"), std::nullopt);
+    EXPECT_EQ(workbook_relationship_part(rels, "rId4"), "xl/c.xml");
     EXPECT_EQ(workbook_relationship_part(rels, "rId9"), std::nullopt);
+    EXPECT_EQ(workbook_relationship_part("<Relationships><Relationship Id='rId1'", "rId1"),
+              std::nullopt);
 }
 
 } // namespace

@@ -16,6 +16,8 @@ std::string zip_archive(std::span<const ZipEntry> entries) {
         zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
         auto index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE);
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+        // A fixed time, so the same entries always make the same bytes.
+        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 1704067200, 0);
     }
     zip_close(archive);
     zip_source_open(out);

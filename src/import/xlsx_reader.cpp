@@ -1,0 +1,357 @@
+#include "import/sheet_cells.hpp"
+#include "import/workbook_readers.hpp"
+#include "import/workbook_relationships.hpp"
+#include "import/xml_reader.hpp"
+#include "import/zip_reader.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Office Open XML workbooks (xlsx): the first sheet's cells read straight from its part, as
+// the writer stored them, whatever prefixes it gave the elements.
+namespace norva {
+namespace {
+
+bool is_spreadsheet_ns(std::string_view ns) {
+    return ns == xmlns::kSpreadsheet || ns == xmlns::kStrictSpreadsheet || ns.empty();
+}
+
+std::string_view relationship_id(const XmlAttributes& attributes) {
+    if (auto id = attributes.get(xmlns::kRelationships, "id"); !id.empty())
+        return id;
+    return attributes.get(xmlns::kStrictRelationships, "id");
+}
+
+/// The folder of a part ("xl/" for "xl/workbook.xml") and the name of its relationships part.
+std::string folder_of(const std::string& part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+std::string relationships_of(const std::string& part) {
+    const std::string folder = folder_of(part);
+    return folder + "_rels/" + part.substr(folder.size()) + ".rels";
+}
+
+/// A cell reference ("B7", "$AA$10"), as zero-based row and column.
+struct CellAt {
+    std::uint32_t row = 0;
+    std::uint32_t column = 0;
+};
+
+std::optional<CellAt> parse_cell_reference(std::string_view text) {
+    std::size_t i = 0;
+    std::uint64_t column = 0;
+    std::uint64_t row = 0;
+    if (i < text.size() && text[i] == '$')
+        ++i;
+    for (; i < text.size() && text[i] >= 'A' && text[i] <= 'Z' && column <= 16384; ++i)
+        column = column * 26 + static_cast<std::uint64_t>(text[i] - 'A' + 1);
+    if (i < text.size() && text[i] == '$')
+        ++i;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && row <= 1048576; ++i)
+        row = row * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (i != text.size() || column == 0 || column > 16384 || row == 0 || row > 1048576)
+        return std::nullopt;
+    return CellAt{static_cast<std::uint32_t>(row - 1), static_cast<std::uint32_t>(column - 1)};
+}
+
+/// The `r:id` of the workbook's first sheet.
+class WorkbookHandler final : public XmlHandler {
+  public:
+    void start_element(std::string_view ns, std::string_view name,
+                       const XmlAttributes& attributes) override {
+        if (name != "sheet" || !is_spreadsheet_ns(ns))
+            return;
+        first_sheet = relationship_id(attributes);
+        throw XmlStop{};
+    }
+    void end_element(std::string_view, std::string_view) override {}
+    void characters(std::string_view) override {}
+
+    std::optional<std::string> first_sheet;
+};
+
+/// The text of a string item (`<si>` or `<is>`): its `<t>` runs in order, whether bare or
+/// inside rich-text runs, without the phonetic guides (`<rPh>`).
+class StringItemText {
+  public:
+    void start(std::string_view name) {
+        if (name == "rPh")
+            ++m_guides;
+        else if (name == "t")
+            m_in_text = m_guides == 0;
+    }
+    void end(std::string_view name) {
+        if (name == "rPh" && m_guides > 0)
+            --m_guides;
+        else if (name == "t")
+            m_in_text = false;
+    }
+    void characters(std::string_view text) {
+        if (m_in_text)
+            m_text += text;
+    }
+    std::string take() {
+        m_guides = 0;
+        m_in_text = false;
+        return std::move(m_text);
+    }
+
+  private:
+    std::string m_text;
+    int m_guides = 0;
+    bool m_in_text = false;
+};
+
+class SharedStringsHandler final : public XmlHandler {
+  public:
+    void start_element(std::string_view ns, std::string_view name, const XmlAttributes&) override {
+        if (!is_spreadsheet_ns(ns))
+            return;
+        if (name == "si")
+            m_in_item = true;
+        else if (m_in_item)
+            m_item.start(name);
+    }
+    void end_element(std::string_view ns, std::string_view name) override {
+        if (!is_spreadsheet_ns(ns) || !m_in_item)
+            return;
+        if (name == "si") {
+            strings.push_back(m_item.take());
+            m_in_item = false;
+        } else {
+            m_item.end(name);
+        }
+    }
+    void characters(std::string_view text) override {
+        if (m_in_item)
+            m_item.characters(text);
+    }
+
+    std::vector<std::string> strings;
+
+  private:
+    bool m_in_item = false;
+    StringItemText m_item;
+};
+
+/// The cells of one worksheet part into `SheetCells`. Cells and rows may leave out their
+/// reference; they then follow the one before.
+class WorksheetHandler final : public XmlHandler {
+  public:
+    WorksheetHandler(const std::vector<std::string>& strings, SheetCells& cells)
+        : m_strings(strings), m_cells(cells) {}
+
+    void start_element(std::string_view ns, std::string_view name,
+                       const XmlAttributes& attributes) override {
+        if (!is_spreadsheet_ns(ns))
+            return;
+        if (m_in_cell) {
+            if (name == "v") {
+                m_in_value = true;
+            } else if (name == "is") {
+                m_in_inline = true;
+                m_has_inline = true;
+            } else if (m_in_inline) {
+                m_inline.start(name);
+            }
+            return;
+        }
+        if (name == "row") {
+            start_row(attributes.get({}, "r"));
+        } else if (name == "c") {
+            start_cell(attributes.get({}, "r"), attributes.get({}, "t"));
+        }
+    }
+    void end_element(std::string_view ns, std::string_view name) override {
+        if (!is_spreadsheet_ns(ns) || !m_in_cell)
+            return;
+        if (name == "c") {
+            end_cell();
+        } else if (name == "v") {
+            m_in_value = false;
+        } else if (name == "is") {
+            m_in_inline = false;
+        } else if (m_in_inline) {
+            m_inline.end(name);
+        }
+    }
+    void characters(std::string_view text) override {
+        if (m_in_value)
+            m_value += text;
+        else if (m_in_inline)
+            m_inline.characters(text);
+    }
+
+    /// Why the read ended early: a limit of the cells (`overflow`) or a damaged reference.
+    std::optional<std::string> damage;
+
+  private:
+    void start_row(std::string_view r) {
+        std::uint64_t number = 0;
+        bool valid = !r.empty() && r.size() <= 7;
+        for (const char c : r)
+            valid = valid && c >= '0' && c <= '9';
+        if (valid)
+            for (const char c : r)
+                number = number * 10 + static_cast<std::uint64_t>(c - '0');
+        if (valid && number >= 1 && number <= 1048576)
+            m_row = static_cast<std::uint32_t>(number - 1);
+        else if (!r.empty())
+            fail("a row number is not valid");
+        else
+            m_row = m_seen_row ? m_row + 1 : 0;
+        m_seen_row = true;
+        m_next_column = 0;
+    }
+    void start_cell(std::string_view r, std::string_view type) {
+        m_at = CellAt{m_row, m_next_column};
+        if (!r.empty()) {
+            const auto parsed = parse_cell_reference(r);
+            if (!parsed)
+                fail("a cell reference is not valid");
+            m_at = *parsed;
+        }
+        m_next_column = m_at.column + 1;
+        m_type.assign(type);
+        m_value.clear();
+        m_has_inline = false;
+        m_in_cell = true;
+    }
+    void end_cell() {
+        m_in_cell = m_in_value = m_in_inline = false;
+        std::string text = cell_text();
+        if (!m_cells.add(m_at.row, m_at.column, std::move(text)))
+            throw XmlStop{};
+    }
+    std::string cell_text() {
+        if (m_type == "inlineStr")
+            return m_has_inline ? m_inline.take() : std::move(m_value);
+        if (m_type == "s") {
+            std::uint64_t index = 0;
+            for (const char c : m_value) {
+                if (c < '0' || c > '9' || index > m_strings.size())
+                    return {};
+                index = index * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            return !m_value.empty() && index < m_strings.size() ? m_strings[index] : std::string();
+        }
+        if (m_type == "b") {
+            if (m_value == "1" || m_value == "true")
+                return "true";
+            if (m_value == "0" || m_value == "false")
+                return "false";
+            return std::move(m_value);
+        }
+        if (m_type.empty() || m_type == "n")
+            return stored_number_text(m_value);
+        // "str" (a formula's text), "e" (an error value), "d" (an ISO date): as stored.
+        return std::move(m_value);
+    }
+    [[noreturn]] void fail(const char* why) {
+        damage = why;
+        throw XmlStop{};
+    }
+
+    const std::vector<std::string>& m_strings;
+    SheetCells& m_cells;
+    std::uint32_t m_row = 0;
+    std::uint32_t m_next_column = 0;
+    bool m_seen_row = false;
+    bool m_in_cell = false;
+    bool m_in_value = false;
+    bool m_in_inline = false;
+    bool m_has_inline = false;
+    CellAt m_at;
+    std::string m_type;
+    std::string m_value;
+    StringItemText m_inline;
+};
+
+ImportResult<ImportTable> damaged(std::string detail) {
+    return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
+}
+
+} // namespace
+
+ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
+    if (auto sized = check_zip_inflated_size(bytes); !sized)
+        return std::unexpected(sized.error());
+    auto archive = ZipReader::open(bytes);
+    if (!archive)
+        return std::unexpected(archive.error());
+    std::uint64_t budget = kMaxInflatedBytes;
+    auto read_part = [&](const std::string& name) { return archive->read_counted(name, budget); };
+    auto relationships =
+        [&](const std::string& part) -> ImportResult<std::vector<PartRelationship>> {
+        const std::string name = relationships_of(part);
+        if (!archive->has(name))
+            return std::vector<PartRelationship>();
+        auto xml = read_part(name);
+        if (!xml)
+            return std::unexpected(xml.error());
+        return parse_relationships(*xml);
+    };
+    auto find_type = [](const std::vector<PartRelationship>& list,
+                        std::string_view type) -> const PartRelationship* {
+        for (const PartRelationship& r : list)
+            if (!r.external && r.type.ends_with(type))
+                return &r;
+        return nullptr;
+    };
+
+    // The package names its workbook part; most writers put it at xl/workbook.xml.
+    std::string workbook_name = "xl/workbook.xml";
+    auto package = relationships("");
+    if (!package)
+        return std::unexpected(package.error());
+    if (const auto* office = find_type(*package, "/officeDocument"))
+        workbook_name = relationship_part_name("", office->target);
+
+    auto workbook = read_part(workbook_name);
+    if (!workbook)
+        return std::unexpected(workbook.error());
+    WorkbookHandler sheets;
+    if (auto parsed = parse_xml(*workbook, sheets); !parsed)
+        return std::unexpected(parsed.error());
+    if (!sheets.first_sheet)
+        return import_failure(ImportErrorKind::MissingData);
+
+    auto links = relationships(workbook_name);
+    if (!links)
+        return std::unexpected(links.error());
+    const std::string folder = folder_of(workbook_name);
+    std::optional<std::string> sheet_name;
+    for (const PartRelationship& r : *links)
+        if (r.id == *sheets.first_sheet && !r.external && !r.target.empty())
+            sheet_name = relationship_part_name(folder, r.target);
+    if (!sheet_name)
+        return damaged("the first sheet has no part");
+
+    SharedStringsHandler shared;
+    std::string shared_name = folder + "sharedStrings.xml";
+    if (const auto* link = find_type(*links, "/sharedStrings"))
+        shared_name = relationship_part_name(folder, link->target);
+    if (archive->has(shared_name)) {
+        auto xml = read_part(shared_name);
+        if (!xml)
+            return std::unexpected(xml.error());
+        if (auto parsed = parse_xml(*xml, shared); !parsed)
+            return std::unexpected(parsed.error());
+    }
+
+    auto sheet = read_part(*sheet_name);
+    if (!sheet)
+        return std::unexpected(sheet.error());
+    SheetCells cells;
+    WorksheetHandler handler(shared.strings, cells);
+    if (auto parsed = parse_xml(*sheet, handler); !parsed)
+        return std::unexpected(parsed.error());
+    if (handler.damage)
+        return damaged(*handler.damage);
+    return std::move(cells).build();
+}
+
+} // namespace norva
