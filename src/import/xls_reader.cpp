@@ -91,7 +91,7 @@ ImportResult<void> check_declared_size(const std::string& path) {
             cells += static_cast<std::uint64_t>(rows) * columns;
     }
     if (cells > kMaxDeclaredCells)
-        return import_failure(ImportErrorKind::TooLarge, "the sheets declare too many cells");
+        return import_failure(ImportErrorKind::Spreadsheet, "the sheets declare too many cells");
     return {};
 }
 
