@@ -120,8 +120,8 @@ ImportResult<ImportTable> decode_table(Reader& in) {
         auto cell = in.text();
         if (!cell)
             return malformed("bad cell");
-        spans.push_back({static_cast<std::uint32_t>(text.size()),
-                         static_cast<std::uint32_t>(cell->size())});
+        spans.push_back(
+            {static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(cell->size())});
         text.append(*cell);
     }
     if (!in.at_end())

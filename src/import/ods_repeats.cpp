@@ -18,7 +18,8 @@ constexpr std::string_view kTableNamespace = "urn:oasis:names:tc:opendocument:xm
 struct PastLimit {};
 
 bool in_table_namespace(orcus::xmlns_id_t ns) {
-    return ns != orcus::XMLNS_UNKNOWN_ID && ns != nullptr && std::string_view(ns) == kTableNamespace;
+    return ns != orcus::XMLNS_UNKNOWN_ID && ns != nullptr &&
+           std::string_view(ns) == kTableNamespace;
 }
 
 class RepeatCounter : public orcus::sax_ns_handler {
@@ -59,8 +60,7 @@ class RepeatCounter : public orcus::sax_ns_handler {
     static std::uint64_t count(std::string_view value) {
         long long n = 0;
         if (!text::parse_int64(value, n))
-            return value.find_first_not_of("0123456789") == std::string_view::npos ? UINT64_MAX
-                                                                                   : 1;
+            return value.find_first_not_of("0123456789") == std::string_view::npos ? UINT64_MAX : 1;
         return n < 1 ? 1 : static_cast<std::uint64_t>(n);
     }
     static void add(std::uint64_t& total, std::uint64_t repeat, std::uint64_t limit) {

@@ -57,9 +57,8 @@ ImportResult<ImportTable> read_workbook_in_child(const std::filesystem::path& pa
                                                  WorkbookFormat format,
                                                  const std::filesystem::path& program,
                                                  const platform::ProcessLimits& limits) {
-    const std::vector<std::string> arguments{kImportReaderFlag,
-                                             std::string(workbook_format_name(format)),
-                                             path.string()};
+    const std::vector<std::string> arguments{
+        kImportReaderFlag, std::string(workbook_format_name(format)), path.string()};
     auto outcome = platform::run_limited_process(program, arguments, limits);
     if (!outcome)
         return import_failure(ImportErrorKind::Spreadsheet,

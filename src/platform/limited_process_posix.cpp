@@ -237,8 +237,8 @@ Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
     }
 
     ProcessOutcome outcome;
-    outcome.end = collect_output(output.read_end.get(), deadline, limits.max_output_bytes,
-                                 outcome.output);
+    outcome.end =
+        collect_output(output.read_end.get(), deadline, limits.max_output_bytes, outcome.output);
     output.read_end.reset();
     reap(pid, deadline, outcome.end != ProcessOutcome::End::Exited, outcome);
     return outcome;
