@@ -45,8 +45,9 @@ bool is_malformed(const ImportResult<ImportTable>& result) {
 }
 
 TEST(ImportReply, CarriesTablesAndRefusalsUnchanged) {
-    ImportTable table = table_of({"Name", "Notes", "Column 3"},
-                                 {{"a", "line\nbreak", ""}, {"  spaced  ", "\xC3\xA9t\xC3\xA9", "x"}});
+    ImportTable table =
+        table_of({"Name", "Notes", "Column 3"},
+                 {{"a", "line\nbreak", ""}, {"  spaced  ", "\xC3\xA9t\xC3\xA9", "x"}});
     auto decoded = decode_import_reply(encode_import_reply(table));
     ASSERT_TRUE(decoded) << decoded.error().detail;
     EXPECT_EQ(*decoded, table);
@@ -87,8 +88,8 @@ TEST(ImportReply, RefusesWhatNoReaderSends) {
         {"UnknownTag", "NVR1X"},
         {"UnknownRefusal", "NVR1E" + std::string(1, '\x08') + text("")},
         {"NoColumns", table_reply({}, 1, {})},
-        {"TooManyColumns", table_reply(std::vector<std::string>(101, "h"), 1,
-                                       std::vector<std::string>(101, "x"))},
+        {"TooManyColumns",
+         table_reply(std::vector<std::string>(101, "h"), 1, std::vector<std::string>(101, "x"))},
         {"NoRows", table_reply({"a"}, 0, {})},
         {"TooManyRows", table_reply({"a"}, 10001, std::vector<std::string>(10001, "x"))},
         {"FewerCellsThanRowsTimesColumns", table_reply({"a", "b"}, 2, {"1", "2", "3"})},

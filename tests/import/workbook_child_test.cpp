@@ -75,7 +75,7 @@ TEST_F(WorkbookChildProgram, WhateverHappensToTheChildIsASpreadsheetRefusal) {
     quick.wall_time = std::chrono::milliseconds(500);
     const std::vector<std::filesystem::path> programs{
         script("kill -SEGV $$"), script("kill -ABRT $$"), script("printf 'NVR1T\\377'"),
-        script("exit 0"), script("sleep 30"), m_dir / "missing-reader"};
+        script("exit 0"),        script("sleep 30"),      m_dir / "missing-reader"};
     for (const auto& program : programs) {
         auto start = Clock::now();
         auto result = read_with(program, quick);
@@ -124,12 +124,11 @@ class HostileWorkbooks : public ::testing::Test {
     test::TempDir m_dir;
 };
 
-const std::string kOdsHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
-    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">";
+const std::string kOdsHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">";
 
 std::string ods_content(const std::string& styles, const std::string& rows) {
     return kOdsHead + "<office:automatic-styles>" + styles +
@@ -146,10 +145,10 @@ std::vector<test::ZipEntry> ods_parts(const std::string& content) {
 TEST_F(HostileWorkbooks, OurOwnReproducersAreRefused) {
     // orcus stops on an assertion, ending the process, for a cell style that holds column
     // properties.
-    const std::string abort_content = ods_content(
-        "<style:style style:name=\"c\" style:family=\"table-cell\"><style:table-column-"
-        "properties style:column-width=\"1in\"/></style:style>",
-        "");
+    const std::string abort_content =
+        ods_content("<style:style style:name=\"c\" style:family=\"table-cell\"><style:table-column-"
+                    "properties style:column-width=\"1in\"/></style:style>",
+                    "");
     expect_refused(write("abort.ods", ods_parts(abort_content)));
     // A cell repeated across a billion columns: seconds of orcus's time for nothing.
     const std::string repeated_content =
