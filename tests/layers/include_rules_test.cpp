@@ -36,7 +36,7 @@ const std::map<std::string, std::set<std::string>>& layer_rules() {
         {"topology",
          {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships",
           "tables"}},
-        {"import", {"base", "db", "servers", "sites"}},
+        {"import", {"base", "platform", "db", "servers", "sites"}},
         {"export", {"base", "db", "asset_context", "servers", "inventory"}},
         {"demo",
          {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",
