@@ -1,6 +1,6 @@
-// libFuzzer target: one workbook reader over arbitrary bytes; NORVA_FUZZ_FORMAT picks it
-// (0 xlsx, 1 ods, 2 xlsb, 3 xls).
-#include "import/workbook_readers.hpp"
+// libFuzzer target: what the workbook reading child runs, over arbitrary bytes written to a
+// file; NORVA_FUZZ_FORMAT picks the format (0 xlsx, 1 ods, 2 xlsb, 3 xls).
+#include "import/workbook_file.hpp"
 
 #include <unistd.h>
 
@@ -12,22 +12,19 @@
 
 namespace {
 
+constexpr norva::WorkbookFormat kFormats[] = {norva::WorkbookFormat::Xlsx,
+                                              norva::WorkbookFormat::Ods,
+                                              norva::WorkbookFormat::Xlsb,
+                                              norva::WorkbookFormat::Xls};
+
 norva::ImportResult<norva::ImportTable> read(std::string_view bytes) {
-#if NORVA_FUZZ_FORMAT == 0
-    return norva::read_xlsx_workbook(bytes);
-#elif NORVA_FUZZ_FORMAT == 1
-    return norva::read_ods_workbook(bytes);
-#elif NORVA_FUZZ_FORMAT == 2
-    return norva::read_xlsb_workbook(bytes);
-#else
-    // FreeXL reads from a path.
-    static const std::string path = "/tmp/norva-fuzz-" + std::to_string(getpid()) + ".xls";
+    // The child reads from a path, as FreeXL needs; shared memory keeps the writes cheap.
+    static const std::string path = "/dev/shm/norva-fuzz-" + std::to_string(getpid());
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
-    return norva::read_xls_workbook(path);
-#endif
+    return norva::read_workbook_file(path, kFormats[NORVA_FUZZ_FORMAT]);
 }
 
 } // namespace

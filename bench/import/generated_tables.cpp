@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -41,10 +42,23 @@ std::filesystem::path write_template_csv(const std::filesystem::path& dir, int r
 }
 
 std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns,
-                                 XlsxStrings strings_kind) {
+                                 XlsxStrings strings_kind, int random_width) {
     const bool inline_strings = strings_kind == XlsxStrings::Inline;
-    auto path = dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) +
-                       (inline_strings ? "-inline" : "") + ".xlsx");
+    auto path =
+        dir / ("generated-" + std::to_string(rows) + "x" + std::to_string(columns) +
+               (inline_strings ? "-inline" : "") +
+               (random_width > 0 ? "-random" + std::to_string(random_width) : "") + ".xlsx");
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto random_text = [&state, random_width] {
+        std::string text(static_cast<std::size_t>(random_width), 'a');
+        for (char& ch : text) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            ch = static_cast<char>('a' + state % 26);
+        }
+        return text;
+    };
     std::vector<std::string> strings;
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://"
                         "schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
@@ -69,6 +83,8 @@ std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int
                 text = "10.1." + std::to_string(r / 256 % 256) + "." + std::to_string(r % 256);
             else if (c == 2)
                 text = "22";
+            else if (random_width > 0)
+                text = random_text();
             else
                 text = "value " + std::to_string(r * columns + c);
             if (inline_strings) {

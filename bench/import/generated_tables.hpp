@@ -19,8 +19,10 @@ std::filesystem::path write_template_csv(const std::filesystem::path& dir, int r
 enum class XlsxStrings { Shared, Inline };
 
 /// A minimal xlsx workbook of `rows` × `columns` text cells (name, address, ports, then
-/// fillers) in `dir`, written with libzip.
+/// fillers) in `dir`, written with libzip. With a `random_width`, the fillers are that many
+/// pseudo-random letters, which hardly compress (so a workbook as large on disk as the import
+/// takes can be made).
 std::filesystem::path write_xlsx(const std::filesystem::path& dir, int rows, int columns,
-                                 XlsxStrings strings = XlsxStrings::Shared);
+                                 XlsxStrings strings = XlsxStrings::Shared, int random_width = 0);
 
 } // namespace norva::bench

@@ -1,6 +1,9 @@
 // Reads an import file the way the import dialog does and reports how long it took and how
-// much memory it needed; with --servers it also imports the rows as servers into a fresh
-// store. Without a file it generates its own files and runs on them.
+// much memory it needed (this process and the workbook reading child); with --servers it also
+// imports the rows as servers into a fresh store. Without a file it generates its own files
+// and runs on them. With --print it writes the table it read to standard output as CSV
+// (RFC 4180, UTF-8) and nothing else there, exiting 0 when the file was read and 1 when it was
+// refused (the message on standard error).
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_targets.hpp"
@@ -20,14 +23,56 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Filler letters per cell that bring a 10,000 × 100 workbook to just under 20 MiB.
+constexpr int kLargestWorkbookFillerWidth = 26;
+
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-long peak_memory_mb() {
+long peak_memory_mb(int who = RUSAGE_SELF) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+/// One CSV field, quoted only where RFC 4180 needs it.
+void print_field(std::string_view value) {
+    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+        std::fwrite(value.data(), 1, value.size(), stdout);
+        return;
+    }
+    std::fputc('"', stdout);
+    for (char c : value) {
+        if (c == '"')
+            std::fputc('"', stdout);
+        std::fputc(c, stdout);
+    }
+    std::fputc('"', stdout);
+}
+
+void print_record(std::size_t count, const auto& field) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            std::fputc(',', stdout);
+        print_field(field(i));
+    }
+    std::fputs("\r\n", stdout);
+}
+
+int print_table(const std::filesystem::path& path) {
+    auto table = norva::read_import_file(path);
+    if (!table) {
+        std::fprintf(stderr, "%s: %s (%s)\n", path.string().c_str(),
+                     norva::import_error_message(table.error()).c_str(),
+                     table.error().detail.c_str());
+        return 1;
+    }
+    const std::size_t width = table->headers.size();
+    print_record(width, [&](std::size_t c) { return std::string_view(table->headers[c]); });
+    for (std::size_t r = 0; r < table->rows.size(); ++r)
+        print_record(width, [&](std::size_t c) { return table->rows.cell(r, c); });
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int import_as_servers(const norva::ImportTable& table) {
@@ -71,6 +116,14 @@ int import_as_servers(const norva::ImportTable& table) {
     return 0;
 }
 
+/// The import bars' files: CSV of 10,000 × 90, xlsx of 10,000 × 32, and the largest workbook
+/// the import takes, 10,000 × 100 and just under 20 MiB on disk.
+std::vector<std::filesystem::path> bar_files(const std::filesystem::path& dir) {
+    return {norva::bench::write_csv(dir, 10000, 90, 20), norva::bench::write_xlsx(dir, 10000, 32),
+            norva::bench::write_xlsx(dir, 10000, 100, norva::bench::XlsxStrings::Shared,
+                                     kLargestWorkbookFillerWidth)};
+}
+
 int run(const std::filesystem::path& path, bool servers) {
     auto start = Clock::now();
     auto table = norva::read_import_file(path);
@@ -81,8 +134,9 @@ int run(const std::filesystem::path& path, bool servers) {
                     table.error().detail.c_str());
         return 1;
     }
-    std::printf("%s: %zu rows, %zu columns, read in %.3f s, peak %ld MB\n", path.string().c_str(),
-                table->rows.size(), table->headers.size(), took, peak_memory_mb());
+    std::printf("%s: %zu rows, %zu columns, read in %.3f s, peak %ld MB (reading child %ld MB)\n",
+                path.string().c_str(), table->rows.size(), table->headers.size(), took,
+                peak_memory_mb(), peak_memory_mb(RUSAGE_CHILDREN));
     return servers ? import_as_servers(*table) : 0;
 }
 
@@ -90,13 +144,33 @@ int run(const std::filesystem::path& path, bool servers) {
 
 int main(int argc, char** argv) {
     bool servers = false;
+    bool print = false;
+    std::string generate;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--servers")
             servers = true;
+        else if (arg == "--print")
+            print = true;
+        else if (arg == "--generate" && i + 1 < argc)
+            generate = argv[++i];
         else
             files.emplace_back(arg);
+    }
+    if (!generate.empty()) {
+        // The files of the import bars, for timing other programs on them too.
+        std::filesystem::create_directories(generate);
+        for (const auto& path : bar_files(generate))
+            std::printf("%s\n", path.string().c_str());
+        return 0;
+    }
+    if (print) {
+        if (files.size() != 1) {
+            std::fprintf(stderr, "usage: %s FILE --print\n", argv[0]);
+            return 2;
+        }
+        return print_table(files.front());
     }
     if (!files.empty()) {
         int rc = 0;
@@ -106,8 +180,9 @@ int main(int argc, char** argv) {
     }
     auto dir = std::filesystem::temp_directory_path() / "norva-import-bench";
     std::filesystem::create_directories(dir);
-    int rc = run(norva::bench::write_csv(dir, 10000, 90, 20), false);
-    rc |= run(norva::bench::write_xlsx(dir, 10000, 32), false);
+    int rc = 0;
+    for (const auto& path : bar_files(dir))
+        rc |= run(path, false);
     rc |= run(norva::bench::write_xlsx(dir, 10000, 32, norva::bench::XlsxStrings::Inline), false);
     rc |= run(norva::bench::write_template_csv(dir, 4000), true);
     rc |= run(norva::bench::write_csv(dir, 4000, 32, 8), true);

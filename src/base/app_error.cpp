@@ -11,6 +11,8 @@ namespace norva {
 namespace {
 
 template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
+// Spelled out for clang before 17, which deduces no aggregate's arguments (the fuzz build).
+template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
 // Fill each "{}" of the template with the next argument, in order.
 std::string fill(std::string_view pattern, std::initializer_list<std::string> args) {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cwctype>
 #include <limits>
 #include <locale.h>
@@ -80,9 +82,19 @@ locale_t utf8_locale() {
 bool is_valid_utf8(std::string_view bytes) {
     std::size_t i = 0;
     char32_t cp;
-    while (i < bytes.size())
+    while (i < bytes.size()) {
+        // Runs of ASCII, most of any import file, eight bytes at a time.
+        std::uint64_t eight;
+        if (bytes.size() - i >= sizeof eight) {
+            std::memcpy(&eight, bytes.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += sizeof eight;
+                continue;
+            }
+        }
         if (!decode_one(bytes, i, cp))
             return false;
+    }
     return true;
 }
 

@@ -5,6 +5,8 @@ namespace norva {
 namespace {
 
 template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
+// Spelled out for clang before 17, which deduces no aggregate's arguments (the fuzz build).
+template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
 } // namespace
 

@@ -183,8 +183,10 @@ class ContentHandler final : public XmlHandler {
     }
 
     void append(std::string_view text) {
+        // More text than a file within the size limit holds plainly: the file is not at
+        // fault for its size.
         if (m_text.size() + text.size() > kSheetMaxTextBytes) {
-            limit = ImportErrorKind::TooLarge;
+            limit = ImportErrorKind::Spreadsheet;
             throw XmlStop{};
         }
         m_text += text;

@@ -14,8 +14,15 @@ namespace norva {
 bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) {
     if (m_overflow)
         return false;
-    if (text.empty())
+    if (text.empty()) {
+        // Empty cells cost nothing to keep, but a reader can be made to offer billions of
+        // them (a cell repeated across every column of every row).
+        if (++m_empty_offered > kSheetMaxEmptyCells) {
+            m_overflow = ImportErrorKind::Spreadsheet;
+            return false;
+        }
         return true;
+    }
     m_min_column = std::min(m_min_column, column);
     m_max_column = std::max(m_max_column, column);
     // The used area only grows: once it is too wide, nothing read later can make it fit.
@@ -40,7 +47,9 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) 
     }
     m_text_bytes += text.size();
     if (m_text_bytes > kSheetMaxTextBytes) {
-        m_overflow = ImportErrorKind::TooLarge;
+        // More text than a file within the size limit holds plainly: an inflated or repeated
+        // one, and so not the file's size at fault.
+        m_overflow = ImportErrorKind::Spreadsheet;
         return false;
     }
     if (m_cells.size() >= kSheetMaxCells) {

@@ -14,6 +14,9 @@ namespace norva {
 /// Most cells a workbook reader hands over before the read is given up: a full table (10,000
 /// rows under a header, 100 columns) with room for blank rows in between.
 inline constexpr std::size_t kSheetMaxCells = 1'100'000;
+/// Most empty cells a reader may offer before the read is given up: far more than any sheet
+/// within the limits has, far fewer than a damaged file can make a reader repeat.
+inline constexpr std::size_t kSheetMaxEmptyCells = 16 * kSheetMaxCells;
 /// Most bytes of cell text held from one sheet.
 inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
 
@@ -42,6 +45,7 @@ class SheetCells {
     // vector would move every cell's text again at each doubling.
     std::deque<Cell> m_cells;
     std::size_t m_text_bytes = 0;
+    std::size_t m_empty_offered = 0;
     std::uint32_t m_min_column = UINT32_MAX;
     std::uint32_t m_max_column = 0;
     std::optional<ImportErrorKind> m_overflow;

@@ -20,8 +20,9 @@ namespace norva {
 /// The same over the file's bytes.
 [[nodiscard]] ImportResult<ImportTable> read_xls_bytes(std::string_view bytes);
 
-/// Refuse a zip archive whose entries would inflate to more than the readers may hold
-/// (`TooLarge`), or that is no zip archive (`Spreadsheet`).
+/// Refuse a zip archive whose entries would inflate to more than the readers may hold, whose
+/// directory is damaged or read differently by the zip libraries, or that is no zip archive
+/// (all `Spreadsheet`: the file itself is within the size limit).
 [[nodiscard]] ImportResult<void> check_zip_inflated_size(std::string_view bytes);
 
 /// Most bytes the entries of one workbook archive may inflate to, all together.

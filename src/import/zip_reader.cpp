@@ -1,6 +1,7 @@
 #include "import/zip_reader.hpp"
 
 #include "import/workbook_readers.hpp"
+#include "import/zip_directory.hpp"
 
 #include <zip.h>
 
@@ -28,7 +29,7 @@ ImportResult<ZipReader> ZipReader::open(std::string_view bytes) {
         return import_failure(ImportErrorKind::Spreadsheet, detail);
     }
     zip_error_fini(&error);
-    return ZipReader(archive, bytes.size());
+    return ZipReader(archive, bytes);
 }
 
 bool ZipReader::has(const std::string& name) const {
@@ -45,22 +46,25 @@ std::vector<std::string> ZipReader::names() const {
 }
 
 ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) const {
+    // orcus sizes its buffers from the sizes in the directory it finds itself, so those are
+    // the sizes to check, and libzip, which the other passes use, must see the same entries.
+    auto directory = read_zip_directory(m_bytes);
+    if (!directory)
+        return std::unexpected(directory.error());
+    if (names().size() != directory->size())
+        return import_failure(ImportErrorKind::Spreadsheet,
+                              "the zip library reads another directory");
     std::uint64_t total = 0;
-    zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(m_archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
-            continue;
-        // orcus sizes its buffers from these numbers, so a damaged archive must not get that far.
-        if ((st.valid & ZIP_STAT_COMP_SIZE) && st.comp_size > m_size)
+    for (const auto& entry : *directory) {
+        if (!has(entry.name))
             return import_failure(ImportErrorKind::Spreadsheet,
-                                  "an entry is larger than the archive");
-        if (st.valid & ZIP_STAT_SIZE)
-            total += st.size;
+                                  "the zip library reads another directory");
+        total += entry.inflated_size;
     }
+    // Small on disk, too large inflated: the file is within the size limit, so this is no
+    // `TooLarge`.
     if (total > max_inflated)
-        return import_failure(ImportErrorKind::TooLarge, "the archive inflates too far");
+        return import_failure(ImportErrorKind::Spreadsheet, "the archive inflates too far");
     return {};
 }
 
@@ -81,7 +85,7 @@ ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t
     while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
         if (out.size() + static_cast<std::uint64_t>(n) > max_bytes) {
             zip_fclose(file);
-            return import_failure(ImportErrorKind::TooLarge, name + " inflates too far");
+            return import_failure(ImportErrorKind::Spreadsheet, name + " inflates too far");
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }

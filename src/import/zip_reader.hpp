@@ -21,12 +21,12 @@ class ZipReader {
     [[nodiscard]] bool has(const std::string& name) const;
     /// The names of the archive's entries, in the archive's order.
     [[nodiscard]] std::vector<std::string> names() const;
-    /// Check the sizes the archive declares: `Spreadsheet` when an entry claims more
-    /// compressed bytes than the archive holds, `TooLarge` when the entries would inflate to
-    /// more than `max_inflated` bytes together.
+    /// Check the sizes the archive declares in its own directory (see zip_directory.hpp):
+    /// `Spreadsheet` when that directory is damaged, when libzip reads other entries than it
+    /// lists, or when the entries would inflate to more than `max_inflated` bytes together.
     [[nodiscard]] ImportResult<void> check_declared_sizes(std::uint64_t max_inflated) const;
-    /// The inflated entry; `Spreadsheet` when it is missing or damaged, `TooLarge` when it
-    /// inflates to more than `max_bytes` (whatever its header declares).
+    /// The inflated entry; `Spreadsheet` when it is missing or damaged, or when it inflates to
+    /// more than `max_bytes` (whatever its header declares).
     [[nodiscard]] ImportResult<std::string> read(const std::string& name,
                                                  std::uint64_t max_bytes) const;
     /// As `read`, with what is left of a budget shared by several reads as the limit; the
@@ -38,9 +38,9 @@ class ZipReader {
     struct Closer {
         void operator()(zip* archive) const;
     };
-    ZipReader(zip* archive, std::size_t size) : m_archive(archive), m_size(size) {}
+    ZipReader(zip* archive, std::string_view bytes) : m_archive(archive), m_bytes(bytes) {}
     std::unique_ptr<zip, Closer> m_archive;
-    std::size_t m_size; ///< bytes of the archive itself
+    std::string_view m_bytes; ///< the archive itself, which libzip reads in place
 };
 
 } // namespace norva

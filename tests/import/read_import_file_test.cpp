@@ -157,7 +157,10 @@ TEST_F(ReadImportFile, ZipBombsAreRefusedQuickly) {
     ASSERT_LT(bytes.size(), kImportMaxFileBytes);
     for (const char* name : {"bomb.xlsx", "bomb.ods", "bomb.xlsb", "bomb.XLSX"}) {
         auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(kind_of(read_import_file(write(name, bytes))), ImportErrorKind::TooLarge) << name;
+        // The file itself is small: the refusal must not say it is over the size limit.
+        auto table = read_import_file(write(name, bytes));
+        EXPECT_EQ(kind_of(table), ImportErrorKind::Spreadsheet) << name;
+        EXPECT_EQ(import_error_message(table.error()), "Cannot parse the spreadsheet") << name;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
     }
 }

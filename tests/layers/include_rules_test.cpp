@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -35,7 +36,7 @@ const std::map<std::string, std::set<std::string>>& layer_rules() {
         {"topology",
          {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships",
           "tables"}},
-        {"import", {"base", "db", "servers", "sites"}},
+        {"import", {"base", "platform", "db", "servers", "sites"}},
         {"export", {"base", "db", "asset_context", "servers", "inventory"}},
         {"demo",
          {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",
@@ -50,8 +51,38 @@ struct Include {
     std::string target;
 };
 
+/// What an `#include` line names, with its opening delimiter ('"' or '<'); nothing for any other
+/// line. Read by hand: libstdc++'s <regex> trips GCC 12's maybe-uninitialized warning in the
+/// sanitized build, where warnings are errors.
+struct Directive {
+    char open = 0;
+    std::string target;
+};
+
+std::optional<Directive> include_directive(std::string_view line) {
+    const auto skip_blanks = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+    };
+    skip_blanks();
+    if (!line.starts_with('#'))
+        return std::nullopt;
+    line.remove_prefix(1);
+    skip_blanks();
+    if (!line.starts_with("include"))
+        return std::nullopt;
+    line.remove_prefix(std::string_view("include").size());
+    skip_blanks();
+    if (line.empty() || (line.front() != '"' && line.front() != '<'))
+        return std::nullopt;
+    const char open = line.front();
+    const std::size_t close = line.find(open == '"' ? '"' : '>', 1);
+    if (close == std::string_view::npos || close == 1)
+        return std::nullopt;
+    return Directive{open, std::string(line.substr(1, close - 1))};
+}
+
 std::vector<Include> quoted_includes(const fs::path& root) {
-    static const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const std::string ext = entry.path().extension().string();
@@ -62,10 +93,10 @@ std::vector<Include> quoted_includes(const fs::path& root) {
         int number = 0;
         while (std::getline(in, text)) {
             ++number;
-            std::smatch match;
-            if (std::regex_search(text, match, quoted))
+            const std::optional<Directive> directive = include_directive(text);
+            if (directive && directive->open == '"')
                 found.push_back(
-                    {fs::relative(entry.path(), root).generic_string(), number, match[1].str()});
+                    {fs::relative(entry.path(), root).generic_string(), number, directive->target});
         }
     }
     std::sort(found.begin(), found.end(),
@@ -110,7 +141,6 @@ TEST(CoreLayers, EveryRuleNamesFoldersThatExistAndSitBelow) {
 
 TEST(CoreLayers, TheCoreIncludesNoQt) {
     const fs::path root = NORVA_CORE_SOURCE_DIR;
-    static const std::regex qt_header(R"re(^\s*#\s*include\s*<Q[A-Za-z]*[/>])re");
     std::ostringstream wrong;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file())
@@ -118,7 +148,8 @@ TEST(CoreLayers, TheCoreIncludesNoQt) {
         std::ifstream in(entry.path());
         std::string text;
         while (std::getline(in, text))
-            if (std::regex_search(text, qt_header))
+            if (const std::optional<Directive> directive = include_directive(text);
+                directive && directive->open == '<' && directive->target.starts_with('Q'))
                 wrong << fs::relative(entry.path(), root).generic_string() << ": " << text << "\n";
     }
     EXPECT_EQ(wrong.str(), "");

@@ -1,0 +1,44 @@
+// norva-import-reader: the child process in which the program reads a workbook.
+//   norva-import-reader --read-workbook FORMAT PATH
+// It reads the file with the import's own readers and writes the reply (the table or the
+// refusal) to standard output. The program starts it under hard limits, so a reader that
+// crashes or runs away ends this process only.
+#include "import/import_reply.hpp"
+#include "import/workbook_child.hpp"
+#include "import/workbook_file.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    auto format = argc == 4 && std::string_view(argv[1]) == norva::kImportReaderFlag
+                      ? norva::parse_workbook_format(argv[2])
+                      : std::nullopt;
+    if (!format) {
+        std::fprintf(stderr, "usage: %s %s xls|xlsx|xlsb|ods|detect PATH\n",
+                     norva::kImportReaderName, norva::kImportReaderFlag);
+        return 2;
+    }
+    auto reply = norva::encode_import_reply(norva::read_workbook_file(argv[3], *format));
+    return write_all(STDOUT_FILENO, reply) ? 0 : 1;
+}

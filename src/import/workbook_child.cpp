@@ -1,0 +1,70 @@
+#include "import/workbook_child.hpp"
+
+#include "import/import_reply.hpp"
+
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+std::string describe(const platform::ProcessOutcome& outcome) {
+    using End = platform::ProcessOutcome::End;
+    switch (outcome.end) {
+    case End::Exited:
+        return "the reader exited with status " + std::to_string(outcome.code);
+    case End::Signalled:
+        return "the reader ended by signal " + std::to_string(outcome.code);
+    case End::TimedOut:
+        return "the reader ran out of time";
+    case End::OutputTooLong:
+        return "the reader's reply was too long";
+    }
+    return "the reader failed";
+}
+
+} // namespace
+
+std::filesystem::path import_reader_program() {
+    auto beside = platform::executable_directory() / kImportReaderName;
+    std::error_code ec;
+    if (!beside.parent_path().empty() && std::filesystem::is_regular_file(beside, ec))
+        return beside;
+    return NORVA_IMPORT_READER_BUILD_PATH;
+}
+
+platform::ProcessLimits import_reader_limits() {
+    platform::ProcessLimits limits;
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer reserves terabytes of address space for its shadow memory.
+    limits.address_space_bytes = 0;
+#else
+    limits.address_space_bytes = kImportReaderAddressSpace;
+#endif
+    limits.cpu_time = kImportReaderCpuTime;
+    limits.wall_time = kImportReaderWallTime;
+    limits.max_output_bytes = kMaxImportReplyBytes;
+    return limits;
+}
+
+ImportResult<ImportTable> import_result_of(const platform::ProcessOutcome& outcome) {
+    if (outcome.end != platform::ProcessOutcome::End::Exited || outcome.code != 0)
+        return import_failure(ImportErrorKind::Spreadsheet, describe(outcome));
+    return decode_import_reply(outcome.output);
+}
+
+ImportResult<ImportTable> read_workbook_in_child(const std::filesystem::path& path,
+                                                 WorkbookFormat format,
+                                                 const std::filesystem::path& program,
+                                                 const platform::ProcessLimits& limits) {
+    const std::vector<std::string> arguments{
+        kImportReaderFlag, std::string(workbook_format_name(format)), path.string()};
+    auto outcome = platform::run_limited_process(program, arguments, limits);
+    if (!outcome)
+        return import_failure(ImportErrorKind::Spreadsheet,
+                              "cannot start " + program.string() + ": " +
+                                  outcome.error().as<errors::FileOperation>().source.message);
+    return import_result_of(*outcome);
+}
+
+} // namespace norva

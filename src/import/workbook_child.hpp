@@ -1,0 +1,50 @@
+#pragma once
+
+#include "import/import_table.hpp"
+#include "import/workbook_file.hpp"
+#include "platform/limited_process.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+
+// Workbooks come from anywhere, and the libraries that read them can crash, abort or run away
+// on a damaged one. So the program reads them in a child process under hard limits: the
+// small `norva-import-reader` program runs `read_workbook_file` and sends the result back
+// (see import_reply.hpp). Whatever happens to the child, the program carries on.
+namespace norva {
+
+/// Name of the reading child's program.
+inline constexpr const char* kImportReaderName = "norva-import-reader";
+/// Its first argument, before the format name and the path.
+inline constexpr const char* kImportReaderFlag = "--read-workbook";
+
+/// The reading child's limits. The largest workbook the import takes (just under 20 MiB,
+/// 10,000 rows of 100 columns of text) reads in about 300 MiB of address space and 2 to 4 s
+/// of processor time (bench/import measures it); the limits leave twice that and more, so a
+/// busy machine still reads it, while a reader that runs away is stopped within seconds.
+/// Known hostile files are refused before the limits matter (zip_directory.hpp,
+/// ods_repeats.hpp).
+inline constexpr std::uint64_t kImportReaderAddressSpace = 768ull * 1024 * 1024;
+inline constexpr std::chrono::seconds kImportReaderCpuTime{10};
+inline constexpr std::chrono::milliseconds kImportReaderWallTime{20000};
+
+/// The reading child's program: the one beside the running executable, or else the one the
+/// build made (the tests and benchmarks run from folders of their own).
+[[nodiscard]] std::filesystem::path import_reader_program();
+
+/// The limits the reading child runs under: room for any workbook within the import limits,
+/// and no more.
+[[nodiscard]] platform::ProcessLimits import_reader_limits();
+
+/// What the child's end means for the read: its reply when it exited normally and the reply
+/// is well formed, else `Spreadsheet` (crash, abort, limit, timeout, garbage).
+[[nodiscard]] ImportResult<ImportTable> import_result_of(const platform::ProcessOutcome& outcome);
+
+/// Read the workbook at `path` in a child process.
+[[nodiscard]] ImportResult<ImportTable>
+read_workbook_in_child(const std::filesystem::path& path, WorkbookFormat format,
+                       const std::filesystem::path& program = import_reader_program(),
+                       const platform::ProcessLimits& limits = import_reader_limits());
+
+} // namespace norva

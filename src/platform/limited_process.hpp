@@ -1,0 +1,60 @@
+#pragma once
+
+#include "base/app_error.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+// Running a helper program under hard limits and collecting what it writes to its standard
+// output. The Linux form (fork, resource limits, exec, a deadline kept by the caller) is in
+// limited_process_posix.cpp. A Windows form goes beside it in limited_process_windows.cpp: the
+// child started suspended with CreateProcess, put in a job object whose limits are the process
+// memory (JOB_OBJECT_LIMIT_PROCESS_MEMORY) and user time (JOB_OBJECT_LIMIT_PROCESS_TIME) and
+// which kills it when the handle closes (JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE), then resumed; the
+// output read from an anonymous pipe until the deadline, TerminateJobObject after it.
+namespace norva::platform {
+
+struct ProcessLimits {
+    /// Most bytes of address space the child may map; 0 leaves it unlimited (an
+    /// AddressSanitizer build needs terabytes of it and cannot run under a limit).
+    std::uint64_t address_space_bytes = 0;
+    /// Processor time after which the system ends the child.
+    std::chrono::seconds cpu_time{10};
+    /// Time from the start after which the caller kills the child, busy or not.
+    std::chrono::milliseconds wall_time{10000};
+    /// Most bytes the caller takes from the child's output; a child that writes more is killed.
+    std::size_t max_output_bytes = 1024 * 1024;
+};
+
+/// How the child ended, and what it wrote.
+struct ProcessOutcome {
+    enum class End {
+        Exited,        ///< ended by itself; `code` is its exit status
+        Signalled,     ///< ended by a signal (a crash, an abort, a limit); `code` is the signal
+        TimedOut,      ///< killed at the deadline
+        OutputTooLong, ///< killed for writing more than the output limit
+    };
+    End end = End::Exited;
+    int code = 0;
+    /// Everything read from the child's standard output, at most the output limit.
+    std::string output;
+    /// The child's peak resident memory, where the system reports it.
+    std::uint64_t peak_memory_bytes = 0;
+};
+
+/// Run `program` with `arguments` (the program's own name is not among them) under `limits`.
+/// The child's standard input is empty, its standard error the caller's, and it inherits no
+/// other open file. Fails with `FileOperation` only when the child cannot be started; every
+/// way the child itself can end is an outcome.
+[[nodiscard]] Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
+                                                         std::span<const std::string> arguments,
+                                                         const ProcessLimits& limits);
+
+/// The folder of the running program's executable, or an empty path when it cannot be found.
+[[nodiscard]] std::filesystem::path executable_directory();
+
+} // namespace norva::platform

@@ -1,0 +1,193 @@
+#include "import/workbook_child.hpp"
+
+#include "import/import_reply.hpp"
+#include "import/read_import_file.hpp"
+#include "support/temp_dir.hpp"
+#include "support/zip_archive.hpp"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using End = platform::ProcessOutcome::End;
+
+std::string a_reply() {
+    ImportTable table{{"Name"}, ImportRows(std::vector<std::vector<std::string>>{{"web"}})};
+    return encode_import_reply(table);
+}
+
+TEST(WorkbookChild, OnlyAWellFormedReplyOfAChildThatExitedCleanlyCounts) {
+    struct Case {
+        const char* name;
+        platform::ProcessOutcome outcome;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"Exited", {End::Exited, 0, a_reply(), 0}, true},
+        {"ExitedWithAFailure", {End::Exited, 1, a_reply(), 0}, false},
+        {"Crashed", {End::Signalled, SIGSEGV, a_reply(), 0}, false},
+        {"Aborted", {End::Signalled, SIGABRT, "", 0}, false},
+        {"OutOfProcessorTime", {End::Signalled, SIGXCPU, "", 0}, false},
+        {"TimedOut", {End::TimedOut, 0, a_reply(), 0}, false},
+        {"TooLong", {End::OutputTooLong, 0, a_reply(), 0}, false},
+        {"Garbage", {End::Exited, 0, "PK\x03\x04", 0}, false},
+        {"Nothing", {End::Exited, 0, "", 0}, false},
+    };
+    for (const auto& c : cases) {
+        auto result = import_result_of(c.outcome);
+        EXPECT_EQ(result.has_value(), c.read) << c.name;
+        if (!result) {
+            EXPECT_EQ(result.error().kind, ImportErrorKind::Spreadsheet) << c.name;
+            EXPECT_EQ(import_error_message(result.error()), "Cannot parse the spreadsheet");
+        }
+    }
+}
+
+class WorkbookChildProgram : public ::testing::Test {
+  protected:
+    /// A stand-in for the reading child: a shell script.
+    std::filesystem::path script(const std::string& body) {
+        auto path = m_dir / ("reader-" + std::to_string(m_scripts++));
+        test::write_file(path, "#!/bin/sh\n" + body + "\n");
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+    ImportResult<ImportTable> read_with(const std::filesystem::path& program,
+                                        platform::ProcessLimits limits = import_reader_limits()) {
+        return read_workbook_in_child(m_dir / "book.xlsx", WorkbookFormat::Xlsx, program, limits);
+    }
+    test::TempDir m_dir;
+    int m_scripts = 0;
+};
+
+TEST_F(WorkbookChildProgram, WhateverHappensToTheChildIsASpreadsheetRefusal) {
+    platform::ProcessLimits quick = import_reader_limits();
+    quick.wall_time = std::chrono::milliseconds(500);
+    const std::vector<std::filesystem::path> programs{
+        script("kill -SEGV $$"), script("kill -ABRT $$"), script("printf 'NVR1T\\377'"),
+        script("exit 0"),        script("sleep 30"),      m_dir / "missing-reader"};
+    for (const auto& program : programs) {
+        auto start = Clock::now();
+        auto result = read_with(program, quick);
+        ASSERT_FALSE(result) << program;
+        EXPECT_EQ(result.error().kind, ImportErrorKind::Spreadsheet) << program;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << program;
+    }
+}
+
+TEST_F(WorkbookChildProgram, TheChildsRefusalReachesTheCaller) {
+    // The reply of a reader that found no data row, and the arguments it was given.
+    auto result = read_with(script("[ \"$1 $2\" = \"--read-workbook xlsx\" ] || exit 9\n"
+                                   "printf 'NVR1E\\005\\000\\000\\000\\000'"));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ImportErrorKind::MissingData) << result.error().detail;
+}
+
+TEST(WorkbookChildLimits, LeaveRoomForTheLargestTable) {
+    auto limits = import_reader_limits();
+    EXPECT_GE(limits.max_output_bytes, kMaxImportReplyBytes);
+    EXPECT_GT(limits.wall_time, limits.cpu_time);
+    EXPECT_TRUE(std::filesystem::is_regular_file(import_reader_program()))
+        << import_reader_program();
+}
+
+class HostileWorkbooks : public ::testing::Test {
+  protected:
+    std::filesystem::path write(const std::string& name, const std::vector<test::ZipEntry>& parts) {
+        auto path = m_dir / name;
+        test::write_file(path, test::zip_archive(parts));
+        return path;
+    }
+    /// Refused as a spreadsheet that cannot be parsed, quickly, in bounded memory, with the
+    /// program still running (this test is the program).
+    static void expect_refused(const std::filesystem::path& path,
+                               ImportErrorKind kind = ImportErrorKind::Spreadsheet) {
+        auto start = Clock::now();
+        auto table = read_import_file(path);
+        ASSERT_FALSE(table) << path.filename();
+        EXPECT_EQ(table.error().kind, kind) << path.filename() << ": " << table.error().detail;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << path.filename();
+        rusage children{};
+        getrusage(RUSAGE_CHILDREN, &children);
+        EXPECT_LT(children.ru_maxrss, 300L * 1024) << path.filename() << " (KiB)";
+    }
+    test::TempDir m_dir;
+};
+
+const std::string kOdsHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">";
+
+std::string ods_content(const std::string& styles, const std::string& rows) {
+    return kOdsHead + "<office:automatic-styles>" + styles +
+           "</office:automatic-styles><office:body><office:spreadsheet><table:table "
+           "table:name=\"S\">" +
+           rows + "</table:table></office:spreadsheet></office:body></office:document-content>";
+}
+
+std::vector<test::ZipEntry> ods_parts(const std::string& content) {
+    return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+            {"content.xml", content}};
+}
+
+TEST_F(HostileWorkbooks, OurOwnReproducersAreRefused) {
+    // orcus stopped on an assertion, ending the process, for a cell style that holds column
+    // properties; our own reader reads past the style and finds the sheet empty.
+    const std::string abort_content =
+        ods_content("<style:style style:name=\"c\" style:family=\"table-cell\"><style:table-column-"
+                    "properties style:column-width=\"1in\"/></style:style>",
+                    "");
+    expect_refused(write("abort.ods", ods_parts(abort_content)), ImportErrorKind::MissingData);
+    // A cell repeated across a billion columns: seconds of orcus's time for nothing.
+    const std::string repeated_content =
+        ods_content("", "<table:table-row table:number-rows-repeated=\"999999999\"><table:table-"
+                        "cell table:number-columns-repeated=\"999999999\" office:value-type="
+                        "\"string\"><text:p>X</text:p></table:table-cell></table:table-row>");
+    expect_refused(write("repeated.ods", ods_parts(repeated_content)));
+}
+
+TEST_F(HostileWorkbooks, RepeatsAsSpreadsheetProgramsWriteThemRead) {
+    // A used area followed by empty cells to the last column and empty rows to the last row,
+    // as LibreOffice writes a sheet.
+    const std::string content = ods_content(
+        "", "<table:table-column table:number-columns-repeated=\"16384\"/>"
+            "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>Name</text:p>"
+            "</table:table-cell><table:table-cell table:number-columns-repeated=\"16383\"/>"
+            "</table:table-row><table:table-row><table:table-cell office:value-type=\"string\">"
+            "<text:p>web</text:p></table:table-cell><table:table-cell table:number-columns-"
+            "repeated=\"16383\"/></table:table-row><table:table-row table:number-rows-repeated="
+            "\"1048574\"><table:table-cell table:number-columns-repeated=\"16384\"/>"
+            "</table:table-row>");
+    auto table = read_import_file(write("full.ods", ods_parts(content)));
+    ASSERT_TRUE(table) << table.error().detail;
+    EXPECT_EQ(table->headers, std::vector<std::string>{"Name"});
+    EXPECT_EQ(table->rows.to_lists(), std::vector<std::vector<std::string>>{{"web"}});
+}
+
+TEST_F(HostileWorkbooks, SharedSamplesAreRefused) {
+    if (!std::filesystem::is_directory(NORVA_HOSTILE_WORKBOOKS))
+        GTEST_SKIP() << "hostile workbook samples not found at " << NORVA_HOSTILE_WORKBOOKS;
+    int samples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NORVA_HOSTILE_WORKBOOKS)) {
+        if (entry.path().extension() == ".md")
+            continue;
+        expect_refused(entry.path());
+        ++samples;
+    }
+    EXPECT_GT(samples, 0);
+}
+
+} // namespace
+} // namespace norva

@@ -1,0 +1,123 @@
+#include "platform/limited_process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace norva::platform {
+namespace {
+
+using End = ProcessOutcome::End;
+using Clock = std::chrono::steady_clock;
+
+ProcessLimits quick_limits() {
+    ProcessLimits limits;
+    limits.cpu_time = std::chrono::seconds(2);
+    limits.wall_time = std::chrono::milliseconds(3000);
+    limits.max_output_bytes = 4096;
+    return limits;
+}
+
+ProcessOutcome run_shell(const std::string& script, const ProcessLimits& limits = quick_limits()) {
+    const std::vector<std::string> arguments{"-c", script};
+    auto outcome = run_limited_process("/bin/sh", arguments, limits);
+    EXPECT_TRUE(outcome) << "cannot start /bin/sh";
+    return outcome ? *outcome : ProcessOutcome{};
+}
+
+TEST(LimitedProcess, ReportsHowTheChildEnded) {
+    struct Case {
+        const char* name;
+        const char* script;
+        End end;
+        int code;
+        std::string output;
+    };
+    const std::vector<Case> cases{
+        {"Exit", "printf 'a\\0b'; exit 3", End::Exited, 3, std::string("a\0b", 3)},
+        {"Crash", "kill -SEGV $$", End::Signalled, SIGSEGV, ""},
+        {"Abort", "printf partial; kill -ABRT $$", End::Signalled, SIGABRT, "partial"},
+        // Standard input is empty, not the caller's.
+        {"EmptyInput", "cat; echo done", End::Exited, 0, "done\n"},
+        {"OutputTooLong", "head -c 100000 /dev/zero", End::OutputTooLong, 0, ""},
+    };
+    for (const auto& c : cases) {
+        auto outcome = run_shell(c.script);
+        EXPECT_EQ(outcome.end, c.end) << c.name;
+        if (c.end != End::OutputTooLong) {
+            EXPECT_EQ(outcome.code, c.code) << c.name;
+            EXPECT_EQ(outcome.output, c.output) << c.name;
+        }
+    }
+}
+
+TEST(LimitedProcess, KillsAChildPastItsDeadline) {
+    // Neither a sleeping child nor one that closed its output and sleeps on outlives it.
+    for (const char* script : {"sleep 30", "exec >&-; sleep 30"}) {
+        ProcessLimits limits = quick_limits();
+        limits.wall_time = std::chrono::milliseconds(300);
+        auto start = Clock::now();
+        auto outcome = run_shell(script, limits);
+        EXPECT_EQ(outcome.end, End::TimedOut) << script;
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << script;
+    }
+}
+
+TEST(LimitedProcess, StopsAChildAtItsProcessorTime) {
+    ProcessLimits limits = quick_limits();
+    limits.cpu_time = std::chrono::seconds(1);
+    limits.wall_time = std::chrono::milliseconds(20000);
+    auto start = Clock::now();
+    auto outcome = run_shell("while :; do :; done", limits);
+    EXPECT_EQ(outcome.end, End::Signalled);
+    EXPECT_TRUE(outcome.code == SIGXCPU || outcome.code == SIGKILL) << outcome.code;
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+}
+
+TEST(LimitedProcess, BoundsTheChildsAddressSpace) {
+    ProcessLimits limits = quick_limits();
+    limits.cpu_time = std::chrono::seconds(10);
+    limits.wall_time = std::chrono::milliseconds(20000);
+    // perl (part of every Debian system) holds a 120 MB text: within a gigabyte, not within
+    // 64 MiB.
+    const char* script = "perl -e '$x = \"a\" x 120000000; print length($x), \"\\n\"'";
+    limits.address_space_bytes = 1024ull * 1024 * 1024;
+    auto roomy = run_shell(script, limits);
+    EXPECT_EQ(roomy.end, End::Exited);
+    EXPECT_EQ(roomy.output, "120000000\n");
+    EXPECT_GT(roomy.peak_memory_bytes, 100'000'000u);
+    limits.address_space_bytes = 64ull * 1024 * 1024;
+    auto tight = run_shell(script, limits);
+    EXPECT_FALSE(tight.end == End::Exited && tight.code == 0 && tight.output == roomy.output);
+}
+
+TEST(LimitedProcess, InheritsNoOpenFile) {
+    // Opened without close-on-exec, as libraries sometimes do.
+    int opened = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(opened, 0);
+    // Numbered past whatever ls itself opens.
+    int leaked = ::fcntl(opened, F_DUPFD, 100);
+    ::close(opened);
+    ASSERT_GE(leaked, 100);
+    auto outcome = run_shell("ls /proc/self/fd");
+    ::close(leaked);
+    EXPECT_EQ(outcome.end, End::Exited);
+    EXPECT_EQ(outcome.output.find(std::to_string(leaked) + "\n"), std::string::npos)
+        << outcome.output;
+}
+
+TEST(LimitedProcess, AMissingProgramIsAStartFailure) {
+    auto outcome = run_limited_process("/nonexistent/norva-helper", {}, quick_limits());
+    ASSERT_FALSE(outcome);
+    ASSERT_TRUE(outcome.error().is<errors::FileOperation>());
+    EXPECT_EQ(outcome.error().as<errors::FileOperation>().source.code, ENOENT);
+}
+
+} // namespace
+} // namespace norva::platform
