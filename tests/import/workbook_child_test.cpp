@@ -193,8 +193,9 @@ TEST_F(HostileWorkbooks, SharedSamplesAreRefusedOrReadSafely) {
         if (entry.path().extension() == ".md")
             continue;
         const auto table = expect_survived(entry.path());
-        if (!table)
+        if (!table) {
             EXPECT_NE(table.error().kind, ImportErrorKind::Read) << entry.path().filename();
+        }
         ++samples;
     }
     EXPECT_GT(samples, 0);
