@@ -9,9 +9,10 @@
 // keystroke to the next frame, each with its shell work alone, then the process's peak
 // memory (VmHWM).
 #include "db/store.hpp"
+#include "inventory/inventory_controller.hpp"
 #include "inventory_fixture.hpp"
-#include "shell/inventory_controller.hpp"
 #include "shell/platform_services.hpp"
+#include "shell/shell.hpp"
 #include "shell/startup.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
@@ -64,14 +65,15 @@ struct Page {
     std::unique_ptr<Store> fixture = bench::make_inventory_fixture();
     std::unique_ptr<shell::Workspace> workspace;
     ui::AppWindowState window{nullptr};
-    std::unique_ptr<shell::InventoryController> controller;
+    std::unique_ptr<shell::Shell> shell;
+    shell::InventoryController* controller = nullptr;
 
     Page() {
         if (!fixture)
             return;
         workspace = std::make_unique<shell::Workspace>(std::move(*fixture));
-        controller = std::make_unique<shell::InventoryController>(window, *workspace,
-                                                                  shell::qt_platform_services());
+        shell = std::make_unique<shell::Shell>(window, *workspace, shell::qt_platform_services());
+        controller = &shell->inventory();
         controller->enter_page(kServicesPage);
     }
 };
@@ -93,11 +95,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
                              state.range(0) == 1 ? QString() : QStringLiteral("service-1")};
     int round = 0;
     for (auto _ : state) {
-        p.window.set_inventory_search(texts[round++ % 2]);
-        p.window.invoke_inventory_refresh();
+        p.controller->inventory_search_changed(texts[round++ % 2]);
     }
-    state.counters["rows"] = p.window.inventory_rows()->count();
-    p.window.set_inventory_search(QString());
+    state.counters["rows"] = p.controller->inventory_rows()->count();
+    p.controller->inventory_search_changed(QString());
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -116,7 +117,7 @@ void BM_OpenEntry(benchmark::State& state) {
             return;
         }
     }
-    state.counters["relations"] = p.window.inventory_detail_rows_b()->count();
+    state.counters["relations"] = p.controller->inventory_relation_rows()->count();
 }
 BENCHMARK(BM_OpenEntry)->Unit(benchmark::kMillisecond);
 
@@ -128,9 +129,9 @@ void BM_ExportCsv(benchmark::State& state) {
     }
     const fs::path file = fs::temp_directory_path() /
                           ("norva-inventory-bench-" + std::to_string(::getpid()) + ".csv");
-    p.window.set_inventory_export_path(QString::fromStdString(file.string()));
+    const QString path = QString::fromStdString(file.string());
     for (auto _ : state) {
-        p.window.invoke_export_inventory();
+        p.controller->export_inventory(path);
         if (p.window.status_is_error()) {
             state.SkipWithError("export failed");
             break;
@@ -220,9 +221,10 @@ int run_frames(int argc, char* argv[]) {
     options.after_first_frame = [](ui::AppWindowState& window, QQuickWindow& native) {
         // From the first page to Services, a keystroke narrowing the list, one widening it
         // again to every service, and back to the first page; seven rounds.
-        const auto type = [&window](const char* text) {
-            window.set_inventory_search(QString::fromUtf8(text));
-            window.invoke_inventory_refresh();
+        // The Inventory area the running shell hands to QML.
+        ui::InventoryArea* inventory = ui::InventoryArea::create(nullptr, nullptr);
+        const auto type = [inventory](const char* text) {
+            inventory->inventory_search_changed(QString::fromUtf8(text));
         };
         auto steps = std::make_shared<std::vector<FrameStep>>(std::vector<FrameStep>{
             {"services_page", [&window] { window.invoke_navigate(kServicesPage); }, {}, {}},

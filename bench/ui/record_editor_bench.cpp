@@ -30,7 +30,7 @@ namespace {
 constexpr std::int64_t kEntry = bench::kInventoryEntries;
 
 /// The shell's controllers over the inventory fixture in a store on disk, on a window without
-/// a view: the editor's after-save hooks are the Services page's refresh and open.
+/// a view.
 struct Fixture {
     bench::ScratchFolder folder{"record-editor-bench"};
     // Declared after the folder, so the store is closed before the folder goes.
@@ -81,7 +81,7 @@ void BM_OpenEntryForEditor(benchmark::State& state) {
     }
     for (auto _ : state) {
         if (!f->shell->inventory().open_entry(kEntry) ||
-            f->window.inventory_detail_rows_b()->count() != 2) {
+            f->shell->inventory().inventory_relation_rows()->count() != 2) {
             state.SkipWithError("opening failed");
             return;
         }
@@ -99,46 +99,21 @@ void BM_SaveEntryWithAccount(benchmark::State& state) {
     }
     ui::AppWindowState& window = f->window;
     if (!f->shell->inventory().open_entry(kEntry) ||
-        window.inventory_host_choices()->count() == 0) {
+        f->shell->inventory().inventory_host_choices()->count() == 0) {
         state.SkipWithError("opening failed");
         return;
     }
-    // The reopening after each save is timed apart as well: the Shell's hooks (the page
-    // brought up to date for the save, then the opening), with a clock around them.
     shell::InventoryController& page = f->shell->inventory();
-    shell::InventoryEditorController& editor = f->shell->inventory_editor();
-    double reopen_ms = 0;
-    const auto timed = [&reopen_ms](auto&& step) {
-        const auto start = std::chrono::steady_clock::now();
-        auto outcome = step();
-        reopen_ms +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        return outcome;
-    };
-    editor.set_hooks(
-        {.refresh_page = [&page] { return page.refresh(); },
-         .open_entry =
-             [&page, timed](std::int64_t id) { return timed([&] { return page.open_entry(id); }); },
-         .entry_saved =
-             [&page, timed](std::int64_t id, const StoreChangeMark& before,
-                            const StoreChangeMark& after) {
-                 timed([&] {
-                     page.entry_saved(id, before, after);
-                     return 0;
-                 });
-             }});
     int round = 0;
     for (auto _ : state) {
-        window.set_account_user_name(QStringLiteral("orders-app"));
-        window.set_account_secret(QStringLiteral("secret-") + QString::number(++round));
-        editor.save_entry();
+        page.set_account_user_name(QStringLiteral("orders-app"));
+        page.set_account_secret(QStringLiteral("secret-") + QString::number(++round));
+        page.save_inventory_entry();
         if (window.status_text() != QStringLiteral("Inventory saved")) {
             state.SkipWithError(window.status_text().toStdString().c_str());
             break;
         }
     }
-    state.counters["reopen_ms"] = benchmark::Counter(reopen_ms / std::max(round, 1));
 }
 BENCHMARK(BM_SaveEntryWithAccount)->Unit(benchmark::kMillisecond);
 

@@ -11,26 +11,26 @@ Column {
     OptionalDetailField {
         width: block.width
         label: "Parent domain"
-        value: App.inventory_record.parent
+        value: Inventory.record_parent
     }
     OptionalDetailField {
         width: block.width
         label: "Registrar"
-        value: App.inventory_record.registrar
+        value: Inventory.record_registrar
     }
     OptionalDetailField {
         width: block.width
         label: "Registered"
-        value: App.inventory_record.registered
+        value: Inventory.record_registered
     }
     OptionalDetailField {
         width: block.width
         label: "Expires"
-        value: App.inventory_record.expires
+        value: Inventory.record_expires
     }
     OptionalDetailField {
         width: block.width
         label: "CDN / proxy"
-        value: App.inventory_record.cdn
+        value: Inventory.record_cdn
     }
 }

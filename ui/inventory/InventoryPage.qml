@@ -8,8 +8,8 @@ import Norva
 //
 // The page keeps what only it needs (the panel's edit mode, the optional
 // columns, the editor's section switches; all false whenever it is created)
-// and hands every action on to the window's callbacks. Everything else lives
-// in the window, so it survives the page.
+// and hands every action on to the Inventory area. Everything else lives in
+// the area, so it survives the page.
 Item {
     id: inventory_page
 
@@ -25,7 +25,7 @@ Item {
 
     readonly property real content_width: parent ? parent.width - 208 : 0
     readonly property real content_height: parent ? parent.height - 104 : 0
-    readonly property int record_kind: App.inventory_record.kind
+    readonly property int record_kind: Inventory.record_kind
     readonly property bool wide: content_width > 1100
 
     x: 184
@@ -33,18 +33,17 @@ Item {
     width: content_width
     height: content_height
 
-    // Whoever closes the panel, editing and the shown account end with it.
+    // Whoever closes the panel, editing ends with it (the area forgets the
+    // shown account itself).
     Connections {
-        target: App
+        target: Inventory
         function onInventory_panel_open_changed() {
-            if (!App.inventory_panel_open) {
+            if (!Inventory.inventory_panel_open)
                 page_state.editing = false
-                App.credentials_unlocked = false
-            }
         }
     }
     // A switch between services and domains closes the panel.
-    onRecord_kindChanged: App.inventory_panel_open = false
+    onRecord_kindChanged: Inventory.inventory_panel_open = false
 
     function show_hidden_records(hidden) {
         page_state.show_hidden_records(hidden)
@@ -59,8 +58,7 @@ Item {
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
         onAccepted: {
-            App.inventory_export_path = String(file)
-            App.invoke_export_inventory()
+            Inventory.export_inventory(String(file))
         }
     }
 
@@ -72,7 +70,7 @@ Item {
         y: inventory_page.content_height
         width: inventory_page.content_width
         height: 24
-        shown: !App.inventory_panel_open
+        shown: !Inventory.inventory_panel_open
     }
 
     Row {
@@ -81,9 +79,9 @@ Item {
 
         Loader {
             objectName: "inventory_table"
-            active: !App.inventory_panel_open || inventory_page.wide
+            active: !Inventory.inventory_panel_open || inventory_page.wide
             visible: active
-            width: App.inventory_panel_open ? inventory_page.content_width - 456 : inventory_page.content_width
+            width: Inventory.inventory_panel_open ? inventory_page.content_width - 456 : inventory_page.content_width
             height: inventory_page.content_height
             sourceComponent: InventoryTable {
                 page: page_state // qmllint disable unqualified
@@ -91,7 +89,7 @@ Item {
         }
         Loader {
             objectName: "record_panel"
-            active: App.inventory_panel_open
+            active: Inventory.inventory_panel_open
             visible: active
             width: inventory_page.wide ? 440 : inventory_page.content_width
             height: inventory_page.content_height

@@ -80,7 +80,7 @@ ColumnLayout {
             objectName: "scope_label"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            text: App.inventory_server_filter_label
+            text: Inventory.inventory_server_filter_label
             textFormat: Text.PlainText
             color: AppTheme.secondary_text_color
             verticalAlignment: Text.AlignVCenter
@@ -96,9 +96,7 @@ ColumnLayout {
             Layout.minimumHeight: 28
             // The chip's own width: its label + 24, at most + 28.
             Layout.maximumWidth: implicitWidth + 4
-            sourceComponent: AllServersChip {
-                page: list.page // qmllint disable unqualified
-            }
+            sourceComponent: AllServersChip {}
         }
         ComboBox {
             id: visibility
@@ -108,7 +106,7 @@ ColumnLayout {
             Layout.preferredWidth: 190
             Layout.fillHeight: true
             model: ["Active records", "Hidden records"]
-            currentIndex: App.show_hidden_inventory ? 1 : 0
+            currentIndex: Inventory.show_hidden_inventory ? 1 : 0
             onActivated: index => list.page.show_hidden_records(index === 1)
             Accessible.name: "Record visibility"
             // The toolkit's entries draw the highlighted one in the highlighted-text colour
@@ -138,7 +136,7 @@ ColumnLayout {
 
     Loader {
         objectName: "hidden_records_note"
-        active: App.show_hidden_inventory
+        active: Inventory.show_hidden_inventory
         visible: active
         Layout.fillWidth: true
         sourceComponent: HiddenRecordsNote {
@@ -152,11 +150,8 @@ ColumnLayout {
         Layout.minimumWidth: 160
         Layout.preferredHeight: 36
         placeholderText: "Search name, tag, note, host, version\u2026"
-        text: App.inventory_search
-        onTextEdited: {
-            App.inventory_search = text
-            App.invoke_inventory_refresh()
-        }
+        text: Inventory.inventory_search
+        onTextEdited: Inventory.inventory_search_changed(text)
         Accessible.name: "Search inventory"
     }
 
@@ -175,17 +170,17 @@ ColumnLayout {
         columns: list.domains ? list.domain_titles : list.service_titles
         column_visible: list.domains ? [true, true, list.more, list.more, true, true, list.more]
                                      : [true, true, true, true, list.more, true, list.more]
-        column_weights: App.inventory_table_widths
-        rows: App.inventory_rows
-        selected_id: App.inventory_record.id // qmllint disable type
+        column_weights: Inventory.inventory_table_widths
+        rows: Inventory.inventory_rows
+        selected_id: Inventory.record_id // qmllint disable type
         sort_key: list.page.sort_key
         hosting_column: 1
-        row_action_label: App.show_hidden_inventory ? "Restore" : "View"
+        row_action_label: Inventory.show_hidden_inventory ? "Restore" : "View"
         onSort_requested: key => list.page.sort_column(key)
         onOpen_hosting_servers: id => App.invoke_show_hosting_servers(id)
         onOpen_row: id => {
-            if (App.show_hidden_inventory)
-                App.invoke_hide_inventory_entry(id, false)
+            if (Inventory.show_hidden_inventory)
+                Inventory.hide_inventory_entry(id, false)
             else
                 list.page.open_entry_in_panel(id)
         }

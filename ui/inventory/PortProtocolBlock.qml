@@ -9,9 +9,7 @@ import Norva
 Column {
     id: block
 
-    required property InventoryPageState page
-
-    readonly property string protocol: App.inventory_record.protocol
+    readonly property string protocol: Inventory.record_protocol
     readonly property string connection_caption: {
         if (protocol === "SSH")
             return "Copy SSH command"
@@ -32,8 +30,8 @@ Column {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             label: "Port / protocol / transport"
-            value: App.inventory_record.ports + " / " + App.inventory_record.protocol + " / "
-                   + App.inventory_record.transport
+            value: Inventory.record_ports + " / " + Inventory.record_protocol + " / "
+                   + Inventory.record_transport
         }
         DetailField {
             objectName: "version_field"
@@ -41,7 +39,7 @@ Column {
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
             label: "Version"
-            value: App.inventory_record.version
+            value: Inventory.record_version
         }
     }
 
@@ -55,15 +53,15 @@ Column {
             Layout.fillHeight: true
             text: "Copy port"
             fit_to_label: true
-            onClicked: App.invoke_copy_text(App.inventory_record.ports, "Port")
+            onClicked: App.invoke_copy_text(Inventory.record_ports, "Port")
         }
         AppButton {
             objectName: "connection_button"
             Layout.fillHeight: true
             text: block.connection_caption
             fit_to_label: true
-            enabled: !App.inventory_record.pending_confirmation
-            onClicked: App.invoke_open_service()
+            enabled: !Inventory.record_pending_confirmation
+            onClicked: Inventory.open_service()
         }
         Item {
             Layout.fillWidth: true

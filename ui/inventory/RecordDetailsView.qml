@@ -12,11 +12,9 @@ import Norva
 Column {
     id: view
 
-    required property InventoryPageState page
-
-    readonly property bool service: App.inventory_record.kind === 0
-    readonly property int documentation_state: App.inventory_responsibility.documentation_state
-    readonly property string documentation: App.inventory_responsibility.documentation
+    readonly property bool service: Inventory.record_kind === 0
+    readonly property int documentation_state: Inventory.inventory_responsibility.documentation_state
+    readonly property string documentation: Inventory.inventory_responsibility.documentation
 
     spacing: 14
 
@@ -30,19 +28,19 @@ Column {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             label: view.service ? "Service" : "Domain"
-            value: App.inventory_record.name
+            value: Inventory.record_name
         }
         OptionalDetailField {
             objectName: "business_field"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             label: "Business / system"
-            value: App.inventory_record.business
+            value: Inventory.record_business
         }
     }
     Loader {
         objectName: "pending_note"
-        active: App.inventory_record.pending_confirmation
+        active: Inventory.record_pending_confirmation
         visible: active
         width: view.width
         sourceComponent: Text {
@@ -56,12 +54,10 @@ Column {
     }
     Loader {
         objectName: "port_block"
-        active: App.inventory_record.kind === 0
+        active: Inventory.record_kind === 0
         visible: active
         width: view.width
-        sourceComponent: PortProtocolBlock {
-            page: view.page // qmllint disable unqualified
-        }
+        sourceComponent: PortProtocolBlock {}
     }
     RowLayout {
         objectName: "address_row"
@@ -73,11 +69,11 @@ Column {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
             label: "Access address / DNS target"
-            value: App.inventory_record.address
+            value: Inventory.record_address
         }
         Loader {
             objectName: "copy_address"
-            active: App.inventory_record.address !== ""
+            active: Inventory.record_address !== ""
             visible: active
             Layout.alignment: Qt.AlignTop
             Layout.preferredHeight: 36
@@ -85,13 +81,13 @@ Column {
                 text: "Copy address"
                 fit_to_label: true
                 flat: true
-                onClicked: App.invoke_copy_text(App.inventory_record.address, "Address")
+                onClicked: App.invoke_copy_text(Inventory.record_address, "Address")
             }
         }
     }
     Loader {
         objectName: "domain_block"
-        active: App.inventory_record.kind === 1
+        active: Inventory.record_kind === 1
         visible: active
         width: view.width
         sourceComponent: DomainRegistrationBlock {}
@@ -111,7 +107,7 @@ Column {
         objectName: "linked_servers"
         width: view.width
         Repeater {
-            model: App.inventory_host_choices
+            model: Inventory.inventory_host_choices
             delegate: LinkedServerRow {
                 width: view.width // qmllint disable unqualified
             }
@@ -124,32 +120,32 @@ Column {
         text: "View server details"
         fit_to_label: true
         flat: true
-        onClicked: App.invoke_show_hosting_servers(App.inventory_record.id) // qmllint disable type
+        onClicked: App.invoke_show_hosting_servers(Inventory.record_id) // qmllint disable type
     }
     OptionalDetailField {
         width: view.width
         label: "Tags"
-        value: App.inventory_record.tags
+        value: Inventory.record_tags
     }
     OptionalDetailField {
         width: view.width
         label: "Notes"
-        value: App.inventory_record.notes
+        value: Inventory.record_notes
     }
     OptionalDetailField {
         width: view.width
         label: "Technical contact"
-        value: App.inventory_responsibility.owner
+        value: Inventory.inventory_responsibility.owner
     }
     OptionalDetailField {
         width: view.width
         label: "Backup contact"
-        value: App.inventory_responsibility.backup_contact
+        value: Inventory.inventory_responsibility.backup_contact
     }
     OptionalDetailField {
         width: view.width
         label: "Environment"
-        value: App.inventory_responsibility.environment
+        value: Inventory.inventory_responsibility.environment
     }
     Loader {
         objectName: "documentation_field"
@@ -171,37 +167,35 @@ Column {
             height: 36
             text: "Open documentation"
             fit_to_label: true
-            onClicked: App.invoke_open_documentation_link(App.inventory_responsibility.documentation)
+            onClicked: App.invoke_open_documentation_link(Inventory.inventory_responsibility.documentation)
         }
     }
     OptionalDetailField {
         width: view.width
         label: "Information source"
-        value: App.inventory_responsibility.source
+        value: Inventory.inventory_responsibility.source
     }
     DetailField {
         objectName: "verification_field"
         width: view.width
         label: "Verification"
-        value: App.inventory_responsibility.verification
+        value: Inventory.inventory_responsibility.verification
     }
     Loader {
         objectName: "saved_account"
-        active: App.inventory_record.has_credentials
+        active: Inventory.record_has_credentials
         visible: active
         width: view.width
-        sourceComponent: SavedAccountBlock {
-            page: view.page // qmllint disable unqualified
-        }
+        sourceComponent: SavedAccountBlock {}
     }
     DetailField {
         objectName: "last_verified_field"
         width: view.width
         label: "Last verified"
-        value: App.inventory_record.verified_at
+        value: Inventory.record_verified_at
     }
     Repeater {
-        model: App.inventory_detail_rows_b
+        model: Inventory.inventory_relation_rows
         delegate: DetailField {
             required property string title
             required property string detail

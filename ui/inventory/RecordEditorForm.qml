@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Norva
 
-// The edit form of one service or domain in the record panel. It edits the
-// window's `inventory_record`, `inventory_responsibility`, the server picker's
-// rows and the account and relation forms in place and keeps nothing of its
-// own; the panel's buttons save or discard. What it shows follows the record's
+// The edit form of one service or domain in the record panel. Each field edits
+// its own property of the Inventory area (the record's texts, the
+// responsibility, the server picker's choices, the account and relation forms)
+// and the form keeps nothing of its own; the panel's buttons save or discard. What it shows follows the record's
 // kind (0 service, anything else the domain set), whether it is stored (id not
 // 0) and the three section flags.
 //
@@ -26,14 +26,14 @@ ColumnLayout {
     signal edit_access_account_toggled(bool open)
     signal edit_service_relations_toggled(bool open)
 
-    readonly property bool service: App.inventory_record.kind === 0
-    readonly property bool stored: App.inventory_record.id !== 0 // qmllint disable type
+    readonly property bool service: Inventory.record_kind === 0
+    readonly property bool stored: Inventory.record_id !== 0 // qmllint disable type
 
     spacing: 8
 
     EditorBlock {
         objectName: "pending_block"
-        active: App.inventory_record.pending_confirmation
+        active: Inventory.record_pending_confirmation
         sourceComponent: EditorPendingConfirmationNote {}
     }
 
@@ -45,8 +45,8 @@ ColumnLayout {
     EditorTextField {
         objectName: "name_field"
         placeholderText: form.service ? "Orders PostgreSQL primary" : "app.example.com"
-        text: App.inventory_record.name
-        onTextEdited: App.inventory_record.name = text
+        text: Inventory.record_name
+        onTextEdited: Inventory.record_name = text
         Accessible.name: "Service name or domain"
     }
 
@@ -62,11 +62,11 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    EditorCheckBox {
+    AppCheckBox {
         objectName: "more_details_box"
         text: "More record details (optional)"
-        value: form.more_details_open
-        onToggled_to: checked => form.more_details_toggled(checked)
+        checked: form.more_details_open
+        onToggled: form.more_details_toggled(checked)
     }
     EditorBlock {
         objectName: "more_details_block"
@@ -76,18 +76,19 @@ ColumnLayout {
 
     ResponsibilityToggle {
         objectName: "responsibility_toggle"
-        responsibility: App.inventory_responsibility
+        responsibility: Inventory.inventory_responsibility
         Layout.fillWidth: true
-        onResponsibility_edited: record => App.inventory_responsibility = record
+        onResponsibility_edited: record => Inventory.inventory_responsibility = record
         onOpen_documentation: url => App.invoke_open_documentation_link(url)
     }
 
     EditorBlock {
         objectName: "account_toggle_block"
         active: form.service
-        sourceComponent: EditAccessAccountToggle {
-            value: form.edit_access_account // qmllint disable unqualified
-            onToggled_to: checked => form.edit_access_account_toggled(checked) // qmllint disable unqualified
+        sourceComponent: AppCheckBox {
+            text: "Edit access account (optional)"
+            checked: form.edit_access_account // qmllint disable unqualified
+            onToggled: form.edit_access_account_toggled(checked) // qmllint disable unqualified
         }
     }
     EditorBlock {
@@ -104,9 +105,10 @@ ColumnLayout {
     EditorBlock {
         objectName: "relations_toggle_block"
         active: form.service && form.stored
-        sourceComponent: EditServiceRelationsToggle {
-            value: form.edit_service_relations // qmllint disable unqualified
-            onToggled_to: checked => form.edit_service_relations_toggled(checked) // qmllint disable unqualified
+        sourceComponent: AppCheckBox {
+            text: "Edit service relationships"
+            checked: form.edit_service_relations // qmllint disable unqualified
+            onToggled: form.edit_service_relations_toggled(checked) // qmllint disable unqualified
         }
     }
     EditorBlock {

@@ -15,8 +15,8 @@ Rectangle {
     readonly property bool editing: page.editing
     readonly property real footer_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property string heading: {
-        const verb = App.inventory_record.id === 0 ? "Add " : (editing ? "Edit " : "View ")
-        return verb + (App.inventory_record.kind === 0 ? "service" : "domain")
+        const verb = Inventory.record_id === 0 ? "Add " : (editing ? "Edit " : "View ")
+        return verb + (Inventory.record_kind === 0 ? "service" : "domain")
     }
 
     color: AppTheme.surface_color
@@ -69,7 +69,7 @@ Rectangle {
                     text: "Close"
                     flat: true
                     fit_to_label: true
-                    onClicked: App.inventory_panel_open = false
+                    onClicked: Inventory.inventory_panel_open = false
                 }
             }
             Loader {
@@ -78,7 +78,6 @@ Rectangle {
                 visible: active
                 width: content.inner_width
                 sourceComponent: RecordDetailsView {
-                    page: panel.page // qmllint disable unqualified
                     width: content.inner_width // qmllint disable unqualified
                 }
             }
@@ -133,7 +132,7 @@ Rectangle {
     }
     Loader {
         objectName: "cancel_record_button"
-        active: panel.editing && App.inventory_record.id !== 0 // qmllint disable type
+        active: panel.editing && Inventory.record_id !== 0 // qmllint disable type
         x: 14
         y: panel.footer_y
         sourceComponent: AppButton {
@@ -151,11 +150,11 @@ Rectangle {
         sourceComponent: AppButton {
             width: 190
             height: panel.footer_height // qmllint disable unqualified
-            text: App.inventory_record.pending_confirmation ? "Confirm service" : "Save record"
+            text: Inventory.record_pending_confirmation ? "Confirm service" : "Save record"
             primary: true
-            enabled: !App.show_hidden_inventory
+            enabled: !Inventory.show_hidden_inventory
             onClicked: {
-                App.invoke_save_inventory_entry()
+                Inventory.save_inventory_entry()
                 // A refusal repeated word for word changes no text; it is shown all the same.
                 panel.status_reveal.start() // qmllint disable unqualified
             }

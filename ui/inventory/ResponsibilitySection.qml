@@ -228,63 +228,16 @@ ColumnLayout {
         Accessible.name: text
     }
 
-    // The toolkit's check box in the theme's colours. A click flips it and
-    // reports the new state; the record stays the source of truth.
-    CheckBox {
-        id: check_box
+    // A click, Space or the accessible actions flip it and report the new
+    // state; the record stays the source of truth.
+    AppCheckBox {
         objectName: "checked_box"
         text: "I checked this information"
-        font.pixelSize: AppTheme.default_text_size
-        padding: 0
-        spacing: 8
+        // As wide as the section, like the fields around it.
         Layout.fillWidth: true
-        Layout.minimumHeight: 18
-        Accessible.name: text
-        Accessible.checkable: true
-        Accessible.checked: checked
-        // The default action toggles it as a click does.
-        Accessible.onPressAction: {
-            check_box.toggle()
-            check_box.toggled()
-        }
-        onToggled: section.edit("mark_checked", check_box.checked)
-
-        Binding {
-            target: check_box
-            property: "checked"
-            value: section.responsibility.mark_checked
-        }
-
-        indicator: Rectangle {
-            x: check_box.leftPadding
-            y: (check_box.height - height) / 2
-            width: 18
-            height: 18
-            radius: 3
-            color: check_box.checked ? AppTheme.accent_color : AppTheme.surface_color
-            border.width: check_box.visualFocus ? 2 : 1
-            border.color: check_box.visualFocus ? AppTheme.focus_color : AppTheme.border_color
-            Text {
-                anchors.centerIn: parent
-                visible: check_box.checked
-                text: "\u2713"
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                font.weight: 700
-                color: AppTheme.dark ? "#132c26" : "#ffffff"
-                Accessible.ignored: true
-            }
-        }
-        contentItem: Text {
-            leftPadding: 18 + check_box.spacing
-            text: check_box.text
-            textFormat: Text.PlainText
-            font: check_box.font
-            color: AppTheme.text_color
-            verticalAlignment: Text.AlignVCenter
-            wrapMode: Text.WordWrap
-            Accessible.ignored: true
-        }
+        Layout.maximumWidth: section.width
+        checked: section.responsibility.mark_checked
+        onToggled: section.edit("mark_checked", checked)
     }
 
     Loader {

@@ -3,17 +3,14 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
-// The saved access account of the open entry, behind two 30-second steps:
-// unlocking fills the window's account texts until the shell re-locks them,
-// and "Show saved account" shows them in clear until the window's own timer
-// clears it. The block holds no secret itself.
+// The saved access account of the open entry: unlocking fills the area's
+// account texts, and "Show saved account" shows them in clear, both until the
+// area's re-lock 30 seconds later. The block holds no secret itself.
 Column {
     id: block
 
-    required property InventoryPageState page
-
     readonly property bool available: App.window_ready
-    readonly property bool unlocked: App.account_user_name !== "" || App.account_secret !== ""
+    readonly property bool unlocked: Inventory.account_user_name !== "" || Inventory.account_secret !== ""
 
     spacing: 8
 
@@ -33,7 +30,7 @@ Column {
         text: "Unlock saved account (30 sec)"
         fit_to_label: true
         enabled: block.available
-        onClicked: App.invoke_unlock_credentials()
+        onClicked: Inventory.unlock_credentials()
     }
     RowLayout {
         width: block.width
@@ -45,14 +42,14 @@ Column {
             Layout.fillHeight: true
             text: "Copy user"
             fit_to_label: true
-            onClicked: App.invoke_copy_secret(false)
+            onClicked: Inventory.copy_account_text(false)
         }
         AppButton {
             objectName: "copy_password_button"
             Layout.fillHeight: true
             text: "Copy password"
             fit_to_label: true
-            onClicked: App.invoke_copy_secret(true)
+            onClicked: Inventory.copy_account_text(true)
         }
         Item {
             Layout.fillWidth: true
@@ -63,12 +60,12 @@ Column {
         width: block.width
         text: "Show saved account"
         enabled: block.available && block.unlocked
-        checked: App.credentials_unlocked
-        onToggled: App.credentials_unlocked = checked
+        checked: Inventory.credentials_unlocked
+        onToggled: Inventory.credentials_unlocked = checked
     }
     Loader {
         objectName: "account_fields"
-        active: App.credentials_unlocked
+        active: Inventory.credentials_unlocked
         visible: active
         width: block.width
         sourceComponent: Column {
@@ -76,12 +73,12 @@ Column {
             DetailField {
                 width: block.width // qmllint disable unqualified
                 label: "Username"
-                value: App.account_user_name
+                value: Inventory.account_user_name
             }
             DetailField {
                 width: block.width // qmllint disable unqualified
                 label: "Password"
-                value: App.account_secret
+                value: Inventory.account_secret
             }
         }
     }

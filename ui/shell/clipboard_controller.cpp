@@ -19,7 +19,6 @@ ClipboardController::ClipboardController(ui::AppWindowState& window, PlatformSer
     : QObject(parent), m_window(window), m_services(services) {
     using Window = ui::AppWindowCallbacks;
     connect(&window, &Window::copy_text_requested, this, &ClipboardController::copy_text);
-    connect(&window, &Window::copy_secret_requested, this, &ClipboardController::copy_secret);
     connect(&window, &Window::open_url_requested, this, &ClipboardController::open_url);
     connect(&window, &Window::open_documentation_link_requested, this,
             &ClipboardController::open_documentation_link);
@@ -37,8 +36,7 @@ void ClipboardController::copy_text(const QString& text, const QString&) {
                                   [&window = m_window] { window.set_copied_notice(QString()); });
 }
 
-void ClipboardController::copy_secret(bool secret) {
-    const QString text = secret ? m_window.account_secret() : m_window.account_user_name();
+void ClipboardController::copy_secret(const QString& text) {
     if (text.isEmpty()) {
         show_status(m_window, QStringLiteral("Unlock or enter credentials first"));
         return;

@@ -15,8 +15,8 @@ namespace norva::shell {
 inline constexpr std::chrono::milliseconds kCopiedNoticeDuration{1600};
 inline constexpr std::chrono::milliseconds kSecretClipboardLifetime{30000};
 
-/// The clipboard and the browser: serves copy_text, copy_secret, open_url and
-/// open_documentation_link.
+/// The clipboard and the browser: serves copy_text, open_url and open_documentation_link, and
+/// copies the secrets other areas hand it.
 class ClipboardController : public QObject {
     Q_OBJECT
 
@@ -27,9 +27,9 @@ class ClipboardController : public QObject {
     /// copy_text: put the text on the clipboard and show "Copied" for 1.6 s (the label
     /// argument is not used). A clipboard failure goes to the status line.
     void copy_text(const QString& text, const QString& label);
-    /// copy_secret: copy the account's secret (true) or user name (false); 30 s later the
-    /// clipboard is emptied if it still holds exactly that text.
-    void copy_secret(bool secret);
+    /// Copy an account's secret or user name; 30 s later the clipboard is emptied if it still
+    /// holds exactly that text. An empty text: "Unlock or enter credentials first".
+    void copy_secret(const QString& text);
     /// open_url: open protocol + "://" + address in the browser for http and https only; the
     /// outcome goes to the Ports dialog's message line, never to the status line.
     void open_url(const QString& protocol, const QString& address);

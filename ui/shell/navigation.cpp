@@ -27,14 +27,7 @@ PageController* Navigation::controller_of(int page) const {
 }
 
 void Navigation::navigate(int page) {
-    clear_revealed_credentials(m_window);
     m_window.set_current_page(page);
-    // The Services and Domains pages share one search and server filter, and each starts
-    // afresh.
-    if (page == ui::Page::Services || page == ui::Page::Domains) {
-        m_window.set_inventory_search(QString());
-        m_window.set_inventory_server_filter(0);
-    }
     if (PageController* controller = controller_of(page))
         controller->enter_page(page);
     m_window.set_status_text(QString());
@@ -51,7 +44,6 @@ void Navigation::open_resource(const QString& kind, qint64 id) {
         navigate(page);
         if (PageController* controller = controller_of(page))
             report_failure(m_window, controller->open_record(page, id));
-        m_window.set_inventory_panel_open(true);
         return;
     }
     if (kind == QLatin1String("business")) {

@@ -24,14 +24,13 @@ class Navigation : public QObject {
     /// Every distinct registered controller, in the order of first registration.
     [[nodiscard]] const std::vector<PageController*>& controllers() const { return m_order; }
 
-    /// navigate: forget revealed credentials, switch the page, run the page's entry action and
-    /// empty the status text.
+    /// navigate: switch the page, run the page's entry action and empty the status text.
     void navigate(int page);
 
-    /// open_resource: "domain" and "service" open that inventory entry on its page (5 or 4),
-    /// its record panel open; "business" the business on page 6; any other kind (compared
-    /// exactly) an active server in the Servers page's editor. A failure to open a server is
-    /// shown in `connections_message` and opens nothing.
+    /// open_resource: "domain" and "service" open that inventory entry on its page (5 or 4)
+    /// (its record panel opens when it could be opened); "business" the business on page 6; any
+    /// other kind (compared exactly) an active server in the Servers page's editor. A failure to
+    /// open a server is shown in `connections_message` and opens nothing.
     void open_resource(const QString& kind, qint64 id);
 
     /// Empty the record panel of `page` (through its controller, when it has one).

@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "db/settings.hpp"
+#include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
@@ -40,8 +41,10 @@ ServerInput server_input(qint64 id, const QString& name, const QString& ip_addre
 } // namespace
 
 ServersController::ServersController(ui::AppWindowState& window, Workspace& workspace,
-                                     Navigation& navigation, QObject* parent)
-    : QObject(parent), m_window(window), m_workspace(workspace), m_navigation(navigation) {
+                                     Navigation& navigation, InventoryController& inventory,
+                                     QObject* parent)
+    : QObject(parent), m_window(window), m_workspace(workspace), m_navigation(navigation),
+      m_inventory(inventory) {
     connect(&window, &Window::server_search_changed_requested, this,
             &ServersController::search_changed);
     connect(&window, &Window::server_tag_filter_changed_requested, this,
@@ -187,10 +190,8 @@ void ServersController::open_server_details(qint64 server_id) {
 }
 
 void ServersController::show_server_services(qint64 server_id) {
-    clear_revealed_credentials(m_window);
-    m_window.set_inventory_server_filter(server_id);
     m_window.set_current_page(kServicesPage);
-    m_navigation.reset_panel(kServicesPage);
+    m_inventory.show_server_services(server_id);
 }
 
 void ServersController::save_widths_quietly() {

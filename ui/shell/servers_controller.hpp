@@ -18,12 +18,14 @@ namespace norva::shell {
 /// callbacks. List changes store their part of the state (texts exactly as typed: trimming
 /// and case folding belong to the search) and rebuild the page; a failed rebuild goes to the
 /// status line, a successful one writes no status text.
+class InventoryController;
+
 class ServersController : public QObject, public PageController {
     Q_OBJECT
 
   public:
     ServersController(ui::AppWindowState& window, Workspace& workspace, Navigation& navigation,
-                      QObject* parent = nullptr);
+                      InventoryController& inventory, QObject* parent = nullptr);
 
     /// Rebuild the page from the store and the list state (see refresh_servers_page).
     [[nodiscard]] Status refresh();
@@ -62,8 +64,8 @@ class ServersController : public QObject, public PageController {
     /// server's stored responsibility data into it. A failed read goes to the status line and
     /// leaves the record blank.
     void open_server_details(qint64 server_id);
-    /// show_server_services: forget revealed credentials and show the Services page filtered
-    /// to the server, with a blank service in its record panel. Reads no store.
+    /// show_server_services: show the Services page filtered to the server, with a blank
+    /// service in its record panel.
     void show_server_services(qint64 server_id);
     /// resize_server_column: set one width on screen (a negative column counts as 0); the
     /// store is not written, a drag reports many widths before it ends.
@@ -98,6 +100,7 @@ class ServersController : public QObject, public PageController {
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
     Navigation& m_navigation;
+    InventoryController& m_inventory;
     ServerListState m_list;
     ServersSnapshot m_snapshot;
 #ifndef NDEBUG

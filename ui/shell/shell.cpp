@@ -45,35 +45,25 @@ void blank_work_editor(ui::AppWindowState& window) {
 
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
              DemoSeeder seed)
-    : m_window(window), m_workspace(workspace), m_navigation(window),
-      m_servers(window, workspace, m_navigation), m_sites(window, workspace),
+    : m_window(window), m_workspace(workspace), m_navigation(window), m_clipboard(window, services),
+      m_inventory(window, workspace, services, m_clipboard),
+      m_servers(window, workspace, m_navigation, m_inventory), m_sites(window, workspace),
       m_options(window, m_sites, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
-      m_clipboard(window, services), m_ports(window, workspace, m_servers),
-      m_inventory(window, workspace, services),
-      m_inventory_editor(
-          window, workspace, services.timers,
-          {.refresh_page = [this] { return m_inventory.refresh(); },
-           .open_entry = [this](std::int64_t id) { return m_inventory.open_entry(id); },
-           .entry_saved =
-               [this](std::int64_t id, const StoreChangeMark& before,
-                      const StoreChangeMark& after) {
-                   m_inventory.entry_saved(id, before, after);
-               }}),
-      m_settings(window, workspace, m_options, m_servers),
+      m_ports(window, workspace, m_servers), m_settings(window, workspace, m_options, m_servers),
       m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
     m_import.set_sites_refresh([this] { return m_sites.refresh(); });
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
     m_navigation.register_page(ui::Page::Domains, m_inventory);
-    // Accounts are sealed through the platform's protector, which every build has.
-    window.set_credential_storage_available(true);
+    ui::InventoryArea::provide_instance(&m_inventory);
     m_navigation.register_page(ui::Page::Sites, m_sites);
     ui::SitesArea::provide_instance(&m_sites);
 }
 
 Shell::~Shell() {
     ui::SitesArea::provide_instance(nullptr);
+    ui::InventoryArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "inventory/inventory_controller.hpp"
 #include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
-#include "shell/inventory_controller.hpp"
-#include "shell/inventory_editor_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
@@ -46,7 +45,6 @@ class Shell {
     [[nodiscard]] ServersController& servers() { return m_servers; }
     [[nodiscard]] OptionsController& options() { return m_options; }
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
-    [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
 
@@ -54,14 +52,13 @@ class Shell {
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
     Navigation m_navigation;
+    ClipboardController m_clipboard;
+    InventoryController m_inventory;
     ServersController m_servers;
     SitesController m_sites;
     OptionsController m_options;
     WorkspaceController m_workspace_controller;
-    ClipboardController m_clipboard;
     PortsController m_ports;
-    InventoryController m_inventory;
-    InventoryEditorController m_inventory_editor;
     SettingsController m_settings;
     ImportController m_import;
 };

@@ -18,11 +18,4 @@ void show_success(ui::AppWindowState& window, const QString& text) {
     window.set_status_is_error(false);
 }
 
-void clear_revealed_credentials(ui::AppWindowState& window) {
-    window.set_account_user_name(QString());
-    window.set_account_secret(QString());
-    window.set_credentials_unlocked(false);
-    window.set_remove_saved_account(false);
-}
-
 } // namespace norva::shell

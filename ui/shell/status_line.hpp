@@ -20,8 +20,4 @@ template <typename T> void report_failure(ui::AppWindowState& window, const Resu
         show_status(window, result.error());
 }
 
-/// Forget the revealed or typed access account: both texts emptied, then the unlocked and
-/// remove-on-save flags cleared.
-void clear_revealed_credentials(ui::AppWindowState& window);
-
 } // namespace norva::shell

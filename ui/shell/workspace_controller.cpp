@@ -23,8 +23,6 @@ WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& 
 }
 
 void WorkspaceController::after_switch() {
-    clear_revealed_credentials(m_window);
-    m_window.set_inventory_server_filter(0);
     m_window.set_demo_active(m_workspace.demo_open());
     reset_connections_state(m_window);
     rebuild_pages();

@@ -8,10 +8,6 @@
 namespace norva::ui {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr std::chrono::milliseconds kCredentialTimerInterval = 30s;
-
 QPointer<AppWindowState>& provided_instance() {
     static QPointer<AppWindowState> instance;
     return instance;
@@ -20,10 +16,7 @@ QPointer<AppWindowState>& provided_instance() {
 } // namespace
 
 AppWindowState::AppWindowState(QObject* parent)
-    : AppWindowCallbacks(parent), m_timer_factory(&qt_timer_factory()) {
-    connect(this, &AppWindowProperties::credentials_unlocked_changed, this,
-            &AppWindowState::update_credential_timer);
-}
+    : AppWindowCallbacks(parent), m_timer_factory(&qt_timer_factory()) {}
 
 AppWindowState::~AppWindowState() = default;
 
@@ -41,32 +34,7 @@ void AppWindowState::provide_instance(AppWindowState* state) {
 }
 
 void AppWindowState::set_timer_factory(TimerFactory& factory) {
-    // A running timer belongs to the old factory; the new one takes over from the next start.
-    m_credential_timer.reset();
     m_timer_factory = &factory;
-    update_credential_timer();
-}
-
-bool AppWindowState::credential_timer_running() const {
-    return m_credential_timer && m_credential_timer->is_active();
-}
-
-void AppWindowState::update_credential_timer() {
-    if (!credentials_unlocked()) {
-        if (m_credential_timer)
-            m_credential_timer->stop();
-        return;
-    }
-    if (credential_timer_running() && m_credential_timer->interval() == kCredentialTimerInterval)
-        return;
-    if (!m_credential_timer) {
-        QPointer<AppWindowState> self(this);
-        m_credential_timer = m_timer_factory->create_timer(false, [self] {
-            if (self)
-                self->invoke_credential_timer_triggered();
-        });
-    }
-    m_credential_timer->start(kCredentialTimerInterval);
 }
 
 void AppWindowState::invoke_open_appearance() {
@@ -119,10 +87,6 @@ void AppWindowState::invoke_work_view_reset() {
         set_work_view_reset_count(work_view_reset_count() + 1);
     set_work_view_reset_pending(true);
     emit navigation_focus_requested();
-}
-
-void AppWindowState::invoke_credential_timer_triggered() {
-    set_credentials_unlocked(false);
 }
 
 void AppWindowState::invoke_open_import_dialog(bool sites) {

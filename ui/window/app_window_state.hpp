@@ -21,8 +21,8 @@ namespace norva::ui {
 ///     starting values of app_window_properties.table (generated into the base class
 ///     AppWindowProperties; C++ getter x(), setter set_x(), signal x_changed()). List models
 ///     are RowListModel objects whose roles are the row record's fields (row_records.hpp);
-///     text lists are string lists; `inventory_record` and the three responsibility records
-///     are value types whose fields QML can read and write.
+///     text lists are string lists; the responsibility records are value types whose fields
+///     QML can read and write.
 ///   - callbacks served by the shell: `App.invoke_navigate(4)`, ... as listed in
 ///     app_window_callbacks.table (generated into AppWindowCallbacks). They return nothing.
 ///   - callbacks served by this object itself: the `invoke_...` functions below.
@@ -31,8 +31,7 @@ namespace norva::ui {
 /// Popups follow flags: the guide (`show_guide`), the hosting-server details
 /// (`show_hosting_details`), the Ports dialog (`show_ports_dialog`) and the Appearance popup
 /// (`appearance_open`) are open exactly while their flag is true; the view opens and closes
-/// them when the flag changes. The window's 30-second credential timer lives here: the view
-/// needs no timer of its own for it.
+/// them when the flag changes.
 class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -54,9 +53,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     void set_timer_factory(TimerFactory& factory);
     TimerFactory& timer_factory() const { return *m_timer_factory; }
 
-    /// True while the window's 30-second credential timer runs.
-    bool credential_timer_running() const;
-
     // Callbacks served by the window itself.
 
     /// Remember the appearance values, clear the popup's status and open the popup
@@ -74,8 +70,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_INVOKABLE void invoke_focus_navigation();
     /// Scroll the work editor back to the top and ask for the focus as focus_navigation does.
     Q_INVOKABLE void invoke_work_view_reset();
-    /// The credential timer fired: `credentials_unlocked` := false.
-    Q_INVOKABLE void invoke_credential_timer_triggered();
     /// Reset the import dialog for servers (`sites` false) or sites and open it.
     Q_INVOKABLE void invoke_open_import_dialog(bool sites);
 
@@ -86,10 +80,7 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     void import_dialog_opening();
 
   private:
-    void update_credential_timer();
-
     TimerFactory* m_timer_factory;
-    std::unique_ptr<Timer> m_credential_timer;
 };
 
 } // namespace norva::ui

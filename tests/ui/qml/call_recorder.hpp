@@ -39,6 +39,11 @@ class CallRecorder : public QObject {
         emit changed();
     }
 
+    /// Records every action called on an area's recording double (`called`), as it records it.
+    template <typename AreaDouble> void record_area(AreaDouble& area) {
+        connect(&area, &AreaDouble::called, this, [this](const QVariantList& call) { add(call); });
+    }
+
     /// Records every emission of a window callback's signal as [name, its arguments...].
     template <typename... Args>
     void record_as(const char* name, void (ui::AppWindowCallbacks::*signal)(Args...)) {

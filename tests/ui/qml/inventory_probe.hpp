@@ -1,48 +1,45 @@
 #pragma once
 
+#include "areas/inventory_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
 namespace norva::test {
 
 /// The Inventory page's side of the shell, for its tests: once `record()` is called, the
-/// callbacks the page invokes are recorded as [name, arguments...] (and do nothing else);
-/// the setters fill the models QML cannot build.
+/// Inventory area's actions and the window callbacks the page invokes are recorded, in order,
+/// as [name, arguments...] (and do nothing else); the setters fill the area's models.
 class InventoryProbe : public CallRecorder {
     Q_OBJECT
   public:
-    using CallRecorder::CallRecorder;
+    InventoryProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area, QObject* parent)
+        : CallRecorder(state, parent), m_area(area) {}
 
     Q_INVOKABLE void record() {
         if (!start_recording())
             return;
         using W = ui::AppWindowCallbacks;
-        record_as("open_inventory_entry", &W::open_inventory_entry_requested);
-        record_as("inventory_panel_reset", &W::inventory_panel_reset_requested);
-        record_as("hide_inventory_entry", &W::hide_inventory_entry_requested);
+        record_area(m_area);
         record_as("show_hosting_servers", &W::show_hosting_servers_requested);
-        record_as("sort_column", &W::sort_column_requested);
-        record_as("inventory_refresh", &W::inventory_refresh_requested);
-        record_as("unlock_credentials", &W::unlock_credentials_requested);
-        record_as("copy_secret", &W::copy_secret_requested);
         record_as("copy_text", &W::copy_text_requested);
-        record_as("open_service", &W::open_service_requested);
-        record_as("save_inventory_entry", &W::save_inventory_entry_requested);
         record_as("open_documentation_link", &W::open_documentation_link_requested);
     }
 
     /// Rows from maps with `cells` (a list of texts) and `id`.
     Q_INVOKABLE void set_rows(const QVariantList& rows) {
-        m_state.set_inventory_rows(ui::gadget_rows<ui::GridRow>(rows));
+        m_area.set_inventory_rows(ui::gadget_rows<ui::GridRow>(rows));
     }
     /// Server choices from maps with `label`, `id` and `selected`.
     Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
-        m_state.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
+        m_area.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
     }
     /// Relation rows from maps with `title` (the relation) and `detail` (its notes).
     Q_INVOKABLE void set_relations(const QVariantList& rows) {
-        m_state.set_inventory_detail_rows_b(ui::gadget_rows<ui::InventoryDetailRow>(rows));
+        m_area.set_inventory_relation_rows(ui::gadget_rows<ui::InventoryDetailRow>(rows));
     }
+
+  private:
+    ui::InventoryAreaDouble& m_area;
 };
 
 } // namespace norva::test

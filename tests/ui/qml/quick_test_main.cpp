@@ -16,6 +16,7 @@
 //   TestImport  the import dialog's callbacks and its mapping rows.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
+#include "areas/inventory_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
@@ -63,15 +64,16 @@ class Setup : public QObject {
 
         // The areas' doubles: one per engine, so one per test file.
         install_area<norva::ui::SitesAreaDouble>(*engine);
+        auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
         install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
         install<ShellProbe>(*engine, "TestShell", *state);
         install<ServersProbe>(*engine, "TestServers", *state);
-        install<InventoryProbe>(*engine, "TestInventory", *state);
+        install<InventoryProbe>(*engine, "TestInventory", *state, inventory);
         install<PortsProbe>(*engine, "TestPorts", *state);
-        install<RecordEditorProbe>(*engine, "TestRecordEditor", *state);
+        install<RecordEditorProbe>(*engine, "TestRecordEditor", *state, inventory);
         install<SettingsProbe>(*engine, "TestSettings", *state);
         install<ImportProbe>(*engine, "TestImport", *state);
     }
@@ -89,8 +91,10 @@ class Setup : public QObject {
     }
 
     // The engine's own double of an area, handed to QML as that area's singleton.
-    template <typename Double> static void install_area(QQmlEngine& engine) {
-        Double::provide_instance(new Double(&engine));
+    template <typename Double> static Double& install_area(QQmlEngine& engine) {
+        auto* area = new Double(&engine);
+        Double::provide_instance(area);
+        return *area;
     }
 
     // Builds the engine's own helper of type T, owned by the engine. Each test file gets an

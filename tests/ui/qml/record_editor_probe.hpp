@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/inventory_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
@@ -7,38 +8,35 @@
 
 namespace norva::test {
 
-/// The record editor's side of the shell, for its tests: fills the list models QML cannot
-/// build, and records every callback the editor invokes as [name, arguments...].
+/// The record editor's side of the shell, for its tests: fills the Inventory area's list
+/// models, and records every action the editor calls and every window callback it invokes, in
+/// order, as [name, arguments...].
 class RecordEditorProbe : public CallRecorder {
     Q_OBJECT
   public:
-    RecordEditorProbe(ui::AppWindowState& state, QObject* parent) : CallRecorder(state, parent) {
+    RecordEditorProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area, QObject* parent)
+        : CallRecorder(state, parent), m_area(area) {
         using W = ui::AppWindowCallbacks;
+        record_area(m_area);
         record_as("copy_text", &W::copy_text_requested);
-        record_as("copy_secret", &W::copy_secret_requested);
-        record_as("unlock_credentials", &W::unlock_credentials_requested);
-        record_as("open_service", &W::open_service_requested);
-        record_as("add_service_relation", &W::add_service_relation_requested);
-        record_as("remove_service_relation", &W::remove_service_relation_requested);
         record_as("open_documentation_link", &W::open_documentation_link_requested);
     }
 
     /// The server picker's rows, from maps of InventoryChoice's field names.
     Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
-        m_state.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
+        m_area.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
     }
-    /// The relation targets: choices and their labels together, as the refresh fills them.
+    /// The labels of the relation targets, as the refresh fills them.
     Q_INVOKABLE void set_relation_targets(const QStringList& labels) {
-        QList<ui::InventoryChoice> choices;
-        for (qsizetype i = 0; i < labels.size(); ++i)
-            choices.append({.label = labels[i], .id = 100 + i});
-        m_state.set_relation_target_choices(choices);
-        m_state.set_inventory_text_choices(labels);
+        m_area.set_relation_target_labels(labels);
     }
     /// The open service's relation rows, from maps of InventoryDetailRow's field names.
     Q_INVOKABLE void set_relation_rows(const QVariantList& rows) {
-        m_state.set_inventory_detail_rows_b(ui::gadget_rows<ui::InventoryDetailRow>(rows));
+        m_area.set_inventory_relation_rows(ui::gadget_rows<ui::InventoryDetailRow>(rows));
     }
+
+  private:
+    ui::InventoryAreaDouble& m_area;
 };
 
 } // namespace norva::test

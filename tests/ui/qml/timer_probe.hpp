@@ -16,7 +16,6 @@ class TimerProbe : public QObject {
         : QObject(parent), m_timers(timers), m_state(state) {}
 
     /// Whether the window's credential timer runs, as the window object reports it.
-    Q_INVOKABLE bool credential_timer_running() const { return m_state.credential_timer_running(); }
 
     /// Interval in ms of the one running timer; -1 when none or several run.
     Q_INVOKABLE int running_interval() const {

@@ -24,7 +24,7 @@ Item {
             width: 1000
             height: 400
             columns: ["Name", "Servers", "Port", "Protocol", "Version", "Status"]
-            rows: App.inventory_rows
+            rows: Inventory.inventory_rows
             sort_key: root.fed_key
             onSort_requested: key => {
                 root.sort_requests.push(key)
@@ -41,6 +41,7 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
+            Inventory.reset_to_starting_values()
             AppTheme.theme_index = 0
             root.fed_key = -1
             root.sort_requests = []

@@ -28,6 +28,7 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
+            Inventory.reset_to_starting_values()
             AppTheme.theme_index = 0
             AppTheme.font_size_step = 2
             host.width = root.width
@@ -43,10 +44,10 @@ Item {
         }
 
         function open_record(id, kind) {
-            App.inventory_record.kind = kind
-            App.inventory_record.id = id
-            App.inventory_record.name = "entry " + id
-            App.inventory_panel_open = true
+            Inventory.put("record_kind", kind)
+            Inventory.put("record_id", id)
+            Inventory.record_name = "entry " + id
+            Inventory.inventory_panel_open = true
         }
 
         function part(page, name) {
@@ -101,8 +102,8 @@ Item {
             const view = part(page, "details_view")
             verify(part(view, "port_block") !== null)
             verify(part(view, "domain_block") === null)
-            App.inventory_record.kind = 1
-            App.inventory_panel_open = true
+            Inventory.put("record_kind", 1)
+            Inventory.inventory_panel_open = true
             const domain_view = part(page, "details_view")
             verify(part(domain_view, "port_block") === null)
             verify(part(domain_view, "domain_block") !== null)
@@ -116,12 +117,12 @@ Item {
             verify(page.editing)
             const save = part(page, "save_record_button")
             compare(save.text, "Save record")
-            App.inventory_record.pending_confirmation = true
+            Inventory.put("record_pending_confirmation", true)
             compare(save.text, "Confirm service")
             mouseClick(save)
             compare(calls_named("save_inventory_entry").length, 1)
 
-            App.show_hidden_inventory = true
+            Inventory.put("show_hidden_inventory", true)
             verify(!save.enabled)
             mouseClick(save)
             TestAccess.press(save)
@@ -132,17 +133,17 @@ Item {
             verify(!page.editing)
         }
 
-        function test_closing_the_panel_ends_editing_and_the_shown_account() {
+        // The area forgets the shown account itself when the panel closes (its own tests).
+        function test_closing_the_panel_ends_editing() {
             const page = make_page()
             open_record(7, 0)
             page.editing = true
-            App.credentials_unlocked = true
+            Inventory.credentials_unlocked = true
             waitForRendering(page) // the editor form lays itself out before the click lands
             mouseClick(findChild(page, "close_button"))
-            verify(!App.inventory_panel_open)
+            verify(!Inventory.inventory_panel_open)
             verify(!page.editing)
-            verify(!App.credentials_unlocked)
-            App.inventory_panel_open = true
+            Inventory.inventory_panel_open = true
             verify(part(page, "details_view") !== null, "it reopens on the details")
         }
 
@@ -151,8 +152,8 @@ Item {
             open_record(7, 0)
             page.editing = true
             page.more_columns = true
-            App.inventory_record.kind = 1
-            verify(!App.inventory_panel_open)
+            Inventory.put("record_kind", 1)
+            verify(!Inventory.inventory_panel_open)
             verify(!page.editing)
             verify(page.more_columns, "the optional columns stay")
         }
@@ -208,27 +209,32 @@ Item {
             page.editing = true
             mouseClick(action)
             compare(calls_named("open_inventory_entry"), [["open_inventory_entry", 12]])
-            verify(App.inventory_panel_open)
+            verify(Inventory.inventory_panel_open)
             verify(!page.editing, "View opens the details")
 
-            App.inventory_panel_open = false
-            App.show_hidden_inventory = true
+            Inventory.inventory_panel_open = false
+            Inventory.put("show_hidden_inventory", true)
             compare(action.text, "Restore")
             mouseClick(action)
             compare(calls_named("hide_inventory_entry"), [["hide_inventory_entry", 12, false]])
-            verify(!App.inventory_panel_open, "Restore leaves the panel alone")
+            verify(!Inventory.inventory_panel_open, "Restore leaves the panel alone")
 
             mouseClick(findChild(table, "hosting_servers_cell"))
             compare(calls_named("show_hosting_servers"), [["show_hosting_servers", 12]])
         }
 
-        function test_sorting_names_the_table_of_the_kind_shown() {
+        function test_sorting_asks_for_the_key_and_shows_the_kind_s_key() {
             const page = make_page()
             const table = findChild(page, "inventory_data_table")
             table.sort_requested(4)
-            App.inventory_record.kind = 1
+            Inventory.put("record_kind", 1)
             table.sort_requested(3)
-            compare(calls_named("sort_column"), [["sort_column", 1, 4], ["sort_column", 2, 3]])
+            compare(calls_named("sort_inventory"), [["sort_inventory", 4], ["sort_inventory", 3]])
+            Inventory.put("service_sort", 4)
+            Inventory.put("domain_sort", 3)
+            compare(table.sort_key, 3)
+            Inventory.put("record_kind", 0)
+            compare(table.sort_key, 4)
         }
 
         function test_columns_per_kind_and_more_columns() {
@@ -236,7 +242,7 @@ Item {
             const table = findChild(page, "inventory_data_table")
             const shown = () => [0, 1, 2, 3, 4, 5, 6].filter(c => table.column_width(c) > 0)
             compare(shown(), [0, 1, 2, 3, 5])
-            App.inventory_record.kind = 1
+            Inventory.put("record_kind", 1)
             compare(shown(), [0, 1, 4, 5])
             compare(table.columns[1], "Origin servers")
             page.more_columns = true
@@ -245,15 +251,16 @@ Item {
 
         function test_new_and_the_visibility_choice_reset_the_panel_of_the_kind() {
             const page = make_page()
-            App.inventory_record.kind = 1
+            Inventory.put("record_kind", 1)
             mouseClick(findChild(page, "new_button"))
-            compare(calls_named("inventory_panel_reset"), [["inventory_panel_reset", 1]])
-            verify(App.inventory_panel_open)
+            compare(calls_named("inventory_panel_reset"), [["inventory_panel_reset"]])
+            verify(Inventory.inventory_panel_open)
             verify(page.editing)
 
             page.show_hidden_records(true)
-            verify(App.show_hidden_inventory)
-            compare(calls_named("inventory_panel_reset").length, 2)
+            compare(calls_named("choose_hidden_inventory"), [["choose_hidden_inventory", true]])
+            // What the area's choice writes.
+            Inventory.put("show_hidden_inventory", true)
             verify(part(page, "hidden_records_note") !== null)
         }
 
@@ -263,20 +270,22 @@ Item {
             field.forceActiveFocus()
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
-            compare(App.inventory_search, "ab")
-            compare(calls_named("inventory_refresh").length, 2)
+            compare(field.text, "ab")
+            compare(calls_named("inventory_search_changed"),
+                    [["inventory_search_changed", "a"], ["inventory_search_changed", "ab"]])
         }
 
         function test_the_all_servers_chip_clears_the_filter() {
             const page = make_page()
             verify(part(page, "all_servers_chip") === null)
-            App.inventory_server_filter = 5
+            Inventory.put("inventory_server_filter", 5)
             const chip = part(page, "all_servers_chip")
             verify(chip)
             tryVerify(() => chip.height >= 28)
             mouseClick(chip)
-            compare(App.inventory_server_filter, 0)
-            compare(calls_named("inventory_refresh").length, 1)
+            compare(calls_named("clear_inventory_server_filter").length, 1)
+            // What the area's action writes.
+            Inventory.put("inventory_server_filter", 0)
             verify(part(page, "all_servers_chip") === null)
         }
     }

@@ -29,6 +29,7 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
+            Inventory.reset_to_starting_values()
             AppTheme.theme_index = 0
             App.window_ready = true
             TestInventory.set_host_choices([])
@@ -40,10 +41,10 @@ Item {
         function open_view(kind) {
             const page = createTemporaryObject(page_component, host)
             verify(page)
-            App.inventory_record.kind = kind
-            App.inventory_record.id = 9
-            App.inventory_record.name = "billing"
-            App.inventory_panel_open = true
+            Inventory.put("record_kind", kind)
+            Inventory.put("record_id", 9)
+            Inventory.record_name = "billing"
+            Inventory.inventory_panel_open = true
             const loader = findChild(page, "details_view")
             verify(loader && loader.item)
             return loader.item
@@ -78,7 +79,7 @@ Item {
 
         function test_copy_address_passes_the_stored_text() {
             const view = open_view(0)
-            App.inventory_record.address = "  10.0.0.5 "
+            Inventory.record_address = "  10.0.0.5 "
             const button = part(view, "copy_address")
             verify(button)
             waitForItemPolished(findChild(view, "address_row"))
@@ -98,12 +99,12 @@ Item {
 
         function test_connection_button_follows_the_stored_protocol(data) {
             const view = open_view(0)
-            App.inventory_record.protocol = data.protocol
+            Inventory.record_protocol = data.protocol
             const button = findChild(view, "connection_button")
             compare(button.text, data.caption)
             mouseClick(button)
             compare(calls_named("open_service").length, 1)
-            App.inventory_record.pending_confirmation = true
+            Inventory.put("record_pending_confirmation", true)
             verify(!button.enabled)
             verify(part(view, "pending_note") !== null)
             mouseClick(button)
@@ -123,8 +124,8 @@ Item {
 
         function test_documentation_by_its_state(data) {
             const view = open_view(0)
-            App.inventory_responsibility.documentation = data.link
-            App.inventory_responsibility.documentation_state = data.state
+            Inventory.inventory_responsibility.documentation = data.link
+            Inventory.inventory_responsibility.documentation_state = data.state
             const row = part(view, "documentation_field")
             compare(row ? value_of(row) : null, data.row)
             const button = part(view, "open_documentation")
@@ -140,7 +141,7 @@ Item {
             const block = part(view, "domain_block")
             verify(block)
             compare(block.height, 0, "nothing recorded, nothing drawn")
-            App.inventory_record.expires = "2027-01-01"
+            Inventory.record_expires = "2027-01-01"
             tryVerify(() => block.height > 0)
             const expires = findChild(block, "caption")
             compare(expires.text, "Expires")
@@ -180,7 +181,7 @@ Item {
 
         function test_the_saved_account_unlocks_shows_and_locks_again() {
             const view = open_view(0)
-            App.inventory_record.has_credentials = true
+            Inventory.put("record_has_credentials", true)
             const block = part(view, "saved_account")
             verify(block)
             const check = findChild(block, "show_account")
@@ -188,44 +189,43 @@ Item {
             verify(!check.enabled, "nothing unlocked yet")
 
             mouseClick(findChild(block, "copy_password_button"))
-            compare(calls_named("copy_secret"), [["copy_secret", true]], "copying still asks the shell")
+            compare(calls_named("copy_account_text"), [["copy_account_text", true]],
+                    "copying still asks the shell")
             mouseClick(findChild(block, "unlock_button"))
             compare(calls_named("unlock_credentials").length, 1)
 
             // What the shell's unlock writes.
-            App.account_user_name = "admin"
-            App.account_secret = "s3cret"
+            Inventory.account_user_name = "admin"
+            Inventory.account_secret = "s3cret"
             verify(check.enabled)
             verify(part(block, "account_fields") === null, "unlocking does not show")
             mouseClick(check)
-            verify(App.credentials_unlocked)
+            verify(Inventory.credentials_unlocked)
             const fields = part(block, "account_fields")
             verify(fields)
             compare(value_of(fields.children[1]), "s3cret")
 
-            // The window's own 30-second timer ends the showing.
-            verify(TestTimers.credential_timer_running())
-            verify(TestTimers.fire_running())
-            verify(!App.credentials_unlocked)
+            // The area's re-lock ends the showing.
+            Inventory.credentials_unlocked = false
             verify(!check.checked)
             verify(part(block, "account_fields") === null)
 
             // The shell's re-lock empties the texts.
-            App.account_user_name = ""
-            App.account_secret = ""
+            Inventory.account_user_name = ""
+            Inventory.account_secret = ""
             verify(!check.enabled)
         }
 
         function test_without_credential_protection_nothing_unlocks() {
             App.window_ready = false
             const view = open_view(0)
-            App.inventory_record.has_credentials = true
-            App.account_secret = "pw"
+            Inventory.put("record_has_credentials", true)
+            Inventory.account_secret = "pw"
             const block = part(view, "saved_account")
             verify(!findChild(block, "unlock_button").enabled)
             verify(!findChild(block, "show_account").enabled)
             mouseClick(findChild(block, "copy_user_button"))
-            compare(calls_named("copy_secret"), [["copy_secret", false]])
+            compare(calls_named("copy_account_text"), [["copy_account_text", false]])
         }
     }
 }

@@ -30,17 +30,16 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
-            App.credential_storage_available = true
+            Inventory.reset_to_starting_values()
+            Inventory.put("credential_storage_available", true)
             TestRecordEditor.clear()
             TestRecordEditor.set_host_choices([])
             root.account = true
         }
 
         function make(fields) {
-            const r = App.inventory_record
             for (const key in fields)
-                r[key] = fields[key]
-            App.inventory_record = r
+                Inventory.put("record_" + key, fields[key])
             const form = createTemporaryObject(form_component, root)
             verify(form)
             verify(waitForItemPolished(form))
@@ -82,8 +81,8 @@ Item {
         }
 
         function test_fields_are_masked_until_shown_then_mask_again_after_thirty_seconds() {
-            App.account_user_name = "ops"
-            App.account_secret = "hunter2"
+            Inventory.account_user_name = "ops"
+            Inventory.account_secret = "hunter2"
             const form = make({ kind: 0, id: 4, has_credentials: true })
             const user = part(section(form), "user_field")
             const secret = part(section(form), "secret_field")
@@ -92,24 +91,22 @@ Item {
             verify(secret.displayText !== "hunter2")
 
             mouseClick(part(section(form), "show_fields_box"))
-            verify(App.credentials_unlocked)
+            verify(Inventory.credentials_unlocked)
             compare(user.echoMode, TextInput.Normal)
             compare(secret.displayText, "hunter2")
-            compare(TestTimers.running_interval(), 30000)
 
-            verify(TestTimers.fire_running())
-            verify(!App.credentials_unlocked)
+            // The area's re-lock ends the showing.
+            Inventory.credentials_unlocked = false
             verify(!part(section(form), "show_fields_box").checked)
             compare(secret.echoMode, TextInput.Password)
-            verify(!TestTimers.credential_timer_running())
 
-            // Shown again: a fresh 30 seconds.
+            // Shown again, and hidden by the box itself.
             mouseClick(part(section(form), "show_fields_box"))
-            verify(TestTimers.credential_timer_running())
+            verify(Inventory.credentials_unlocked)
             compare(secret.echoMode, TextInput.Normal)
             mouseClick(part(section(form), "show_fields_box"))
             compare(secret.echoMode, TextInput.Password)
-            verify(!TestTimers.credential_timer_running())
+            verify(!Inventory.credentials_unlocked)
         }
 
         function test_typing_edits_the_window_account_form() {
@@ -118,8 +115,8 @@ Item {
             secret.forceActiveFocus()
             keyClick(Qt.Key_X)
             keyClick(Qt.Key_Y)
-            compare(App.account_secret, "xy")
-            compare(App.account_user_name, "")
+            compare(Inventory.account_secret, "xy")
+            compare(Inventory.account_user_name, "")
         }
 
         function test_buttons_ask_the_window() {
@@ -127,16 +124,16 @@ Item {
             mouseClick(part(section(form), "copy_user_button"))
             mouseClick(part(section(form), "copy_secret_button"))
             mouseClick(part(section(form), "unlock_block").item)
-            compare(TestRecordEditor.calls, [["copy_secret", false], ["copy_secret", true],
+            compare(TestRecordEditor.calls, [["copy_account_text", false], ["copy_account_text", true],
                                              ["unlock_credentials"]])
             mouseClick(part(section(form), "remove_block").item)
-            verify(App.remove_saved_account)
+            verify(Inventory.remove_saved_account)
         }
 
         function test_unlocked_texts_show_in_the_fields() {
             const form = make({ kind: 0, id: 4, has_credentials: true })
-            App.account_user_name = "saved-user"
-            App.account_secret = "saved-secret"
+            Inventory.account_user_name = "saved-user"
+            Inventory.account_secret = "saved-secret"
             compare(part(section(form), "user_field").text, "saved-user")
             compare(part(section(form), "secret_field").text, "saved-secret")
             compare(part(section(form), "secret_field").echoMode, TextInput.Password)
@@ -144,8 +141,8 @@ Item {
 
         function test_the_values_outlive_the_section() {
             const form = make({ kind: 0, id: 4, has_credentials: true })
-            App.account_secret = "typed"
-            App.remove_saved_account = true
+            Inventory.account_secret = "typed"
+            Inventory.remove_saved_account = true
             mouseClick(part(form, "account_toggle_block").item)
             verify(!root.account)
             compare(findChild(form, "account_block").item, null)
@@ -155,7 +152,7 @@ Item {
         }
 
         function test_without_credential_storage_only_removal_works() {
-            App.credential_storage_available = false
+            Inventory.put("credential_storage_available", false)
             const form = make({ kind: 0, id: 4, has_credentials: true })
             const s = section(form)
             compare(part(s, "protection_note").text,

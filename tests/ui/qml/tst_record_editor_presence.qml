@@ -55,7 +55,8 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
-            App.credential_storage_available = true
+            Inventory.reset_to_starting_values()
+            Inventory.put("credential_storage_available", true)
             TestRecordEditor.clear()
             TestRecordEditor.set_host_choices([])
             TestRecordEditor.set_relation_targets([])
@@ -68,10 +69,8 @@ Item {
         }
 
         function record(fields) {
-            const r = App.inventory_record
             for (const key in fields)
-                r[key] = fields[key]
-            App.inventory_record = r
+                Inventory.put("record_" + key, fields[key])
         }
 
         function make(fields) {
@@ -222,21 +221,21 @@ Item {
             name.forceActiveFocus()
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
-            compare(App.inventory_record.name, "ab")
-            compare(App.inventory_record.notes, "keep")
+            compare(Inventory.record_name, "ab")
+            compare(Inventory.record_notes, "keep")
 
             const ports = part(form, "port_field")
             ports.forceActiveFocus()
             for (const key of [Qt.Key_2, Qt.Key_2, Qt.Key_Comma, Qt.Key_Space, Qt.Key_4])
                 keyClick(key)
-            compare(App.inventory_record.ports, "22, 4")
-            compare(App.inventory_record.name, "ab")
+            compare(Inventory.record_ports, "22, 4")
+            compare(Inventory.record_name, "ab")
 
             const tags = part(form, "tags_field")
             tags.forceActiveFocus()
             keyClick(Qt.Key_Comma)
             keyClick(Qt.Key_Comma)
-            compare(App.inventory_record.tags, ",,", "tags reach the record exactly as typed")
+            compare(Inventory.record_tags, ",,", "tags reach the record exactly as typed")
         }
 
         function test_copy_buttons_pass_the_text_as_it_stands() {
@@ -283,9 +282,9 @@ Item {
             const form = make({ kind: 0, transport: data.stored })
             const choice = part(form, "transport_choice")
             compare(choice.currentText, data.shown)
-            compare(App.inventory_record.transport, data.stored, "showing writes nothing")
+            compare(Inventory.record_transport, data.stored, "showing writes nothing")
             choice.activated(0)
-            compare(App.inventory_record.transport, "Unspecified")
+            compare(Inventory.record_transport, "Unspecified")
         }
 
         function test_connection_button_data() {
@@ -303,7 +302,7 @@ Item {
 
         function test_connection_button(data) {
             root.more = true
-            App.show_hidden_inventory = data.hidden === true
+            Inventory.put("show_hidden_inventory", data.hidden === true)
             const form = make({ kind: 0, id: 5, protocol: data.protocol,
                                 pending_confirmation: data.pending === true })
             const button = part(form, "connection_button")
@@ -389,12 +388,10 @@ Item {
             for (let i = 0; i < 2; ++i)
                 boxes.push(findChild(part(form, "server_rows").children[i], "server_check"))
             mouseClick(boxes[1])
-            compare(App.inventory_host_choices.get(1).selected, true)
-            compare(App.inventory_host_choices.get(1).id, 12)
-            compare(App.inventory_host_choices.get(0).selected, true)
             mouseClick(boxes[0])
-            compare(App.inventory_host_choices.get(0).selected, false)
-            compare(App.inventory_record.name, "x")
+            compare(TestRecordEditor.calls.filter(call => call[0] === "choose_host"),
+                    [["choose_host", 12, true], ["choose_host", 11, false]])
+            compare(Inventory.record_name, "x")
             compare(TestAccess.name(boxes[1]), "db-01")
         }
 
@@ -406,10 +403,10 @@ Item {
 
         function test_responsibility_edits_reach_the_window() {
             const form = make({ kind: 1 })
-            const edited = App.inventory_responsibility
+            const edited = Inventory.inventory_responsibility
             edited.owner = "Ana"
             part(form, "responsibility_toggle").responsibility_edited(edited)
-            compare(App.inventory_responsibility.owner, "Ana")
+            compare(Inventory.inventory_responsibility.owner, "Ana")
         }
     }
 }

@@ -25,6 +25,7 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
+            Inventory.reset_to_starting_values()
             TestRecordEditor.clear()
             TestRecordEditor.set_host_choices([])
             TestRecordEditor.set_relation_targets([])
@@ -32,12 +33,10 @@ Item {
         }
 
         function make(fields) {
-            const r = App.inventory_record
-            r.kind = 0
-            r.id = 7
+            Inventory.put("record_kind", 0)
+            Inventory.put("record_id", 7)
             for (const key in fields)
-                r[key] = fields[key]
-            App.inventory_record = r
+                Inventory.put("record_" + key, fields[key])
             const form = createTemporaryObject(form_component, root)
             verify(form)
             verify(waitForItemPolished(form))
@@ -84,8 +83,8 @@ Item {
             compare([0, 1, 2, 3].map(i => kinds.textAt(i)),
                     ["Depends on", "Replicates to", "Fails over to", "Balances to"])
             kinds.activated(2)
-            compare(App.relation_kind_index, 2)
-            App.relation_kind_index = 3
+            compare(Inventory.relation_kind_index, 2)
+            Inventory.relation_kind_index = 3
             compare(kinds.currentText, "Balances to")
         }
 
@@ -101,7 +100,7 @@ Item {
             const targets = part(section(form), "relation_target_choice")
             compare(targets.count, 2)
             targets.activated(1)
-            compare(App.relation_target_index, 1)
+            compare(Inventory.relation_target_index, 1)
             mouseClick(add)
             compare(TestRecordEditor.calls, [["add_service_relation"]])
         }
@@ -113,8 +112,8 @@ Item {
             compare(TestAccess.name(notes), "Service relation notes")
             notes.forceActiveFocus()
             keyClick(Qt.Key_N)
-            compare(App.relation_notes, "n")
-            App.relation_notes = ""
+            compare(Inventory.relation_notes, "n")
+            Inventory.relation_notes = ""
             compare(notes.text, "")
         }
 

@@ -32,6 +32,7 @@ Item {
 
         function init() {
             App.reset_to_starting_values()
+            Inventory.reset_to_starting_values()
             TestRecordEditor.clear()
             TestRecordEditor.set_host_choices([])
             AppTheme.font_size_step = 2
@@ -40,11 +41,9 @@ Item {
             page_state.more_details_open = false
             page_state.edit_access_account = false
             page_state.edit_service_relations = false
-            const record = App.inventory_record
-            record.id = 4
-            record.kind = 0
-            record.name = "orders-db"
-            App.inventory_record = record
+            Inventory.put("record_id", 4)
+            Inventory.put("record_kind", 0)
+            Inventory.record_name = "orders-db"
         }
 
         function make() {

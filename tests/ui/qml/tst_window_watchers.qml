@@ -183,30 +183,6 @@ TestCase {
         compare(window.table_row_height, data.row)
     }
 
-    function test_credential_timer() {
-        fixture.open_window()
-        verify(!TestTimers.credential_timer_running())
-        App.credentials_unlocked = true
-        verify(TestTimers.credential_timer_running())
-        compare(TestTimers.running_interval(), 30000)
-        compare(TestTimers.running_starts(), 1)
-
-        // Writing true again does not restart the 30-second period.
-        App.credentials_unlocked = true
-        compare(TestTimers.running_starts(), 1)
-
-        // When the period has passed the account is hidden and the timer stops.
-        verify(TestTimers.fire_running())
-        compare(App.credentials_unlocked, false)
-        verify(!TestTimers.credential_timer_running())
-
-        // A new unlock starts a fresh period; locking early stops it.
-        App.credentials_unlocked = true
-        verify(TestTimers.credential_timer_running())
-        App.credentials_unlocked = false
-        verify(!TestTimers.credential_timer_running())
-    }
-
     function test_focus_requests_go_to_the_servers_entry() {
         const window = fixture.open_window()
         const servers = fixture.find(window, "nav_servers")

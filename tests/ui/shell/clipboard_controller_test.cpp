@@ -60,18 +60,16 @@ TEST_F(ClipboardActions, TheNoticeTimerOutlivingTheWindowDoesNothing) {
 }
 
 TEST_F(ClipboardActions, CopySecretNeedsSomethingToCopy) {
-    window->invoke_copy_secret(true);
+    controller.copy_secret(QString());
     EXPECT_EQ(window->status_text(), QStringLiteral("Unlock or enter credentials first"));
     EXPECT_TRUE(window->status_is_error());
     EXPECT_EQ(platform.clipboard.writes, 0);
 }
 
-TEST_F(ClipboardActions, CopySecretPicksTheSecretOrTheUserName) {
-    window->set_account_user_name("admin");
-    window->set_account_secret("hunter2");
-    window->invoke_copy_secret(false);
+TEST_F(ClipboardActions, CopySecretCopiesTheTextItIsGiven) {
+    controller.copy_secret("admin");
     EXPECT_EQ(platform.clipboard.contents, QStringLiteral("admin"));
-    window->invoke_copy_secret(true);
+    controller.copy_secret("hunter2");
     EXPECT_EQ(platform.clipboard.contents, QStringLiteral("hunter2"));
     EXPECT_EQ(window->status_text(),
               QStringLiteral("Copied; clipboard clears after 30 seconds if unchanged (clipboard "
@@ -80,18 +78,16 @@ TEST_F(ClipboardActions, CopySecretPicksTheSecretOrTheUserName) {
 }
 
 TEST_F(ClipboardActions, OnlySecretsAreMarkedForClipboardManagersToSkip) {
-    window->set_account_user_name("admin");
     window->invoke_copy_text("10.0.0.5", "IP address");
     EXPECT_EQ(platform.clipboard.secret_writes, 0);
-    window->invoke_copy_secret(false);
+    controller.copy_secret("admin");
     EXPECT_EQ(platform.clipboard.secret_writes, 1);
     EXPECT_EQ(platform.clipboard.contents, QStringLiteral("admin"));
 }
 
 TEST_F(ClipboardActions, CopySecretReportsAnUnavailableClipboardInItsOwnWords) {
-    window->set_account_secret("hunter2");
     platform.clipboard.fail_writes = true;
-    window->invoke_copy_secret(true);
+    controller.copy_secret("hunter2");
     EXPECT_EQ(window->status_text(), QStringLiteral("Clipboard is unavailable"));
 }
 
@@ -113,8 +109,7 @@ TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
         test::FakePlatform fresh;
         ui::AppWindowState w{nullptr};
         ClipboardController fresh_controller(w, fresh.services());
-        w.set_account_secret("hunter2");
-        w.invoke_copy_secret(true);
+        fresh_controller.copy_secret("hunter2");
         c.meanwhile(fresh);
         fresh.timers.advance(29'999ms);
         EXPECT_TRUE(fresh.clipboard.contents.has_value()) << "too early";
@@ -124,10 +119,9 @@ TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
 }
 
 TEST_F(ClipboardActions, TwoSecretCopiesEachCompareWithTheirOwnText) {
-    window->set_account_secret("hunter2");
-    window->invoke_copy_secret(true);
+    controller.copy_secret("hunter2");
     platform.timers.advance(10s);
-    window->invoke_copy_secret(true);
+    controller.copy_secret("hunter2");
     platform.timers.advance(20s);
     EXPECT_FALSE(platform.clipboard.contents.has_value()) << "the first timer clears it";
     platform.clipboard.contents = "new";
@@ -136,8 +130,7 @@ TEST_F(ClipboardActions, TwoSecretCopiesEachCompareWithTheirOwnText) {
 }
 
 TEST_F(ClipboardActions, TheSecretIsClearedEvenAfterTheWindowClosed) {
-    window->set_account_secret("hunter2");
-    window->invoke_copy_secret(true);
+    controller.copy_secret("hunter2");
     window.reset();
     platform.timers.advance(30s);
     EXPECT_FALSE(platform.clipboard.contents.has_value());

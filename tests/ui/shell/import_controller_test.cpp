@@ -1,5 +1,6 @@
 #include "db/settings.hpp"
 #include "import/read_import_file.hpp"
+#include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/import_mapping.hpp"
@@ -7,6 +8,7 @@
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites.hpp"
+#include "support/fake_platform.hpp"
 #include "support/temp_dir.hpp"
 #include "window/app_window_state.hpp"
 
@@ -130,7 +132,10 @@ class ImportActions : public testing::Test {
     Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
     Navigation navigation{window};
-    ServersController servers{window, workspace, navigation};
+    test::FakePlatform platform;
+    ClipboardController clipboard{window, platform.services()};
+    InventoryController inventory{window, workspace, platform.services(), clipboard};
+    ServersController servers{window, workspace, navigation, inventory};
     std::shared_ptr<GatedReader> reader = std::make_shared<GatedReader>();
     FakeDialogs* dialogs = nullptr;
     std::unique_ptr<ImportController> controller;

@@ -55,32 +55,20 @@ TEST_F(ServerEditor, OpenResourceSendsInventoryAndBusinessKindsToTheirPages) {
         QString kind;
         qint64 id;
         std::vector<std::string> calls;
-        bool panel_open;
     };
     const std::vector<Case> cases = {
-        {"domain",
-         5,
-         {"navigate 5 (editing 0)", "enter 5 (editing 0)", "open 5 5 (editing 0)"},
-         true},
-        {"service",
-         7,
-         {"navigate 4 (editing 0)", "enter 4 (editing 0)", "open 4 7 (editing 0)"},
-         true},
-        {"business",
-         3,
-         {"navigate 6 (editing 0)", "enter 6 (editing 0)", "open 6 3 (editing 0)"},
-         false},
+        {"domain", 5, {"navigate 5 (editing 0)", "enter 5 (editing 0)", "open 5 5 (editing 0)"}},
+        {"service", 7, {"navigate 4 (editing 0)", "enter 4 (editing 0)", "open 4 7 (editing 0)"}},
+        {"business", 3, {"navigate 6 (editing 0)", "enter 6 (editing 0)", "open 6 3 (editing 0)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
         window.set_current_page(2);
         calls.clear();
-        window.set_inventory_panel_open(false);
         window.set_show_hidden_businesses(true);
         window.set_business_id(9);
         window.invoke_open_resource(c.kind, c.id);
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(window.inventory_panel_open(), c.panel_open);
         EXPECT_FALSE(window.show_server_editor());
         if (c.kind == QLatin1String("business")) {
             EXPECT_FALSE(window.show_hidden_businesses());
@@ -186,18 +174,21 @@ TEST_F(ServerEditor, AnUnreadableServerRecordIsReportedAndLeavesTheRecordBlank) 
 TEST_F(ServerEditor, TheServicesActionShowsTheServicesOfThatServer) {
     window.set_editing_server_id(12);
     window.set_server_name(QStringLiteral("web"));
-    window.set_account_user_name(QStringLiteral("admin"));
-    window.set_account_secret(QStringLiteral("secret"));
-    window.set_credentials_unlocked(true);
+    shell::InventoryController& inventory = shell.inventory();
+    inventory.set_account_user_name(QStringLiteral("admin"));
+    inventory.set_account_secret(QStringLiteral("secret"));
+    inventory.set_credentials_unlocked(true);
     window.set_status_text(QStringLiteral("earlier"));
 
     window.invoke_show_server_services(12);
-    EXPECT_EQ(window.inventory_server_filter(), 12);
+    EXPECT_EQ(inventory.inventory_server_filter(), 12);
     EXPECT_EQ(window.current_page(), 4);
-    EXPECT_EQ(calls, (std::vector<std::string>{"navigate 4 (editing 12)", "reset 4 (editing 12)"}));
-    EXPECT_EQ(window.account_user_name(), QString());
-    EXPECT_EQ(window.account_secret(), QString());
-    EXPECT_FALSE(window.credentials_unlocked());
+    EXPECT_EQ(calls, (std::vector<std::string>{"navigate 4 (editing 12)"}))
+        << "the Services page's own controller shows the server's services";
+    EXPECT_EQ(inventory.record_id(), 0);
+    EXPECT_EQ(inventory.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
+    EXPECT_FALSE(inventory.credentials_unlocked());
     EXPECT_EQ(window.server_name(), QStringLiteral("web"));
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
 }

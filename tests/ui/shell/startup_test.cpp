@@ -99,8 +99,8 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(shown->environments.front(), QStringLiteral("Production"));
     EXPECT_EQ(shown->readiness, QStringLiteral("Add a project or resource scope"));
     EXPECT_EQ(shown->readiness_action, 1);
-    for (const char* handler : {"copy_secret", "open_url", "navigate", "create_backup", "open_demo",
-                                "reset_demo", "exit_demo", "open_documentation_link", "copy_text"})
+    for (const char* handler : {"open_url", "navigate", "create_backup", "open_demo", "reset_demo",
+                                "exit_demo", "open_documentation_link", "copy_text"})
         EXPECT_TRUE(shown->handlers.contains(QString::fromLatin1(handler))) << handler;
 }
 

@@ -39,18 +39,5 @@ TEST(StatusLine, ReportFailureLeavesTheLineAloneOnSuccess) {
     EXPECT_TRUE(window.status_is_error());
 }
 
-TEST(StatusLine, ClearingCredentialsForgetsTextsAndFlags) {
-    ui::AppWindowState window{nullptr};
-    window.set_account_user_name("admin");
-    window.set_account_secret("s3cret");
-    window.set_credentials_unlocked(true);
-    window.set_remove_saved_account(true);
-    clear_revealed_credentials(window);
-    EXPECT_EQ(window.account_user_name(), QString());
-    EXPECT_EQ(window.account_secret(), QString());
-    EXPECT_FALSE(window.credentials_unlocked());
-    EXPECT_FALSE(window.remove_saved_account());
-}
-
 } // namespace
 } // namespace norva::shell

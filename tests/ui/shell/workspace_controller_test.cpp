@@ -100,10 +100,6 @@ TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     const NavigationCase& c = GetParam();
     window.set_fit_columns_on_open(c.fit_servers);
     window.set_server_grid_scroll_x(-40);
-    window.set_inventory_search("db");
-    window.set_inventory_server_filter(12);
-    window.set_account_secret("hunter2");
-    window.set_credentials_unlocked(true);
     window.set_status_text("Could not save");
     window.set_status_is_error(true);
 
@@ -113,13 +109,8 @@ TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     EXPECT_EQ(calls, c.calls);
     // The Servers page's entry action fits the columns and scrolls back to the left edge.
     EXPECT_EQ(window.server_grid_scroll_x(), c.page == 0 && c.fit_servers ? 0 : -40);
-    EXPECT_EQ(window.account_secret(), QString());
-    EXPECT_FALSE(window.credentials_unlocked());
     EXPECT_EQ(window.status_text(), QString());
     EXPECT_TRUE(window.status_is_error()) << "only the text is cleared";
-    const bool inventory = c.page == 4 || c.page == 5;
-    EXPECT_EQ(window.inventory_search(), inventory ? QString() : QStringLiteral("db"));
-    EXPECT_EQ(window.inventory_server_filter(), inventory ? 0 : 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Navigate,

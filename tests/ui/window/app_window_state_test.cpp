@@ -1,3 +1,4 @@
+#include "areas/inventory_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
@@ -63,13 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                    [](auto& w) { w.set_status_choice_labels(w.status_choice_labels()); },
                    [](auto& w) { w.set_status_choice_labels({QStringLiteral("Active")}); },
                    SIGNAL(status_choice_labels_changed())},
-        ChangeCase{"record, one field", [](auto& w) { w.set_inventory_record(InventoryRecord{}); },
+        ChangeCase{"record, one field",
+                   [](auto& w) { w.set_server_responsibility(ResponsibilityRecord{}); },
                    [](auto& w) {
-                       InventoryRecord record;
-                       record.pending_confirmation = true;
-                       w.set_inventory_record(record);
+                       ResponsibilityRecord record;
+                       record.mark_checked = true;
+                       w.set_server_responsibility(record);
                    },
-                   SIGNAL(inventory_record_changed())}),
+                   SIGNAL(server_responsibility_changed())}),
     [](const testing::TestParamInfo<ChangeCase>& param_info) {
         std::string name = param_info.param.name;
         for (char& c : name)
@@ -86,17 +88,18 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_TRUE(window.show_cell_tooltips());
     EXPECT_EQ(window.backup_retention(), 7);
     EXPECT_EQ(window.edit_cell_column_index(), -1);
-    EXPECT_EQ(window.service_sort(), -1);
     EXPECT_EQ(window.work_sort(), -1);
     EXPECT_EQ(window.server_table_width(), 816);
     EXPECT_EQ(window.connections_canvas_height(), 400);
-    EXPECT_EQ(window.inventory_server_filter_label(), QStringLiteral("All servers"));
     EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
     EXPECT_EQ(window.status_choice_labels(),
               (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
     EXPECT_EQ(window.work_kind(), QStringLiteral("change"));
     EXPECT_TRUE(window.work_table_view());
     EXPECT_EQ(window.server_rows()->count(), 0);
+    const InventoryAreaDouble inventory{nullptr};
+    EXPECT_EQ(inventory.service_sort(), -1);
+    EXPECT_EQ(inventory.inventory_server_filter_label(), QStringLiteral("All servers"));
 }
 
 TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
@@ -104,16 +107,15 @@ TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
     constexpr qint64 big = 5'000'000'123;
     AppWindowState window{nullptr};
     window.set_editing_server_id(big);
-    InventoryRecord record;
-    record.id = big;
-    window.set_inventory_record(record);
     SiteRow site;
     site.name = QStringLiteral("wiki");
     site.id = big;
     SitesAreaDouble sites{nullptr};
     sites.set_site_rows({site});
     EXPECT_EQ(window.editing_server_id(), big);
-    EXPECT_EQ(window.inventory_record().id, big);
+    InventoryAreaDouble inventory{nullptr};
+    inventory.set_record_id(big);
+    EXPECT_EQ(inventory.record_id(), big);
     EXPECT_EQ(sites.site_rows()->data(sites.site_rows()->index(0), Qt::UserRole + 6).toLongLong(),
               big);
 
@@ -318,44 +320,6 @@ TEST_F(AppearancePopup, AFailedApplyKeepsThePreviewPending) {
     EXPECT_TRUE(window.appearance_status_is_error());
     EXPECT_EQ(window.appearance_status(), QStringLiteral("database operation failed"));
     EXPECT_TRUE(window.appearance_preview_pending());
-}
-
-// ---------------------------------------------------------------- credential timer
-
-class CredentialTimer : public testing::Test {
-  protected:
-    void SetUp() override { window.set_timer_factory(timers); }
-    test::ManualTimers timers;
-    AppWindowState window{nullptr};
-};
-
-TEST_F(CredentialTimer, ClearsTheUnlockAfterThirtySecondsAndStops) {
-    window.set_credentials_unlocked(true);
-    timers.advance(29'999ms);
-    EXPECT_TRUE(window.credentials_unlocked());
-    timers.advance(1ms);
-    EXPECT_FALSE(window.credentials_unlocked());
-    EXPECT_FALSE(window.credential_timer_running());
-}
-
-TEST_F(CredentialTimer, WritingTrueAgainDoesNotRestartThePeriod) {
-    window.set_credentials_unlocked(true);
-    timers.advance(20s);
-    window.set_credentials_unlocked(true);
-    timers.advance(10s);
-    EXPECT_FALSE(window.credentials_unlocked());
-}
-
-TEST_F(CredentialTimer, ANewUnlockStartsAFreshPeriod) {
-    window.set_credentials_unlocked(true);
-    timers.advance(20s);
-    window.set_credentials_unlocked(false);
-    EXPECT_FALSE(window.credential_timer_running());
-    window.set_credentials_unlocked(true);
-    timers.advance(20s);
-    EXPECT_TRUE(window.credentials_unlocked());
-    timers.advance(10s);
-    EXPECT_FALSE(window.credentials_unlocked());
 }
 
 } // namespace

@@ -5,14 +5,14 @@ import Norva
 // A service's protected access account: the unlock button and the remove choice
 // while one is stored, the user name and secret fields (masked unless "Show
 // account fields" is ticked) with their copy buttons. The fields edit the
-// window's account form; the save decides from it what happens to the stored
+// Inventory area's account form; the save decides from it what happens to the stored
 // account. Without credential storage everything but the remove choice is off.
 ColumnLayout {
     id: section
 
-    readonly property bool storage: App.credential_storage_available
-    readonly property bool has_saved_account: App.inventory_record.has_credentials
-    readonly property int echo: App.credentials_unlocked ? TextInput.Normal : TextInput.Password
+    readonly property bool storage: Inventory.credential_storage_available
+    readonly property bool has_saved_account: Inventory.record_has_credentials
+    readonly property int echo: Inventory.credentials_unlocked ? TextInput.Normal : TextInput.Password
 
     spacing: 8
 
@@ -25,6 +25,8 @@ ColumnLayout {
         property string accessible_name
         property string button_name
         property string button_text
+        required property bool storage
+        required property int echo
         signal edited(string text)
         signal copy_requested()
         spacing: 8
@@ -34,8 +36,8 @@ ColumnLayout {
             placeholderText: account_row.placeholder
             text: account_row.value
             onTextEdited: account_row.edited(text)
-            enabled: section.storage // qmllint disable unqualified
-            echoMode: section.echo // qmllint disable unqualified
+            enabled: account_row.storage
+            echoMode: account_row.echo
             Layout.fillHeight: true
             Accessible.name: account_row.accessible_name
         }
@@ -44,7 +46,7 @@ ColumnLayout {
             text: account_row.button_text
             flat: true
             fit_to_label: true
-            enabled: section.storage // qmllint disable unqualified
+            enabled: account_row.storage
             Layout.fillHeight: true
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
@@ -75,37 +77,47 @@ ColumnLayout {
     }
     AccountRow {
         objectName: "user_row"
+        storage: section.storage
+        echo: section.echo
         field_name: "user_field"
         placeholder: "Username"
-        value: App.account_user_name
+        value: Inventory.account_user_name
         accessible_name: "Service username"
         button_name: "copy_user_button"
         button_text: "Copy user"
-        onEdited: text => App.account_user_name = text
-        onCopy_requested: App.invoke_copy_secret(false)
+        onEdited: text => Inventory.account_user_name = text
+        onCopy_requested: Inventory.copy_account_text(false)
     }
     AccountRow {
         objectName: "secret_row"
+        storage: section.storage
+        echo: section.echo
         field_name: "secret_field"
         placeholder: "Password"
-        value: App.account_secret
+        value: Inventory.account_secret
         accessible_name: "Service password"
         button_name: "copy_secret_button"
         button_text: "Copy password"
-        onEdited: text => App.account_secret = text
-        onCopy_requested: App.invoke_copy_secret(true)
+        onEdited: text => Inventory.account_secret = text
+        onCopy_requested: Inventory.copy_account_text(true)
     }
-    EditorCheckBox {
+    AppCheckBox {
         objectName: "show_fields_box"
         text: "Show account fields"
         enabled: section.storage
-        value: App.credentials_unlocked
-        onToggled_to: checked => App.credentials_unlocked = checked
+        checked: Inventory.credentials_unlocked
+        onToggled: Inventory.credentials_unlocked = checked
     }
+    // The next save removes the stored account, whatever the fields hold.
+    // Usable even without credential storage.
     EditorBlock {
         objectName: "remove_block"
         active: section.has_saved_account
-        sourceComponent: RemoveSavedAccountToggle {}
+        sourceComponent: AppCheckBox {
+            text: "Remove saved account on save"
+            checked: Inventory.remove_saved_account
+            onToggled: Inventory.remove_saved_account = checked
+        }
     }
     EditorNote {
         objectName: "closing_note"

@@ -7,7 +7,7 @@ import Norva
 Item {
     id: action
 
-    readonly property string protocol: App.inventory_record.protocol
+    readonly property string protocol: Inventory.record_protocol
 
     AppButton {
         objectName: "connection_button"
@@ -18,7 +18,7 @@ Item {
         text: action.protocol === "SSH" ? "Copy SSH command"
             : action.protocol === "HTTP" || action.protocol === "HTTPS" ? "Open in browser"
             : "Copy connection address"
-        enabled: !App.inventory_record.pending_confirmation && !App.show_hidden_inventory
-        onClicked: App.invoke_open_service()
+        enabled: !Inventory.record_pending_confirmation && !Inventory.show_hidden_inventory
+        onClicked: Inventory.open_service()
     }
 }

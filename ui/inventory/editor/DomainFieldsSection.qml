@@ -14,16 +14,16 @@ ColumnLayout {
         EditorTextField {
             objectName: "parent_field"
             placeholderText: "example.com (optional)"
-            text: App.inventory_record.parent
-            onTextEdited: App.inventory_record.parent = text
+            text: Inventory.record_parent
+            onTextEdited: Inventory.record_parent = text
             Layout.preferredWidth: 1
             Accessible.name: "Parent domain"
         }
         EditorTextField {
             objectName: "registrar_field"
             placeholderText: "Registrar"
-            text: App.inventory_record.registrar
-            onTextEdited: App.inventory_record.registrar = text
+            text: Inventory.record_registrar
+            onTextEdited: Inventory.record_registrar = text
             Layout.preferredWidth: 1
             Accessible.name: "Domain registrar"
         }
@@ -36,16 +36,16 @@ ColumnLayout {
         EditorTextField {
             objectName: "registered_field"
             placeholderText: "2026-01-01"
-            text: App.inventory_record.registered
-            onTextEdited: App.inventory_record.registered = text
+            text: Inventory.record_registered
+            onTextEdited: Inventory.record_registered = text
             Layout.preferredWidth: 1
             Accessible.name: "Registration date YYYY-MM-DD"
         }
         EditorTextField {
             objectName: "expires_field"
             placeholderText: "2027-01-01"
-            text: App.inventory_record.expires
-            onTextEdited: App.inventory_record.expires = text
+            text: Inventory.record_expires
+            onTextEdited: Inventory.record_expires = text
             Layout.preferredWidth: 1
             Accessible.name: "Expiry date YYYY-MM-DD"
         }
@@ -55,8 +55,8 @@ ColumnLayout {
     EditorTextField {
         objectName: "cdn_field"
         placeholderText: "Cloudflare proxied; zone/account reference"
-        text: App.inventory_record.cdn
-        onTextEdited: App.inventory_record.cdn = text
+        text: Inventory.record_cdn
+        onTextEdited: Inventory.record_cdn = text
         Accessible.name: "CDN or proxy"
     }
 
@@ -64,8 +64,8 @@ ColumnLayout {
     EditorTextField {
         objectName: "dns_field"
         placeholderText: "CNAME or public address (not the origin)"
-        text: App.inventory_record.address
-        onTextEdited: App.inventory_record.address = text
+        text: Inventory.record_address
+        onTextEdited: Inventory.record_address = text
         Accessible.name: "Access address or DNS target"
     }
 }

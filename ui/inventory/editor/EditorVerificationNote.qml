@@ -4,7 +4,7 @@ import Norva
 
 // When a stored record was last verified, as the store keeps the date.
 Text {
-    readonly property string verified_at: App.inventory_record.verified_at
+    readonly property string verified_at: Inventory.record_verified_at
 
     text: verified_at === "" ? "Not yet verified" : "Last verified " + verified_at
     textFormat: Text.PlainText

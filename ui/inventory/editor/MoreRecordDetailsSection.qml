@@ -14,19 +14,19 @@ ColumnLayout {
     EditorTextField {
         objectName: "business_field"
         placeholderText: "Customer platform"
-        text: App.inventory_record.business
-        onTextEdited: App.inventory_record.business = text
+        text: Inventory.record_business
+        onTextEdited: Inventory.record_business = text
         Accessible.name: "Business or system"
     }
 
     EditorBlock {
         objectName: "transport_block"
-        active: App.inventory_record.kind === 0
+        active: Inventory.record_kind === 0
         sourceComponent: TransportAddressSection {}
     }
     EditorBlock {
         objectName: "domain_block"
-        active: App.inventory_record.kind === 1
+        active: Inventory.record_kind === 1
         sourceComponent: DomainFieldsSection {}
     }
 
@@ -34,8 +34,8 @@ ColumnLayout {
     EditorTextField {
         objectName: "tags_field"
         placeholderText: "production, orders, critical"
-        text: App.inventory_record.tags
-        onTextEdited: App.inventory_record.tags = text
+        text: Inventory.record_tags
+        onTextEdited: Inventory.record_tags = text
         Accessible.name: "Tags separated by commas"
     }
 
@@ -55,9 +55,9 @@ ColumnLayout {
         }
         TextArea {
             objectName: "notes_field"
-            text: App.inventory_record.notes
+            text: Inventory.record_notes
             wrapMode: TextEdit.Wrap
-            onTextChanged: if (text !== App.inventory_record.notes) App.inventory_record.notes = text
+            onTextChanged: if (text !== Inventory.record_notes) Inventory.record_notes = text
             Accessible.name: "Notes"
         }
     }

@@ -15,8 +15,8 @@ ColumnLayout {
         EditorTextField {
             objectName: "port_field"
             placeholderText: "5432"
-            text: App.inventory_record.ports
-            onTextEdited: App.inventory_record.ports = text
+            text: Inventory.record_ports
+            onTextEdited: Inventory.record_ports = text
             Accessible.name: "Service ports"
         }
         AppButton {
@@ -27,7 +27,7 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
-            onClicked: App.invoke_copy_text(App.inventory_record.ports, "Port")
+            onClicked: App.invoke_copy_text(Inventory.record_ports, "Port")
         }
     }
     HintText {
@@ -39,8 +39,8 @@ ColumnLayout {
     EditorTextField {
         objectName: "protocol_field"
         placeholderText: "SSH, MySQL, PostgreSQL, HTTPS"
-        text: App.inventory_record.protocol
-        onTextEdited: App.inventory_record.protocol = text
+        text: Inventory.record_protocol
+        onTextEdited: Inventory.record_protocol = text
         Accessible.name: "Service protocol"
     }
 }

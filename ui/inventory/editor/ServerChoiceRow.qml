@@ -3,14 +3,15 @@ import QtQuick.Layouts
 import Norva
 
 // One server of the editor's picker: a framed check box with the server's
-// label. Switching it writes `selected` into its own row of
-// `inventory_host_choices` and nothing else; the save applies the choice.
+// label. Switching it chooses or leaves that server in the Inventory area's
+// picker and nothing else; the save applies the choice.
 Rectangle {
     id: row
 
-    required property int index
     required property string label
     required property bool selected
+    // The row's server; `id` cannot be a property's name.
+    required property var model
 
     Layout.fillWidth: true
     Layout.preferredHeight: 56
@@ -24,14 +25,14 @@ Rectangle {
                            : AppTheme.pick("#aebfb1", "#aebfb1", "#aebfb1", "#52645b", "#65798e")
     Accessible.ignored: true
 
-    EditorCheckBox {
+    AppCheckBox {
         objectName: "server_check"
         x: 10
         y: 4
         width: row.width - 20
         height: 48
         text: row.label
-        value: row.selected
-        onToggled_to: checked => App.inventory_host_choices.set(row.index, { selected: checked })
+        checked: row.selected
+        onToggled: Inventory.choose_host(row.model.id, checked)
     }
 }

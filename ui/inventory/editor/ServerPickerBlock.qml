@@ -10,7 +10,7 @@ ColumnLayout {
     id: block
 
     property bool service: true
-    readonly property int server_count: App.inventory_host_choices.count
+    readonly property int server_count: Inventory.inventory_host_choices.count
     // 76 for the note alone; then 64 a row plus 8, up to three and a half rows.
     readonly property real list_height: server_count === 0 ? 76 : server_count < 4 ? 64 * server_count + 8 : 224
 
@@ -56,7 +56,7 @@ ColumnLayout {
                 width: list.availableWidth - 8
                 spacing: 8
                 Repeater {
-                    model: App.inventory_host_choices
+                    model: Inventory.inventory_host_choices
                     ServerChoiceRow {}
                 }
                 EditorBlock {

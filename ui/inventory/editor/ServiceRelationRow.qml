@@ -44,6 +44,6 @@ ColumnLayout {
         Layout.minimumHeight: 28
         Layout.preferredHeight: 36
         // Nothing may run after the callback: the refresh it starts replaces this row.
-        onClicked: App.invoke_remove_service_relation(row.model.id)
+        onClicked: Inventory.remove_service_relation(row.model.id)
     }
 }

@@ -28,24 +28,24 @@ ColumnLayout {
         palette.highlightedText: AppTheme.text_color
         objectName: "relation_kind_choice"
         model: section.kind_choices
-        currentIndex: App.relation_kind_index
-        onActivated: index => App.relation_kind_index = index
+        currentIndex: Inventory.relation_kind_index
+        onActivated: index => Inventory.relation_kind_index = index
         Layout.fillWidth: true
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
         palette.highlightedText: AppTheme.text_color
         objectName: "relation_target_choice"
-        model: App.inventory_text_choices
-        currentIndex: App.relation_target_index
-        onActivated: index => App.relation_target_index = index
+        model: Inventory.relation_target_labels
+        currentIndex: Inventory.relation_target_index
+        onActivated: index => Inventory.relation_target_index = index
         Layout.fillWidth: true
     }
     EditorTextField {
         objectName: "relation_notes_field"
         placeholderText: "Relation notes"
-        text: App.relation_notes
-        onTextEdited: App.relation_notes = text
+        text: Inventory.relation_notes
+        onTextEdited: Inventory.relation_notes = text
         Accessible.name: "Service relation notes"
     }
     AppButton {
@@ -53,13 +53,13 @@ ColumnLayout {
         text: "Add / update relation"
         flat: true
         fit_to_label: true
-        enabled: App.inventory_text_choices.length > 0
+        enabled: Inventory.relation_target_labels.length > 0
         Layout.minimumHeight: 28
         Layout.preferredHeight: 36
-        onClicked: App.invoke_add_service_relation()
+        onClicked: Inventory.add_service_relation()
     }
     Repeater {
-        model: App.inventory_detail_rows_b
+        model: Inventory.inventory_relation_rows
         ServiceRelationRow {}
     }
 }

@@ -11,7 +11,7 @@ ColumnLayout {
     spacing: 8
 
     readonly property var transport_choices: ["Unspecified", "TCP", "UDP"]
-    readonly property string transport: App.inventory_record.transport
+    readonly property string transport: Inventory.record_transport
 
     RecordFieldCaption { objectName: "transport_caption"; text: "TRANSPORT"; Layout.fillWidth: true }
     ComboBox {
@@ -22,7 +22,7 @@ ColumnLayout {
         // Exactly "TCP" or "UDP"; anything else shows "Unspecified" and stays
         // as stored until an entry is picked.
         currentIndex: section.transport === "TCP" ? 1 : section.transport === "UDP" ? 2 : 0
-        onActivated: index => App.inventory_record.transport = textAt(index)
+        onActivated: index => Inventory.record_transport = textAt(index)
         Layout.fillWidth: true
         Accessible.name: "Service transport"
     }
@@ -31,8 +31,8 @@ ColumnLayout {
     EditorTextField {
         objectName: "version_field"
         placeholderText: "16.4"
-        text: App.inventory_record.version
-        onTextEdited: App.inventory_record.version = text
+        text: Inventory.record_version
+        onTextEdited: Inventory.record_version = text
         Accessible.name: "Service version"
     }
 
@@ -43,8 +43,8 @@ ColumnLayout {
         EditorTextField {
             objectName: "address_field"
             placeholderText: "orders-db.example.net"
-            text: App.inventory_record.address
-            onTextEdited: App.inventory_record.address = text
+            text: Inventory.record_address
+            onTextEdited: Inventory.record_address = text
             Accessible.name: "Access address or DNS target"
         }
         AppButton {
@@ -55,13 +55,13 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
-            onClicked: App.invoke_copy_text(App.inventory_record.address, "Access address")
+            onClicked: App.invoke_copy_text(Inventory.record_address, "Access address")
         }
     }
 
     EditorBlock {
         objectName: "connection_block"
-        active: App.inventory_record.id !== 0 // qmllint disable type
+        active: Inventory.record_id !== 0 // qmllint disable type
         Layout.minimumHeight: item ? 28 : 0
         Layout.preferredHeight: item ? 36 : 0
         sourceComponent: ConnectionActionButton {}

@@ -5,6 +5,6 @@ AppButton {
     text: "Unlock saved account (30 sec)"
     flat: true
     fit_to_label: true
-    enabled: App.credential_storage_available
-    onClicked: App.invoke_unlock_credentials()
+    enabled: Inventory.credential_storage_available
+    onClicked: Inventory.unlock_credentials()
 }

@@ -3,7 +3,9 @@
 #include "base/json_records.hpp"
 #include "db/store.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/inventory_controller.hpp"
 #include "inventory/service_relations.hpp"
+#include "record_shown.hpp"
 #include "servers/servers.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
@@ -79,10 +81,13 @@ class InventoryShell : public testing::Test {
 
     QStringList first_cells() const {
         QStringList names;
-        for (const ui::GridRow& row : window.inventory_rows_list())
+        for (const ui::GridRow& row : inventory.inventory_rows_list())
             names.append(row.cells.value(0));
         return names;
     }
+
+    /// The page rebuilt as after a keystroke that leaves the search as it is.
+    void refresh_page() { inventory.inventory_search_changed(inventory.inventory_search()); }
 
     void expect_no_error() const {
         EXPECT_FALSE(window.status_is_error()) << window.status_text().toStdString();
@@ -93,6 +98,7 @@ class InventoryShell : public testing::Test {
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
     shell::Shell shell{window, workspace, platform.services()};
+    shell::InventoryController& inventory = shell.inventory();
 };
 
 } // namespace norva::test

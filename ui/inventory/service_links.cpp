@@ -1,4 +1,4 @@
-#include "shell/service_links.hpp"
+#include "inventory/service_links.hpp"
 
 namespace norva::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/credential_lock.hpp"
+#include "inventory/credential_lock.hpp"
 
 #include <utility>
 

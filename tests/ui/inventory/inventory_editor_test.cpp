@@ -1,7 +1,10 @@
 #include "db/store.hpp"
 #include "inventory/inventory.hpp"
+#include "inventory/inventory_controller.hpp"
+#include "inventory/inventory_editor.hpp"
+#include "inventory/inventory_models.hpp"
 #include "inventory/service_relations.hpp"
-#include "shell/inventory_editor_controller.hpp"
+#include "record_shown.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
 #include "support/fake_credential_protector.hpp"
@@ -59,10 +62,8 @@ class RecordEditorShell : public testing::Test {
     }
 
     void new_record(int kind, const QString& name) {
-        ui::InventoryRecord record;
-        record.name = name;
-        record.kind = kind;
-        window.set_inventory_record(record);
+        shell::show_blank_record(inventory, kind);
+        inventory.set_record_name(name);
     }
 
     static ui::ResponsibilityRecord responsibility(const QString& owner, const QString& reviewer,
@@ -75,11 +76,11 @@ class RecordEditorShell : public testing::Test {
     }
 
     void type_account(const QString& user, const QString& secret) {
-        window.set_account_user_name(user);
-        window.set_account_secret(secret);
+        inventory.set_account_user_name(user);
+        inventory.set_account_secret(secret);
     }
 
-    void save() { window.invoke_save_inventory_entry(); }
+    void save() { inventory.save_inventory_entry(); }
 
     std::optional<InventoryEntry> stored(std::int64_t id) {
         auto entries = list_inventory(workspace.store());
@@ -112,6 +113,7 @@ class RecordEditorShell : public testing::Test {
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
     shell::Shell shell{window, workspace, platform.services()};
+    shell::InventoryController& inventory = shell.inventory();
 };
 
 TEST_F(RecordEditorShell, SavesANewServiceWithItsHostsAccountAndResponsibility) {
@@ -119,23 +121,23 @@ TEST_F(RecordEditorShell, SavesANewServiceWithItsHostsAccountAndResponsibility) 
     add_server("web-02", "10.0.0.2");
     const std::int64_t db_server = add_server("db-01", "10.0.0.3");
     new_record(0, QStringLiteral("Orders DB"));
-    window.set_inventory_host_choices({{.label = "web-01", .id = web, .selected = true},
-                                       {.label = "web-02", .id = web + 1, .selected = false},
-                                       {.label = "db-01", .id = db_server, .selected = true}});
-    window.set_inventory_responsibility(responsibility(QStringLiteral("Ana"), {}, false));
+    inventory.set_inventory_host_choices({{.label = "web-01", .id = web, .selected = true},
+                                          {.label = "web-02", .id = web + 1, .selected = false},
+                                          {.label = "db-01", .id = db_server, .selected = true}});
+    inventory.set_inventory_responsibility(responsibility(QStringLiteral("Ana"), {}, false));
     type_account(QStringLiteral("orders"), QStringLiteral("s3cr\"et\\"));
 
     save();
 
     EXPECT_EQ(window.status_text(), kSaved);
     EXPECT_FALSE(window.status_is_error());
-    const ui::InventoryRecord reopened = window.inventory_record();
+    const RecordShown reopened = record_shown(inventory);
     ASSERT_NE(reopened.id, 0);
     EXPECT_EQ(reopened.name, QStringLiteral("Orders DB"));
     EXPECT_TRUE(reopened.has_credentials);
-    EXPECT_EQ(window.inventory_responsibility().owner, QStringLiteral("Ana"));
-    EXPECT_EQ(window.account_user_name(), QString());
-    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_EQ(inventory.inventory_responsibility().owner, QStringLiteral("Ana"));
+    EXPECT_EQ(inventory.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
 
     const auto entry = stored(reopened.id);
     ASSERT_TRUE(entry);
@@ -169,13 +171,13 @@ TEST_F(RecordEditorShell, SavingConfirmsAPendingService) {
                          "'$.pending_confirmation', json('true')) WHERE id = ?1",
                          id));
     open(id);
-    ASSERT_TRUE(window.inventory_record().pending_confirmation);
+    ASSERT_TRUE(record_shown(inventory).pending_confirmation);
 
     save();
 
     EXPECT_EQ(window.status_text(), kSaved);
     EXPECT_FALSE(stored(id)->details.pending_confirmation);
-    EXPECT_FALSE(window.inventory_record().pending_confirmation);
+    EXPECT_FALSE(record_shown(inventory).pending_confirmation);
 }
 
 /// What the account form holds at save time, and what the stored account is afterwards.
@@ -204,7 +206,7 @@ TEST_P(AccountFormOnSave, DecidesTheStoredAccount) {
         store_account(id, QStringLiteral("old-user"), QStringLiteral("old-secret"));
     open(id);
     type_account(c.user, c.secret);
-    window.set_remove_saved_account(c.remove);
+    inventory.set_remove_saved_account(c.remove);
 
     save();
 
@@ -212,8 +214,8 @@ TEST_P(AccountFormOnSave, DecidesTheStoredAccount) {
     EXPECT_EQ(stored_account(id).user_name, c.stored_user);
     if (c.status != kSaved) {
         // A refusal keeps everything typed, for the user to correct.
-        EXPECT_EQ(window.account_user_name(), c.user);
-        EXPECT_EQ(window.account_secret(), c.secret);
+        EXPECT_EQ(inventory.account_user_name(), c.user);
+        EXPECT_EQ(inventory.account_secret(), c.secret);
     }
 }
 
@@ -244,31 +246,27 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecordEditorShell, TurningTheRecordIntoADomainEmptiesTheAccountForm) {
     new_record(0, QStringLiteral("api"));
     type_account(QStringLiteral("user"), QStringLiteral("secret"));
-    window.set_remove_saved_account(true);
-    window.set_credentials_unlocked(true);
+    inventory.set_remove_saved_account(true);
+    inventory.set_credentials_unlocked(true);
 
-    ui::InventoryRecord record = window.inventory_record();
-    record.name = QStringLiteral("api.example.com");
-    window.set_inventory_record(record);
-    EXPECT_EQ(window.account_secret(), QStringLiteral("secret")) << "edits of a service keep it";
+    inventory.set_record_name(QStringLiteral("api.example.com"));
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("secret")) << "edits of a service keep it";
 
-    record.kind = 1;
-    window.set_inventory_record(record);
-    EXPECT_EQ(window.account_user_name(), QString());
-    EXPECT_EQ(window.account_secret(), QString());
-    EXPECT_FALSE(window.remove_saved_account());
-    EXPECT_FALSE(window.credentials_unlocked());
+    inventory.set_record_kind(1);
+    EXPECT_EQ(inventory.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
+    EXPECT_FALSE(inventory.remove_saved_account());
+    EXPECT_FALSE(inventory.credentials_unlocked());
 }
 
 TEST_F(RecordEditorShell, AFailedReopenAfterTheSaveIsReportedInsteadOfSuccess) {
     new_record(1, QStringLiteral("example.org"));
-    shell.inventory_editor().set_hooks(
-        {.refresh_page = [] { return Status{}; },
-         .open_entry = [](std::int64_t) -> Status { return fail(invalid("reopen failed")); }});
+    // The save writes no relation, the opening after it reads them.
+    ASSERT_TRUE(db().exec("ALTER TABLE operational_relations RENAME TO moved_relations"));
 
     save();
 
-    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: reopen failed"));
+    EXPECT_NE(window.status_text(), kSaved);
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 1) << "the save itself stands";
 }
@@ -278,16 +276,18 @@ TEST_F(RecordEditorShell, ARefusedSaveStoresNothing) {
     save();
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), 0);
-    EXPECT_EQ(window.inventory_record().name, QStringLiteral("not a host name"));
+    EXPECT_EQ(record_shown(inventory).name, QStringLiteral("not a host name"));
 }
 
 TEST_F(RecordEditorShell, ALeftoverCheckerNameBlocksNoSave) {
     new_record(1, QStringLiteral("example.org"));
-    window.set_inventory_responsibility(responsibility({}, QString(161, QLatin1Char('c')), false));
+    inventory.set_inventory_responsibility(
+        responsibility({}, QString(161, QLatin1Char('c')), false));
     save();
     EXPECT_EQ(window.status_text(), kSaved);
 
-    window.set_inventory_responsibility(responsibility({}, QString(161, QLatin1Char('c')), true));
+    inventory.set_inventory_responsibility(
+        responsibility({}, QString(161, QLatin1Char('c')), true));
     save();
     EXPECT_EQ(window.status_text(),
               QStringLiteral("Import data is invalid: Checked by must be single-line text of at "
@@ -303,23 +303,23 @@ class UnlockedAccount : public RecordEditorShell {
         store_account(m_id, QStringLiteral("saved-user"), QStringLiteral("saved-secret"));
         open(m_id);
     }
-    void unlock() { window.invoke_unlock_credentials(); }
+    void unlock() { inventory.unlock_credentials(); }
     std::int64_t m_id = 0;
 };
 
 TEST_F(UnlockedAccount, UnlockFillsTheFormForThirtySeconds) {
     unlock();
     EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
-    EXPECT_EQ(window.account_user_name(), QStringLiteral("saved-user"));
-    EXPECT_EQ(window.account_secret(), QStringLiteral("saved-secret"));
-    window.set_credentials_unlocked(true);
+    EXPECT_EQ(inventory.account_user_name(), QStringLiteral("saved-user"));
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("saved-secret"));
+    inventory.set_credentials_unlocked(true);
 
     platform.timers.advance(29999ms);
-    EXPECT_EQ(window.account_secret(), QStringLiteral("saved-secret"));
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("saved-secret"));
     platform.timers.advance(1ms);
-    EXPECT_EQ(window.account_user_name(), QString());
-    EXPECT_EQ(window.account_secret(), QString());
-    EXPECT_FALSE(window.credentials_unlocked());
+    EXPECT_EQ(inventory.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
+    EXPECT_FALSE(inventory.credentials_unlocked());
 }
 
 TEST_F(UnlockedAccount, ASecondUnlockStartsTheThirtySecondsAfresh) {
@@ -327,9 +327,9 @@ TEST_F(UnlockedAccount, ASecondUnlockStartsTheThirtySecondsAfresh) {
     platform.timers.advance(20s);
     unlock();
     platform.timers.advance(20s);
-    EXPECT_EQ(window.account_secret(), QStringLiteral("saved-secret"));
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("saved-secret"));
     platform.timers.advance(10s);
-    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
 }
 
 TEST_F(UnlockedAccount, TheRelockKeepsWhatWasTypedSinceAndTheRemoveChoice) {
@@ -351,18 +351,18 @@ TEST_F(UnlockedAccount, TheRelockKeepsWhatWasTypedSinceAndTheRemoveChoice) {
         SCOPED_TRACE(c.name);
         unlock();
         if (!c.user.isNull())
-            window.set_account_user_name(c.user);
+            inventory.set_account_user_name(c.user);
         if (!c.secret.isNull())
-            window.set_account_secret(c.secret);
-        window.set_remove_saved_account(c.remove);
+            inventory.set_account_secret(c.secret);
+        inventory.set_remove_saved_account(c.remove);
 
         platform.timers.advance(30s);
 
-        EXPECT_EQ(window.account_user_name(), c.user_after);
-        EXPECT_EQ(window.account_secret(), c.secret_after);
-        EXPECT_EQ(window.remove_saved_account(), c.remove);
+        EXPECT_EQ(inventory.account_user_name(), c.user_after);
+        EXPECT_EQ(inventory.account_secret(), c.secret_after);
+        EXPECT_EQ(inventory.remove_saved_account(), c.remove);
         type_account({}, {});
-        window.set_remove_saved_account(false);
+        inventory.set_remove_saved_account(false);
     }
 }
 
@@ -377,7 +377,7 @@ TEST_F(UnlockedAccount, AReplacementTypedAfterTheUnlockIsSavedAfterTheRelock) {
 
 TEST_F(UnlockedAccount, ARemovalChosenAfterTheUnlockIsAppliedAfterTheRelock) {
     unlock();
-    window.set_remove_saved_account(true);
+    inventory.set_remove_saved_account(true);
     platform.timers.advance(30s);
     save();
     EXPECT_EQ(window.status_text(), kSaved);
@@ -391,7 +391,7 @@ TEST_F(UnlockedAccount, AFailedUnlockChangesNothing) {
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: ") +
                                         QString::fromUtf8(FakeCredentialProtector::kLockedText));
-    EXPECT_EQ(window.account_secret(), QStringLiteral("typed-secret"));
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("typed-secret"));
     EXPECT_EQ(platform.timers.pending(), 0u);
 }
 
@@ -400,7 +400,7 @@ TEST_F(UnlockedAccount, AnEntryWithoutAccountUnlocksToEmptyFields) {
     open(other);
     unlock();
     EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
-    EXPECT_EQ(window.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_user_name(), QString());
 }
 
 // Relations of the open service.
@@ -417,24 +417,23 @@ class ServiceRelationsForm : public RecordEditorShell {
     QStringList lines() const {
         QStringList out;
         for (const ui::InventoryDetailRow& row :
-             window.inventory_detail_rows_b()->rows<ui::InventoryDetailRow>())
+             inventory.inventory_relation_rows()->rows<ui::InventoryDetailRow>())
             out.append(row.title + QStringLiteral(" | ") + row.detail);
         return out;
     }
 
-    /// Choose `target` among the offered targets and add with the kind and notes.
+    /// Choose `target` among the offered targets (by its label, its name) and add with the
+    /// kind and notes.
     void add(std::int64_t target, int kind, const QString& notes) {
-        const QList<ui::InventoryChoice> targets =
-            window.relation_target_choices()->rows<ui::InventoryChoice>();
-        int index = -1;
-        for (int i = 0; i < targets.size(); ++i)
-            if (targets[i].id == target)
-                index = i;
+        const std::optional<InventoryEntry> entry = stored(target);
+        ASSERT_TRUE(entry.has_value());
+        const int index = static_cast<int>(inventory.relation_target_labels().indexOf(
+            QString::fromStdString(entry->details.name)));
         ASSERT_GE(index, 0);
-        window.set_relation_target_index(index);
-        window.set_relation_kind_index(kind);
-        window.set_relation_notes(notes);
-        window.invoke_add_service_relation();
+        inventory.set_relation_target_index(index);
+        inventory.set_relation_kind_index(kind);
+        inventory.set_relation_notes(notes);
+        inventory.add_service_relation();
     }
 
     std::int64_t links() {
@@ -446,13 +445,13 @@ class ServiceRelationsForm : public RecordEditorShell {
 };
 
 TEST_F(ServiceRelationsForm, AddListsTheRelationAndEmptiesOnlyTheNotes) {
-    EXPECT_EQ(window.inventory_text_choices(), (QStringList{"db", "cache"}));
+    EXPECT_EQ(inventory.relation_target_labels(), (QStringList{"db", "cache"}));
     add(m_db, 0, QStringLiteral("reads orders"));
 
     EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | reads orders"}));
-    EXPECT_EQ(window.relation_notes(), QString());
-    EXPECT_EQ(window.relation_kind_index(), 0);
-    EXPECT_EQ(window.relation_target_index(), 0);
+    EXPECT_EQ(inventory.relation_notes(), QString());
+    EXPECT_EQ(inventory.relation_kind_index(), 0);
+    EXPECT_EQ(inventory.relation_target_index(), 0);
     EXPECT_EQ(window.status_text(), QString()) << "a success writes no status";
     EXPECT_EQ(links(), 1);
 
@@ -465,8 +464,8 @@ TEST_F(ServiceRelationsForm, ARelationStoredFromTheOtherServiceIsListedAndRemova
     open(m_web);
     EXPECT_EQ(lines(), (QStringList{"db \u2192 replicates to \u2192 web | nightly"}));
 
-    window.invoke_remove_service_relation(
-        window.inventory_detail_rows_b()->row<ui::InventoryDetailRow>(0).id);
+    inventory.remove_service_relation(
+        inventory.inventory_relation_rows()->row<ui::InventoryDetailRow>(0).id);
     EXPECT_EQ(lines(), QStringList());
     EXPECT_EQ(links(), 0);
 }
@@ -475,9 +474,9 @@ TEST_F(ServiceRelationsForm, RemovingARelationRemovesTheLinkItsAddingMade) {
     add(m_db, 2, QString());
     add(m_cache, 3, QString());
     ASSERT_EQ(links(), 2);
-    const qint64 first = window.inventory_detail_rows_b()->row<ui::InventoryDetailRow>(0).id;
+    const qint64 first = inventory.inventory_relation_rows()->row<ui::InventoryDetailRow>(0).id;
 
-    window.invoke_remove_service_relation(first);
+    inventory.remove_service_relation(first);
 
     EXPECT_EQ(lines(), (QStringList{"web \u2192 balances to \u2192 cache | "}));
     EXPECT_EQ(count("SELECT count(*) FROM resource_links WHERE relation_type = 'fails_over_to'"),
@@ -488,7 +487,7 @@ TEST_F(ServiceRelationsForm, RemovingARelationRemovesTheLinkItsAddingMade) {
 TEST_F(ServiceRelationsForm, RemovingARelationOfOtherServicesDeletesNothing) {
     ASSERT_TRUE(add_service_relation(workspace.store(), m_db, m_cache, 0, ""));
     const std::int64_t foreign = db().last_insert_rowid();
-    window.invoke_remove_service_relation(foreign);
+    inventory.remove_service_relation(foreign);
     EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 1);
     EXPECT_FALSE(window.status_is_error());
 }
@@ -502,35 +501,37 @@ TEST_F(ServiceRelationsForm, NotesOfAtMost2048CharactersAreAccepted) {
     EXPECT_EQ(window.status_text(),
               QStringLiteral("Import data is invalid: Choose another service and keep relation "
                              "notes to at most 2048 characters"));
-    EXPECT_EQ(window.relation_notes().size(), 2049) << "a refusal keeps the notes";
+    EXPECT_EQ(inventory.relation_notes().size(), 2049) << "a refusal keeps the notes";
     EXPECT_EQ(lines().size(), 1);
 }
 
 TEST_F(ServiceRelationsForm, TheTargetIndexIsCheckedAgainstTheTargets) {
-    window.set_relation_target_index(2);
-    window.invoke_add_service_relation();
+    inventory.set_relation_target_index(2);
+    inventory.add_service_relation();
     EXPECT_EQ(window.status_text(), QStringLiteral("Add another service first"));
     EXPECT_TRUE(window.status_is_error());
 
-    window.set_relation_target_index(-1);
-    window.invoke_add_service_relation();
+    inventory.set_relation_target_index(-1);
+    inventory.add_service_relation();
     EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | "}));
 }
 
 TEST_F(ServiceRelationsForm, AFailedRefreshAfterAChangeIsShown) {
-    shell.inventory_editor().set_hooks(
-        {.refresh_page = []() -> Status { return fail(invalid("refresh failed")); },
-         .open_entry = [](std::int64_t) { return Status{}; }});
-    const QString failed = QStringLiteral("Import data is invalid: refresh failed");
+    // Responsibility data the page cannot read: every rebuild after a change fails on it.
+    ASSERT_TRUE(db().exec("INSERT INTO asset_context (resource_type, resource_id, data) VALUES "
+                          "('service', " +
+                          std::to_string(m_cache) + ", '{\"unknown\":1}')"));
 
     add(m_db, 0, QStringLiteral("n"));
-    EXPECT_EQ(window.status_text(), failed);
+    EXPECT_TRUE(window.status_is_error());
+    const QString failed = window.status_text();
+    EXPECT_FALSE(failed.isEmpty());
     EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 1);
 
     window.set_status_text(QString());
-    window.invoke_remove_service_relation(db().query_int("SELECT max(id) FROM "
-                                                         "operational_relations")
-                                              .value());
+    inventory.remove_service_relation(db().query_int("SELECT max(id) FROM "
+                                                     "operational_relations")
+                                          .value());
     EXPECT_EQ(window.status_text(), failed);
     EXPECT_EQ(count("SELECT count(*) FROM operational_relations"), 0);
 }

@@ -1,4 +1,4 @@
-#include "shell/inventory_controller.hpp"
+#include "inventory/inventory_controller.hpp"
 
 #include "inventory_test_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -25,17 +25,19 @@ class InventoryPageActions : public InventoryShell {};
 TEST_F(InventoryPageActions, EachPageListsItsKindWithABlankRecordOfThatKind) {
     add_entry(0, service("billing"));
     add_entry(1, domain("example.org"));
-    window.set_inventory_search("bill");
+    inventory.set_inventory_search("bill");
+    inventory.set_inventory_server_filter(12);
 
     window.invoke_navigate(kServicesPage);
     EXPECT_EQ(first_cells(), QStringList{"billing"});
-    EXPECT_EQ(window.inventory_record().kind, 0);
-    EXPECT_EQ(window.inventory_record().id, 0);
-    EXPECT_EQ(window.inventory_search(), QString()) << "each page starts with no search";
+    EXPECT_EQ(record_shown(inventory).kind, 0);
+    EXPECT_EQ(record_shown(inventory).id, 0);
+    EXPECT_EQ(inventory.inventory_search(), QString()) << "each page starts with no search";
+    EXPECT_EQ(inventory.inventory_server_filter(), 0) << "and over every server";
 
     window.invoke_navigate(kDomainsPage);
     EXPECT_EQ(first_cells(), QStringList{"example.org"});
-    EXPECT_EQ(window.inventory_record().kind, 1);
+    EXPECT_EQ(record_shown(inventory).kind, 1);
     expect_no_error();
 }
 
@@ -47,25 +49,25 @@ TEST_F(InventoryPageActions, OpeningAnEntryFillsThePanelWithItsHostsAndRelations
     ASSERT_TRUE(add_service_relation(workspace.store(), api, cache, 0, "hot path"));
     window.invoke_navigate(kServicesPage);
 
-    window.invoke_open_inventory_entry(api);
+    inventory.open_inventory_entry(api);
     expect_no_error();
-    EXPECT_EQ(window.inventory_record().id, api);
-    EXPECT_EQ(window.inventory_record().name, QStringLiteral("api"));
+    EXPECT_EQ(record_shown(inventory).id, api);
+    EXPECT_EQ(record_shown(inventory).name, QStringLiteral("api"));
     QStringList linked;
-    for (const ui::InventoryChoice& choice : window.inventory_host_choices_list())
+    for (const ui::InventoryChoice& choice : inventory.inventory_host_choices_list())
         if (choice.selected)
             linked.append(choice.label);
     EXPECT_EQ(linked, QStringList{"db-1 (10.0.0.9)"});
-    ASSERT_EQ(window.inventory_detail_rows_b_list().size(), 1);
-    EXPECT_EQ(window.inventory_detail_rows_b_list()[0].title,
+    ASSERT_EQ(inventory.inventory_relation_rows_list().size(), 1);
+    EXPECT_EQ(inventory.inventory_relation_rows_list()[0].title,
               QStringLiteral("api \u2192 depends on \u2192 cache"));
-    EXPECT_EQ(window.inventory_detail_rows_b_list()[0].detail, QStringLiteral("hot path"));
-    EXPECT_EQ(window.inventory_responsibility().verification, QStringLiteral("Not checked"));
+    EXPECT_EQ(inventory.inventory_relation_rows_list()[0].detail, QStringLiteral("hot path"));
+    EXPECT_EQ(inventory.inventory_responsibility().verification, QStringLiteral("Not checked"));
 }
 
-// A failed opening never mixes two entries: whatever fails, the entry shown before stays
-// whole, while the account it revealed is forgotten all the same.
-TEST_F(InventoryPageActions, AFailedOpeningLeavesThePreviousEntryWhole) {
+// A failed opening never mixes two entries: whatever fails, everything shown before stays as
+// it was, the account typed or revealed and the relation form included.
+TEST_F(InventoryPageActions, AFailedOpeningChangesNothing) {
     struct Case {
         std::string name;
         std::function<std::int64_t(InventoryShell&, std::int64_t)> target;
@@ -82,6 +84,13 @@ TEST_F(InventoryPageActions, AFailedOpeningLeavesThePreviousEntryWhole) {
              return other;
          },
          ""},
+        // Last: the relations stay unreadable.
+        {"unreadable relations",
+         [](InventoryShell& t, std::int64_t other) {
+             t.run_sql("ALTER TABLE operational_relations RENAME TO moved_relations");
+             return other;
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,23 +98,30 @@ TEST_F(InventoryPageActions, AFailedOpeningLeavesThePreviousEntryWhole) {
         window.set_status_is_error(false);
         const std::int64_t shown = add_entry(0, service("shown-" + c.name));
         const std::int64_t other = add_entry(0, service("other-" + c.name));
-        window.invoke_open_inventory_entry(shown);
+        ASSERT_TRUE(add_service_relation(workspace.store(), shown, other, 0, "link"));
+        window.invoke_navigate(kServicesPage);
+        inventory.set_inventory_panel_open(true);
+        inventory.open_inventory_entry(shown);
         expect_no_error();
-        const ui::InventoryRecord before = window.inventory_record();
-        const ui::ResponsibilityRecord responsibility = window.inventory_responsibility();
-        window.set_account_user_name("admin");
-        window.set_account_secret("hunter2");
+        inventory.set_account_user_name("admin");
+        inventory.set_account_secret("hunter2");
+        inventory.set_credentials_unlocked(true);
+        inventory.set_relation_target_index(1);
+        inventory.set_relation_kind_index(2);
+        inventory.set_relation_notes("typed");
+        const QVariantMap before = area_state(inventory);
+        ASSERT_EQ(before.value("inventory_relation_rows").toList().size(), 1);
 
-        window.invoke_open_inventory_entry(c.target(*this, other));
+        const std::int64_t target = c.target(*this, other);
+        EXPECT_FALSE(inventory.open_record(kServicesPage, target));
+        EXPECT_EQ(area_state(inventory), before) << "open_record";
+        inventory.open_inventory_entry(target);
         EXPECT_TRUE(window.status_is_error());
         if (!c.message.empty()) {
             EXPECT_TRUE(window.status_text().contains(QString::fromStdString(c.message)))
                 << window.status_text().toStdString();
         }
-        EXPECT_EQ(window.inventory_record(), before);
-        EXPECT_EQ(window.inventory_responsibility(), responsibility);
-        EXPECT_EQ(window.account_user_name(), QString());
-        EXPECT_EQ(window.account_secret(), QString());
+        EXPECT_EQ(area_state(inventory), before) << "open_inventory_entry";
     }
 }
 
@@ -113,13 +129,13 @@ TEST_F(InventoryPageActions, ARelationReadFailureEmptiesTheRelationRows) {
     const std::int64_t api = add_entry(0, service("api"));
     const std::int64_t cache = add_entry(0, service("cache"));
     ASSERT_TRUE(add_service_relation(workspace.store(), api, cache, 1, ""));
-    window.invoke_open_inventory_entry(api);
-    ASSERT_EQ(window.inventory_detail_rows_b_list().size(), 1);
+    inventory.open_inventory_entry(api);
+    ASSERT_EQ(inventory.inventory_relation_rows_list().size(), 1);
 
     run_sql("ALTER TABLE operational_relations RENAME TO moved_relations");
-    window.invoke_inventory_refresh();
+    refresh_page();
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_TRUE(window.inventory_detail_rows_b_list().isEmpty())
+    EXPECT_TRUE(inventory.inventory_relation_rows_list().isEmpty())
         << "no relation stays under an entry it may not belong to";
 }
 
@@ -130,11 +146,11 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
     const std::int64_t api = add_entry(0, service("api"), {host});
     const std::int64_t cache = add_entry(0, service("cache"));
     window.invoke_navigate(kServicesPage);
-    window.invoke_open_inventory_entry(api);
+    inventory.open_inventory_entry(api);
     ASSERT_EQ(first_cells(), (QStringList{"cache", "api"}));
 
     const auto hosting_cell = [this](std::int64_t id) {
-        for (const ui::GridRow& row : window.inventory_rows_list())
+        for (const ui::GridRow& row : inventory.inventory_rows_list())
             if (row.id == id)
                 return row.cells.value(1);
         return QString();
@@ -171,7 +187,7 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.write);
         c.change();
-        window.invoke_inventory_refresh();
+        refresh_page();
         expect_no_error();
         c.check();
     }
@@ -179,24 +195,24 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
     // The open entry's relations and its record are read again too.
     const std::int64_t queue = add_entry(0, service("queue"));
     ASSERT_TRUE(add_service_relation(workspace.store(), api, queue, 0, "jobs"));
-    window.invoke_inventory_refresh();
-    ASSERT_EQ(window.inventory_detail_rows_b_list().size(), 1);
-    EXPECT_EQ(window.inventory_detail_rows_b_list()[0].detail, QStringLiteral("jobs"));
-    window.invoke_open_inventory_entry(api);
-    EXPECT_EQ(window.inventory_record().name, QStringLiteral("api-renamed"));
-    EXPECT_TRUE(window.inventory_text_choices().contains("queue"))
+    refresh_page();
+    ASSERT_EQ(inventory.inventory_relation_rows_list().size(), 1);
+    EXPECT_EQ(inventory.inventory_relation_rows_list()[0].detail, QStringLiteral("jobs"));
+    inventory.open_inventory_entry(api);
+    EXPECT_EQ(record_shown(inventory).name, QStringLiteral("api-renamed"));
+    EXPECT_TRUE(inventory.relation_target_labels().contains("queue"))
         << "a new entry can be chosen as a relation target";
 }
 
 TEST_F(InventoryPageActions, ASwitchOfWorkspaceListsTheOtherStore) {
     const std::int64_t mine = add_entry(0, service("billing"));
     window.invoke_navigate(kServicesPage);
-    window.invoke_open_inventory_entry(mine);
+    inventory.open_inventory_entry(mine);
     ASSERT_EQ(first_cells(), QStringList{"billing"});
 
     window.invoke_open_demo();
     EXPECT_EQ(first_cells(), QStringList{}) << "this shell's demo holds no services";
-    EXPECT_EQ(window.inventory_record().id, 0) << "the open entry was the other store's";
+    EXPECT_EQ(record_shown(inventory).id, 0) << "the open entry was the other store's";
     window.invoke_exit_demo();
     EXPECT_EQ(first_cells(), QStringList{"billing"});
     expect_no_error();
@@ -209,11 +225,11 @@ TEST_F(InventoryPageActions, ASwitchOfWorkspaceListsTheOtherStore) {
                   .value_or(0),
               mine);
     ASSERT_TRUE(workspace.open_demo(std::move(other)));
-    window.invoke_inventory_refresh();
+    refresh_page();
     EXPECT_EQ(first_cells(), QStringList{"elsewhere"});
-    window.invoke_open_inventory_entry(mine);
-    EXPECT_EQ(window.inventory_record().name, QStringLiteral("elsewhere"));
-    EXPECT_EQ(window.inventory_text_choices(), QStringList{}) << "no other entry to relate to";
+    inventory.open_inventory_entry(mine);
+    EXPECT_EQ(record_shown(inventory).name, QStringLiteral("elsewhere"));
+    EXPECT_EQ(inventory.relation_target_labels(), QStringList{}) << "no other entry to relate to";
     ASSERT_TRUE(workspace.exit_demo());
 }
 
@@ -221,73 +237,94 @@ TEST_F(InventoryPageActions, SortingKeepsOneKeyPerTableAndIgnoresKeysPastTheColu
     add_entry(0, service("b", "8080"));
     add_entry(0, service("a", "443"));
     add_entry(0, service("c", "22"));
+    add_entry(1, domain("y.org"));
+    add_entry(1, domain("x.org"));
     window.invoke_navigate(kServicesPage);
 
     struct Case {
         const char* name;
-        int table;
+        int page;
         int key;
         int service_sort;
         int domain_sort;
         QStringList rows;
     };
     const std::vector<Case> cases = {
-        {"services by port ascending", 1, 4, 4, -1, {"c", "a", "b"}},
-        {"services by name descending", 1, 1, 1, -1, {"c", "b", "a"}},
-        {"a key past the seventh column", 1, 14, 1, -1, {"c", "b", "a"}},
-        {"a negative key", 1, -1, 1, -1, {"c", "b", "a"}},
-        {"the domains key leaves the services shown", 2, 0, 1, 0, {"c", "b", "a"}},
-        {"another page's table", 3, 2, 1, 0, {"c", "b", "a"}},
+        {"services by port ascending", kServicesPage, 4, 4, -1, {"c", "a", "b"}},
+        {"services by name descending", kServicesPage, 1, 1, -1, {"c", "b", "a"}},
+        {"a key past the seventh column", kServicesPage, 14, 1, -1, {"c", "b", "a"}},
+        {"a negative key", kServicesPage, -1, 1, -1, {"c", "b", "a"}},
+        {"domains by name ascending", kDomainsPage, 0, 1, 0, {"x.org", "y.org"}},
+        {"the services keep their key", kServicesPage, -1, 1, 0, {"c", "b", "a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.invoke_sort_column(c.table, c.key);
-        EXPECT_EQ(window.service_sort(), c.service_sort);
-        EXPECT_EQ(window.domain_sort(), c.domain_sort);
+        if (inventory.record_kind() != (c.page == kDomainsPage ? 1 : 0))
+            window.invoke_navigate(c.page);
+        inventory.sort_inventory(c.key);
+        EXPECT_EQ(inventory.service_sort(), c.service_sort);
+        EXPECT_EQ(inventory.domain_sort(), c.domain_sort);
         EXPECT_EQ(first_cells(), c.rows);
     }
+}
+
+// The sort orders the rows shown (equal cells by id) and a later keystroke lists by the key
+// kept, in the same order.
+TEST_F(InventoryPageActions, SortingOrdersTheRowsShownAndTheKeyStays) {
+    add_entry(0, service("b", "443"));
+    add_entry(0, service("a", "22"));
+    add_entry(0, service("c", "443"));
+    window.invoke_navigate(kServicesPage);
+    inventory.sort_inventory(0);
+    ASSERT_EQ(first_cells(), (QStringList{"a", "b", "c"}));
+    inventory.sort_inventory(5);
+    EXPECT_EQ(first_cells(), (QStringList{"b", "c", "a"})) << "ports descending, then by id";
+    inventory.inventory_search_changed(QStringLiteral("443"));
+    EXPECT_EQ(inventory.service_sort(), 5);
+    EXPECT_EQ(first_cells(), (QStringList{"b", "c"}));
+    expect_no_error();
 }
 
 TEST_F(InventoryPageActions, AnUnlockLastsThirtySecondsAfterTheLatestOne) {
     const std::int64_t db =
         add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "s3cret"});
-    window.invoke_open_inventory_entry(db);
-    window.invoke_unlock_credentials();
-    EXPECT_EQ(window.account_user_name(), QStringLiteral("admin"));
-    EXPECT_EQ(window.account_secret(), QStringLiteral("s3cret"));
+    inventory.open_inventory_entry(db);
+    inventory.unlock_credentials();
+    EXPECT_EQ(inventory.account_user_name(), QStringLiteral("admin"));
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("s3cret"));
     EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
-    window.set_credentials_unlocked(true);
+    inventory.set_credentials_unlocked(true);
 
     platform.timers.advance(20s);
-    window.invoke_unlock_credentials();
+    inventory.unlock_credentials();
     platform.timers.advance(29'999ms);
-    EXPECT_EQ(window.account_secret(), QStringLiteral("s3cret")) << "30 s after the second";
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("s3cret")) << "30 s after the second";
     platform.timers.advance(1ms);
-    EXPECT_EQ(window.account_user_name(), QString());
-    EXPECT_EQ(window.account_secret(), QString());
-    EXPECT_FALSE(window.credentials_unlocked());
+    EXPECT_EQ(inventory.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
+    EXPECT_FALSE(inventory.credentials_unlocked());
 }
 
 TEST_F(InventoryPageActions, AFailedUnlockChangesNothingAndStartsNoTimer) {
     const std::int64_t db =
         add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "pw"});
-    window.invoke_open_inventory_entry(db);
-    window.set_account_user_name("typed");
+    inventory.open_inventory_entry(db);
+    inventory.set_account_user_name("typed");
     const std::size_t timers = platform.timers.pending();
     credentials.fake.fail_next = true;
 
-    window.invoke_unlock_credentials();
+    inventory.unlock_credentials();
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_EQ(window.account_user_name(), QStringLiteral("typed"));
+    EXPECT_EQ(inventory.account_user_name(), QStringLiteral("typed"));
     EXPECT_EQ(platform.timers.pending(), timers);
 }
 
 TEST_F(InventoryPageActions, AnEntryWithoutAnAccountUnlocksToEmptyTexts) {
     const std::int64_t web = add_entry(0, service("web"));
-    window.invoke_open_inventory_entry(web);
-    window.invoke_unlock_credentials();
+    inventory.open_inventory_entry(web);
+    inventory.unlock_credentials();
     EXPECT_EQ(window.status_text(), QStringLiteral("Credentials unlocked for 30 seconds"));
-    EXPECT_EQ(window.account_secret(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
 }
 
 // Entry A's unlocked account never stays for entry B, nor beside a closed panel.
@@ -298,30 +335,31 @@ TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesO
     };
     const std::vector<Case> cases = {
         {"panel closed",
-         [](InventoryShell& t, std::int64_t) { t.window.set_inventory_panel_open(false); }},
+         [](InventoryShell& t, std::int64_t) { t.inventory.set_inventory_panel_open(false); }},
+        {"another page", [](InventoryShell& t, std::int64_t) { t.window.invoke_navigate(0); }},
         {"new record",
-         [](InventoryShell& t, std::int64_t) { t.window.invoke_inventory_panel_reset(0); }},
+         [](InventoryShell& t, std::int64_t) { t.inventory.inventory_panel_reset(); }},
         {"navigation", [](InventoryShell& t, std::int64_t) { t.window.invoke_navigate(5); }},
-        {"another entry", [](InventoryShell& t,
-                             std::int64_t other) { t.window.invoke_open_inventory_entry(other); }},
+        {"another entry",
+         [](InventoryShell& t, std::int64_t other) { t.inventory.open_inventory_entry(other); }},
     };
     const std::int64_t a = add_entry(0, service("a"), {}, std::vector<std::string>{"root", "pw-a"});
     const std::int64_t b = add_entry(0, service("b"), {}, std::vector<std::string>{"root", "pw-b"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window.invoke_navigate(kServicesPage);
-        window.invoke_open_inventory_entry(a);
-        window.set_inventory_panel_open(true);
-        window.invoke_unlock_credentials();
-        window.set_credentials_unlocked(true);
-        window.set_remove_saved_account(true);
-        ASSERT_EQ(window.account_secret(), QStringLiteral("pw-a"));
+        inventory.open_inventory_entry(a);
+        inventory.set_inventory_panel_open(true);
+        inventory.unlock_credentials();
+        inventory.set_credentials_unlocked(true);
+        inventory.set_remove_saved_account(true);
+        ASSERT_EQ(inventory.account_secret(), QStringLiteral("pw-a"));
 
         c.action(*this, b);
-        EXPECT_EQ(window.account_user_name(), QString());
-        EXPECT_EQ(window.account_secret(), QString());
-        EXPECT_FALSE(window.credentials_unlocked());
-        EXPECT_FALSE(window.remove_saved_account());
+        EXPECT_EQ(inventory.account_user_name(), QString());
+        EXPECT_EQ(inventory.account_secret(), QString());
+        EXPECT_FALSE(inventory.credentials_unlocked());
+        EXPECT_FALSE(inventory.remove_saved_account());
     }
 }
 
@@ -329,16 +367,16 @@ TEST_F(InventoryPageActions, RestoringAHiddenEntryReturnsItToTheActiveList) {
     const std::int64_t old = add_entry(0, service("old"));
     ASSERT_TRUE(set_inventory_hidden(workspace.store(), old, true));
     window.invoke_navigate(kServicesPage);
-    window.set_show_hidden_inventory(true);
-    window.invoke_inventory_refresh();
+    inventory.set_show_hidden_inventory(true);
+    refresh_page();
     EXPECT_EQ(first_cells(), QStringList{"old"});
 
-    window.invoke_hide_inventory_entry(old, false);
+    inventory.hide_inventory_entry(old, false);
     expect_no_error();
     EXPECT_TRUE(first_cells().isEmpty()) << "it left the hidden list";
-    EXPECT_EQ(window.inventory_record().id, 0);
+    EXPECT_EQ(record_shown(inventory).id, 0);
 
-    window.invoke_hide_inventory_entry(12345, false);
+    inventory.hide_inventory_entry(12345, false);
     EXPECT_TRUE(window.status_text().contains(QStringLiteral("Inventory record no longer exists")));
 }
 
@@ -347,26 +385,24 @@ TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {
     add_entry(0, service("mail"));
     add_entry(1, domain("example.org"));
     window.invoke_navigate(kServicesPage);
-    window.set_inventory_search("bill");
+    inventory.inventory_search_changed("bill");
     TempDir dir;
 
-    window.invoke_export_inventory();
+    inventory.export_inventory(QString());
     EXPECT_EQ(window.status_text(), QString()) << "no file chosen: nothing happens";
 
     for (const QString& chosen :
          {QString::fromStdString((dir / "a.csv").string()),
           QUrl::fromLocalFile(QString::fromStdString((dir / "b.csv").string())).toString()}) {
         SCOPED_TRACE(chosen.toStdString());
-        window.set_inventory_export_path(chosen);
-        window.invoke_export_inventory();
+        inventory.export_inventory(chosen);
         EXPECT_EQ(window.status_text(), QStringLiteral("Exported 1 records without credentials"));
         expect_no_error();
     }
     EXPECT_NE(read_file(dir / "b.csv").find("billing"), std::string::npos);
     EXPECT_EQ(read_file(dir / "b.csv").find("mail"), std::string::npos);
 
-    window.set_inventory_export_path(QString::fromStdString((dir / "missing" / "c.csv").string()));
-    window.invoke_export_inventory();
+    inventory.export_inventory(QString::fromStdString((dir / "missing" / "c.csv").string()));
     EXPECT_TRUE(window.status_is_error());
 }
 
@@ -416,9 +452,9 @@ TEST_F(InventoryPageActions, ConnectingOpensWebServicesAndCopiesTheOthers) {
         window.set_status_text({});
         window.set_status_is_error(false);
         const std::int64_t id = add_entry(0, c.details);
-        window.invoke_open_inventory_entry(id);
+        inventory.open_inventory_entry(id);
 
-        window.invoke_open_service();
+        inventory.open_service();
         EXPECT_EQ(platform.browser.opened, c.opened);
         EXPECT_EQ(platform.clipboard.contents, c.copied);
         if (c.status.isEmpty()) {
@@ -429,9 +465,89 @@ TEST_F(InventoryPageActions, ConnectingOpensWebServicesAndCopiesTheOthers) {
         }
     }
 
-    window.invoke_inventory_panel_reset(0);
-    window.invoke_open_service();
+    inventory.inventory_panel_reset();
+    inventory.open_service();
     EXPECT_TRUE(window.status_text().contains(QStringLiteral("Save and select a service first")));
+}
+
+// A reference from another page opens the entry in its panel; one that cannot be opened
+// leaves the panel as the page's entry left it.
+TEST_F(InventoryPageActions, AReferenceOpensTheEntryInItsPanel) {
+    const std::int64_t zone = add_entry(1, domain("example.org"));
+    window.invoke_open_resource(QStringLiteral("domain"), zone);
+    EXPECT_EQ(window.current_page(), kDomainsPage);
+    EXPECT_EQ(inventory.record_id(), zone);
+    EXPECT_TRUE(inventory.inventory_panel_open());
+    expect_no_error();
+
+    inventory.set_inventory_panel_open(false);
+    window.invoke_open_resource(QStringLiteral("service"), 999);
+    EXPECT_EQ(window.current_page(), kServicesPage);
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(inventory.record_id(), 0);
+    EXPECT_FALSE(inventory.inventory_panel_open());
+}
+
+TEST_F(InventoryPageActions, CopyingTheAccountPicksTheSecretOrTheUserName) {
+    inventory.set_account_user_name("admin");
+    inventory.set_account_secret("hunter2");
+    inventory.copy_account_text(false);
+    EXPECT_EQ(platform.clipboard.contents, QStringLiteral("admin"));
+    inventory.copy_account_text(true);
+    EXPECT_EQ(platform.clipboard.contents, QStringLiteral("hunter2"));
+    EXPECT_EQ(platform.clipboard.secret_writes, 2);
+
+    inventory.set_account_secret(QString());
+    inventory.copy_account_text(true);
+    EXPECT_EQ(window.status_text(), QStringLiteral("Unlock or enter credentials first"));
+}
+
+// Shown in clear, the texts are hidden again 30 seconds after the latest showing; typed
+// texts stay in the form.
+class ShownInClear : public InventoryShell {};
+
+TEST_F(ShownInClear, ClearsTheShowingAfterThirtySecondsAndStops) {
+    inventory.set_account_user_name("typed");
+    inventory.set_credentials_unlocked(true);
+    platform.timers.advance(29'999ms);
+    EXPECT_TRUE(inventory.credentials_unlocked());
+    platform.timers.advance(1ms);
+    EXPECT_FALSE(inventory.credentials_unlocked());
+    EXPECT_FALSE(inventory.editor().relock_pending());
+    EXPECT_EQ(inventory.account_user_name(), QStringLiteral("typed"));
+}
+
+TEST_F(ShownInClear, WritingTrueAgainDoesNotRestartThePeriod) {
+    inventory.set_credentials_unlocked(true);
+    platform.timers.advance(20s);
+    inventory.set_credentials_unlocked(true);
+    platform.timers.advance(10s);
+    EXPECT_FALSE(inventory.credentials_unlocked());
+}
+
+TEST_F(ShownInClear, ANewShowingStartsAFreshPeriod) {
+    inventory.set_credentials_unlocked(true);
+    platform.timers.advance(20s);
+    inventory.set_credentials_unlocked(false);
+    inventory.set_credentials_unlocked(true);
+    platform.timers.advance(20s);
+    EXPECT_TRUE(inventory.credentials_unlocked());
+    platform.timers.advance(10s);
+    EXPECT_FALSE(inventory.credentials_unlocked());
+}
+
+// Forgetting the account (here by a new record) empties the texts and both flags.
+TEST_F(InventoryPageActions, ANewRecordForgetsTheAccountForm) {
+    inventory.set_account_user_name("admin");
+    inventory.set_account_secret("s3cret");
+    inventory.set_credentials_unlocked(true);
+    inventory.set_remove_saved_account(true);
+    inventory.inventory_panel_reset();
+    EXPECT_EQ(inventory.account_user_name(), QString());
+    EXPECT_EQ(inventory.account_secret(), QString());
+    EXPECT_FALSE(inventory.credentials_unlocked());
+    EXPECT_FALSE(inventory.remove_saved_account());
+    EXPECT_FALSE(inventory.editor().relock_pending());
 }
 
 TEST_F(InventoryPageActions, AServersServicesAreListedUnderItsName) {
@@ -442,7 +558,7 @@ TEST_F(InventoryPageActions, AServersServicesAreListedUnderItsName) {
     window.invoke_show_server_services(db);
     EXPECT_EQ(window.current_page(), kServicesPage);
     EXPECT_EQ(first_cells(), QStringList{"on db"});
-    EXPECT_EQ(window.inventory_server_filter_label(), QStringLiteral("db-1"));
+    EXPECT_EQ(inventory.inventory_server_filter_label(), QStringLiteral("db-1"));
 }
 
 // After the record editor's save the page reads only what the save wrote; what it then shows
@@ -452,23 +568,21 @@ TEST_F(InventoryPageActions, AServersServicesAreListedUnderItsName) {
 struct PageShown {
     QList<ui::GridRow> rows;
     QList<double> widths;
-    ui::InventoryRecord record;
+    RecordShown record;
     ui::ResponsibilityRecord responsibility;
     QList<ui::InventoryChoice> hosts;
     QList<ui::InventoryDetailRow> relations;
-    QList<ui::InventoryChoice> targets;
     QStringList target_labels;
 };
 
-PageShown page_shown(const ui::AppWindowState& window) {
-    return {window.inventory_rows_list(),
-            window.inventory_table_widths(),
-            window.inventory_record(),
-            window.inventory_responsibility(),
-            window.inventory_host_choices_list(),
-            window.inventory_detail_rows_b_list(),
-            window.relation_target_choices_list(),
-            window.inventory_text_choices()};
+PageShown page_shown(const ui::InventoryArea& inventory) {
+    return {inventory.inventory_rows_list(),
+            inventory.inventory_table_widths(),
+            record_shown(inventory),
+            inventory.inventory_responsibility(),
+            inventory.inventory_host_choices_list(),
+            inventory.inventory_relation_rows_list(),
+            inventory.relation_target_labels()};
 }
 
 void expect_same_page(const PageShown& shown, const PageShown& expected) {
@@ -478,7 +592,6 @@ void expect_same_page(const PageShown& shown, const PageShown& expected) {
     EXPECT_EQ(shown.responsibility, expected.responsibility);
     EXPECT_TRUE(shown.hosts == expected.hosts) << "server picker";
     EXPECT_TRUE(shown.relations == expected.relations) << "relation rows";
-    EXPECT_TRUE(shown.targets == expected.targets) << "relation targets";
     EXPECT_EQ(shown.target_labels, expected.target_labels);
 }
 
@@ -490,7 +603,7 @@ struct EditorSaveCase {
     QString search;
     /// The entry opened for editing; null for a new record of the page's kind.
     std::int64_t SavedFromTheEditor::*open;
-    std::function<void(ui::AppWindowState&)> edit;
+    std::function<void(shell::InventoryController&)> edit;
 };
 
 void PrintTo(const EditorSaveCase& c, std::ostream* out) {
@@ -514,12 +627,12 @@ class SavedFromTheEditor : public InventoryShell,
     }
 
     /// The page as `c` leaves it in `on`: its search applied, the entry open.
-    void show(ui::AppWindowState& on, const EditorSaveCase& c, std::int64_t id) {
+    static void show(ui::AppWindowState& on, shell::InventoryController& page,
+                     const EditorSaveCase& c, std::int64_t id) {
         on.invoke_navigate(c.page);
-        on.set_inventory_search(c.search);
-        on.invoke_inventory_refresh();
+        page.inventory_search_changed(c.search);
         if (id != 0)
-            on.invoke_open_inventory_entry(id);
+            page.open_inventory_entry(id);
     }
 
   public:
@@ -529,33 +642,32 @@ class SavedFromTheEditor : public InventoryShell,
     std::int64_t zone = 0;
 };
 
-void rename(ui::AppWindowState& window, const QString& name) {
-    ui::InventoryRecord record = window.inventory_record();
-    record.name = name;
-    window.set_inventory_record(record);
+void rename(shell::InventoryController& inventory, const QString& name) {
+    inventory.set_record_name(name);
 }
 
 TEST_P(SavedFromTheEditor, ThePageShowsWhatAFullReadingShows) {
     const EditorSaveCase& c = GetParam();
-    show(window, c, c.open ? this->*c.open : 0);
-    c.edit(window);
-    window.invoke_save_inventory_entry();
+    show(window, inventory, c, c.open ? this->*c.open : 0);
+    c.edit(inventory);
+    inventory.save_inventory_entry();
     ASSERT_EQ(window.status_text(), QStringLiteral("Inventory saved"));
     EXPECT_FALSE(window.status_is_error());
-    const std::int64_t saved = window.inventory_record().id;
+    const std::int64_t saved = record_shown(inventory).id;
     ASSERT_NE(saved, 0);
 
     // A second window over the same store has read nothing yet, so it reads everything.
     ui::AppWindowState reader{nullptr};
     shell::Shell reading_shell{reader, workspace, platform.services()};
-    show(reader, c, saved);
-    expect_same_page(page_shown(window), page_shown(reader));
+    show(reader, reading_shell.inventory(), c, saved);
+    expect_same_page(page_shown(inventory), page_shown(reading_shell.inventory()));
 
     // The other page lists from the same loaded inventory.
     const int other = c.page == kServicesPage ? kDomainsPage : kServicesPage;
     window.invoke_navigate(other);
     reader.invoke_navigate(other);
-    EXPECT_TRUE(window.inventory_rows_list() == reader.inventory_rows_list()) << "other page";
+    EXPECT_TRUE(inventory.inventory_rows_list() == reading_shell.inventory().inventory_rows_list())
+        << "other page";
     expect_no_error();
 }
 
@@ -563,28 +675,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SavedFromTheEditor,
     testing::Values(
         EditorSaveCase{"RenamedService", kServicesPage, "", &SavedFromTheEditor::api,
-                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("gateway")); }},
+                       [](shell::InventoryController& w) { rename(w, QStringLiteral("gateway")); }},
         EditorSaveCase{"RenamedOutOfTheSearch", kServicesPage, "api", &SavedFromTheEditor::api,
-                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("gateway")); }},
+                       [](shell::InventoryController& w) { rename(w, QStringLiteral("gateway")); }},
         EditorSaveCase{"RenamedRelationTarget", kServicesPage, "", &SavedFromTheEditor::cache,
-                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("memo")); }},
+                       [](shell::InventoryController& w) { rename(w, QStringLiteral("memo")); }},
         EditorSaveCase{"HostsSwapped", kServicesPage, "", &SavedFromTheEditor::api,
-                       [](ui::AppWindowState& w) {
-                           QList<ui::InventoryChoice> hosts = w.inventory_host_choices_list();
-                           for (ui::InventoryChoice& host : hosts)
-                               host.selected = !host.selected;
-                           w.set_inventory_host_choices(hosts);
+                       [](shell::InventoryController& w) {
+                           for (const ui::InventoryChoice& host : w.inventory_host_choices_list())
+                               w.choose_host(host.id, !host.selected);
                        }},
         // Nothing the table shows changes: it is left as it is, the panel is not.
         EditorSaveCase{"AccountOnly", kServicesPage, "", &SavedFromTheEditor::api,
-                       [](ui::AppWindowState& w) {
+                       [](shell::InventoryController& w) {
                            w.set_account_user_name(QStringLiteral("ops"));
                            w.set_account_secret(QStringLiteral("s3cret"));
                        }},
         EditorSaveCase{"NewService", kServicesPage, "", nullptr,
-                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("search")); }},
-        EditorSaveCase{"RenamedParentDomain", kDomainsPage, "", &SavedFromTheEditor::zone,
-                       [](ui::AppWindowState& w) { rename(w, QStringLiteral("example.net")); }}),
+                       [](shell::InventoryController& w) { rename(w, QStringLiteral("search")); }},
+        EditorSaveCase{
+            "RenamedParentDomain", kDomainsPage, "", &SavedFromTheEditor::zone,
+            [](shell::InventoryController& w) { rename(w, QStringLiteral("example.net")); }}),
     [](const testing::TestParamInfo<EditorSaveCase>& param) { return param.param.name; });
 
 } // namespace

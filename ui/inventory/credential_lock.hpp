@@ -13,8 +13,7 @@ inline constexpr std::chrono::milliseconds kUnlockedAccountLifetime{30000};
 
 /// The re-lock of an unlocked saved account: one single-shot timer shared by every unlock.
 /// Each `restart` gives the account 30 seconds from now; when they pass, `relock` runs once.
-/// Whoever owns the lock decides what re-locking forgets (the record panel and the record
-/// editor both clear the revealed and typed account texts).
+/// The record editor owns the one lock of the window and decides what re-locking forgets.
 class CredentialLock {
   public:
     CredentialLock(ui::TimerFactory& timers, std::function<void()> relock);

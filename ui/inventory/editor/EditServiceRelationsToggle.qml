@@ -1,6 +1,0 @@
-import Norva
-
-// Opens the relations section of a stored service.
-EditorCheckBox {
-    text: "Edit service relationships"
-}

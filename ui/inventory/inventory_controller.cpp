@@ -1,0 +1,349 @@
+#include "inventory/inventory_controller.hpp"
+
+#include "asset_context/asset_context.hpp"
+#include "export/inventory_export.hpp"
+#include "inventory/inventory.hpp"
+#include "inventory/inventory_labels.hpp"
+#include "inventory/inventory_models.hpp"
+#include "inventory/service_address.hpp"
+#include "inventory/service_links.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/responsibility_records.hpp"
+#include "shell/status_line.hpp"
+#include "tables/inventory_page.hpp"
+#include "tables/table_rows.hpp"
+#include "window/page.hpp"
+
+#include <QUrl>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace norva::shell {
+namespace {
+
+int kind_of_page(int page) {
+    return page == ui::Page::Domains ? 1 : 0;
+}
+
+/// A chosen file arrives as a local path or as a file URL.
+std::filesystem::path local_path_of(const QString& chosen) {
+    const QUrl url(chosen);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : chosen;
+    return std::filesystem::path(to_utf8(path));
+}
+
+} // namespace
+
+InventoryController::InventoryController(ui::AppWindowState& window, Workspace& workspace,
+                                         PlatformServices services, ClipboardController& clipboard,
+                                         QObject* parent)
+    : ui::InventoryArea(parent), m_window(window), m_workspace(workspace), m_services(services),
+      m_clipboard(clipboard), m_editor(*this, window, workspace, services.timers) {
+    // Accounts are sealed through the platform's protector, which every build has.
+    set_credential_storage_available(true);
+    // Whoever closes the panel, the account it revealed goes with it: it must not wait for
+    // the re-lock beside a closed panel, nor show up under the next entry.
+    connect(this, &ui::InventoryArea::inventory_panel_open_changed, this, [this] {
+        if (!inventory_panel_open())
+            m_editor.forget_account();
+    });
+    // Shown in clear, the texts are hidden again 30 seconds later.
+    connect(this, &ui::InventoryArea::credentials_unlocked_changed, this, [this] {
+        if (credentials_unlocked())
+            m_editor.shown_in_clear();
+    });
+    // Turning into a domain empties the account form, which a domain does not have.
+    connect(this, &ui::InventoryArea::record_kind_changed, this, [this] {
+        if (record_kind() != 0)
+            m_editor.forget_account();
+    });
+    // Leaving the page forgets the account shown on it.
+    connect(&window, &ui::AppWindowState::current_page_changed, this,
+            [this] { m_editor.forget_account(); });
+}
+
+InventoryPageInput InventoryController::page_input() const {
+    return InventoryPageInput{
+        .open_id = record_id(),
+        .tab_kind = record_kind() == 0 ? 0 : 1,
+        .search = to_utf8(inventory_search()),
+        .server_filter = inventory_server_filter(),
+        .show_hidden = show_hidden_inventory(),
+        .service_sort_key = service_sort(),
+        .domain_sort_key = domain_sort(),
+        .server_choices_filled = inventory_host_choices()->count() > 0,
+    };
+}
+
+Status InventoryController::refresh() {
+    const InventoryPageInput input = page_input();
+    if (Status loaded = m_cache.load(m_workspace.store(), input); !loaded) {
+        forget_loaded();
+        // The relation rows may belong to the entry shown before; they never stay under
+        // another one.
+        set_inventory_relation_rows({});
+        return loaded;
+    }
+    install_page(input);
+    return {};
+}
+
+void InventoryController::refresh_or_report() {
+    report_failure(m_window, refresh());
+}
+
+Status InventoryController::open_entry(std::int64_t id) {
+    Store& store = m_workspace.store();
+    InventoryPageInput input = page_input();
+    input.open_id = id;
+    input.server_choices_filled = false;
+    if (Status loaded = m_cache.load(store, input); !loaded) {
+        // What is shown stays; only the cache is read afresh next time.
+        forget_loaded();
+        return loaded;
+    }
+    const InventoryEntry* entry = find_open_inventory_entry(m_cache.data().entries, id);
+    if (!entry)
+        return fail(invalid("Inventory record no longer exists"));
+    NORVA_TRY(const AssetContextRecord context,
+              load_asset_context(store, inventory_resource_type(entry->kind), id));
+    input.tab_kind = entry->kind == 0 ? 0 : 1;
+
+    // Everything is read: from here the panel changes as a whole.
+    m_editor.forget_account();
+    set_relation_target_index(0);
+    set_relation_notes(QString());
+    set_inventory_host_choices({});
+    show_entry_record(*this, *entry);
+    set_inventory_responsibility(responsibility_record_from_context(context));
+    install_page(input);
+    return {};
+}
+
+void InventoryController::install_page(const InventoryPageInput& input) {
+    const InventoryPageData& data = m_cache.data();
+    install_inventory_panel(*this, build_inventory_panel(data, input));
+
+    const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
+    if (m_choices != choices) {
+        std::vector<InventoryChoice> targets =
+            inventory_choices_except_open(data.entries, input.open_id);
+        if (m_targets_shown != targets) {
+            install_relation_targets(*this, targets);
+            m_relation_targets = targets;
+        }
+        m_targets_shown = std::move(targets);
+        m_choices = choices;
+    }
+
+    ListingKey listing{.mark = *m_cache.mark(),
+                       .tab_kind = input.tab_kind,
+                       .search = input.search,
+                       .server_filter = input.server_filter,
+                       .show_hidden = input.show_hidden,
+                       .sort_key =
+                           input.tab_kind == 0 ? input.service_sort_key : input.domain_sort_key};
+    if (m_listed != listing) {
+        InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
+        if (!m_listing_shown || m_listing_shown->rows != built.rows ||
+            m_listing_shown->widths != built.widths)
+            install_inventory_listing(*this, built);
+        m_listing_shown = std::move(built);
+        m_listed = std::move(listing);
+    }
+}
+
+void InventoryController::forget_loaded() {
+    m_cache.clear();
+    m_listed.reset();
+    m_choices.reset();
+    m_listing_shown.reset();
+    m_targets_shown.reset();
+}
+
+Status InventoryController::blank_panel(int kind) {
+    m_editor.forget_account();
+    set_inventory_host_choices({});
+    set_inventory_responsibility({});
+    show_blank_record(*this, kind);
+    set_relation_notes(QString());
+    set_relation_target_index(0);
+    return refresh();
+}
+
+void InventoryController::show_server_services(std::int64_t server_id) {
+    set_inventory_server_filter(server_id);
+    report_failure(m_window, blank_panel(0));
+}
+
+void InventoryController::inventory_search_changed(const QString& text) {
+    set_inventory_search(text);
+    refresh_or_report();
+}
+
+void InventoryController::clear_inventory_server_filter() {
+    set_inventory_server_filter(0);
+    refresh_or_report();
+}
+
+void InventoryController::choose_hidden_inventory(bool show) {
+    set_show_hidden_inventory(show);
+    inventory_panel_reset();
+}
+
+void InventoryController::sort_inventory(int key) {
+    // A key past the seven columns would sort by a cell no row has.
+    if (key < 0 || key >= static_cast<int>(2 * kInventoryColumns))
+        return;
+    if (record_kind() == 0)
+        set_service_sort(key);
+    else
+        set_domain_sort(key);
+    if (!m_listing_shown)
+        return;
+    // The rows shown are this controller's own: sorted here, they need no store and no view.
+    m_listing_shown->rows = sort_rows(std::move(m_listing_shown->rows), key);
+    inventory_rows()->update_by_key(window_grid_rows(m_listing_shown->rows), &ui::GridRow::id);
+    // The next refresh builds the listing afresh and compares it with these rows.
+    m_listed.reset();
+}
+
+void InventoryController::inventory_panel_reset() {
+    report_failure(m_window, blank_panel(record_kind()));
+}
+
+void InventoryController::open_inventory_entry(qint64 id) {
+    report_failure(m_window, open_entry(id));
+}
+
+void InventoryController::hide_inventory_entry(qint64 id, bool hidden) {
+    if (Status changed = set_inventory_hidden(m_workspace.store(), id, hidden); !changed) {
+        show_status(m_window, changed.error());
+        return;
+    }
+    inventory_panel_reset();
+}
+
+void InventoryController::export_inventory(const QString& path) {
+    if (path.isEmpty())
+        return;
+    const InventoryExportFilter filter{
+        .kind = record_kind() == 0 ? 0 : 1,
+        .search = to_utf8(inventory_search()),
+        .server_id = inventory_server_filter(),
+        .show_hidden = show_hidden_inventory(),
+    };
+    Result<std::int64_t> written =
+        export_inventory_csv(m_workspace.store(), local_path_of(path), filter);
+    if (!written) {
+        show_status(m_window, written.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Exported %1 records without credentials").arg(*written));
+}
+
+void InventoryController::open_service() {
+    Result<ServiceAddress> address = service_connection_address(m_workspace.store(), record_id());
+    if (!address) {
+        show_status(m_window, address.error());
+        return;
+    }
+    if (!address->is_web_address) {
+        m_clipboard.copy_text(to_qstring(address->text), QStringLiteral("Service connection"));
+        return;
+    }
+    const std::optional<QUrl> url = service_browser_url(to_qstring(address->text));
+    if (!url) {
+        show_status(m_window, invalid("Use a server IP address or hostname without a URL, "
+                                      "username or password"));
+        return;
+    }
+    if (!m_services.browser.open(url->toString(QUrl::FullyEncoded)))
+        show_status(m_window, invalid("Could not open the service in your browser"));
+}
+
+void InventoryController::choose_host(qint64 id, bool selected) {
+    QList<ui::InventoryChoice> choices = inventory_host_choices_list();
+    const auto found = std::ranges::find(choices, id, &ui::InventoryChoice::id);
+    if (found == choices.end())
+        return;
+    found->selected = selected;
+    set_inventory_host_choices(choices);
+}
+
+void InventoryController::save_inventory_entry() {
+    const Result<InventoryEditor::Saved> saved = m_editor.save();
+    if (!saved) {
+        show_status(m_window, saved.error());
+        return;
+    }
+    // The loaded inventory is brought up to date for this save alone, so the opening that
+    // follows reads no more than the save wrote. Should that reading fail, the cache is empty
+    // and the opening reads everything.
+    if (saved->before && saved->after)
+        (void)m_cache.apply_save(m_workspace.store(), saved->id, *saved->before, *saved->after);
+    if (const Status opened = open_entry(saved->id); !opened) {
+        show_status(m_window, opened.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Inventory saved"));
+}
+
+void InventoryController::unlock_credentials() {
+    m_editor.unlock();
+}
+
+void InventoryController::copy_account_text(bool secret) {
+    m_clipboard.copy_secret(secret ? account_secret() : account_user_name());
+}
+
+void InventoryController::add_service_relation() {
+    // A negative index counts as 0.
+    const auto index = static_cast<std::size_t>(std::max(relation_target_index(), 0));
+    if (index >= m_relation_targets.size()) {
+        show_status(m_window, QStringLiteral("Add another service first"));
+        return;
+    }
+    if (const Status added = m_editor.add_relation(m_relation_targets[index].id); !added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    refresh_or_report();
+}
+
+void InventoryController::remove_service_relation(qint64 id) {
+    if (const Status removed = m_editor.remove_relation(id); !removed) {
+        show_status(m_window, removed.error());
+        return;
+    }
+    refresh_or_report();
+}
+
+void InventoryController::enter_page(int page) {
+    // The Services and Domains pages share one search and server filter, and each starts
+    // afresh.
+    set_inventory_search(QString());
+    set_inventory_server_filter(0);
+    report_failure(m_window, blank_panel(kind_of_page(page)));
+}
+
+Status InventoryController::open_record(int, std::int64_t id) {
+    NORVA_CHECK(open_entry(id));
+    set_inventory_panel_open(true);
+    return {};
+}
+
+void InventoryController::reset_panel(int page) {
+    report_failure(m_window, blank_panel(kind_of_page(page)));
+}
+
+void InventoryController::workspace_switched() {
+    // Nothing loaded from the other store stays, and its record means nothing here: the panel
+    // starts blank, of its kind, over every server's entries.
+    forget_loaded();
+    set_inventory_server_filter(0);
+    (void)blank_panel(record_kind());
+}
+
+} // namespace norva::shell

@@ -1,0 +1,158 @@
+#include "inventory/inventory_editor.hpp"
+
+#include "inventory/access_account.hpp"
+#include "inventory/inventory_models.hpp"
+#include "inventory/service_relations.hpp"
+#include "platform/credential_protection.hpp"
+#include "platform/secret_bytes.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/responsibility_records.hpp"
+#include "shell/status_line.hpp"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+/// A text's UTF-8 bytes in a buffer that wipes itself; the conversion's own copy is wiped too.
+platform::SecretBytes secret_utf8(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    platform::SecretBytes secret(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size()));
+    platform::wipe(std::span<char>(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    return secret;
+}
+
+QByteArray digest_of(const QString& text) {
+    const platform::SecretBytes bytes = secret_utf8(text);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(bytes.view().data(), static_cast<qsizetype>(bytes.size())));
+    return hash.result();
+}
+
+std::vector<std::int64_t> chosen_host_ids(const ui::InventoryArea& area) {
+    std::vector<std::int64_t> ids;
+    for (const ui::InventoryChoice& choice : area.inventory_host_choices_list())
+        if (choice.selected)
+            ids.push_back(choice.id);
+    return ids;
+}
+
+} // namespace
+
+Result<CredentialChange> credential_change_from_form(bool remove, const QString& user_name,
+                                                     const QString& secret) {
+    if (remove)
+        return ClearCredentials{};
+    if (user_name.isEmpty() && secret.isEmpty())
+        return KeepCredentials{};
+    if (user_name.isEmpty() || secret.isEmpty())
+        return fail(invalid("Enter both username and password to replace the saved account"));
+    NORVA_TRY(std::vector<std::uint8_t> blob,
+              seal_access_account(secret_utf8(user_name), secret_utf8(secret)));
+    return ReplaceCredentials{std::move(blob)};
+}
+
+InventoryEditor::InventoryEditor(ui::InventoryArea& area, ui::AppWindowState& window,
+                                 Workspace& workspace, ui::TimerFactory& timers)
+    : m_area(area), m_window(window), m_workspace(workspace),
+      // The editor lives as long as its controller, which owns the lock's timer through it.
+      m_lock(timers, [this] { relock(); }) {}
+
+Result<InventoryEditor::Saved> InventoryEditor::save() {
+    const std::int32_t kind = m_area.record_kind();
+    // A new account is sealed here and opened again by the store's check of the blob: one
+    // fetch of the user's key serves both, and the key is wiped when the save is done.
+    std::optional<platform::CredentialSession> credential_session(std::in_place);
+    CredentialChange credentials = KeepCredentials{};
+    if (kind == 0) {
+        NORVA_TRY(credentials,
+                  credential_change_from_form(m_area.remove_saved_account(),
+                                              m_area.account_user_name(), m_area.account_secret()));
+    }
+    Store& store = m_workspace.store();
+    Saved saved;
+    // The marks around the save tell the page that nothing but this save wrote in between.
+    if (Result<StoreChangeMark> before = store.change_mark(); before)
+        saved.before = *before;
+    const Result<std::int64_t> id = save_inventory_record(
+        store, m_area.record_id(), kind, details_from_record(m_area), chosen_host_ids(m_area),
+        credentials, responsibility_input_from_record(m_area.inventory_responsibility()));
+    credential_session.reset();
+    if (auto* blob = std::get_if<ReplaceCredentials>(&credentials))
+        platform::wipe(std::span<std::uint8_t>(blob->protected_blob));
+    if (!id)
+        return fail(id.error());
+    saved.id = *id;
+    if (saved.before) {
+        if (Result<StoreChangeMark> after = store.change_mark(); after)
+            saved.after = *after;
+    }
+    forget_account();
+    return saved;
+}
+
+void InventoryEditor::unlock() {
+    Result<AccessAccount> account = load_credentials(m_workspace.store(), m_area.record_id());
+    if (!account) {
+        show_status(m_window, account.error());
+        return;
+    }
+    const QString user_name = to_qstring(account->user_name);
+    const QString secret = to_qstring(account->secret.view());
+    platform::wipe(std::span<char>(account->user_name.data(), account->user_name.size()));
+    account->secret.clear();
+
+    m_area.set_account_user_name(user_name);
+    m_area.set_account_secret(secret);
+    m_unlocked_user_digest = digest_of(user_name);
+    m_unlocked_secret_digest = digest_of(secret);
+    m_lock.restart();
+    show_success(m_window, QStringLiteral("Credentials unlocked for 30 seconds"));
+}
+
+void InventoryEditor::shown_in_clear() {
+    m_lock.restart();
+}
+
+void InventoryEditor::relock() {
+    m_lock.cancel();
+    if (!m_unlocked_user_digest.isEmpty() &&
+        digest_of(m_area.account_user_name()) == m_unlocked_user_digest)
+        m_area.set_account_user_name(QString());
+    if (!m_unlocked_secret_digest.isEmpty() &&
+        digest_of(m_area.account_secret()) == m_unlocked_secret_digest)
+        m_area.set_account_secret(QString());
+    m_unlocked_user_digest.clear();
+    m_unlocked_secret_digest.clear();
+    m_area.set_credentials_unlocked(false);
+}
+
+void InventoryEditor::forget_account() {
+    m_lock.cancel();
+    m_unlocked_user_digest.clear();
+    m_unlocked_secret_digest.clear();
+    m_area.set_account_user_name(QString());
+    m_area.set_account_secret(QString());
+    m_area.set_credentials_unlocked(false);
+    m_area.set_remove_saved_account(false);
+}
+
+Status InventoryEditor::add_relation(std::int64_t target_id) {
+    NORVA_CHECK(add_service_relation(m_workspace.store(), m_area.record_id(), target_id,
+                                     m_area.relation_kind_index(),
+                                     to_utf8(m_area.relation_notes())));
+    m_area.set_relation_notes(QString());
+    return {};
+}
+
+Status InventoryEditor::remove_relation(std::int64_t relation_id) {
+    return delete_service_relation(m_workspace.store(), relation_id, m_area.record_id());
+}
+
+} // namespace norva::shell
