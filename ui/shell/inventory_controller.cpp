@@ -239,6 +239,9 @@ void InventoryController::unlock_credentials() {
         show_status(m_window, account.error());
         return;
     }
+    // What the form held (typed or unlocked before) is overwritten, not just let go.
+    forget_account_user_name(m_window);
+    forget_account_secret(m_window);
     m_window.set_account_user_name(to_qstring(account->user_name));
     m_window.set_account_secret(to_qstring(account->secret.view()));
     m_lock.restart();

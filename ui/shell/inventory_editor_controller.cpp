@@ -168,6 +168,9 @@ void InventoryEditorController::unlock_credentials() {
     platform::wipe(std::span<char>(account->user_name.data(), account->user_name.size()));
     account->secret.clear();
 
+    // What the form held (typed or unlocked before) is overwritten, not just let go.
+    forget_account_user_name(m_window);
+    forget_account_secret(m_window);
     m_window.set_account_user_name(user_name);
     m_window.set_account_secret(secret);
     m_unlocked_user_digest = digest_of(user_name);
@@ -179,10 +182,10 @@ void InventoryEditorController::unlock_credentials() {
 void InventoryEditorController::relock() {
     if (!m_unlocked_user_digest.isEmpty() &&
         digest_of(m_window.account_user_name()) == m_unlocked_user_digest)
-        m_window.set_account_user_name(QString());
+        forget_account_user_name(m_window);
     if (!m_unlocked_secret_digest.isEmpty() &&
         digest_of(m_window.account_secret()) == m_unlocked_secret_digest)
-        m_window.set_account_secret(QString());
+        forget_account_secret(m_window);
     m_window.set_credentials_unlocked(false);
     forget_unlocked();
 }

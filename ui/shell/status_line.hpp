@@ -20,8 +20,13 @@ template <typename T> void report_failure(ui::AppWindowState& window, const Resu
         show_status(window, result.error());
 }
 
-/// Forget the revealed or typed access account: both texts emptied, then the unlocked and
-/// remove-on-save flags cleared.
+/// Forget the account's user name or password: the text is overwritten where it lies (every
+/// copy sharing it reads zeros), then the window's property is emptied.
+void forget_account_user_name(ui::AppWindowState& window);
+void forget_account_secret(ui::AppWindowState& window);
+
+/// Forget the revealed or typed access account: both texts overwritten and emptied, then the
+/// unlocked and remove-on-save flags cleared.
 void clear_revealed_credentials(ui::AppWindowState& window);
 
 } // namespace norva::shell

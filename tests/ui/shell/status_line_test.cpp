@@ -13,7 +13,7 @@ TEST(StatusLine, AFailureWritesTheTextBeforeRaisingTheFlag) {
     QObject::connect(&window, &ui::AppWindowProperties::status_is_error_changed, &window,
                      [&] { text_when_flagged = window.status_text(); });
     show_status(window, invalid("Unknown option kind"));
-    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: Unknown option kind"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Unknown option kind"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(text_when_flagged, window.status_text());
 }
@@ -50,6 +50,21 @@ TEST(StatusLine, ClearingCredentialsForgetsTextsAndFlags) {
     EXPECT_EQ(window.account_secret(), QString());
     EXPECT_FALSE(window.credentials_unlocked());
     EXPECT_FALSE(window.remove_saved_account());
+}
+
+TEST(StatusLine, ForgettingTheAccountOverwritesBothTexts) {
+    ui::AppWindowState window{nullptr};
+    window.set_account_user_name(QString::fromUtf8("typed-user"));
+    window.set_account_secret(QString::fromUtf8("typed-secret"));
+    window.set_credentials_unlocked(true);
+    const QString user = window.account_user_name();
+    const QString secret = window.account_secret();
+    clear_revealed_credentials(window);
+    EXPECT_TRUE(window.account_user_name().isEmpty());
+    EXPECT_TRUE(window.account_secret().isEmpty());
+    EXPECT_FALSE(window.credentials_unlocked());
+    EXPECT_EQ(user, QString(10, QChar(0)));
+    EXPECT_EQ(secret, QString(12, QChar(0)));
 }
 
 } // namespace

@@ -5,14 +5,24 @@ import Norva
 
 // The editor's check box: its label beside an 18 px box in the theme's colours.
 // It shows `value`, which its user binds to a window or page property, and a
-// click (or the default accessible action) reports the flipped state through
-// `toggled_to`; the user writes it back, and the change returns through
-// `value`. A disabled box reacts to nothing.
+// click, Space and both accessibility actions (press and toggle) report the
+// flipped state through `toggled_to`; the user writes it back, and the change
+// returns through `value`. A disabled box reacts to nothing.
 CheckBox {
     id: box
 
     property bool value: false
     signal toggled_to(bool checked)
+
+    // What the accessibility actions run: the toolkit's own answer to a toggle
+    // would flip `checked` without `toggled`, so the box would tick on screen
+    // and the user would never hear of it.
+    function activate() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+    }
 
     font.pixelSize: AppTheme.default_text_size
     padding: 0
@@ -22,12 +32,8 @@ CheckBox {
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: checked
-    Accessible.onPressAction: {
-        if (!box.enabled)
-            return
-        box.toggle()
-        box.toggled()
-    }
+    Accessible.onPressAction: activate()
+    Accessible.onToggleAction: activate()
     onToggled: box.toggled_to(box.checked)
 
     Binding {
