@@ -129,7 +129,7 @@ std::string error_message(const AppError& error) {
                               e.supported);
             },
             [](const errors::InvalidImport& e) -> std::string {
-                return "Import data is invalid: " + e.text;
+                return e.during_import ? "Import data is invalid: " + e.text : e.text;
             },
             [](const errors::IncompatibleBackup& e) -> std::string {
                 return format("Backup schema {} is incompatible with current schema {}", e.found,

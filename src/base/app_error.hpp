@@ -69,8 +69,12 @@ struct UnsupportedImportVersion {
     std::uint32_t found;
     std::uint32_t supported;
 };
+/// A refusal of what the user gave: a record, a port, a relation, an account, or a row or the
+/// mapping of an import. `text` says what is wrong; only a refusal met while importing is
+/// shown behind the import's prefix, since elsewhere nothing is being imported.
 struct InvalidImport {
     std::string text;
+    bool during_import = false;
 };
 struct IncompatibleBackup {
     std::int64_t found;
@@ -104,6 +108,13 @@ using Status = std::expected<void, AppError>;
 }
 [[nodiscard]] inline AppError invalid(std::string text) {
     return {errors::InvalidImport{std::move(text)}};
+}
+/// The error as an import reports it: a refusal is marked as met during the import, so its
+/// message carries the import's prefix; every other error is returned as it is.
+[[nodiscard]] inline AppError as_import_failure(AppError error) {
+    if (auto* refusal = std::get_if<errors::InvalidImport>(&error.value))
+        refusal->during_import = true;
+    return error;
 }
 [[nodiscard]] inline AppError conflict(std::string text = {}) {
     return {errors::Conflict{std::move(text)}};

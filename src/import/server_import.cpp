@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "import/import_rows.hpp"
+#include "servers/endpoints.hpp"
 #include "servers/server_services.hpp"
 #include "servers/servers.hpp"
 
@@ -16,6 +17,7 @@ namespace {
 using Kind = ServerImportTarget::Kind;
 
 constexpr std::string_view kImportSummary = "Server imported from a table";
+constexpr std::uint16_t kSshPort = 22;
 
 bool is_fixed(Kind kind) {
     return kind != Kind::Skip && kind != Kind::Existing && kind != Kind::New;
@@ -224,6 +226,9 @@ class ServerWriter {
         return {};
     }
 
+    /// Counts the address as an active server's from now on (as an inserted row is).
+    void remember_active(const std::string& ip) { m_active.emplace(address_key(ip), 0); }
+
     std::optional<std::int64_t> find_active(const std::string& ip) const {
         auto it = m_active.find(address_key(ip));
         return it == m_active.end() ? std::nullopt : std::optional(it->second);
@@ -326,11 +331,41 @@ class ServerWriter {
     std::unordered_map<std::int64_t, std::string> m_types;
 };
 
-} // namespace
+/// Pending services the import makes for a new server: one per port, and SSH on port 22
+/// when the server lists no port 22 (as `sync_server_services` adds them for a new server,
+/// which no service covers yet).
+std::int64_t new_server_services(const ServerInput& valid) {
+    std::int64_t services = 0;
+    bool has_ssh_port = false;
+    for (const std::string& piece : text::split(valid.ports, ',')) {
+        ++services;
+        has_ssh_port = has_ssh_port || parse_port_text(piece) == kSshPort;
+    }
+    return has_ssh_port ? services : services + 1;
+}
 
-Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
-                                     const std::vector<ServerImportTarget>& mapping,
-                                     const ServerImportDefaults& defaults) {
+/// Pending services one row would make, given the rows before it; 0 for a row the import
+/// refuses, skips or uses to update a server.
+std::int64_t row_services(ServerWriter& writer, const ImportRows& rows, std::size_t index,
+                          const std::vector<ServerImportTarget>& mapping,
+                          const ServerImportDefaults& defaults) {
+    auto values = row_values(rows, index, mapping, {}, defaults);
+    if (!values)
+        return 0;
+    auto valid = validate_server(values->input);
+    if (!valid)
+        return 0;
+    if (writer.find_active(valid->ip_address) &&
+        defaults.import_duplicate_policy != DuplicatePolicy::CreateNew)
+        return 0;
+    writer.remember_active(valid->ip_address);
+    return new_server_services(*valid);
+}
+
+Result<std::uint64_t> write_servers(Store& store, const ImportTable& table,
+                                    const std::vector<ServerImportTarget>& mapping,
+                                    const ServerImportDefaults& defaults,
+                                    const ImportProgress& progress) {
     NORVA_CHECK(check_mapping(table, mapping, defaults));
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
@@ -338,8 +373,11 @@ Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
     ServerWriter writer(db, destinations);
     NORVA_CHECK(writer.load());
 
+    const std::size_t total = table.rows.size();
     std::uint64_t count = 0;
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    for (std::size_t i = 0; i < total; ++i) {
+        if (progress && i % kImportProgressStep == 0)
+            progress(i, total);
         NORVA_TRY(auto values, row_values(table.rows, i, mapping, destinations, defaults));
         auto valid = validate_server(values.input);
         if (!valid)
@@ -359,8 +397,54 @@ Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
         NORVA_CHECK(writer.write_custom(server_id, values.custom));
         ++count;
     }
+    if (progress)
+        progress(total, total);
     NORVA_CHECK(tx.commit());
     return count;
+}
+
+} // namespace
+
+Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
+                                     const std::vector<ServerImportTarget>& mapping,
+                                     const ServerImportDefaults& defaults,
+                                     const ImportProgress& progress) {
+    return as_import_result(write_servers(store, table, mapping, defaults, progress));
+}
+
+Result<ServerImportRoom> measure_server_import_room(Store& store, const ImportTable& table,
+                                                    const std::vector<ServerImportTarget>& mapping,
+                                                    const ServerImportDefaults& defaults) {
+    if (mapping.size() != table.headers.size())
+        return fail(as_import_failure(invalid("Every source column needs a mapping")));
+    sql::Db& db = store.db();
+    NORVA_TRY(const std::int64_t entries,
+              db.query_int("SELECT count(*) FROM operational_inventory"));
+    ServerWriter writer(db, {});
+    NORVA_CHECK(writer.load());
+
+    ServerImportRoom room;
+    room.rows = table.rows.size();
+    room.free_entries = std::max<std::int64_t>(0, kPendingServiceInventoryLimit - entries);
+    bool full = false;
+    for (std::size_t i = 0; i < room.rows; ++i) {
+        // A row the import refuses makes nothing; the import names it when it runs.
+        room.services_needed += row_services(writer, table.rows, i, mapping, defaults);
+        full = full || room.services_needed > room.free_entries;
+        if (!full)
+            room.rows_that_fit = i + 1;
+    }
+    return room;
+}
+
+std::string server_import_room_text(const ServerImportRoom& room) {
+    if (room.fits())
+        return {};
+    return "Only " + grouped_count(room.rows_that_fit) + " of " + grouped_count(room.rows) +
+           " rows fit in the inventory: each port of a new server adds a pending service, and " +
+           grouped_count(static_cast<std::uint64_t>(room.free_entries)) + " of its " +
+           grouped_count(static_cast<std::uint64_t>(kPendingServiceInventoryLimit)) +
+           " entries are free. Import fewer rows or ports.";
 }
 
 } // namespace norva

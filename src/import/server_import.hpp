@@ -3,6 +3,7 @@
 #include "base/app_error.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "import/import_progress.hpp"
 #include "import/import_table.hpp"
 #include "import/import_targets.hpp"
 
@@ -30,9 +31,38 @@ struct ServerImportDefaults {
 /// mapping asks for, validates each row like a hand-entered server ("Row <n>: ..." on the
 /// first refusal), inserts, updates or skips it by the duplicate policy, writes its custom
 /// values and a history entry. Returns the rows inserted or updated. A `New` column whose name
-/// belongs to a hidden column is refused as a `Conflict` once it is given a value.
+/// belongs to a hidden column is refused as a `Conflict` once it is given a value. Refusals
+/// carry the import's prefix. `progress`, when given, hears how many rows are written; the
+/// import may run on another thread than the store's usual one (see `BackgroundImport`).
 [[nodiscard]] Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
                                                    const std::vector<ServerImportTarget>& mapping,
-                                                   const ServerImportDefaults& defaults);
+                                                   const ServerImportDefaults& defaults,
+                                                   const ImportProgress& progress = {});
+
+/// How much of a server import the inventory has room for. Every new server makes a pending
+/// service per port (and one for SSH when it lists no port 22), and the inventory holds at
+/// most `kPendingServiceInventoryLimit` entries, hidden ones included.
+struct ServerImportRoom {
+    std::size_t rows = 0;             ///< the table's data rows
+    std::size_t rows_that_fit = 0;    ///< the leading rows whose services all fit
+    std::int64_t free_entries = 0;    ///< entries the inventory can still take
+    std::int64_t services_needed = 0; ///< pending services the whole table would make
+
+    [[nodiscard]] bool fits() const { return rows_that_fit == rows; }
+    bool operator==(const ServerImportRoom&) const = default;
+};
+
+/// What the import dialog says of a table that does not fit, once it is loaded: "Only 1,666
+/// of 4,000 rows fit in the inventory: ..."; empty when every row fits.
+[[nodiscard]] std::string server_import_room_text(const ServerImportRoom& room);
+
+/// Measures, without writing, the room the import of `table` under `mapping` and `defaults`
+/// would need (rows skipped or used for an update by the duplicate policy make no service; a
+/// row the import would refuse counts as making none). Cheap enough to run when a file is
+/// loaded and again whenever the mapping changes. A mapping of another width is refused.
+[[nodiscard]] Result<ServerImportRoom>
+measure_server_import_room(Store& store, const ImportTable& table,
+                           const std::vector<ServerImportTarget>& mapping,
+                           const ServerImportDefaults& defaults);
 
 } // namespace norva

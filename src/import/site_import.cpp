@@ -71,11 +71,10 @@ std::string url_key(std::string_view url) {
     return text::ascii_lower(text::trim_spaces(url));
 }
 
-} // namespace
-
-Result<std::uint64_t> import_sites(Store& store, const ImportTable& table,
-                                   const std::vector<SiteImportTarget>& mapping,
-                                   const SiteImportDefaults& defaults) {
+Result<std::uint64_t> write_sites(Store& store, const ImportTable& table,
+                                  const std::vector<SiteImportTarget>& mapping,
+                                  const SiteImportDefaults& defaults,
+                                  const ImportProgress& progress) {
     NORVA_CHECK(check_mapping(table, mapping));
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
@@ -95,8 +94,11 @@ Result<std::uint64_t> import_sites(Store& store, const ImportTable& table,
         }
     }
 
+    const std::size_t total = table.rows.size();
     std::uint64_t count = 0;
-    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    for (std::size_t i = 0; i < total; ++i) {
+        if (progress && i % kImportProgressStep == 0)
+            progress(i, total);
         auto valid = validate_site(row_input(table.rows, i, mapping, defaults));
         if (!valid)
             return fail(site_import_row_error(i, valid.error()));
@@ -122,8 +124,19 @@ Result<std::uint64_t> import_sites(Store& store, const ImportTable& table,
         }
         ++count;
     }
+    if (progress)
+        progress(total, total);
     NORVA_CHECK(tx.commit());
     return count;
+}
+
+} // namespace
+
+Result<std::uint64_t> import_sites(Store& store, const ImportTable& table,
+                                   const std::vector<SiteImportTarget>& mapping,
+                                   const SiteImportDefaults& defaults,
+                                   const ImportProgress& progress) {
+    return as_import_result(write_sites(store, table, mapping, defaults, progress));
 }
 
 } // namespace norva

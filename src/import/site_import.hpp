@@ -3,6 +3,7 @@
 #include "base/app_error.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "import/import_progress.hpp"
 #include "import/import_table.hpp"
 #include "import/import_targets.hpp"
 
@@ -26,9 +27,11 @@ struct SiteImportDefaults {
 /// transaction: all rows are imported, or nothing is written. Each row is validated like a
 /// hand-entered site ("Row <n>: ..." on the first refusal) and inserted, used to update the
 /// active site with its URL, or skipped, by the duplicate policy. Returns the rows inserted or
-/// updated.
+/// updated. Refusals carry the import's prefix. `progress`, when given, hears how many rows
+/// are written; the import may run on another thread (see `BackgroundImport`).
 [[nodiscard]] Result<std::uint64_t> import_sites(Store& store, const ImportTable& table,
                                                  const std::vector<SiteImportTarget>& mapping,
-                                                 const SiteImportDefaults& defaults);
+                                                 const SiteImportDefaults& defaults,
+                                                 const ImportProgress& progress = {});
 
 } // namespace norva

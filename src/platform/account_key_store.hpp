@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/account_key.hpp"
+#include "platform/credential_protection.hpp"
 
 #include <expected>
 #include <vector>
@@ -27,6 +28,15 @@ class AccountKeyStore {
 
     /// Keep `key` as the user's key.
     [[nodiscard]] virtual std::expected<void, KeyStoreFailure> store_key(const AccountKey& key) = 0;
+
+    /// Whether keys could be loaded (or a first one stored) now. A store that cannot tell
+    /// more cheaply loads the keys once to find out (they wipe themselves). A key that is not
+    /// a key is left for the call to report in its own words.
+    [[nodiscard]] virtual ProtectorStatus probe() {
+        const auto loaded = load_keys();
+        return loaded || loaded.error() == KeyStoreFailure::InvalidKey ? ProtectorStatus::Ready
+                                                                       : ProtectorStatus::Locked;
+    }
 };
 
 } // namespace norva::platform

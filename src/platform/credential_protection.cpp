@@ -26,6 +26,24 @@ ProtectionResult unprotect_credentials(std::span<const std::uint8_t> input) {
     return protect_credentials(input, ProtectionDirection::Unprotect);
 }
 
+ProtectorStatus protector_status() {
+    return current_credential_protector().status();
+}
+
+std::string_view protector_status_text(ProtectorStatus status) {
+    switch (status) {
+    case ProtectorStatus::NoService:
+        return "No desktop keyring is running, so access accounts cannot be saved or opened now. "
+               "What is stored stays as it is.";
+    case ProtectorStatus::Locked:
+        return "The desktop keyring is locked, so access accounts cannot be saved or opened "
+               "until it is unlocked. What is stored stays as it is.";
+    case ProtectorStatus::Ready:
+        break;
+    }
+    return {};
+}
+
 CredentialProtector& current_credential_protector() {
     return g_installed ? *g_installed : platform_credential_protector();
 }

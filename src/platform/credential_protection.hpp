@@ -7,6 +7,7 @@
 #include <expected>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norva::platform {
@@ -20,6 +21,13 @@ enum class ProtectionDirection : int { Unprotect = 0, Protect = 1 };
 /// The output of a protection call: the protected blob or the plain bytes, owned by the
 /// caller (a `SecretBytes`, so plain output wipes itself); or one of the fixed error texts.
 using ProtectionResult = std::expected<SecretBytes, std::string>;
+
+/// Whether the protector can seal and open access accounts right now.
+enum class ProtectorStatus : int {
+    Ready = 0,     ///< accounts can be stored and opened
+    NoService = 1, ///< no keyring answers (no Secret Service on the session bus)
+    Locked = 2,    ///< the keyring answers, but neither the key nor a collection for it is open
+};
 
 /// The service that seals access accounts for the current user. The process uses the
 /// platform's one (the desktop keyring here, the data-protection service on Windows); tests
@@ -36,6 +44,10 @@ class CredentialProtector {
     /// nothing of it is left. By default nothing is kept.
     virtual void begin_session() {}
     virtual void end_session() {}
+    /// Whether a call now could succeed, found without reading any secret and without a
+    /// prompt, so an editor can say up front that accounts cannot be stored. By default the
+    /// service is always there.
+    [[nodiscard]] virtual ProtectorStatus status() { return ProtectorStatus::Ready; }
 };
 
 /// The one entry point: checks the size, then asks the current protector. Fails with
@@ -45,6 +57,12 @@ class CredentialProtector {
                                                    ProtectionDirection direction);
 [[nodiscard]] ProtectionResult protect_credentials(std::span<const std::uint8_t> input);
 [[nodiscard]] ProtectionResult unprotect_credentials(std::span<const std::uint8_t> input);
+
+/// The status of the protector in use (see `CredentialProtector::status`).
+[[nodiscard]] ProtectorStatus protector_status();
+
+/// What an account editor says when accounts cannot be stored; empty while they can.
+[[nodiscard]] std::string_view protector_status_text(ProtectorStatus status);
 
 /// The protector in use: the one a `ScopedCredentialProtector` installed, else the
 /// platform's own.

@@ -38,6 +38,12 @@ ProtectionResult KeyringProtector::transform(std::span<const std::uint8_t> input
     return result;
 }
 
+ProtectorStatus KeyringProtector::status() {
+    if (!sodium_ready())
+        return ProtectorStatus::NoService;
+    return m_keys.probe();
+}
+
 void KeyringProtector::begin_session() {
     ++m_session_depth;
 }

@@ -27,6 +27,8 @@ class KeyringProtector final : public CredentialProtector {
                                              ProtectionDirection direction) override;
     void begin_session() override;
     void end_session() override;
+    /// What the key store's probe says; `NoService` also when the crypto library is unusable.
+    [[nodiscard]] ProtectorStatus status() override;
 
     /// The first byte of every blob this protector writes.
     static constexpr std::uint8_t kBlobFormat = 1;

@@ -129,6 +129,28 @@ std::expected<std::vector<AccountKey>, KeyStoreFailure> SecretServiceKeyStore::l
     return keys;
 }
 
+ProtectorStatus SecretServiceKeyStore::probe() {
+    GObjectPtr<SecretService> service(secret_service());
+    if (!service)
+        return ProtectorStatus::NoService;
+    auto attributes = key_attributes(m_profile);
+    ErrorSlot error;
+    std::unique_ptr<GList, ListFree> found(secret_service_search_sync(
+        service.get(), key_schema(), attributes.get(), SECRET_SEARCH_ALL, nullptr, error.out()));
+    if (*error.out())
+        return ProtectorStatus::Locked;
+    if (found) {
+        for (GList* node = found.get(); node; node = node->next)
+            if (!secret_item_get_locked(static_cast<SecretItem*>(node->data)))
+                return ProtectorStatus::Ready;
+        return ProtectorStatus::Locked;
+    }
+    GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
+        service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, error.out()));
+    return collection && !secret_collection_get_locked(collection.get()) ? ProtectorStatus::Ready
+                                                                         : ProtectorStatus::Locked;
+}
+
 std::expected<void, KeyStoreFailure> SecretServiceKeyStore::store_key(const AccountKey& key) {
     GObjectPtr<SecretService> service(secret_service());
     if (!service)

@@ -24,6 +24,10 @@ class SecretServiceKeyStore final : public AccountKeyStore {
 
     [[nodiscard]] std::expected<std::vector<AccountKey>, KeyStoreFailure> load_keys() override;
     [[nodiscard]] std::expected<void, KeyStoreFailure> store_key(const AccountKey& key) override;
+    /// Without reading a secret: `NoService` when no Secret Service answers; `Ready` when a
+    /// key item of the profile is unlocked, or when there is none yet and the default
+    /// collection (where the first key goes) is unlocked; `Locked` otherwise.
+    [[nodiscard]] ProtectorStatus probe() override;
 
   private:
     std::string m_profile;

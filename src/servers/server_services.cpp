@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kInventoryLimitMessage =
     "Inventory is limited to 5000 records; no server or port changes were saved";
-/// Entries the inventory may hold; a new pending service must stay within it.
-constexpr std::int64_t kInventoryLimit = 5000;
 /// Characters of the server name kept in a pending service's name.
 constexpr std::size_t kServiceNameServerChars = 110;
 constexpr std::uint16_t kSshPort = 22;
@@ -144,7 +142,7 @@ Status sync_server_services(sql::Db& db, std::int64_t server_id, bool add_ssh_de
 
         NORVA_TRY(const std::int64_t entries,
                   db.query_int("SELECT count(*) FROM operational_inventory"));
-        if (entries >= kInventoryLimit)
+        if (entries >= kPendingServiceInventoryLimit)
             return fail(invalid(std::string(kInventoryLimitMessage)));
 
         const std::string label = candidate_label(candidate);

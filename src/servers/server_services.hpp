@@ -7,6 +7,10 @@
 
 namespace norva {
 
+/// Entries the inventory may hold (hidden ones included); a new pending service must stay
+/// within it. The same limit as the inventory's own.
+inline constexpr std::int64_t kPendingServiceInventoryLimit = 5000;
+
 /// Create a pending inventory service for every endpoint of the server that no service of the
 /// server covers yet (and, with `add_ssh_default`, for SSH on port 22 when the server has no
 /// port-22 endpoint). Runs inside the caller's transaction; opens none of its own.

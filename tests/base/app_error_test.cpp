@@ -65,10 +65,18 @@ TEST(AppErrorText, EveryVariantRendersItsMessageAndStructuredForm) {
          {errors::UnsupportedImportVersion{3, 2}},
          "JSON format 3 is not supported; this version supports 2",
          "UnsupportedImportVersion { found: 3, supported: 2 }"},
-        {"InvalidImport keeps its text behind the prefix",
+        {"a refusal outside an import is its own text alone",
          invalid("Demo workspaces do not create disk backups"),
-         "Import data is invalid: Demo workspaces do not create disk backups",
+         "Demo workspaces do not create disk backups",
          R"(InvalidImport("Demo workspaces do not create disk backups"))"},
+        {"a refusal met while importing keeps its text behind the prefix",
+         as_import_failure(invalid("Row 2: Ports must be numbers")),
+         "Import data is invalid: Row 2: Ports must be numbers",
+         R"(InvalidImport("Row 2: Ports must be numbers"))"},
+        {"an import leaves an error that is not a refusal as it is",
+         as_import_failure(conflict("The custom column \"x\" is hidden")),
+         "The custom column \"x\" is hidden",
+         R"(Conflict { text: "The custom column \"x\" is hidden" })"},
         {"IncompatibleBackup shows the found version first",
          {errors::IncompatibleBackup{20, 21}},
          "Backup schema 20 is incompatible with current schema 21",
@@ -91,7 +99,7 @@ TEST(AppErrorText, EveryVariantRendersItsMessageAndStructuredForm) {
 
 TEST(AppErrorText, StructuredTextsAreEscapedAndStayOnOneLine) {
     AppError error = invalid("say \"hi\" \\ then\nnext\tcol\x01");
-    EXPECT_EQ(error_message(error), "Import data is invalid: say \"hi\" \\ then\nnext\tcol\x01");
+    EXPECT_EQ(error_message(error), "say \"hi\" \\ then\nnext\tcol\x01");
     EXPECT_EQ(error_structured(error), R"(InvalidImport("say \"hi\" \\ then\nnext\tcol\u{1}"))");
 
     AppError path = {errors::CreateDataDirectory{"C:\\Users\\a \"b\"", kDenied}};

@@ -1,5 +1,6 @@
 #include "import/server_import.hpp"
 
+#include "inventory/inventory.hpp"
 #include "relationships/resource_history.hpp"
 #include "servers/servers.hpp"
 
@@ -385,6 +386,134 @@ TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
     sql::Db& db = m_store->db();
     for (const auto& stored : expected)
         EXPECT_EQ(table_lines(db, stored.table, stored.columns), stored.lines) << stored.table;
+}
+
+} // namespace
+} // namespace norva
+
+namespace norva {
+namespace {
+
+/// The inventory filled up to `entries` entries (hidden ones count too).
+void fill_inventory(Store& store, std::int64_t entries) {
+    const std::int64_t now =
+        store.db().query_int("SELECT count(*) FROM operational_inventory").value();
+    ASSERT_TRUE(store.db().run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < ?1) INSERT INTO operational_inventory (kind, data, "
+                               "hidden) SELECT 0, '{\"name\":\"filler\"}', i % 2 FROM n",
+                               entries - now));
+}
+
+TEST_F(ServerImportTest, RoomCountsAPendingServicePerPortAndForSshAndStopsAtTheLimit) {
+    add_server("old", "10.0.0.1"); // one pending service of its own (SSH)
+    fill_inventory(*m_store, kInventoryLimit - 8);
+    const std::vector<std::string> headers{"ip", "ports"};
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress), fixed(Kind::Ports)};
+    const Rows rows{
+        {"10.0.0.2", "80, 443"},  // 2 ports + SSH: 3
+        {"10.0.0.3", "22,22,80"}, // 22 and 80: 2
+        {"10.0.0.1", ""},         // an active server's address, on the default 443: 2 or none
+        {"not an ip", "80"},      // refused by the import: none here
+        {"10.0.0.4", "8080"},     // 2
+        {"10.0.0.5", "1, 2, 3"},  // 4
+    };
+    struct Case {
+        DuplicatePolicy policy;
+        ServerImportRoom room;
+    };
+    const std::vector<Case> cases{
+        {DuplicatePolicy::CreateNew, {6, 4, 8, 13}},
+        {DuplicatePolicy::SkipExisting, {6, 5, 8, 11}},
+        {DuplicatePolicy::UpdateExisting, {6, 5, 8, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.policy));
+        m_defaults.import_duplicate_policy = c.policy;
+        auto room =
+            measure_server_import_room(*m_store, ImportTable{headers, rows}, mapping, m_defaults);
+        ASSERT_TRUE(room) << message_of(room.error());
+        EXPECT_EQ(*room, c.room);
+        EXPECT_FALSE(room->fits());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM server_records"), 1); // nothing was written
+    EXPECT_EQ(server_import_room_text(cases[0].room),
+              "Only 4 of 6 rows fit in the inventory: each port of a new server adds a pending "
+              "service, and 8 of its 5,000 entries are free. Import fewer rows or ports.");
+    EXPECT_EQ(server_import_room_text({6, 6, 8, 8}), "");
+
+    auto too_wide = measure_server_import_room(*m_store, ImportTable{headers, rows},
+                                               {fixed(Kind::IpAddress)}, m_defaults);
+    ASSERT_FALSE(too_wide);
+    EXPECT_EQ(error_message(too_wide.error()),
+              "Import data is invalid: Every source column needs a mapping");
+}
+
+// What the measure says fits is exactly what the import then writes: the rows that fit import,
+// one row more is refused by the inventory's limit, under every duplicate policy.
+TEST_F(ServerImportTest, RowsThatFitAreExactlyTheRowsTheImportTakes) {
+    Rows rows;
+    for (int i = 0; i < 12; ++i)
+        rows.push_back({"10.0.1." + std::to_string(i % 8), i % 3 == 0 ? "22" : "80, 443"});
+    rows.insert(rows.begin() + 2, {"10.0.0.1", "80"});
+    const std::vector<std::string> headers{"ip", "ports"};
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress), fixed(Kind::Ports)};
+    for (const DuplicatePolicy policy : {DuplicatePolicy::CreateNew, DuplicatePolicy::SkipExisting,
+                                         DuplicatePolicy::UpdateExisting}) {
+        SCOPED_TRACE(static_cast<int>(policy));
+        m_store.emplace(open_memory_store().value());
+        add_server("old", "10.0.0.1");
+        fill_inventory(*m_store, kInventoryLimit - 12);
+        m_defaults.import_duplicate_policy = policy;
+        auto room =
+            measure_server_import_room(*m_store, ImportTable{headers, rows}, mapping, m_defaults);
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->free_entries, 12);
+        ASSERT_GT(room->rows_that_fit, 0u);
+        ASSERT_LT(room->rows_that_fit, rows.size());
+        const auto fit = static_cast<std::ptrdiff_t>(room->rows_that_fit);
+        const Rows more(rows.begin(), rows.begin() + fit + 1);
+        auto refused = run(headers, more, mapping);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(error_message(refused.error()),
+                  "Import data is invalid: Inventory is limited to 5000 records; no server or "
+                  "port changes were saved");
+
+        const Rows fitting(rows.begin(), rows.begin() + fit);
+        auto room_of_fitting = measure_server_import_room(*m_store, ImportTable{headers, fitting},
+                                                          mapping, m_defaults);
+        ASSERT_TRUE(room_of_fitting);
+        EXPECT_TRUE(room_of_fitting->fits());
+        auto imported = run(headers, fitting, mapping);
+        ASSERT_TRUE(imported) << message_of(imported.error());
+        EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"),
+                  kInventoryLimit - 12 + room_of_fitting->services_needed);
+    }
+}
+
+TEST_F(ServerImportTest, ProgressIsToldBeforeTheFirstRowEveryHundredRowsAndAtTheEnd) {
+    Rows rows;
+    for (int i = 0; i < 250; ++i)
+        rows.push_back({"10.0." + std::to_string(i / 200) + "." + std::to_string(i % 200 + 1)});
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    auto imported = import_servers(
+        *m_store, ImportTable{{"ip"}, rows}, {fixed(Kind::IpAddress)}, m_defaults,
+        [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(*imported, 250u);
+    const std::vector<std::pair<std::size_t, std::size_t>> expected{
+        {0, 250}, {100, 250}, {200, 250}, {250, 250}};
+    EXPECT_EQ(told, expected);
+
+    // A refused row ends the reports where it stopped: no report claims the end.
+    told.clear();
+    rows[150] = {"not an ip"};
+    auto refused = import_servers(
+        *m_store, ImportTable{{"ip"}, rows}, {fixed(Kind::IpAddress)}, m_defaults,
+        [&](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(error_message(refused.error()).starts_with("Import data is invalid: Row 152: "));
+    const std::vector<std::pair<std::size_t, std::size_t>> until_refused{{0, 250}, {100, 250}};
+    EXPECT_EQ(told, until_refused);
 }
 
 } // namespace

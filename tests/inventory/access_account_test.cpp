@@ -58,8 +58,7 @@ TEST(SealAccessAccountLimits, RefusesTextsPastTheirByteLimitsAndSealsAtThem) {
     auto long_user =
         seal_access_account(platform::SecretBytes(at_user + "u"), platform::SecretBytes("x"));
     ASSERT_FALSE(long_user);
-    EXPECT_EQ(error_message(long_user.error()),
-              "Import data is invalid: Username or password is too long");
+    EXPECT_EQ(error_message(long_user.error()), "Username or password is too long");
     EXPECT_FALSE(
         seal_access_account(platform::SecretBytes("x"), platform::SecretBytes(at_secret + "s")));
 }

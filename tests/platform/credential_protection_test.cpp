@@ -86,5 +86,20 @@ TEST(CredentialProtection, ScopesNestAndPutThePreviousProtectorBack) {
     EXPECT_EQ(outer.calls, 0);
 }
 
+// The status is the installed protector's, and only an unusable one has something to say.
+TEST(CredentialProtection, StatusIsTheProtectorsOwnWithItsText) {
+    FakeCredentialScope scope;
+    EXPECT_EQ(protector_status(), ProtectorStatus::Ready);
+    EXPECT_EQ(protector_status_text(ProtectorStatus::Ready), "");
+    for (const ProtectorStatus status : {ProtectorStatus::NoService, ProtectorStatus::Locked}) {
+        scope.fake.status_now = status;
+        EXPECT_EQ(protector_status(), status);
+        EXPECT_FALSE(protector_status_text(status).empty());
+    }
+    EXPECT_NE(protector_status_text(ProtectorStatus::NoService),
+              protector_status_text(ProtectorStatus::Locked));
+    EXPECT_EQ(scope.fake.calls, 0) << "asking for the status seals or opens nothing";
+}
+
 } // namespace
 } // namespace norva::platform

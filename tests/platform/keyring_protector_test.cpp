@@ -216,6 +216,22 @@ TEST_F(KeyringProtectorTest, ASessionThatCreatesTheKeySealsWithTheStoredOne) {
     EXPECT_TRUE(other.transform(blob, ProtectionDirection::Unprotect).has_value());
 }
 
+// A store that cannot tell more cheaply is asked for its keys: a missing or locked keyring
+// is unusable, an unreadable key is left for the call to name; nothing is stored by asking.
+TEST_F(KeyringProtectorTest, StatusFollowsWhetherTheKeysCanBeHad) {
+    const std::vector<std::pair<std::optional<KeyStoreFailure>, ProtectorStatus>> cases{
+        {std::nullopt, ProtectorStatus::Ready},
+        {KeyStoreFailure::Unavailable, ProtectorStatus::Locked},
+        {KeyStoreFailure::InvalidKey, ProtectorStatus::Ready},
+    };
+    for (const auto& [failure, status] : cases) {
+        m_keys.load_failure = failure;
+        EXPECT_EQ(m_protector.status(), status);
+    }
+    EXPECT_EQ(m_keys.stores, 0);
+    EXPECT_TRUE(m_keys.stored.empty());
+}
+
 TEST(AccountKeyTest, CopiesOnlyWholeKeys) {
     const std::vector<std::uint8_t> exact(kAccountKeyBytes, 7);
     auto key = AccountKey::copy_of(exact);

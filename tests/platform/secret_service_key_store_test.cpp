@@ -182,6 +182,34 @@ TEST_F(SecretServiceKeyring, ServiceInstalledForTheEntryPointsHonoursTheSizeLimi
     EXPECT_EQ(stored_items(), 1);
 }
 
+// Ready before the first key exists (its collection is open) and after, and asking neither
+// creates an item nor needs one.
+TEST_F(SecretServiceKeyring, ProbeIsReadyWithAnOpenCollectionAndCreatesNothing) {
+    SecretServiceKeyStore keys(m_profile);
+    KeyringProtector protector(keys);
+    EXPECT_EQ(keys.probe(), ProtectorStatus::Ready);
+    EXPECT_EQ(protector.status(), ProtectorStatus::Ready);
+    EXPECT_EQ(stored_items(), 0);
+    ASSERT_TRUE(protector.transform(bytes("secret"), ProtectionDirection::Protect));
+    EXPECT_EQ(keys.probe(), ProtectorStatus::Ready);
+    EXPECT_EQ(stored_items(), 1);
+}
+
+TEST(SecretServiceKeyringDeathTest, NoReachableServiceIsSaidUpFront) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/norva-test-bus", 1);
+            SecretServiceKeyStore keys("unreachable");
+            KeyringProtector protector(keys);
+            ScopedCredentialProtector scope(protector);
+            const bool said = keys.probe() == ProtectorStatus::NoService &&
+                              protector_status() == ProtectorStatus::NoService;
+            std::_Exit(said ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // In a process of its own (re-executed), so the bus it cannot reach is the only one it knows.
 TEST(SecretServiceKeyringDeathTest, NoReachableServiceMeansUnavailable) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

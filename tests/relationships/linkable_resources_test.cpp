@@ -129,8 +129,7 @@ TEST_F(LinkableResourcesTest, InventoryOverItsLimitIsRefused) {
     add_service("one too many");
     auto resources = list_linkable_resources(store());
     ASSERT_FALSE(resources);
-    EXPECT_EQ(error_message(resources.error()),
-              "Import data is invalid: Inventory exceeds the 5000-record limit");
+    EXPECT_EQ(error_message(resources.error()), "Inventory exceeds the 5000-record limit");
 }
 
 TEST_F(LinkableResourcesTest, UnreadableDetailsFailTheList) {

@@ -33,11 +33,15 @@ class FakeCredentialProtector final : public platform::CredentialProtector {
         return platform::SecretBytes(std::move(out));
     }
 
+    platform::ProtectorStatus status() override { return status_now; }
+
     static constexpr std::string_view kMarker = "FAKE1:";
     static constexpr std::string_view kLockedText =
         "The keyring could not unlock credentials for this user profile";
     bool fail_next = false;
     int calls = 0;
+    /// What `status()` answers: a keyring that is missing or locked for the whole test.
+    platform::ProtectorStatus status_now = platform::ProtectorStatus::Ready;
 };
 
 /// Installs a fresh fake for the lifetime of a test.

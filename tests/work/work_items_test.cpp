@@ -143,8 +143,8 @@ TEST_F(WorkItems, ListsChecklistProgressAndScopeCounts) {
 }
 
 TEST_F(WorkItems, SaveChecksEveryFieldBeforeWriting) {
-    const std::string too_long = std::string("Import data is invalid: ") + kTooLong;
-    const std::string new_done = std::string("Import data is invalid: ") + kNewDone;
+    const std::string too_long = std::string(kTooLong);
+    const std::string new_done = std::string(kNewDone);
     struct Case {
         const char* name;
         void (*change)(WorkItemInput&);
@@ -310,7 +310,7 @@ TEST_F(WorkItems, DoneNeedsACompleteChecklist) {
     ASSERT_TRUE(steps);
     WorkItemInput done = input();
     done.status = WorkStatus::Done;
-    const std::string refused = std::string("Import data is invalid: ") + kOpenChecklist;
+    const std::string refused = std::string(kOpenChecklist);
 
     EXPECT_EQ(failure_text(set_work_status(store, *id, WorkStatus::Done)), refused);
     EXPECT_EQ(failure_text(save_work_item(store, *id, done)), refused);

@@ -7,6 +7,7 @@
 #include "platform/secret_bytes.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
+#include "shell/secret_text.hpp"
 #include "shell/status_line.hpp"
 
 #include <QCryptographicHash>
@@ -18,6 +19,20 @@
 
 namespace norva::shell {
 namespace {
+
+/// Overwrite the account text where it lies (every copy sharing it reads zeros), then empty the
+/// area's property.
+void forget_user_name(ui::InventoryArea& area) {
+    QString held = area.account_user_name();
+    wipe_text(held);
+    area.set_account_user_name(QString());
+}
+
+void forget_secret(ui::InventoryArea& area) {
+    QString held = area.account_secret();
+    wipe_text(held);
+    area.set_account_secret(QString());
+}
 
 /// A text's UTF-8 bytes in a buffer that wipes itself; the conversion's own copy is wiped too.
 platform::SecretBytes secret_utf8(const QString& text) {
@@ -108,6 +123,9 @@ void InventoryEditor::unlock() {
     platform::wipe(std::span<char>(account->user_name.data(), account->user_name.size()));
     account->secret.clear();
 
+    // What the form held (typed or unlocked before) is overwritten, not just let go.
+    forget_user_name(m_area);
+    forget_secret(m_area);
     m_area.set_account_user_name(user_name);
     m_area.set_account_secret(secret);
     m_unlocked_user_digest = digest_of(user_name);
@@ -124,10 +142,10 @@ void InventoryEditor::relock() {
     m_lock.cancel();
     if (!m_unlocked_user_digest.isEmpty() &&
         digest_of(m_area.account_user_name()) == m_unlocked_user_digest)
-        m_area.set_account_user_name(QString());
+        forget_user_name(m_area);
     if (!m_unlocked_secret_digest.isEmpty() &&
         digest_of(m_area.account_secret()) == m_unlocked_secret_digest)
-        m_area.set_account_secret(QString());
+        forget_secret(m_area);
     m_unlocked_user_digest.clear();
     m_unlocked_secret_digest.clear();
     m_area.set_credentials_unlocked(false);
@@ -137,8 +155,8 @@ void InventoryEditor::forget_account() {
     m_lock.cancel();
     m_unlocked_user_digest.clear();
     m_unlocked_secret_digest.clear();
-    m_area.set_account_user_name(QString());
-    m_area.set_account_secret(QString());
+    forget_user_name(m_area);
+    forget_secret(m_area);
     m_area.set_credentials_unlocked(false);
     m_area.set_remove_saved_account(false);
 }

@@ -1,5 +1,6 @@
 #include "shell/startup.hpp"
 
+#include "controls/drawn_control_accessibility.hpp"
 #include "db/store.hpp"
 #include "demo/demo_topology.hpp"
 #include "shell/platform_services.hpp"
@@ -101,6 +102,8 @@ int run_application(const StartupOptions& options) {
     if (!built)
         return fail_with(platform_error(built.error()));
     QQuickWindow& native = *built->window;
+    // After the window's QML is loaded, so that Qt Quick's own accessibility is in place.
+    ui::install_drawn_control_accessibility();
     if (options.window_built)
         options.window_built(window, native);
     window.set_window_ready(true);

@@ -8,6 +8,7 @@
 // The module `NorvaTest` offers one helper, `TestStore`:
 //   server_names(hidden)  the names of the stored servers, read over a connection of its own;
 //   add_server(...)       a server written straight into the store, then the page refreshed.
+#include "controls/drawn_control_accessibility.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
 #include "shell/shell.hpp"
@@ -85,6 +86,8 @@ class Setup : public QObject {
   public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        // As the program does: its drawn controls tell assistive technology what they are.
+        ui::install_drawn_control_accessibility();
         // One file per run, so one engine: it is handed the live shell's window state as `App`.
         m_live = std::make_unique<LiveShell>();
         m_live->window.set_timer_factory(m_live->platform.timers);

@@ -29,10 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kSaved = QStringLiteral("Inventory saved");
-const QString kBothFields =
-    QStringLiteral("Import data is invalid: Enter both username and password to replace the "
-                   "saved account");
-const QString kTooLong = QStringLiteral("Import data is invalid: Username or password is too long");
+const QString kBothFields = QStringLiteral("Enter both username and password to replace the "
+                                           "saved account");
+const QString kTooLong = QStringLiteral("Username or password is too long");
 
 /// The real shell over a store on disk, with the fake keyring: the record editor's callbacks
 /// run as the window invokes them.
@@ -289,9 +288,8 @@ TEST_F(RecordEditorShell, ALeftoverCheckerNameBlocksNoSave) {
     inventory.set_inventory_responsibility(
         responsibility({}, QString(161, QLatin1Char('c')), true));
     save();
-    EXPECT_EQ(window.status_text(),
-              QStringLiteral("Import data is invalid: Checked by must be single-line text of at "
-                             "most 160 characters"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Checked by must be single-line text of at "
+                                                   "most 160 characters"));
 }
 
 // Unlocking and the re-lock 30 seconds later.
@@ -320,6 +318,20 @@ TEST_F(UnlockedAccount, UnlockFillsTheFormForThirtySeconds) {
     EXPECT_EQ(inventory.account_user_name(), QString());
     EXPECT_EQ(inventory.account_secret(), QString());
     EXPECT_FALSE(inventory.credentials_unlocked());
+}
+
+// The window's texts are overwritten where they lie before they are let go: a copy taken
+// while they were shown (sharing their buffer, as the fields' texts do) reads zeros after.
+TEST_F(UnlockedAccount, TheRelockOverwritesTheRevealedTextsBeforeReleasingThem) {
+    unlock();
+    const QString user = inventory.account_user_name();
+    const QString secret = inventory.account_secret();
+    platform.timers.advance(30s);
+    EXPECT_EQ(inventory.account_secret(), QString());
+    for (const QString* text : {&user, &secret}) {
+        EXPECT_EQ(text->size(), text == &user ? 10 : 12);
+        EXPECT_EQ(text->count(QChar(0)), text->size());
+    }
 }
 
 TEST_F(UnlockedAccount, ASecondUnlockStartsTheThirtySecondsAfresh) {
@@ -389,8 +401,7 @@ TEST_F(UnlockedAccount, AFailedUnlockChangesNothing) {
     keyring.fake.fail_next = true;
     unlock();
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: ") +
-                                        QString::fromUtf8(FakeCredentialProtector::kLockedText));
+    EXPECT_EQ(window.status_text(), QString::fromUtf8(FakeCredentialProtector::kLockedText));
     EXPECT_EQ(inventory.account_secret(), QStringLiteral("typed-secret"));
     EXPECT_EQ(platform.timers.pending(), 0u);
 }
@@ -498,9 +509,8 @@ TEST_F(ServiceRelationsForm, NotesOfAtMost2048CharactersAreAccepted) {
     EXPECT_EQ(lines().size(), 1);
 
     add(m_cache, 0, QString(2049, QLatin1Char('n')));
-    EXPECT_EQ(window.status_text(),
-              QStringLiteral("Import data is invalid: Choose another service and keep relation "
-                             "notes to at most 2048 characters"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Choose another service and keep relation "
+                                                   "notes to at most 2048 characters"));
     EXPECT_EQ(inventory.relation_notes().size(), 2049) << "a refusal keeps the notes";
     EXPECT_EQ(lines().size(), 1);
 }

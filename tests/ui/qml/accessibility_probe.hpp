@@ -27,14 +27,44 @@ class AccessibilityProbe : public QObject {
         return node ? static_cast<int>(node->role()) : -1;
     }
 
-    /// "checkable" or "checked" as the texts "true" / "false".
+    /// "checkable", "checked", "disabled", "focusable" or "passwordEdit" as the texts
+    /// "true" / "false"; empty for another name or without a node.
     Q_INVOKABLE QString state(QQuickItem* item, const QString& which) const {
         QAccessibleInterface* node = interface_of(item);
         if (!node)
             return {};
         const QAccessible::State s = node->state();
-        const bool value = which == QLatin1String("checkable") ? s.checkable : s.checked;
-        return value ? QStringLiteral("true") : QStringLiteral("false");
+        const QList<std::pair<QLatin1String, bool>> flags{
+            {QLatin1String("checkable"), s.checkable},
+            {QLatin1String("checked"), s.checked},
+            {QLatin1String("disabled"), s.disabled},
+            {QLatin1String("focusable"), s.focusable},
+            {QLatin1String("passwordEdit"), s.passwordEdit}};
+        for (const auto& [name, value] : flags)
+            if (which == name)
+                return value ? QStringLiteral("true") : QStringLiteral("false");
+        return {};
+    }
+
+    /// The item's value text (QAccessible::Value); empty without a node.
+    Q_INVOKABLE QString value_text(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node ? node->text(QAccessible::Value) : QString();
+    }
+
+    /// What the text interface gives: the characters from `start` to `end`, then "|", the
+    /// character count, "|" and the line at offset 0; "no text interface" without one.
+    Q_INVOKABLE QString text_interface(QQuickItem* item, int start, int end) const {
+        QAccessibleInterface* node = interface_of(item);
+        QAccessibleTextInterface* text = node ? node->textInterface() : nullptr;
+        if (!text)
+            return QStringLiteral("no text interface");
+        int line_start = 0;
+        int line_end = 0;
+        const QString line =
+            text->textAtOffset(0, QAccessible::LineBoundary, &line_start, &line_end);
+        return text->text(start, end) + QLatin1Char('|') + QString::number(text->characterCount()) +
+               QLatin1Char('|') + line;
     }
 
     /// Runs the press (default) action; false when the node offers none.

@@ -18,6 +18,7 @@
 #include "accessibility_probe.hpp"
 #include "areas/inventory_area_double.hpp"
 #include "areas/sites_area_double.hpp"
+#include "controls/drawn_control_accessibility.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
@@ -68,6 +69,7 @@ class Setup : public QObject {
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
+        norva::ui::install_drawn_control_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
         install<ShellProbe>(*engine, "TestShell", *state);
         install<ServersProbe>(*engine, "TestServers", *state);

@@ -258,6 +258,18 @@ Item {
             button.checked = true
             compare(TestAccess.state(button, "checkable"), "true")
             compare(TestAccess.state(button, "checked"), "true")
+            // Assistive technology hears whether the button can be used, the same
+            // for a plain and a checkable one.
+            for (const checkable of [true, false]) {
+                button.checkable = checkable
+                button.enabled = true
+                compare(TestAccess.state(button, "disabled"), "false")
+                compare(TestAccess.state(button, "focusable"), "true")
+                button.enabled = false
+                compare(TestAccess.state(button, "disabled"), "true")
+                compare(TestAccess.state(button, "focusable"), "false")
+            }
+            button.enabled = true
             // The label is part of the button's node, not a node of its own.
             const names = TestAccess.names_in_window(button)
             verify(names.indexOf("Close guide") >= 0)

@@ -93,6 +93,9 @@ Item {
             compare(box.events, [])
             compare(box.checked, false)
             compare(String(findChild(box, "label").color), String(AppTheme.muted_text))
+            compare(TestAccess.state(box, "disabled"), "true")
+            box.enabled = true
+            compare(TestAccess.state(box, "disabled"), "false")
         }
 
         // The box shows the flag after the user has switched it, so a flag

@@ -177,6 +177,13 @@ Item {
             const form = make({ kind: 0, id: 4, has_credentials: true })
             compare(TestAccess.name(part(section(form), "user_field")), "Service username")
             compare(TestAccess.name(part(section(form), "secret_field")), "Service password")
+            // Masked, the fields give a screen reader their mask characters only.
+            App.account_user_name = "saved-user"
+            App.account_secret = "saved-secret"
+            const user = part(section(form), "user_field")
+            const secret = part(section(form), "secret_field")
+            compare(TestAccess.value_text(user), user.passwordCharacter.repeat(10))
+            compare(TestAccess.value_text(secret), secret.passwordCharacter.repeat(12))
             compare(TestAccess.name(part(section(form), "unlock_block").item), "Unlock saved account (30 sec)")
         }
     }

@@ -13,8 +13,7 @@ namespace {
 using test::ServerFields;
 
 const QString kAdded = QStringLiteral("Server added. Review the pending SSH service in Services.");
-const QString kGone =
-    QStringLiteral("Import data is invalid: Server is hidden or no longer exists");
+const QString kGone = QStringLiteral("Server is hidden or no longer exists");
 
 class ServerActions : public test::ServersShell {
   protected:

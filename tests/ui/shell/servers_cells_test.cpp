@@ -115,11 +115,10 @@ TEST_F(ServerCells, ARefusedCellKeepsThePopupOpenWithTheStoresMessage) {
     };
     const std::vector<Case> cases = {
         {"over 2048 characters", id, 3, QString(2049, 'x'),
-         "Import data is invalid: Cell values must be 2,048 characters or fewer"},
-        {"hidden server", hidden, 0, "renamed",
-         "Import data is invalid: Server is hidden or no longer exists"},
+         "Cell values must be 2,048 characters or fewer"},
+        {"hidden server", hidden, 0, "renamed", "Server is hidden or no longer exists"},
         {"hidden server, custom column", hidden, 7, "Paris",
-         "Import data is invalid: Server is hidden or no longer exists"},
+         "Server is hidden or no longer exists"},
         {"an invalid address", id, 1, "not an address", "Enter a valid IPv4 or IPv6 address"},
     };
     for (const Case& c : cases) {

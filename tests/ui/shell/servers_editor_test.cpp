@@ -116,8 +116,7 @@ TEST_F(ServerEditor, OpenResourceOfAServerNotActiveOpensNothingAndSaysSo) {
         SCOPED_TRACE(c.kind.toStdString());
         window.set_connections_message(QString());
         window.invoke_open_resource(c.kind, c.id);
-        EXPECT_EQ(window.connections_message(),
-                  QStringLiteral("Import data is invalid: Server no longer exists"));
+        EXPECT_EQ(window.connections_message(), QStringLiteral("Server no longer exists"));
         EXPECT_TRUE(calls.empty());
         EXPECT_FALSE(window.show_server_editor());
         EXPECT_EQ(window.editing_server_id(), 0);

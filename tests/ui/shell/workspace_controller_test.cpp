@@ -173,7 +173,7 @@ TEST_F(WorkspaceActions, AFailedSeedLeavesTheUserWorkspaceOpen) {
     window.invoke_open_demo();
     EXPECT_FALSE(window.demo_active());
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: seeding failed"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("seeding failed"));
     EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
 }
 
@@ -223,8 +223,7 @@ TEST_F(WorkspaceActions, TheDemoMakesNoBackups) {
     window.invoke_open_demo();
     window.invoke_create_backup();
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_EQ(window.status_text(),
-              QStringLiteral("Import data is invalid: Demo workspaces do not create disk backups"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Demo workspaces do not create disk backups"));
 }
 
 TEST_F(WorkspaceActions, AnEditorLeftOnADemoServerCannotSaveOverTheUsersServer) {

@@ -110,7 +110,6 @@ class SitesShell : public testing::Test {
 };
 
 /// What the status line shows for a refused save of a site that is hidden or gone.
-inline const QString kSiteGone =
-    QStringLiteral("Import data is invalid: Site is hidden or no longer exists");
+inline const QString kSiteGone = QStringLiteral("Site is hidden or no longer exists");
 
 } // namespace norva::test

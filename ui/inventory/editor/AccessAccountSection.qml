@@ -31,15 +31,15 @@ ColumnLayout {
         signal copy_requested()
         spacing: 8
         Layout.fillWidth: true
-        EditorTextField {
+        MaskedTextField {
             objectName: account_row.field_name
             placeholderText: account_row.placeholder
-            text: account_row.value
-            onTextEdited: account_row.edited(text)
+            accessible_name: account_row.accessible_name
+            value: account_row.value
+            onEdited: text => account_row.edited(text)
             enabled: account_row.storage
-            echoMode: account_row.echo
+            masked: account_row.echo !== TextInput.Normal
             Layout.fillHeight: true
-            Accessible.name: account_row.accessible_name
         }
         AppButton {
             objectName: account_row.button_name

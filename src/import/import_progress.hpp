@@ -1,0 +1,70 @@
+#pragma once
+
+#include "base/app_error.hpp"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace norva {
+
+/// A result as an import returns it: a refusal in it is marked as met during the import, so
+/// its message carries the import's prefix.
+template <typename T> [[nodiscard]] Result<T> as_import_result(Result<T> result) {
+    if (!result)
+        return std::unexpected(as_import_failure(std::move(result.error())));
+    return result;
+}
+
+/// Told how far an import's write has come: `done` of the table's `total` rows handled. It is
+/// called on the thread that runs the import: before the first row, every
+/// `kImportProgressStep` rows and after the last row (before the commit).
+using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+inline constexpr std::size_t kImportProgressStep = 100;
+
+/// The count with a comma between each group of three digits: 4000 reads "4,000".
+[[nodiscard]] std::string grouped_count(std::uint64_t count);
+
+/// The progress line of a running import: "Importing… 1,200 of 4,000 rows".
+[[nodiscard]] std::string import_progress_text(std::size_t done, std::size_t total);
+
+/// One import's write, run on a thread of its own so the window keeps drawing. It uses the
+/// store's own connection (so the in-memory demo store imports too, and the file keeps one
+/// writer): from `start` until `finished()` is true no other thread may touch that store. The
+/// latest progress can be read from any thread; the result is taken once, after the end.
+class BackgroundImport {
+  public:
+    /// The import to run, handed the progress it reports through.
+    using Work = std::function<Result<std::uint64_t>(const ImportProgress&)>;
+
+    /// Starts `work` at once on a new thread. `progress`, when given, is called on that thread
+    /// as well as recorded for `rows_done()`.
+    explicit BackgroundImport(Work work, ImportProgress progress = {});
+    /// Waits for the write to end: the store is never left in the middle of one.
+    ~BackgroundImport();
+    BackgroundImport(const BackgroundImport&) = delete;
+    BackgroundImport& operator=(const BackgroundImport&) = delete;
+
+    /// True once the write has ended (committed or rolled back).
+    [[nodiscard]] bool finished() const { return m_finished.load(std::memory_order_acquire); }
+    /// The rows handled so far and the table's rows, as last reported.
+    [[nodiscard]] std::size_t rows_done() const { return m_done.load(std::memory_order_relaxed); }
+    [[nodiscard]] std::size_t rows_total() const { return m_total.load(std::memory_order_relaxed); }
+    /// Waits for the end and gives what the import returned: the rows written or its refusal.
+    /// Only the first call has a result to give.
+    [[nodiscard]] Result<std::uint64_t> wait();
+
+  private:
+    std::atomic<std::size_t> m_done{0};
+    std::atomic<std::size_t> m_total{0};
+    std::atomic<bool> m_finished{false};
+    std::future<Result<std::uint64_t>> m_result;
+    std::thread m_thread;
+};
+
+} // namespace norva
