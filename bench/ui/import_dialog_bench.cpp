@@ -7,7 +7,9 @@
 //    included: once with the columns of the servers import template, once with 32 columns.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
+#include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/servers_controller.hpp"
@@ -51,12 +53,17 @@ template <typename Done> qint64 run_until(Done done) {
 /// The window's side of one workspace: its store, the servers page and the import dialog.
 struct ImportWindow {
     explicit ImportWindow(Store store)
-        : workspace(std::move(store)), navigation(window), servers(window, workspace, navigation),
+        : workspace(std::move(store)), navigation(window),
+          clipboard(window, shell::qt_platform_services()),
+          inventory(window, workspace, shell::qt_platform_services(), clipboard),
+          servers(window, workspace, navigation, inventory),
           controller(window, workspace, servers, shell::qt_import_file_dialogs()) {}
 
     shell::Workspace workspace;
     ui::AppWindowState window{nullptr};
     shell::Navigation navigation;
+    shell::ClipboardController clipboard;
+    shell::InventoryController inventory;
     shell::ServersController servers;
     shell::ImportController controller;
 };
