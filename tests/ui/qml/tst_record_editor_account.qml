@@ -178,8 +178,8 @@ Item {
             compare(TestAccess.name(part(section(form), "user_field")), "Service username")
             compare(TestAccess.name(part(section(form), "secret_field")), "Service password")
             // Masked, the fields give a screen reader their mask characters only.
-            App.account_user_name = "saved-user"
-            App.account_secret = "saved-secret"
+            Inventory.account_user_name = "saved-user"
+            Inventory.account_secret = "saved-secret"
             const user = part(section(form), "user_field")
             const secret = part(section(form), "secret_field")
             compare(TestAccess.value_text(user), user.passwordCharacter.repeat(10))

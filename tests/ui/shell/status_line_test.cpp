@@ -13,7 +13,7 @@ TEST(StatusLine, AFailureWritesTheTextBeforeRaisingTheFlag) {
     QObject::connect(&window, &ui::AppWindowProperties::status_is_error_changed, &window,
                      [&] { text_when_flagged = window.status_text(); });
     show_status(window, invalid("Unknown option kind"));
-    EXPECT_EQ(window.status_text(), QStringLiteral("Import data is invalid: Unknown option kind"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Unknown option kind"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(text_when_flagged, window.status_text());
 }
