@@ -12,10 +12,9 @@
 
 namespace {
 
-constexpr norva::WorkbookFormat kFormats[] = {norva::WorkbookFormat::Xlsx,
-                                              norva::WorkbookFormat::Ods,
-                                              norva::WorkbookFormat::Xlsb,
-                                              norva::WorkbookFormat::Xls};
+constexpr norva::WorkbookFormat kFormats[] = {
+    norva::WorkbookFormat::Xlsx, norva::WorkbookFormat::Ods, norva::WorkbookFormat::Xlsb,
+    norva::WorkbookFormat::Xls};
 
 norva::ImportResult<norva::ImportTable> read(std::string_view bytes) {
     // The child reads from a path, as FreeXL needs; shared memory keeps the writes cheap.

@@ -79,7 +79,10 @@ TEST(Text, CharCountCountsScalarValuesAndMalformedBytes) {
         {"NUL is a character", std::string("a\0b", 3), 3, true},
         // Long runs of ASCII are checked eight bytes at a time; what follows them still is.
         {"fault after a long ASCII run", "abcdefghijklmnop\xE9", 17, false},
-        {"character across an eight-byte boundary", "abcdefg\xE2\x82\xAC" "abcdefgh", 16, true},
+        {"character across an eight-byte boundary",
+         "abcdefg\xE2\x82\xAC"
+         "abcdefgh",
+         16, true},
         {"truncated after a long ASCII run", "abcdefgh\xE2\x82", 10, false},
     };
     for (const auto& c : cases) {
