@@ -117,6 +117,8 @@ class HostileWorkbooks : public ::testing::Test {
         EXPECT_EQ(table.error().kind, ImportErrorKind::Spreadsheet)
             << path.filename() << ": " << table.error().detail;
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << path.filename();
+        // The largest child this test process has waited for (each test runs in a process of
+        // its own).
         rusage children{};
         getrusage(RUSAGE_CHILDREN, &children);
         EXPECT_LT(children.ru_maxrss, 300L * 1024) << path.filename() << " (KiB)";
