@@ -20,14 +20,14 @@ inline constexpr const char* kImportReaderName = "norva-import-reader";
 inline constexpr const char* kImportReaderFlag = "--read-workbook";
 
 /// The reading child's limits. The largest workbook the import takes (just under 20 MiB,
-/// 10,000 rows of 100 columns of text) reads in about 300 MiB of address space and 2 to 4 s
-/// of processor time (bench/import measures it); the limits leave twice that and more, so a
-/// busy machine still reads it, while a reader that runs away is stopped within seconds.
-/// Known hostile files are refused before the limits matter (zip_directory.hpp,
+/// 10,000 rows of 100 columns of text) reads in about 300 MiB of address space and 3 to 5 s of
+/// processor time on a busy machine (bench/import/import_bars.sh measures it); the limits
+/// leave about three times that, and a reader that runs away is still stopped within half a
+/// minute. Known hostile files are refused long before the limits matter (zip_directory.hpp,
 /// ods_repeats.hpp).
 inline constexpr std::uint64_t kImportReaderAddressSpace = 768ull * 1024 * 1024;
-inline constexpr std::chrono::seconds kImportReaderCpuTime{10};
-inline constexpr std::chrono::milliseconds kImportReaderWallTime{20000};
+inline constexpr std::chrono::seconds kImportReaderCpuTime{15};
+inline constexpr std::chrono::milliseconds kImportReaderWallTime{30000};
 
 /// The reading child's program: the one beside the running executable, or else the one the
 /// build made (the tests and benchmarks run from folders of their own).

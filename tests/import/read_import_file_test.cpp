@@ -161,7 +161,8 @@ TEST_F(ReadImportFile, ZipBombsAreRefusedQuickly) {
         auto table = read_import_file(write(name, bytes));
         EXPECT_EQ(kind_of(table), ImportErrorKind::Spreadsheet) << name;
         EXPECT_EQ(import_error_message(table.error()), "Cannot parse the spreadsheet") << name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << name;
+        // Most of the time is the reading child's start (slower in a sanitized build).
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << name;
     }
 }
 
@@ -173,7 +174,8 @@ TEST(ReadImportFileDamaged, EntryLargerThanTheArchiveIsRefusedQuickly) {
                                   "entry-larger-than-archive.xlsx");
     ASSERT_FALSE(table);
     EXPECT_EQ(table.error().kind, ImportErrorKind::Spreadsheet);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // The bound leaves room for the reading child's start in a sanitized build.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 } // namespace

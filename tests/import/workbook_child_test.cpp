@@ -122,6 +122,8 @@ class HostileWorkbooks : public ::testing::Test {
         auto start = Clock::now();
         auto table = read_import_file(path);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << path.filename();
+        // The largest child this test process has waited for (each test runs in a process of
+        // its own).
         rusage children{};
         getrusage(RUSAGE_CHILDREN, &children);
         EXPECT_LT(children.ru_maxrss, 300L * 1024) << path.filename() << " (KiB)";

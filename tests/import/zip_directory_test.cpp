@@ -85,7 +85,7 @@ TEST(ZipDirectory, RefusesADamagedDirectory) {
 
 /// The trick of the hostile workbook sample, made from an archive of our own: an empty end
 /// record placed before the real directory, and an entry that declares 4 GB inflated. libzip
-/// may settle on the empty directory and see nothing to check; orcus reads the real one and
+/// settles on the empty directory and sees nothing to check; orcus reads the real one and
 /// allocates what the entry declares.
 std::string archive_with_decoy_end_record(std::uint32_t declared_inflated) {
     std::string archive = two_entry_archive();
