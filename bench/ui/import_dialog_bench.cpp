@@ -8,9 +8,9 @@
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 

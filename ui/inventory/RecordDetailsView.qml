@@ -124,7 +124,7 @@ Column {
         text: "View server details"
         fit_to_label: true
         flat: true
-        onClicked: App.invoke_show_hosting_servers(App.inventory_record.id) // qmllint disable type
+        onClicked: Ports.show_hosting_servers(App.inventory_record.id) // qmllint disable type
     }
     OptionalDetailField {
         width: view.width

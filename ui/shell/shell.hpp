@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "ports/ports_controller.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/inventory_controller.hpp"
@@ -8,8 +10,6 @@
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
-#include "shell/ports_controller.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/settings_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
@@ -48,6 +48,7 @@ class Shell {
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
+    [[nodiscard]] PortsController& ports() { return m_ports; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
 
   private:

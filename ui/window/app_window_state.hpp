@@ -29,10 +29,10 @@ namespace norva::ui {
 ///   - signals for what only the view can do: `navigation_focus_requested()`.
 ///
 /// Popups follow flags: the guide (`show_guide`), the hosting-server details
-/// (`show_hosting_details`), the Ports dialog (`show_ports_dialog`) and the Appearance popup
-/// (`appearance_open`) are open exactly while their flag is true; the view opens and closes
-/// them when the flag changes. The window's 30-second credential timer lives here: the view
-/// needs no timer of its own for it.
+/// (`Ports.show_hosting_details`), the Ports dialog (`Ports.show_ports_dialog`) and the
+/// Appearance popup (`appearance_open`) are open exactly while their flag is true; the view opens
+/// and closes them when the flag changes. The window's 30-second credential timer lives here: the
+/// view needs no timer of its own for it.
 class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -68,8 +68,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_INVOKABLE void invoke_apply_appearance();
     /// Put back the appearance values remembered at opening and close the popup.
     Q_INVOKABLE void invoke_cancel_appearance();
-    /// Empty the Ports dialog's form.
-    Q_INVOKABLE void invoke_reset_port_form();
     /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
     Q_INVOKABLE void invoke_focus_navigation();
     /// Scroll the work editor back to the top and ask for the focus as focus_navigation does.

@@ -19,6 +19,10 @@ Item {
         App.reset_to_starting_values()
         Sites.reset_to_starting_values()
         Sites.clear_calls()
+        Servers.reset_to_starting_values()
+        Servers.clear_calls()
+        Ports.reset_to_starting_values()
+        Ports.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

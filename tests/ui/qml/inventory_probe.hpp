@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/ports_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
@@ -11,7 +12,9 @@ namespace norva::test {
 class InventoryProbe : public CallRecorder {
     Q_OBJECT
   public:
-    using CallRecorder::CallRecorder;
+    /// `ports` is the `Ports` double: the page asks it for the hosting-server details.
+    InventoryProbe(ui::AppWindowState& state, ui::PortsAreaDouble& ports, QObject* parent)
+        : CallRecorder(state, parent), m_ports(ports) {}
 
     Q_INVOKABLE void record() {
         if (!start_recording())
@@ -20,7 +23,10 @@ class InventoryProbe : public CallRecorder {
         record_as("open_inventory_entry", &W::open_inventory_entry_requested);
         record_as("inventory_panel_reset", &W::inventory_panel_reset_requested);
         record_as("hide_inventory_entry", &W::hide_inventory_entry_requested);
-        record_as("show_hosting_servers", &W::show_hosting_servers_requested);
+        connect(&m_ports, &ui::PortsAreaDouble::called, this, [this](const QVariantList& call) {
+            if (call.value(0).toString() == QLatin1String("show_hosting_servers"))
+                add(call);
+        });
         record_as("sort_column", &W::sort_column_requested);
         record_as("inventory_refresh", &W::inventory_refresh_requested);
         record_as("unlock_credentials", &W::unlock_credentials_requested);
@@ -43,6 +49,9 @@ class InventoryProbe : public CallRecorder {
     Q_INVOKABLE void set_relations(const QVariantList& rows) {
         m_state.set_inventory_detail_rows_b(ui::gadget_rows<ui::InventoryDetailRow>(rows));
     }
+
+  private:
+    ui::PortsAreaDouble& m_ports;
 };
 
 } // namespace norva::test

@@ -8,14 +8,16 @@
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestServers the Servers page's actions and callbacks, recorded on request, and its rows;
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
-//   TestPorts   the Ports dialog's callbacks, recorded, and its rows;
+//   TestPorts   the Ports dialog's actions and callbacks, recorded, and its rows;
 //   TestRecordEditor the record editor's callbacks and list models;
 //   TestSettings the Settings page's and the value views' callbacks, and the views' rows.
 //   TestImport  the import dialog's callbacks and its mapping rows.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
+#include "areas/ports_area_double.hpp"
+#include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
@@ -63,14 +65,16 @@ class Setup : public QObject {
 
         // The areas' doubles: one per engine, so one per test file.
         install_area<norva::ui::SitesAreaDouble>(*engine);
+        auto& servers = install_area<norva::ui::ServersAreaDouble>(*engine);
+        auto& ports = install_area<norva::ui::PortsAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
         install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
         install<ShellProbe>(*engine, "TestShell", *state);
-        install<ServersProbe>(*engine, "TestServers", *state);
-        install<InventoryProbe>(*engine, "TestInventory", *state);
-        install<PortsProbe>(*engine, "TestPorts", *state);
+        install<ServersProbe>(*engine, "TestServers", *state, servers);
+        install<InventoryProbe>(*engine, "TestInventory", *state, ports);
+        install<PortsProbe>(*engine, "TestPorts", *state, ports);
         install<RecordEditorProbe>(*engine, "TestRecordEditor", *state);
         install<SettingsProbe>(*engine, "TestSettings", *state);
         install<ImportProbe>(*engine, "TestImport", *state);
@@ -89,8 +93,10 @@ class Setup : public QObject {
     }
 
     // The engine's own double of an area, handed to QML as that area's singleton.
-    template <typename Double> static void install_area(QQmlEngine& engine) {
-        Double::provide_instance(new Double(&engine));
+    template <typename Double> static Double& install_area(QQmlEngine& engine) {
+        auto* area = new Double(&engine);
+        Double::provide_instance(area);
+        return *area;
     }
 
     // Builds the engine's own helper of type T, owned by the engine. Each test file gets an

@@ -1,10 +1,10 @@
 #include "db/settings.hpp"
 #include "import/read_import_file.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/import_mapping.hpp"
 #include "shell/navigation.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites.hpp"
 #include "support/temp_dir.hpp"
@@ -200,7 +200,7 @@ TEST_F(ImportActions, ACommittedImportClosesTheDialogAndCannotBeRunTwice) {
     EXPECT_FALSE(window.show_import());
     EXPECT_FALSE(window.import_loaded());
     EXPECT_FALSE(window.show_guide());
-    EXPECT_EQ(window.server_rows_list().size(), 2) << "the Servers page was rebuilt";
+    EXPECT_EQ(servers.server_rows_list().size(), 2) << "the Servers page was rebuilt";
 
     window.invoke_run_import();
     EXPECT_EQ(window.import_status(), kLoadFirst);

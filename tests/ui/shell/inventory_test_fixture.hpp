@@ -93,6 +93,7 @@ class InventoryShell : public testing::Test {
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
     shell::Shell shell{window, workspace, platform.services()};
+    shell::ServersController& servers_area = shell.servers();
 };
 
 } // namespace norva::test

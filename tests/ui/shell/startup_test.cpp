@@ -1,5 +1,6 @@
 #include "shell/startup.hpp"
 
+#include "areas/servers_area.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
@@ -53,14 +54,16 @@ class Startup : public testing::Test {
         StartupOptions options;
         options.errors = &errors;
         options.before_show = [this](ui::AppWindowState& window, QQuickWindow& native) {
+            // The instance QML is handed as `Servers`.
+            const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
             shown = ShownState{native.isVisible(),
                                window.window_ready(),
                                window.show_guide(),
-                               window.has_servers(),
+                               servers.has_servers(),
                                window.theme_index(),
                                window.font_size_step(),
                                window.backup_retention(),
-                               window.server_column_widths(),
+                               servers.server_column_widths(),
                                window.environment_choice_labels(),
                                window.received_callbacks(),
                                window.readiness_summary(),
