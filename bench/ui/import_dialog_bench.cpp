@@ -7,8 +7,8 @@
 //    included: once with the columns of the servers import template, once with 32 columns.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "import/import_controller.hpp"
 #include "servers/servers.hpp"
-#include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
@@ -48,16 +48,26 @@ template <typename Done> qint64 run_until(Done done) {
     return longest;
 }
 
-/// The window's side of one workspace: its store, the servers page and the import dialog.
+/// The window's side of one workspace: its store, the servers and sites pages and the import
+/// dialog.
 struct ImportWindow {
     explicit ImportWindow(Store store)
         : workspace(std::move(store)), navigation(window), servers(window, workspace, navigation),
-          controller(window, workspace, servers, shell::qt_import_file_dialogs()) {}
+          sites(window, workspace),
+          controller(window, workspace, servers, sites, shell::qt_import_file_dialogs()) {}
+
+    /// Open the dialog for servers and start reading `path`, as Load file does.
+    void start_load(const fs::path& path) {
+        controller.open_import_dialog(false);
+        controller.set_import_file_path(QString::fromStdString(path.string()));
+        controller.load_import_file();
+    }
 
     shell::Workspace workspace;
     ui::AppWindowState window{nullptr};
     shell::Navigation navigation;
     shell::ServersController servers;
+    shell::SitesController sites;
     shell::ImportController controller;
 };
 
@@ -79,12 +89,12 @@ bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
     if (!opened)
         return false;
     ui::AppWindowState& window = opened->window;
-    window.invoke_open_import_dialog(false);
-    window.invoke_load_import_file(QString::fromStdString(csv.string()));
-    run_until([&] { return !window.import_loading(); });
+    shell::ImportController& dialog = opened->controller;
+    opened->start_load(csv);
+    run_until([&] { return !dialog.import_loading(); });
     QElapsedTimer took;
     took.start();
-    window.invoke_run_import();
+    dialog.run_import();
     const qint64 total = took.elapsed();
     std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (%s)\n", label,
                 static_cast<long long>(total), window.status_text().toStdString().c_str());
@@ -95,7 +105,7 @@ int run_bench(const fs::path& folder) {
     auto opened = open_window(folder / "load");
     if (!opened)
         return 1;
-    ui::AppWindowState& window = opened->window;
+    shell::ImportController& dialog = opened->controller;
     const struct {
         bench::XlsxStrings strings;
         const char* label;
@@ -104,17 +114,16 @@ int run_bench(const fs::path& folder) {
     for (const auto& workbook : workbooks) {
         const fs::path xlsx = bench::write_xlsx(folder, 10000, 32, workbook.strings);
         for (int round = 1; round <= 3; ++round) {
-            window.invoke_open_import_dialog(false);
             QElapsedTimer took;
             took.start();
-            window.invoke_load_import_file(QString::fromStdString(xlsx.string()));
+            opened->start_load(xlsx);
             const qint64 stall = run_until(
-                [&] { return window.import_loaded() || !window.import_status().isEmpty(); });
+                [&] { return dialog.import_loaded() || !dialog.import_status().isEmpty(); });
             std::printf("load 10,000 x 32 xlsx, %s, round %d: %lld ms (longest event-loop pause "
                         "%lld ms) %s\n",
                         workbook.label, round, static_cast<long long>(took.elapsed()),
                         static_cast<long long>(stall),
-                        window.import_status().toStdString().c_str());
+                        dialog.import_status().toStdString().c_str());
         }
     }
     // Two tables, each into a fresh store (together they would pass the inventory's limit on

@@ -64,14 +64,15 @@ struct Page {
     std::unique_ptr<Store> fixture = bench::make_inventory_fixture();
     std::unique_ptr<shell::Workspace> workspace;
     ui::AppWindowState window{nullptr};
+    shell::ClipboardController clipboard{window, shell::qt_platform_services()};
     std::unique_ptr<shell::InventoryController> controller;
 
     Page() {
         if (!fixture)
             return;
         workspace = std::make_unique<shell::Workspace>(std::move(*fixture));
-        controller = std::make_unique<shell::InventoryController>(window, *workspace,
-                                                                  shell::qt_platform_services());
+        controller = std::make_unique<shell::InventoryController>(
+            window, *workspace, shell::qt_platform_services(), clipboard);
         controller->enter_page(kServicesPage);
     }
 };

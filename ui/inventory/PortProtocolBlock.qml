@@ -55,7 +55,7 @@ Column {
             Layout.fillHeight: true
             text: "Copy port"
             fit_to_label: true
-            onClicked: App.invoke_copy_text(App.inventory_record.ports, "Port")
+            onClicked: Clipboard.copy_text(App.inventory_record.ports, "Port")
         }
         AppButton {
             objectName: "connection_button"

@@ -85,7 +85,7 @@ Column {
                 text: "Copy address"
                 fit_to_label: true
                 flat: true
-                onClicked: App.invoke_copy_text(App.inventory_record.address, "Address")
+                onClicked: Clipboard.copy_text(App.inventory_record.address, "Address")
             }
         }
     }
@@ -171,7 +171,7 @@ Column {
             height: 36
             text: "Open documentation"
             fit_to_label: true
-            onClicked: App.invoke_open_documentation_link(App.inventory_responsibility.documentation)
+            onClicked: Clipboard.open_documentation_link(App.inventory_responsibility.documentation)
         }
     }
     OptionalDetailField {

@@ -45,14 +45,14 @@ Column {
             Layout.fillHeight: true
             text: "Copy user"
             fit_to_label: true
-            onClicked: App.invoke_copy_secret(false)
+            onClicked: Clipboard.copy_secret(false)
         }
         AppButton {
             objectName: "copy_password_button"
             Layout.fillHeight: true
             text: "Copy password"
             fit_to_label: true
-            onClicked: App.invoke_copy_secret(true)
+            onClicked: Clipboard.copy_secret(true)
         }
         Item {
             Layout.fillWidth: true

@@ -39,9 +39,10 @@ std::filesystem::path local_path_of(const QString& chosen) {
 } // namespace
 
 InventoryController::InventoryController(ui::AppWindowState& window, Workspace& workspace,
-                                         PlatformServices services, QObject* parent)
+                                         PlatformServices services, ClipboardController& clipboard,
+                                         QObject* parent)
     : QObject(parent), m_window(window), m_workspace(workspace), m_services(services),
-      m_lock(services.timers, [window = QPointer(&window)] {
+      m_clipboard(clipboard), m_lock(services.timers, [window = QPointer(&window)] {
           if (window)
               clear_revealed_credentials(*window);
       }) {
@@ -253,7 +254,7 @@ void InventoryController::open_service() {
         return;
     }
     if (!address->is_web_address) {
-        m_window.invoke_copy_text(to_qstring(address->text), QStringLiteral("Service connection"));
+        m_clipboard.copy_text(to_qstring(address->text), QStringLiteral("Service connection"));
         return;
     }
     const std::optional<QUrl> url = service_browser_url(to_qstring(address->text));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "clipboard/clipboard_controller.hpp"
 #include "shell/credential_lock.hpp"
 #include "shell/navigation.hpp"
 #include "shell/page_controller.hpp"
@@ -28,7 +29,7 @@ class InventoryController : public QObject, public PageController {
 
   public:
     InventoryController(ui::AppWindowState& window, Workspace& workspace, PlatformServices services,
-                        QObject* parent = nullptr);
+                        ClipboardController& clipboard, QObject* parent = nullptr);
 
     /// Rebuild the tables, the server picker (only while it is empty), the relation targets
     /// and the open entry's relations from the store and the window's inputs. Everything is
@@ -116,6 +117,7 @@ class InventoryController : public QObject, public PageController {
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
     PlatformServices m_services;
+    ClipboardController& m_clipboard;
     CredentialLock m_lock;
     InventoryPageCache m_cache;
     std::optional<ListingKey> m_listed;

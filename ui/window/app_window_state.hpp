@@ -29,8 +29,8 @@ namespace norva::ui {
 ///   - signals for what only the view can do: `navigation_focus_requested()`.
 ///
 /// Popups follow flags: the guide (`show_guide`), the hosting-server details
-/// (`show_hosting_details`), the Ports dialog (`show_ports_dialog`) and the Appearance popup
-/// (`appearance_open`) are open exactly while their flag is true; the view opens and closes
+/// (`show_hosting_details`) and the Ports dialog (`show_ports_dialog`) are open exactly while
+/// their flag is true; the view opens and closes
 /// them when the flag changes. The window's 30-second credential timer lives here: the view
 /// needs no timer of its own for it.
 class AppWindowState : public norva::ui::AppWindowCallbacks {
@@ -59,15 +59,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
 
     // Callbacks served by the window itself.
 
-    /// Remember the appearance values, clear the popup's status and open the popup
-    /// (`appearance_open` := true).
-    Q_INVOKABLE void invoke_open_appearance();
-    /// Send the eight preference values to `save_preferences`, then copy the status line into
-    /// the popup's status; a successful save also clears `appearance_preview_pending`. The popup
-    /// stays open: its Apply button closes it (`appearance_open` := false) when no error shows.
-    Q_INVOKABLE void invoke_apply_appearance();
-    /// Put back the appearance values remembered at opening and close the popup.
-    Q_INVOKABLE void invoke_cancel_appearance();
     /// Empty the Ports dialog's form.
     Q_INVOKABLE void invoke_reset_port_form();
     /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
@@ -76,14 +67,10 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_INVOKABLE void invoke_work_view_reset();
     /// The credential timer fired: `credentials_unlocked` := false.
     Q_INVOKABLE void invoke_credential_timer_triggered();
-    /// Reset the import dialog for servers (`sites` false) or sites and open it.
-    Q_INVOKABLE void invoke_open_import_dialog(bool sites);
 
   signals:
     /// The view should move the keyboard focus to the "Servers" navigation entry.
     void navigation_focus_requested();
-    /// The import dialog is about to open afresh (emitted before its properties are reset).
-    void import_dialog_opening();
 
   private:
     void update_credential_timer();

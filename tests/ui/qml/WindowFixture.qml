@@ -17,12 +17,13 @@ Item {
 
     function reset_state() {
         App.reset_to_starting_values()
-        Sites.reset_to_starting_values()
-        Sites.clear_calls()
+        for (const area of [Sites, Import, Settings, Appearance, Guide, Workspace, Clipboard]) {
+            area.reset_to_starting_values()
+            area.clear_calls()
+        }
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()
-        TestSettings.clear()
     }
 
     // A shown, active window of the given size.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/clipboard_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
@@ -24,11 +25,11 @@ class InventoryProbe : public CallRecorder {
         record_as("sort_column", &W::sort_column_requested);
         record_as("inventory_refresh", &W::inventory_refresh_requested);
         record_as("unlock_credentials", &W::unlock_credentials_requested);
-        record_as("copy_secret", &W::copy_secret_requested);
-        record_as("copy_text", &W::copy_text_requested);
+        record_area_action<ui::ClipboardAreaDouble>("copy_secret");
+        record_area_action<ui::ClipboardAreaDouble>("copy_text");
         record_as("open_service", &W::open_service_requested);
         record_as("save_inventory_entry", &W::save_inventory_entry_requested);
-        record_as("open_documentation_link", &W::open_documentation_link_requested);
+        record_area_action<ui::ClipboardAreaDouble>("open_documentation_link");
     }
 
     /// Rows from maps with `cells` (a list of texts) and `id`.

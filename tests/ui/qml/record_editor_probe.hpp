@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/clipboard_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
@@ -14,13 +15,13 @@ class RecordEditorProbe : public CallRecorder {
   public:
     RecordEditorProbe(ui::AppWindowState& state, QObject* parent) : CallRecorder(state, parent) {
         using W = ui::AppWindowCallbacks;
-        record_as("copy_text", &W::copy_text_requested);
-        record_as("copy_secret", &W::copy_secret_requested);
+        record_area_action<ui::ClipboardAreaDouble>("copy_text");
+        record_area_action<ui::ClipboardAreaDouble>("copy_secret");
         record_as("unlock_credentials", &W::unlock_credentials_requested);
         record_as("open_service", &W::open_service_requested);
         record_as("add_service_relation", &W::add_service_relation_requested);
         record_as("remove_service_relation", &W::remove_service_relation_requested);
-        record_as("open_documentation_link", &W::open_documentation_link_requested);
+        record_area_action<ui::ClipboardAreaDouble>("open_documentation_link");
     }
 
     /// The server picker's rows, from maps of InventoryChoice's field names.

@@ -82,7 +82,7 @@ ColumnLayout {
         button_name: "copy_user_button"
         button_text: "Copy user"
         onEdited: text => App.account_user_name = text
-        onCopy_requested: App.invoke_copy_secret(false)
+        onCopy_requested: Clipboard.copy_secret(false)
     }
     AccountRow {
         objectName: "secret_row"
@@ -93,7 +93,7 @@ ColumnLayout {
         button_name: "copy_secret_button"
         button_text: "Copy password"
         onEdited: text => App.account_secret = text
-        onCopy_requested: App.invoke_copy_secret(true)
+        onCopy_requested: Clipboard.copy_secret(true)
     }
     EditorCheckBox {
         objectName: "show_fields_box"

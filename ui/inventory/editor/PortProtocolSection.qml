@@ -27,7 +27,7 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
-            onClicked: App.invoke_copy_text(App.inventory_record.ports, "Port")
+            onClicked: Clipboard.copy_text(App.inventory_record.ports, "Port")
         }
     }
     HintText {
