@@ -2,8 +2,8 @@
 
 namespace norva::shell {
 
-AppearanceController::AppearanceController(ui::AppWindowState& window,
-                                           SettingsController& settings, QObject* parent)
+AppearanceController::AppearanceController(ui::AppWindowState& window, SettingsController& settings,
+                                           QObject* parent)
     : ui::AppearanceArea(parent), m_window(window), m_settings(settings) {}
 
 void AppearanceController::open_appearance() {
