@@ -61,7 +61,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
                    m_inventory.entry_saved(id, before, after);
                }}),
       m_settings(window, workspace, m_options, m_servers),
-      m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
+      m_import(window, workspace, m_servers, qt_import_file_dialogs()),
+      m_relationships(window, workspace, m_navigation, m_servers, m_inventory) {
     m_import.set_sites_refresh([this] { return m_sites.refresh(); });
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
@@ -70,10 +71,14 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     window.set_credential_storage_available(true);
     m_navigation.register_page(ui::Page::Sites, m_sites);
     ui::SitesArea::provide_instance(&m_sites);
+    m_navigation.register_page(ui::Page::Businesses, m_relationships);
+    m_navigation.register_page(ui::Page::Connections, m_relationships);
+    ui::RelationshipsArea::provide_instance(&m_relationships);
 }
 
 Shell::~Shell() {
     ui::SitesArea::provide_instance(nullptr);
+    ui::RelationshipsArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {

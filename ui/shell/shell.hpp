@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "relationships/relationships_controller.hpp"
 #include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/inventory_controller.hpp"
@@ -49,6 +50,7 @@ class Shell {
     [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
+    [[nodiscard]] RelationshipsController& relationships() { return m_relationships; }
 
   private:
     ui::AppWindowState& m_window;
@@ -64,6 +66,7 @@ class Shell {
     InventoryEditorController m_inventory_editor;
     SettingsController m_settings;
     ImportController m_import;
+    RelationshipsController m_relationships;
 };
 
 } // namespace norva::shell

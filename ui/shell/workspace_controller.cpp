@@ -1,7 +1,6 @@
 #include "shell/workspace_controller.hpp"
 
 #include "db/backups.hpp"
-#include "shell/connections_state.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
 
@@ -26,7 +25,6 @@ void WorkspaceController::after_switch() {
     clear_revealed_credentials(m_window);
     m_window.set_inventory_server_filter(0);
     m_window.set_demo_active(m_workspace.demo_open());
-    reset_connections_state(m_window);
     rebuild_pages();
 }
 
@@ -80,7 +78,6 @@ void WorkspaceController::reset_demo() {
         }
     }
     rebuild_pages();
-    reset_connections_state(m_window);
     show_success(m_window, QStringLiteral("Demo reset"));
 }
 
