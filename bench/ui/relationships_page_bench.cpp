@@ -26,12 +26,12 @@ class NoPage final : public shell::PageController {};
 /// The page over its own on-disk copy of the estate, opened once.
 struct Page {
     Page() {
-        made = bench::make_store_on_disk("relationships-page-bench",
-                                         bench::fill_relationships_estate);
+        made =
+            bench::make_store_on_disk("relationships-page-bench", bench::fill_relationships_estate);
         if (made && made->store) {
             workspace = std::make_unique<shell::Workspace>(std::move(*made->store));
-            area = std::make_unique<shell::RelationshipsController>(
-                window, *workspace, navigation, servers, inventory);
+            area = std::make_unique<shell::RelationshipsController>(window, *workspace, navigation,
+                                                                    servers, inventory);
         }
     }
 
@@ -128,7 +128,6 @@ BENCHMARK(BM_MapRebuild_CollapseAndFocus)->Unit(benchmark::kMillisecond);
 } // namespace norva
 
 int main(int argc, char** argv) {
-    return norva::bench::run_benchmarks_in_qt(argc, argv, {}, [] {
-        std::printf("%s\n", norva::bench::status_line("VmHWM:").c_str());
-    });
+    return norva::bench::run_benchmarks_in_qt(
+        argc, argv, {}, [] { std::printf("%s\n", norva::bench::status_line("VmHWM:").c_str()); });
 }

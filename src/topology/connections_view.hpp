@@ -15,12 +15,12 @@ namespace norva {
 
 /// The view actions of the map's selection row, by their codes.
 enum class ConnectionsViewAction : int {
-    ShowAll = 0,      ///< forget the hidden and collapsed keys and the focus
-    Focus = 1,        ///< only this resource and what it is related to
-    Collapse = 2,     ///< leave out what lies below the resource
-    Expand = 3,       ///< undo Collapse
-    Hide = 4,         ///< leave the resource out
-    Restore = 5,      ///< undo Hide and Collapse
+    ShowAll = 0,  ///< forget the hidden and collapsed keys and the focus
+    Focus = 1,    ///< only this resource and what it is related to
+    Collapse = 2, ///< leave out what lies below the resource
+    Expand = 3,   ///< undo Collapse
+    Hide = 4,     ///< leave the resource out
+    Restore = 5,  ///< undo Hide and Collapse
 };
 
 /// The focus and the two key sets of the map, each key "<type>:<id>".

@@ -64,6 +64,7 @@ Rectangle {
                         text: "Close"
                         flat: true
                         fit_to_label: true
+                        Layout.preferredHeight: 36
                         onClicked: Relationships.business_details_open = false
                     }
                 }
@@ -110,14 +111,16 @@ Rectangle {
                 text: "Save business"
                 primary: true
                 fit_to_label: true
+                Layout.preferredHeight: 36
                 enabled: !Relationships.show_hidden_businesses
                 onClicked: Relationships.save_business()
             }
             AppButton {
                 objectName: "business_visibility"
-                visible: Relationships.business_edit_id !== 0
+                visible: Relationships.business_edit_id !== 0 // qmllint disable type
                 text: Relationships.show_hidden_businesses ? "Restore business" : "Hide business"
                 fit_to_label: true
+                Layout.preferredHeight: 36
                 onClicked: Relationships.archive_business()
             }
             Item { Layout.fillWidth: true }

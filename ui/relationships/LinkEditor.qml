@@ -10,7 +10,7 @@ import Norva
 ColumnLayout {
     id: editor
 
-    readonly property bool editing: Relationships.editing_link_id > 0
+    readonly property bool editing: Relationships.editing_link_id > 0 // qmllint disable type
 
     spacing: 10
 

@@ -135,7 +135,7 @@ Item {
                 Layout.fillHeight: true
                 columns: ["Business", "Tags", "Notes / responsibility"]
                 rows: Relationships.business_rows
-                selected_id: Relationships.business_edit_id
+                selected_id: Relationships.business_edit_id // qmllint disable type
                 sort_key: Relationships.business_sort
                 onSort_requested: key => Relationships.sort_businesses(key)
                 onOpen_row: id => Relationships.open_business_details(id)
@@ -204,10 +204,10 @@ Item {
             Layout.fillHeight: true
             Layout.minimumHeight: 86
             sourceComponent: ConnectionsMap {
-                selected_key: page.selected_key
-                show_all_links: page.show_all_links
+                selected_key: page.selected_key // qmllint disable unqualified
+                show_all_links: page.show_all_links // qmllint disable unqualified
                 onCard_activated: (kind, id, title, subtitle) =>
-                                  page.select_resource(kind, id, title, subtitle)
+                                  page.select_resource(kind, id, title, subtitle) // qmllint disable unqualified
             }
         }
         DiagramSelectionStrip {
@@ -237,7 +237,7 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 94
             sourceComponent: RelationshipLinkList {
-                selected_key: page.selected_key
+                selected_key: page.selected_key // qmllint disable unqualified
             }
         }
         Text {

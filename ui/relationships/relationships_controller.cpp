@@ -18,8 +18,8 @@ namespace {
 
 const QString kBusinessSaved = QStringLiteral(
     "Business saved. Assign it in a domain or service, or add an Owns link in Connections.");
-const QString kFilterLost = QStringLiteral(
-    "The chosen business is no longer active: the map shows all businesses again.");
+const QString kFilterLost =
+    QStringLiteral("The chosen business is no longer active: the map shows all businesses again.");
 
 QList<ui::ConnectionNode> window_nodes(const std::vector<ConnectionNodeData>& nodes) {
     QList<ui::ConnectionNode> out;
@@ -151,9 +151,9 @@ void RelationshipsController::rebuild_business_rows() {
         return;
     }
     const ConnectionsPageInput input = page_input();
-    set_business_rows(window_grid_rows(build_business_rows((*read)->table_businesses,
-                                                           (*read)->contexts, input.business_search,
-                                                           input.business_sort_key)));
+    set_business_rows(
+        window_grid_rows(build_business_rows((*read)->table_businesses, (*read)->contexts,
+                                             input.business_search, input.business_sort_key)));
 }
 
 void RelationshipsController::rebuild_map() {
@@ -256,8 +256,8 @@ void RelationshipsController::save_business() {
 }
 
 void RelationshipsController::archive_business() {
-    const Status changed = set_business_hidden(m_workspace.store(), show_hidden_businesses(),
-                                               business_edit_id());
+    const Status changed =
+        set_business_hidden(m_workspace.store(), show_hidden_businesses(), business_edit_id());
     set_business_details_open(false);
     if (!changed) {
         report(changed.error());

@@ -73,6 +73,7 @@ Item {
             const row = visual(page, "link_row_" + id)
             verify(row)
             compare(row.text, "Acme -> owns -> web")
+            waitForRendering(live.window.contentItem)
             mouseClick(row)
             compare(visual(page, "create_link").text, "Save link")
             mouseClick(visual(page, "remove_link"))

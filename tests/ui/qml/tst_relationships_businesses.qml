@@ -119,6 +119,7 @@ Item {
             TestAccess.press(save)
             mouseClick(save)
             compare(save_spy.count, 1, "a disabled save sends nothing")
+            waitForRendering(page)
             mouseClick(visibility)
             compare(archive_spy.count, 2)
 

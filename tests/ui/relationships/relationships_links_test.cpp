@@ -122,8 +122,7 @@ TEST_F(Links, ADomainCannotContainItsOwnAncestor) {
         << area.connections_message().toStdString();
     choose("domain: www.example.com", 1, "domain: example.com");
     area.create_link();
-    EXPECT_EQ(area.connections_message(),
-              invalid_text("A domain cannot contain its own ancestor"));
+    EXPECT_EQ(area.connections_message(), invalid_text("A domain cannot contain its own ancestor"));
     EXPECT_EQ(link_id("domain", www, "contains", "domain", example), 0);
 }
 
@@ -167,9 +166,9 @@ TEST_F(Links, TheFilterKeepsItsBusinessByIdAndFallsBackWhenItGoes) {
               (QStringList{"All businesses", "Aardvark", "Acme", "Beta"}));
     area.choose_business_filter(2); // Acme
     EXPECT_EQ(area.business_filter_id(), acme);
-    EXPECT_EQ(card_keys(), (QStringList{"business:" + QString::number(acme),
-                                        "server:" + QString::number(web),
-                                        "service:" + QString::number(shop)}));
+    EXPECT_EQ(card_keys(),
+              (QStringList{"business:" + QString::number(acme), "server:" + QString::number(web),
+                           "service:" + QString::number(shop)}));
 
     // Hiding a business listed before Acme moves Acme up the list, not the filter elsewhere.
     ASSERT_TRUE(set_business_hidden(store(), false, aardvark));
@@ -191,9 +190,9 @@ TEST_F(Links, TheFilterKeepsItsBusinessByIdAndFallsBackWhenItGoes) {
 TEST_F(Links, ViewActionsRebuildTheMapAndMalformedKeysDoNothing) {
     const QString server_key = "server:" + QString::number(web);
     const int revision = area.connections_revision();
-    for (const QString& key : {QStringLiteral("server:abc"),
-                               QStringLiteral("server:99999999999999999999"), QString(),
-                               QStringLiteral(":0")}) {
+    for (const QString& key :
+         {QStringLiteral("server:abc"), QStringLiteral("server:99999999999999999999"), QString(),
+          QStringLiteral(":0")}) {
         area.view_action(4, key);
         EXPECT_EQ(area.connections_revision(), revision) << key.toStdString();
     }
