@@ -15,6 +15,7 @@
 #include "shell/workspace_controller.hpp"
 #include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"
+#include "work/work_controller.hpp"
 
 namespace norva::shell {
 
@@ -48,6 +49,7 @@ class Shell {
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] InventoryEditorController& inventory_editor() { return m_inventory_editor; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
+    [[nodiscard]] WorkController& work() { return m_work; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
 
   private:
@@ -56,6 +58,7 @@ class Shell {
     Navigation m_navigation;
     ServersController m_servers;
     SitesController m_sites;
+    WorkController m_work;
     OptionsController m_options;
     WorkspaceController m_workspace_controller;
     ClipboardController m_clipboard;

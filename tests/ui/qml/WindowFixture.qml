@@ -19,6 +19,8 @@ Item {
         App.reset_to_starting_values()
         Sites.reset_to_starting_values()
         Sites.clear_calls()
+        Work.reset_to_starting_values()
+        Work.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

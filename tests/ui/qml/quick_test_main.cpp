@@ -17,6 +17,7 @@
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
 #include "areas/sites_area_double.hpp"
+#include "areas/work_area_double.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
@@ -63,6 +64,7 @@ class Setup : public QObject {
 
         // The areas' doubles: one per engine, so one per test file.
         install_area<norva::ui::SitesAreaDouble>(*engine);
+        install_area<norva::ui::WorkAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
