@@ -10,10 +10,10 @@
 #include "fixture_stores.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
-#include "work_workspace.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 #include "work/work_controller.hpp"
+#include "work_workspace.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -96,9 +96,8 @@ void BM_WorkPage_SearchKeystroke(benchmark::State& state) {
         return state.SkipWithError("fixture failed");
     bool narrow = false;
     for (auto _ : state) {
-        p->work->work_search_changed(narrow ? QStringLiteral("move service 1")
-                                            : QStringLiteral("move"),
-                                     0, 0, 0);
+        p->work->work_search_changed(
+            narrow ? QStringLiteral("move service 1") : QStringLiteral("move"), 0, 0, 0);
         narrow = !narrow;
     }
     record_memory(state);

@@ -14,8 +14,8 @@ constexpr std::array<std::string_view, 7> kKindLabels = {
     "Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"};
 constexpr std::array<std::string_view, 7> kStatusLabels = {
     "Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"};
-constexpr std::array<std::string_view, 6> kDueLabels = {
-    "Overdue", "Due today", "Due soon", "Scheduled", "Flexible", "No due date"};
+constexpr std::array<std::string_view, 6> kDueLabels = {"Overdue",   "Due today", "Due soon",
+                                                        "Scheduled", "Flexible",  "No due date"};
 
 template <std::size_t N>
 std::string_view label_at(const std::array<std::string_view, N>& labels, std::int64_t index) {
@@ -60,8 +60,7 @@ std::optional<WorkStatus> work_status_at(std::int64_t index) {
     return static_cast<WorkStatus>(index);
 }
 
-std::vector<WorkItem> filter_work_items(std::span<const WorkItem> items,
-                                        const WorkListState& state,
+std::vector<WorkItem> filter_work_items(std::span<const WorkItem> items, const WorkListState& state,
                                         std::string_view lowered_query) {
     std::vector<WorkItem> kept;
     for (const WorkItem& item : items) {

@@ -77,8 +77,8 @@ struct WorkCardData {
 
 /// Both views of the inbox, built from the active items.
 struct WorkPageView {
-    std::vector<WorkCardData> cards;  ///< in the inbox's order
-    std::vector<GridRowData> rows;    ///< the same items, then sorted by the table's key
+    std::vector<WorkCardData> cards; ///< in the inbox's order
+    std::vector<GridRowData> rows;   ///< the same items, then sorted by the table's key
 };
 
 /// Filter with the state's search (trimmed, lower-cased) and choices, sort by its sort

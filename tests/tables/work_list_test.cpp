@@ -82,12 +82,12 @@ TEST_F(WorkList, TheFourOrdersEachEndOnTitleThenId) {
         std::int32_t sort;
         std::vector<std::int64_t> expected;
     } cases[] = {
-        {0, {1, 2, 3, 4}},          // the store's order
-        {9, {1, 2, 3, 4}},          // no such order
-        {1, {4, 1, 2, 3}},          // "p1" = "P1" (then by title), "p10", "p2"
-        {2, {3, 1, 4, 2}},          // dates and texts as text, undated last
-        {3, {3, 1, 2, 4}},          // inbox, ready, in progress, blocked
-        {4, {2, 3, 4, 1}},          // "apply patch", "move blog" x2 by id, "renew"
+        {0, {1, 2, 3, 4}}, // the store's order
+        {9, {1, 2, 3, 4}}, // no such order
+        {1, {4, 1, 2, 3}}, // "p1" = "P1" (then by title), "p10", "p2"
+        {2, {3, 1, 4, 2}}, // dates and texts as text, undated last
+        {3, {3, 1, 2, 4}}, // inbox, ready, in progress, blocked
+        {4, {2, 3, 4, 1}}, // "apply patch", "move blog" x2 by id, "renew"
     };
     for (const auto& c : cases)
         EXPECT_EQ(listed(list("", 0, 0, c.sort)), c.expected) << "sort " << c.sort;
@@ -112,8 +112,8 @@ TEST_F(WorkList, TheTableIgnoresSortKeysPastItsColumns) {
 }
 
 TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
-    WorkItem w = item(7, "Renew", WorkKind::Maintenance, WorkStatus::InProgress, "P3",
-                      "2026-05-01");
+    WorkItem w =
+        item(7, "Renew", WorkKind::Maintenance, WorkStatus::InProgress, "P3", "2026-05-01");
     w.checklist_done = 2;
     w.checklist_total = 5;
     w.project_count = 1;
@@ -126,9 +126,9 @@ TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
     EXPECT_EQ(card.status_label, "In progress");
     EXPECT_EQ(card.due_label, "Due soon");
     EXPECT_EQ(card.due_at, "2026-05-01");
-    EXPECT_EQ(work_grid_row(w).cells,
-              (std::vector<std::string>{"Renew", "Maintenance", "", "In progress", "P3",
-                                        "2026-05-01"}));
+    EXPECT_EQ(
+        work_grid_row(w).cells,
+        (std::vector<std::string>{"Renew", "Maintenance", "", "In progress", "P3", "2026-05-01"}));
     EXPECT_EQ(work_kind_at(7), std::nullopt);
     EXPECT_EQ(work_status_at(-1), std::nullopt);
     EXPECT_EQ(work_status_at(6), WorkStatus::Cancelled);

@@ -126,8 +126,10 @@ void WorkController::blank_editor() {
     // its scope before its first save.
     const Result<WorkScopeChoices> choices = list_work_scope_choices(store(), 0);
     const Result<std::vector<AssetScopeChoice>> assets = list_work_asset_choices(store(), 0);
-    set_work_project_choices(choices ? work_scope_rows(choices->projects) : QList<ui::WorkScopeChoice>{});
-    set_work_server_choices(choices ? work_scope_rows(choices->servers) : QList<ui::WorkScopeChoice>{});
+    set_work_project_choices(choices ? work_scope_rows(choices->projects)
+                                     : QList<ui::WorkScopeChoice>{});
+    set_work_server_choices(choices ? work_scope_rows(choices->servers)
+                                    : QList<ui::WorkScopeChoice>{});
     set_work_asset_choices(assets ? work_asset_rows(*assets) : QList<ui::WorkAssetChoice>{});
     set_work_project_count(0);
     set_work_server_count(0);
@@ -235,8 +237,8 @@ void WorkController::save_work_item() {
     }
     // The depth and filter chosen before the first save belong to the new item.
     if (id < 1)
-        if (Status stored = save_impact_view_settings(store(), *saved, impact_depth(),
-                                                      impact_filter());
+        if (Status stored =
+                save_impact_view_settings(store(), *saved, impact_depth(), impact_filter());
             !stored) {
             show_status(m_window, stored.error());
             return;

@@ -25,10 +25,10 @@ struct WorkCardRow {
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(qint64 id MEMBER id)
   public:
-    QString checklist;    ///< "2/5 checked"
-    QString due_at;       ///< as stored
-    QString due_label;    ///< "Overdue", "Due today", "Due soon", "Scheduled", ...
-    QString kind_label;   ///< "Change", "Task", ...
+    QString checklist;  ///< "2/5 checked"
+    QString due_at;     ///< as stored
+    QString due_label;  ///< "Overdue", "Due today", "Due soon", "Scheduled", ...
+    QString kind_label; ///< "Change", "Task", ...
     QString owner;
     QString priority;
     QString scope;        ///< "1P · 2S · 0A"

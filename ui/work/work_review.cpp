@@ -141,8 +141,8 @@ void WorkController::restore_ignored_impacts() {
 void WorkController::add_scope_items() {
     if (work_id() < 1)
         return;
-    const Result<std::int64_t> added = add_impacts_to_scope(
-        store(), work_id(), impact_depth(), impact_filter_kind(impact_filter()));
+    const Result<std::int64_t> added = add_impacts_to_scope(store(), work_id(), impact_depth(),
+                                                            impact_filter_kind(impact_filter()));
     if (!added) {
         show_status(m_window, added.error());
         return;

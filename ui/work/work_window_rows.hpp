@@ -1,11 +1,11 @@
 #pragma once
 
 #include "tables/work_list.hpp"
+#include "window/row_records.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
 #include "work/work_records.hpp"
 #include "work/work_scope.hpp"
-#include "window/row_records.hpp"
 
 #include <QList>
 

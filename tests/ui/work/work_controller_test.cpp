@@ -54,7 +54,8 @@ TEST_F(WorkInbox, DueStatesFollowTheGivenToday) {
         return out;
     };
     refresh();
-    EXPECT_EQ(labels(), (QStringList{"Due today", "Due soon", "Due soon", "Scheduled", "Flexible"}));
+    EXPECT_EQ(labels(),
+              (QStringList{"Due today", "Due soon", "Due soon", "Scheduled", "Flexible"}));
     today = "2027-01-01";
     refresh();
     EXPECT_EQ(labels(), (QStringList{"Overdue", "Due today", "Due soon", "Due soon", "Flexible"}));

@@ -71,7 +71,8 @@ TEST_F(WorkReview, DepthTwoReachesFurtherAndAddAllKeepsTheFilter) {
     EXPECT_EQ(suggested(), (QStringList{"Certificate within 2 relationship hops",
                                         "Domain within 1 relationship hop",
                                         "Domain within 1 relationship hop"}));
-    EXPECT_EQ(load_impact_view_settings(workspace.store(), item), (std::pair<std::int64_t, std::int64_t>{2, 0}));
+    EXPECT_EQ(load_impact_view_settings(workspace.store(), item),
+              (std::pair<std::int64_t, std::int64_t>{2, 0}));
 
     work.choose_impact_filter(2);
     EXPECT_EQ(work.impact_filter(), 2);
