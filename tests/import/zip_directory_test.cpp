@@ -34,8 +34,9 @@ std::size_t first_entry(const std::string& bytes) {
 }
 
 std::string two_entry_archive() {
-    const std::vector<test::ZipEntry> entries{{"content.xml", std::string(5000, 'a')},
-                                              {"meta.xml", "<meta/>"}};
+    // The entries only view their contents: the text must outlive the archive's writing.
+    const std::string content(5000, 'a');
+    const std::vector<test::ZipEntry> entries{{"content.xml", content}, {"meta.xml", "<meta/>"}};
     return test::zip_archive(entries);
 }
 
