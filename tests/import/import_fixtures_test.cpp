@@ -156,6 +156,13 @@ TEST_P(SampleWorkbookRows, ReadAsTheirExpectedRows) {
     EXPECT_EQ(table->rows.to_lists(), expected.rows);
 }
 
+// The shared samples live outside the repository: a clone without them has no cases, and says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SampleWorkbookRows);
+TEST(SharedSampleWorkbooks, ArePresentOrSaidToBeMissing) {
+    if (files_with_expected_rows(kSamples).empty())
+        GTEST_SKIP() << "no shared sample workbooks with expected rows at " << kSamples;
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, SampleWorkbookRows,
                          ::testing::ValuesIn(files_with_expected_rows(kSamples)),
                          [](const auto& case_info) { return test_name(case_info.param); });
