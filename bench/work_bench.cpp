@@ -5,6 +5,7 @@
 #include "db/store.hpp"
 #include "work/work_editor.hpp"
 #include "work/work_impact.hpp"
+#include "work_workspace.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -17,50 +18,7 @@ namespace {
 constexpr int kEntries = 5000;
 constexpr int kRelations = 20000;
 
-// Relation i joins a = i % N to a + offset (mod N), where round r = i / N draws the offset
-// from its own band r * 1250 + 1 .. r * 1250 + 1249 with a multiplicative hash of a: the
-// graph is scattered like a real one, no pair repeats and nothing relates to itself.
-constexpr const char* kFill = R"sql(
-DELETE FROM work_items;
-DELETE FROM projects;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)
-INSERT INTO server_records (name, purpose, tags, ip_address, ports, position)
-SELECT 'host-' || i, 'bench', 'bench', '10.0.' || (i / 250) || '.' || (i % 250 + 1), '22', i
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
-INSERT INTO operational_inventory (id, kind, data)
-SELECT i + 1, 0, json_object('name', 'svc-' || i, 'address', '', 'version', '', 'ports', '443',
-    'parent', '', 'registrar', '', 'registered', '', 'expires', '', 'cdn', '', 'business', '',
-    'tags', '', 'notes', '', 'protocol', 'https', 'transport', 'TCP',
-    'pending_confirmation', json('false'))
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999),
-k(j) AS (VALUES (0), (1), (2))
-INSERT INTO operational_hosts (inventory_id, server_id)
-SELECT i + 1, (i * 3 + j) % 300 + 1 FROM n, k;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)
-INSERT INTO operational_relations (source_id, target_id, kind)
-SELECT i % 5000 + 1,
-    (i % 5000 + (i / 5000) * 1250 + 1 + ((i % 5000) * 2654435761 + (i / 5000) * 40503) % 1249)
-        % 5000 + 1,
-    i % 4 FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
-INSERT INTO projects (id, name, position) SELECT i, 'Project ' || i, i FROM n;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)
-INSERT INTO assets (id, project_id, kind, name, position)
-SELECT i + 1, i % 50 + 1,
-    CASE i % 5 WHEN 0 THEN 'website' WHEN 1 THEN 'domain' WHEN 2 THEN 'certificate'
-               WHEN 3 THEN 'server' ELSE 'service' END,
-    'resource-' || i, i / 50
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999)
-INSERT INTO relationships (source_asset_id, target_asset_id, kind)
-SELECT i % 5000 + 1,
-    (i % 5000 + (i / 5000) * 1250 + 1 + ((i % 5000) * 2654435761 + (i / 5000) * 40503) % 1249)
-        % 5000 + 1,
-    CASE i % 5 WHEN 0 THEN 'deploys_to' WHEN 1 THEN 'uses_domain' WHEN 2 THEN 'protected_by'
-               WHEN 3 THEN 'serves' ELSE 'depends_on' END
-FROM n;
+constexpr const char* kWorkItemSql = R"sql(
 INSERT INTO work_items (id, title, kind, status) VALUES (1, 'Rotate certificates', 'renewal',
     'planned');
 WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9)
@@ -78,7 +36,8 @@ norva::Store* workspace() {
         if (!opened)
             return std::nullopt;
         auto& db = opened->db();
-        if (!db.exec("BEGIN") || !db.exec(kFill) || !db.exec("COMMIT"))
+        if (!db.exec("BEGIN") || !db.exec(norva::bench::kWorkWorkspaceSql) ||
+            !db.exec(kWorkItemSql) || !db.exec("COMMIT"))
             return std::nullopt;
         auto links = db.query_int("SELECT COUNT(*) FROM resource_links");
         if (!links || *links < kRelations + 3 * kEntries)

@@ -187,10 +187,13 @@ std::pair<std::int64_t, std::int64_t> load_impact_view_settings(Store& store,
 
 Status save_impact_view_settings(Store& store, std::int64_t work_item_id, std::int64_t depth,
                                  std::int64_t filter) {
+    // Both or neither: a depth stored without its filter would pair with a stale one.
+    NORVA_TRY(auto transaction, sql::Transaction::begin(store.db()));
     NORVA_CHECK(upsert(store.db(), impact_key(work_item_id, "_impact_depth"),
                        std::to_string(clamp_depth(depth))));
-    return upsert(store.db(), impact_key(work_item_id, "_impact_filter"),
-                  std::to_string(clamp_filter(filter)));
+    NORVA_CHECK(upsert(store.db(), impact_key(work_item_id, "_impact_filter"),
+                       std::to_string(clamp_filter(filter))));
+    return transaction.commit();
 }
 
 std::vector<float> load_column_widths(Store& store) {

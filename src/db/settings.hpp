@@ -71,8 +71,9 @@ inline constexpr float kMaxColumnWidth = 420.0f;
 [[nodiscard]] std::pair<std::int64_t, std::int64_t>
 load_impact_view_settings(Store& store, std::int64_t work_item_id);
 
-/// Clamp and store a work item's impact view options, depth first then filter, as two
-/// separate writes: a failing filter write leaves the depth saved.
+/// Clamp and store a work item's impact view options, both in one transaction: when either
+/// write fails neither is kept, so the stored depth never pairs with a filter it was not shown
+/// with.
 [[nodiscard]] Status save_impact_view_settings(Store& store, std::int64_t work_item_id,
                                                std::int64_t depth, std::int64_t filter);
 

@@ -5,6 +5,7 @@
 #include "work/work_rows.hpp"
 
 #include <array>
+#include <ctime>
 
 namespace norva {
 
@@ -84,7 +85,6 @@ Status require_complete_checklist(sql::Db& db, std::int64_t work_item_id) {
 }
 
 Result<std::int64_t> insert_work_item(sql::Db& db, const WorkItemInput& w) {
-    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     NORVA_CHECK(db.run("INSERT INTO work_items (title, kind, status, priority, owner, start_at, "
                        "due_at, notes, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
                        "(SELECT COALESCE(MAX(position) + 1, 0) FROM work_items))",
@@ -98,13 +98,10 @@ Result<std::int64_t> insert_work_item(sql::Db& db, const WorkItemInput& w) {
                            id, step, position));
         ++position;
     }
-    NORVA_CHECK(transaction.commit());
     return id;
 }
 
 Status update_work_item(sql::Db& db, std::int64_t id, const WorkItemInput& w) {
-    // The checklist guard and the write see the same rows.
-    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     if (w.status == WorkStatus::Done)
         NORVA_CHECK(require_complete_checklist(db, id));
     if (details_too_long(w))
@@ -117,7 +114,7 @@ Status update_work_item(sql::Db& db, std::int64_t id, const WorkItemInput& w) {
     // An item archived meanwhile must not look saved.
     if (db.changes() != 1)
         return fail(conflict(work_detail::kWorkItemGone));
-    return transaction.commit();
+    return {};
 }
 
 } // namespace
@@ -146,8 +143,21 @@ DueState parse_due_state(std::string_view word) {
     return find_word<DueState>(kDueWords, word).value_or(DueState::None);
 }
 
+std::string local_today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 Result<std::vector<WorkItem>> list_work_items(Store& store) {
-    // The due state compares against the local calendar date. A due text counts as a date only
+    return list_work_items(store, local_today());
+}
+
+Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view today) {
+    // The due state compares against the given calendar date. A due text counts as a date only
     // when it is ten characters long and SQLite's date() gives it back unchanged, which turns
     // away unpadded dates such as 2025-2-3. The '+0 days' makes date() carry an impossible day
     // such as 2025-02-30 over into March (without a modifier some SQLite versions hand it back
@@ -164,14 +174,15 @@ Result<std::vector<WorkItem>> list_work_items(Store& store) {
                   "(SELECT COUNT(*) FROM work_item_assets a WHERE a.work_item_id = w.id), "
                   "CASE WHEN trim(w.due_at) = '' THEN 'none' "
                   "     WHEN length(w.due_at) = 10 AND date(w.due_at, '+0 days') IS w.due_at THEN "
-                  "       CASE WHEN w.due_at < date('now', 'localtime') THEN 'overdue' "
-                  "            WHEN w.due_at = date('now', 'localtime') THEN 'today' "
-                  "            WHEN w.due_at <= date('now', 'localtime', '+7 days') THEN 'soon' "
+                  "       CASE WHEN w.due_at < date(?1) THEN 'overdue' "
+                  "            WHEN w.due_at = date(?1) THEN 'today' "
+                  "            WHEN w.due_at <= date(?1, '+7 days') THEN 'soon' "
                   "            ELSE 'scheduled' END "
                   "     ELSE 'flexible' END "
                   "FROM work_items w WHERE w.archived_at IS NULL "
                   "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END, "
                   "w.position, w.id"));
+    stmt.bind_all(today);
     std::vector<WorkItem> items;
     for (;;) {
         NORVA_TRY(bool row, stmt.step());
@@ -197,10 +208,9 @@ Result<std::vector<WorkItem>> list_work_items(Store& store) {
     return items;
 }
 
-Result<std::int64_t> save_work_item(Store& store, std::optional<std::int64_t> id,
-                                    const WorkItemInput& input) {
+Result<std::int64_t> work_detail::write_work_item(sql::Db& db, std::optional<std::int64_t> id,
+                                                  const WorkItemInput& input) {
     NORVA_TRY(const WorkItemInput w, validated(input));
-    sql::Db& db = store.db();
     if (id) {
         NORVA_CHECK(update_work_item(db, *id, w));
         return *id;
@@ -211,6 +221,17 @@ Result<std::int64_t> save_work_item(Store& store, std::optional<std::int64_t> id
     if (details_too_long(w))
         return fail(invalid(kDetailsTooLong));
     return insert_work_item(db, w);
+}
+
+Result<std::int64_t> save_work_item(Store& store, std::optional<std::int64_t> id,
+                                    const WorkItemInput& input) {
+    // The checklist guard and the write see the same rows; a new item and its starter steps
+    // come together or not at all.
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_TRY(const std::int64_t saved, work_detail::write_work_item(db, id, input));
+    NORVA_CHECK(transaction.commit());
+    return saved;
 }
 
 Status set_work_status(Store& store, std::int64_t work_item_id, WorkStatus status) {
@@ -226,10 +247,12 @@ Status set_work_status(Store& store, std::int64_t work_item_id, WorkStatus statu
     return transaction.commit();
 }
 
-Status archive_work_item(Store& store, std::int64_t work_item_id) {
-    return store.db().run("UPDATE work_items SET archived_at = CURRENT_TIMESTAMP, "
-                          "updated_at = CURRENT_TIMESTAMP WHERE id = ?1 AND archived_at IS NULL",
-                          work_item_id);
+Result<bool> archive_work_item(Store& store, std::int64_t work_item_id) {
+    NORVA_CHECK(
+        store.db().run("UPDATE work_items SET archived_at = CURRENT_TIMESTAMP, "
+                       "updated_at = CURRENT_TIMESTAMP WHERE id = ?1 AND archived_at IS NULL",
+                       work_item_id));
+    return store.db().changes() == 1;
 }
 
 } // namespace norva

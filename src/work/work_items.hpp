@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "db/sqlite.hpp"
 #include "db/store.hpp"
 
 #include <cstddef>
@@ -98,8 +99,14 @@ inline constexpr std::size_t kWorkNotesMax = 4000;
 /// The due state of this word; any other text, "none" included, gives `None`.
 [[nodiscard]] DueState parse_due_state(std::string_view word);
 
+/// Today's date on the machine's local calendar, as "YYYY-MM-DD".
+[[nodiscard]] std::string local_today();
+
 /// The active work items: the open ones first, then the done, then the cancelled ones, each
-/// group by position, then id; with their checklist progress, scope counts and due state.
+/// group by position, then id; with their checklist progress, scope counts and due state, the
+/// due state taken against `today` ("YYYY-MM-DD").
+[[nodiscard]] Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view today);
+/// The same against `local_today()`.
 [[nodiscard]] Result<std::vector<WorkItem>> list_work_items(Store& store);
 
 /// Validate, then update the active item `id` or (without an id) create one and give its id.
@@ -115,8 +122,14 @@ inline constexpr std::size_t kWorkNotesMax = 4000;
 /// checklist counts as complete); an archived or missing item is a `Conflict`.
 [[nodiscard]] Status set_work_status(Store& store, std::int64_t work_item_id, WorkStatus status);
 
-/// Archive an item for good; archiving one that is archived already or missing changes nothing
-/// and succeeds.
-[[nodiscard]] Status archive_work_item(Store& store, std::int64_t work_item_id);
+/// Archive an item for good: true when it was active and is archived now; archiving one that is
+/// archived already or missing changes nothing and gives false.
+[[nodiscard]] Result<bool> archive_work_item(Store& store, std::int64_t work_item_id);
+
+namespace work_detail {
+/// `save_work_item` without a transaction of its own, for writes that go with others.
+[[nodiscard]] Result<std::int64_t> write_work_item(sql::Db& db, std::optional<std::int64_t> id,
+                                                   const WorkItemInput& input);
+} // namespace work_detail
 
 } // namespace norva

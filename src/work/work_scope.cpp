@@ -1,5 +1,6 @@
 #include "work/work_scope.hpp"
 
+#include "work/work_items.hpp"
 #include "work/work_rows.hpp"
 
 #include <set>
@@ -87,11 +88,11 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
     }
 }
 
-Status save_work_item_links(Store& store, std::int64_t work_item_id,
-                            const std::vector<std::int64_t>& project_ids,
-                            const std::vector<std::int64_t>& server_ids) {
-    sql::Db& db = store.db();
-    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+namespace {
+
+Status write_links(sql::Db& db, std::int64_t work_item_id,
+                   const std::vector<std::int64_t>& project_ids,
+                   const std::vector<std::int64_t>& server_ids) {
     NORVA_CHECK(db.run("DELETE FROM work_item_projects WHERE work_item_id = ?1", work_item_id));
     NORVA_CHECK(db.run("DELETE FROM work_item_servers WHERE work_item_id = ?1", work_item_id));
     NORVA_CHECK(insert_links(db,
@@ -102,14 +103,11 @@ Status save_work_item_links(Store& store, std::int64_t work_item_id,
                              "INSERT INTO work_item_servers (work_item_id, server_id) "
                              "VALUES (?1, ?2)",
                              work_item_id, server_ids));
-    NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
-    return transaction.commit();
+    return work_detail::touch_work_item(db, work_item_id);
 }
 
-Status save_work_item_assets(Store& store, std::int64_t work_item_id,
-                             const std::vector<std::int64_t>& asset_ids) {
-    sql::Db& db = store.db();
-    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+Status write_assets(sql::Db& db, std::int64_t work_item_id,
+                    const std::vector<std::int64_t>& asset_ids) {
     NORVA_TRY(const auto origins, read_scope_origins(db, work_item_id));
     NORVA_CHECK(db.run("DELETE FROM work_item_assets WHERE work_item_id = ?1", work_item_id));
     for (std::int64_t asset_id : std::set<std::int64_t>(asset_ids.begin(), asset_ids.end())) {
@@ -124,8 +122,38 @@ Status save_work_item_assets(Store& store, std::int64_t work_item_id,
                            "WHERE work_item_id = ?1 AND asset_id = ?2",
                            work_item_id, asset_id));
     }
-    NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
+    return work_detail::touch_work_item(db, work_item_id);
+}
+
+} // namespace
+
+Status save_work_item_links(Store& store, std::int64_t work_item_id,
+                            const std::vector<std::int64_t>& project_ids,
+                            const std::vector<std::int64_t>& server_ids) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_CHECK(write_links(db, work_item_id, project_ids, server_ids));
     return transaction.commit();
+}
+
+Status save_work_item_assets(Store& store, std::int64_t work_item_id,
+                             const std::vector<std::int64_t>& asset_ids) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_CHECK(write_assets(db, work_item_id, asset_ids));
+    return transaction.commit();
+}
+
+Result<std::int64_t> save_work_item_with_scope(Store& store, std::optional<std::int64_t> id,
+                                               const WorkItemInput& input,
+                                               const WorkScopeSelection& scope) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_TRY(const std::int64_t saved, work_detail::write_work_item(db, id, input));
+    NORVA_CHECK(write_links(db, saved, scope.project_ids, scope.server_ids));
+    NORVA_CHECK(write_assets(db, saved, scope.asset_ids));
+    NORVA_CHECK(transaction.commit());
+    return saved;
 }
 
 } // namespace norva

@@ -2,8 +2,10 @@
 
 #include "base/app_error.hpp"
 #include "db/store.hpp"
+#include "work/work_items.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,5 +57,20 @@ list_work_asset_choices(Store& store, std::int64_t work_item_id);
 /// item. One transaction: an unknown id fails (`Database`) and nothing changes.
 [[nodiscard]] Status save_work_item_assets(Store& store, std::int64_t work_item_id,
                                            const std::vector<std::int64_t>& asset_ids);
+
+/// The scope a save hands over: the ids of the chosen projects, servers and resources.
+struct WorkScopeSelection {
+    std::vector<std::int64_t> project_ids;
+    std::vector<std::int64_t> server_ids;
+    std::vector<std::int64_t> asset_ids;
+};
+
+/// Save the work item (as `save_work_item`) together with its scope (as `save_work_item_links`
+/// and `save_work_item_assets`), all in one transaction: when any part fails nothing is
+/// written, so a new item is never left behind without its scope. Gives the item's id.
+[[nodiscard]] Result<std::int64_t> save_work_item_with_scope(Store& store,
+                                                             std::optional<std::int64_t> id,
+                                                             const WorkItemInput& input,
+                                                             const WorkScopeSelection& scope);
 
 } // namespace norva

@@ -389,13 +389,15 @@ TEST_F(SettingsTest, ImpactViewIsClampedOnSaveAndOnLoad) {
               std::make_pair(std::int64_t{1}, std::int64_t{3}));
 }
 
-TEST_F(SettingsTest, ImpactViewFilterFailureKeepsTheDepth) {
+// Both options or neither: a depth stored without its filter would pair with a stale one.
+TEST_F(SettingsTest, ImpactViewFilterFailureStoresNeither) {
     refuse_writes_of("work_5_impact_filter");
     auto saved = save_impact_view_settings(store(), 5, 2, 3);
     ASSERT_FALSE(saved.has_value());
     EXPECT_TRUE(saved.error().is<errors::Database>());
-    EXPECT_EQ(stored("work_5_impact_depth"), "2");
+    EXPECT_EQ(stored("work_5_impact_depth"), std::nullopt);
     EXPECT_EQ(stored("work_5_impact_filter"), std::nullopt);
+    EXPECT_FALSE(store().db().in_transaction());
 }
 
 TEST_F(SettingsTest, ColumnWidthsLoad) {

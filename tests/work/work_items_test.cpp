@@ -96,6 +96,39 @@ TEST_F(WorkItems, DueStateFollowsTheLocalCalendarDate) {
         EXPECT_EQ(items[i].due_state, cases[i].expected) << "due text '" << cases[i].due << "'";
 }
 
+// The due state is reckoned against the date it is given, not the clock: around a year's
+// last midnight the same due texts fall on either side of "today".
+TEST_F(WorkItems, DueStateTakesTheGivenDate) {
+    const struct {
+        std::string today;
+        std::string due;
+        DueState expected;
+    } cases[] = {
+        {"2026-12-31", "2026-12-31", DueState::Today},
+        {"2026-12-31", "2027-01-01", DueState::Soon},
+        {"2026-12-31", "2027-01-07", DueState::Soon},
+        {"2026-12-31", "2027-01-08", DueState::Scheduled},
+        {"2026-12-31", "2026-12-30", DueState::Overdue},
+        {"2027-01-01", "2026-12-31", DueState::Overdue},
+        {"2027-01-01", "2027-01-01", DueState::Today},
+        {"2024-02-28", "2024-02-29", DueState::Soon},
+        {"2024-02-28", "2024-02-30", DueState::Flexible},
+    };
+    const std::int64_t id = add_work_item(store, "due");
+    for (const auto& c : cases) {
+        insert_row(store, "UPDATE work_items SET due_at = ?1 WHERE id = ?2", c.due, id);
+        auto items = list_work_items(store, c.today);
+        ASSERT_TRUE(items) << error_structured(items.error());
+        ASSERT_EQ(items->size(), 1u);
+        EXPECT_EQ(items->front().due_state, c.expected) << c.due << " on " << c.today;
+    }
+}
+
+TEST(WorkToday, IsTheLocalCalendarDate) {
+    Store store = test::empty_work_store();
+    EXPECT_EQ(local_today(), *store.db().query_text("SELECT date('now', 'localtime')"));
+}
+
 TEST_F(WorkItems, DoneAndCancelledComeLastWhateverTheirPosition) {
     add_work_item(store, "cancelled first", "cancelled", 0);
     add_work_item(store, "done", "done", 1);
@@ -331,8 +364,9 @@ TEST_F(WorkItems, AnEmptyChecklistCountsAsComplete) {
 
 TEST_F(WorkItems, StatusOfAnArchivedOrMissingItemIsAConflict) {
     const std::int64_t id = add_work_item(store, "old");
-    ASSERT_TRUE(archive_work_item(store, id));
-    ASSERT_TRUE(archive_work_item(store, id)) << "archiving twice succeeds";
+    ASSERT_EQ(archive_work_item(store, id), true);
+    EXPECT_EQ(archive_work_item(store, id), false) << "archiving twice archives nothing";
+    EXPECT_EQ(archive_work_item(store, 9999), false) << "nor does archiving a missing item";
     for (std::int64_t target : {id, std::int64_t{9999}}) {
         auto status = set_work_status(store, target, WorkStatus::Ready);
         ASSERT_FALSE(status);

@@ -1,9 +1,11 @@
 #include "work/work_scope.hpp"
 
 #include "support/work_fixture.hpp"
+#include "work/work_items.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +37,9 @@ class WorkScope : public ::testing::Test {
         while (*stmt->step())
             rows.emplace_back(stmt->int64(0), stmt->text(1));
         return rows;
+    }
+    void scope_asset_of(std::int64_t item, std::int64_t asset) {
+        test::scope_asset(store, item, asset);
     }
     void age_work_item() {
         insert_row(store, "UPDATE work_items SET updated_at = '2000-01-01 00:00:00'");
@@ -129,6 +134,60 @@ TEST_F(WorkScope, AnUnknownResourceKeepsTheScopeAsItWas) {
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().is<errors::Database>());
     EXPECT_EQ(scope_rows(), (std::vector<std::pair<std::int64_t, std::string>>{{site, "manual"}}));
+}
+
+// A save with its scope is one write: when a link fails, no new item is left behind (a second
+// try would otherwise make a second item) and an existing item keeps its fields and scope.
+TEST_F(WorkScope, AnItemIsSavedWithItsScopeOrNotAtAll) {
+    const std::int64_t server = test::add_server(store, "web", "10.0.0.1");
+    WorkItemInput input;
+    input.title = "Move the blog";
+    input.priority = "P2";
+    const WorkScopeSelection scope{{blog}, {server}, {feed}};
+    ASSERT_TRUE(store.db().exec("CREATE TEMP TRIGGER refuse_servers BEFORE INSERT ON "
+                                "work_item_servers BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    const std::int64_t items_before = query_count(store, "SELECT COUNT(*) FROM work_items");
+
+    for (std::optional<std::int64_t> id : {std::optional<std::int64_t>{}, std::optional(work)}) {
+        auto saved = save_work_item_with_scope(store, id, input, scope);
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().is<errors::Database>());
+        EXPECT_FALSE(store.db().in_transaction());
+    }
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_items"), items_before);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM checklist_items"), 0);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_projects"), 0);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_assets"), 0);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_items WHERE title = 'Move the blog'"),
+              0);
+
+    ASSERT_TRUE(store.db().exec("DROP TRIGGER refuse_servers"));
+    auto saved = save_work_item_with_scope(store, std::nullopt, input, scope);
+    ASSERT_TRUE(saved) << error_structured(saved.error());
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_items WHERE title = 'Move the blog'"),
+              1);
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_servers WHERE work_item_id = ?1",
+                          *saved),
+              1);
+    EXPECT_EQ(query_count(store,
+                          "SELECT origin = 'direct' FROM work_item_assets "
+                          "WHERE work_item_id = ?1 AND asset_id = ?2",
+                          *saved, feed),
+              1);
+}
+
+TEST_F(WorkScope, AnArchivedItemIsRefusedWithItsScopeUntouched) {
+    scope_asset_of(work, domain);
+    ASSERT_TRUE(archive_work_item(store, work));
+    WorkItemInput input;
+    input.title = "Move the shop";
+    input.priority = "P2";
+    auto saved = save_work_item_with_scope(store, work, input, {{shop}, {}, {site}});
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().is<errors::Conflict>());
+    EXPECT_EQ(scope_rows(),
+              (std::vector<std::pair<std::int64_t, std::string>>{{domain, "direct"}}));
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_projects"), 0);
 }
 
 } // namespace

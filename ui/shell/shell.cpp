@@ -20,27 +20,6 @@ QList<double> widths_of(const std::vector<float>& widths) {
     return out;
 }
 
-/// The work item editor as it stands with nothing open: no scope, no suggestions, and the
-/// readiness hint pointing at the scope.
-void blank_work_editor(ui::AppWindowState& window) {
-    window.set_work_project_choices({});
-    window.set_work_server_choices({});
-    window.set_work_asset_choices({});
-    window.set_impact_suggestions({});
-    window.set_checklist_entries({});
-    window.set_impact_list_truncated(false);
-    window.set_ignored_impact_count(0);
-    window.set_impact_domain_count(0);
-    window.set_impact_certificate_count(0);
-    window.set_impact_website_count(0);
-    window.set_impact_service_count(0);
-    window.set_impact_server_count(0);
-    window.set_readiness_summary(QStringLiteral("Add a project or resource scope"));
-    window.set_has_readiness_issues(true);
-    window.set_readiness_action(1);
-    window.set_readiness_action_label(QStringLiteral("Review scope"));
-}
-
 } // namespace
 
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
@@ -48,7 +27,7 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     : m_window(window), m_workspace(workspace), m_navigation(window), m_clipboard(window, services),
       m_inventory(window, workspace, services, m_clipboard),
       m_servers(window, workspace, m_navigation, m_inventory), m_sites(window, workspace),
-      m_options(window, m_sites, workspace),
+      m_work(window, workspace), m_options(window, m_sites, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_ports(window, workspace, m_servers), m_settings(window, workspace, m_options, m_servers),
       m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
@@ -59,11 +38,14 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::InventoryArea::provide_instance(&m_inventory);
     m_navigation.register_page(ui::Page::Sites, m_sites);
     ui::SitesArea::provide_instance(&m_sites);
+    m_navigation.register_page(ui::Page::Work, m_work);
+    ui::WorkArea::provide_instance(&m_work);
 }
 
 Shell::~Shell() {
     ui::SitesArea::provide_instance(nullptr);
     ui::InventoryArea::provide_instance(nullptr);
+    ui::WorkArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {
@@ -73,10 +55,11 @@ Status Shell::load() {
 
     NORVA_CHECK(m_options.load_views());
 
-    blank_work_editor(m_window);
+    m_work.blank_editor();
 
     NORVA_CHECK(m_servers.refresh());
     NORVA_CHECK(m_sites.refresh());
+    NORVA_CHECK(m_work.refresh());
     NORVA_CHECK(m_options.refresh());
     // Not a start-up failure: entering the Services or Domains page rebuilds them again and
     // reports what fails there.

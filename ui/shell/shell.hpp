@@ -14,6 +14,7 @@
 #include "shell/workspace_controller.hpp"
 #include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"
+#include "work/work_controller.hpp"
 
 namespace norva::shell {
 
@@ -46,6 +47,7 @@ class Shell {
     [[nodiscard]] OptionsController& options() { return m_options; }
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
+    [[nodiscard]] WorkController& work() { return m_work; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
 
   private:
@@ -56,6 +58,7 @@ class Shell {
     InventoryController m_inventory;
     ServersController m_servers;
     SitesController m_sites;
+    WorkController m_work;
     OptionsController m_options;
     WorkspaceController m_workspace_controller;
     PortsController m_ports;

@@ -109,12 +109,16 @@ Item {
     Child {
         objectName: "work_inbox_page"
         active: host.is_page(12)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            WorkInboxPage {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "work_checklist_dialog"
-        active: App.show_checklist
-        sourceComponent: Item {}
+        active: Work.work_checklist_open
+        sourceComponent: WorkChecklistDialog {}
     }
     Child {
         objectName: "hide_server_confirm"

@@ -52,6 +52,7 @@ Rectangle {
 
     SectionCaption { y: 326; text: "Bookmarks" }
     Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
+    Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12 }
     // The two value views belong with Settings (the header calls all three
     // "SETTINGS"), so they sit directly above it and move with it; at the
     // minimum window height "Projects" still clears "Sites" by 10 px.

@@ -81,14 +81,6 @@ void AppWindowState::invoke_focus_navigation() {
     emit navigation_focus_requested();
 }
 
-void AppWindowState::invoke_work_view_reset() {
-    set_work_scroll_offset(0);
-    if (work_view_reset_count() < std::numeric_limits<int>::max())
-        set_work_view_reset_count(work_view_reset_count() + 1);
-    set_work_view_reset_pending(true);
-    emit navigation_focus_requested();
-}
-
 void AppWindowState::invoke_open_import_dialog(bool sites) {
     emit import_dialog_opening();
     set_import_status(QString());

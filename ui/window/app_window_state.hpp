@@ -68,8 +68,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_INVOKABLE void invoke_reset_port_form();
     /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
     Q_INVOKABLE void invoke_focus_navigation();
-    /// Scroll the work editor back to the top and ask for the focus as focus_navigation does.
-    Q_INVOKABLE void invoke_work_view_reset();
     /// Reset the import dialog for servers (`sites` false) or sites and open it.
     Q_INVOKABLE void invoke_open_import_dialog(bool sites);
 

@@ -134,60 +134,6 @@ struct InventoryDetailRow {
     bool operator==(const InventoryDetailRow&) const = default;
 };
 
-/// One resource of the work editor's scope list.
-struct WorkAssetChoice {
-    Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(QString origin MEMBER origin)
-    Q_PROPERTY(qint64 id MEMBER id)
-    Q_PROPERTY(bool selected MEMBER selected)
-  public:
-    QString label;
-    QString origin; ///< "direct", "manual" or empty
-    qint64 id = 0;
-    bool selected = false;
-    bool operator==(const WorkAssetChoice&) const = default;
-};
-
-/// One project of the work editor's scope list.
-struct WorkProjectChoice {
-    Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(qint64 id MEMBER id)
-    Q_PROPERTY(bool selected MEMBER selected)
-  public:
-    QString label;
-    qint64 id = 0;
-    bool selected = false;
-    bool operator==(const WorkProjectChoice&) const = default;
-};
-
-/// One server of the work editor's scope list.
-struct WorkServerChoice {
-    Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(qint64 id MEMBER id)
-    Q_PROPERTY(bool selected MEMBER selected)
-  public:
-    QString label;
-    qint64 id = 0;
-    bool selected = false;
-    bool operator==(const WorkServerChoice&) const = default;
-};
-
-/// One checklist item of the open work item.
-struct ChecklistEntry {
-    Q_GADGET
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(qint64 id MEMBER id)
-    Q_PROPERTY(bool completed MEMBER completed)
-  public:
-    QString title;
-    qint64 id = 0;
-    bool completed = false;
-    bool operator==(const ChecklistEntry&) const = default;
-};
-
 /// One row of the Projects view.
 struct ProjectRow {
     Q_GADGET
@@ -218,48 +164,6 @@ struct OperationRow {
     QString name;
     QString publish_at;
     bool operator==(const OperationRow&) const = default;
-};
-
-/// One affected-resource suggestion of the work item editor.
-struct ImpactSuggestion {
-    Q_GADGET
-    Q_PROPERTY(QString kind MEMBER kind)
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(QString reason MEMBER reason)
-    Q_PROPERTY(qint64 id MEMBER id)
-  public:
-    QString kind;
-    QString label;
-    QString reason;
-    qint64 id = 0;
-    bool operator==(const ImpactSuggestion&) const = default;
-};
-
-/// One work item as a card of the work inbox.
-struct WorkRow {
-    Q_GADGET
-    Q_PROPERTY(QString checklist MEMBER checklist)
-    Q_PROPERTY(QString due_date MEMBER due_date)
-    Q_PROPERTY(QString due_label MEMBER due_label)
-    Q_PROPERTY(QString kind MEMBER kind)
-    Q_PROPERTY(QString owner MEMBER owner)
-    Q_PROPERTY(QString priority MEMBER priority)
-    Q_PROPERTY(QString scope MEMBER scope)
-    Q_PROPERTY(QString status MEMBER status)
-    Q_PROPERTY(QString title MEMBER title)
-    Q_PROPERTY(qint64 id MEMBER id)
-  public:
-    QString checklist;
-    QString due_date;
-    QString due_label;
-    QString kind;
-    QString owner;
-    QString priority;
-    QString scope;
-    QString status;
-    QString title;
-    qint64 id = 0;
-    bool operator==(const WorkRow&) const = default;
 };
 
 /// One source column of the import dialog's mapping.

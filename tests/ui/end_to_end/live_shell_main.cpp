@@ -7,7 +7,8 @@
 //
 // The module `NorvaTest` offers one helper, `TestStore`:
 //   server_names(hidden)  the names of the stored servers, read over a connection of its own;
-//   add_server(...)       a server written straight into the store, then the page refreshed.
+//   add_server(...)       a server written straight into the store, then the page refreshed;
+//   reopened_work(title)  a work item as a shell started afresh over the same store shows it.
 #include "controls/drawn_control_accessibility.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
@@ -19,6 +20,8 @@
 #include "window/app_window_state.hpp"
 
 #include <QQmlEngine>
+#include <QStringList>
+#include <QVariantMap>
 #include <QtQuickTest>
 
 #include <memory>
@@ -71,6 +74,33 @@ class StoreProbe : public QObject {
         Result<std::int64_t> saved =
             save_server(m_live.workspace.store(), std::nullopt, input, std::nullopt);
         return saved.has_value() && m_live.shell.servers().refresh().has_value();
+    }
+
+    /// The work item titled `title` as a program started afresh over the same store sees it:
+    /// a shell of its own opens the item and gives its scope counts and its checklist ("[x] "
+    /// before a ticked step); {"found": false} when that shell does not list it.
+    Q_INVOKABLE QVariantMap reopened_work(const QString& title) const {
+        Result<Store> store = open_store_in(m_live.folder.path());
+        if (!store)
+            return {
+                {QStringLiteral("error"), QString::fromStdString(error_structured(store.error()))}};
+        shell::Workspace workspace{std::move(*store)};
+        ui::AppWindowState window{nullptr};
+        shell::Shell fresh{window, workspace, m_live.platform.services()};
+        (void)fresh.load();
+        shell::WorkController& work = fresh.work();
+        for (const ui::WorkCardRow& card : work.work_cards_list())
+            if (card.title == title)
+                work.open_work_item(card.id);
+        if (work.work_id() == 0)
+            return {{QStringLiteral("found"), false}};
+        QStringList steps;
+        for (const ui::ChecklistRow& step : work.checklist_items_list())
+            steps.append((step.completed ? QStringLiteral("[x] ") : QString()) + step.title);
+        return {{QStringLiteral("found"), true},
+                {QStringLiteral("projects"), work.work_project_count()},
+                {QStringLiteral("resources"), work.work_asset_count()},
+                {QStringLiteral("steps"), steps}};
     }
 
   private:

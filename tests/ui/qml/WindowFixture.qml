@@ -21,6 +21,8 @@ Item {
         Sites.clear_calls()
         Inventory.reset_to_starting_values()
         Inventory.clear_calls()
+        Work.reset_to_starting_values()
+        Work.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

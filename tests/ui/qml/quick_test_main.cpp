@@ -18,6 +18,7 @@
 #include "accessibility_probe.hpp"
 #include "areas/inventory_area_double.hpp"
 #include "areas/sites_area_double.hpp"
+#include "areas/work_area_double.hpp"
 #include "controls/drawn_control_accessibility.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
@@ -66,6 +67,7 @@ class Setup : public QObject {
         // The areas' doubles: one per engine, so one per test file.
         install_area<norva::ui::SitesAreaDouble>(*engine);
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
+        install_area<norva::ui::WorkAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");

@@ -85,7 +85,7 @@ TestCase {
     function test_dialogs_on_any_page_data() {
         const rows = []
         const dialogs = [
-            { slot: "work_checklist_dialog", on: () => App.show_checklist = true },
+            { slot: "work_checklist_dialog", on: () => Work.put("work_checklist_open", true) },
             { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = 17 },
             { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = -3 },
             { slot: "hide_site_confirm", on: () => Sites.pending_hide_site_id = 4 },

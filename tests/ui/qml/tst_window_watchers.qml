@@ -189,10 +189,5 @@ TestCase {
         fixture.find(window, "appearance_button").take_focus()
         App.invoke_focus_navigation()
         verify(servers.activeFocus)
-
-        fixture.find(window, "guide_button").take_focus()
-        App.invoke_work_view_reset()
-        verify(servers.activeFocus)
-        compare(App.work_view_reset_pending, true)
     }
 }

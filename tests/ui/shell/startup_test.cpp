@@ -1,5 +1,7 @@
 #include "shell/startup.hpp"
 
+#include "areas/work_area.hpp"
+
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
@@ -53,6 +55,8 @@ class Startup : public testing::Test {
         StartupOptions options;
         options.errors = &errors;
         options.before_show = [this](ui::AppWindowState& window, QQuickWindow& native) {
+            // The Work area handed to QML engines: the shell's controller.
+            const ui::WorkArea* work = ui::WorkArea::create(nullptr, nullptr);
             shown = ShownState{native.isVisible(),
                                window.window_ready(),
                                window.show_guide(),
@@ -63,8 +67,8 @@ class Startup : public testing::Test {
                                window.server_column_widths(),
                                window.environment_choice_labels(),
                                window.received_callbacks(),
-                               window.readiness_summary(),
-                               window.readiness_action()};
+                               work ? work->work_readiness_text() : QString(),
+                               work ? work->work_next_step() : -1};
         };
         options.after_first_frame = [this](ui::AppWindowState&, QQuickWindow& native) {
             framed = true;

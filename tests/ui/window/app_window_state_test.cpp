@@ -88,14 +88,11 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_TRUE(window.show_cell_tooltips());
     EXPECT_EQ(window.backup_retention(), 7);
     EXPECT_EQ(window.edit_cell_column_index(), -1);
-    EXPECT_EQ(window.work_sort(), -1);
     EXPECT_EQ(window.server_table_width(), 816);
     EXPECT_EQ(window.connections_canvas_height(), 400);
     EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
     EXPECT_EQ(window.status_choice_labels(),
               (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
-    EXPECT_EQ(window.work_kind(), QStringLiteral("change"));
-    EXPECT_TRUE(window.work_table_view());
     EXPECT_EQ(window.server_rows()->count(), 0);
     const InventoryAreaDouble inventory{nullptr};
     EXPECT_EQ(inventory.service_sort(), -1);
@@ -223,19 +220,6 @@ TEST(WindowCallbacks, ResetPortFormEmptiesTheForm) {
     EXPECT_EQ(window.port_transport_index(), 0);
     EXPECT_EQ(window.port_protocol(), QString());
     EXPECT_EQ(window.port_purpose(), QString());
-}
-
-TEST(WindowCallbacks, WorkViewResetCountsUpToTheLargestInt) {
-    AppWindowState window{nullptr};
-    QSignalSpy focus(&window, &AppWindowState::navigation_focus_requested);
-    window.set_work_scroll_offset(120);
-    window.set_work_view_reset_count(std::numeric_limits<int>::max() - 1);
-    window.invoke_work_view_reset();
-    window.invoke_work_view_reset();
-    EXPECT_EQ(window.work_view_reset_count(), std::numeric_limits<int>::max());
-    EXPECT_EQ(window.work_scroll_offset(), 0);
-    EXPECT_TRUE(window.work_view_reset_pending());
-    EXPECT_EQ(focus.count(), 2);
 }
 
 struct ImportCase {

@@ -1,0 +1,162 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The work editor's cards: the status action and "Block" each status offers,
+// the same request by pointer and by the accessibility press, the card's own
+// accessible name, and a list that builds only the cards in sight.
+Item {
+    id: root
+    width: 1280
+    height: 800
+
+    Item {
+        id: host
+        width: root.width
+        height: root.height
+    }
+
+    Component {
+        id: page_component
+        WorkInboxPage {}
+    }
+
+    ActionSpy { id: status_spy; area: Work; action: "change_work_status" }
+    ActionSpy { id: open_spy; area: Work; action: "open_work_item" }
+    ActionSpy { id: new_spy; area: Work; action: "new_work_item" }
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    TestCase {
+        id: test_case
+        name: "WorkCards"
+        when: windowShown
+
+        function init() {
+            fixture.reset_state()
+            status_spy.clear()
+            open_spy.clear()
+            new_spy.clear()
+            Work.put("work_table_view", false)
+        }
+
+        function card_row(id, status) {
+            return { id: id, title: "Item " + id, kind_label: "Change", checklist: "0/3 checked",
+                     status_label: status, priority: "P2", due_label: "No due date", due_at: "",
+                     scope: "0P · 0S · 0A", owner: "" }
+        }
+
+        function make_page() {
+            const page = createTemporaryObject(page_component, host)
+            verify(page)
+            return page
+        }
+
+        function cards_of(page) {
+            const list = findChild(page, "work_card_list")
+            verify(list)
+            const cards = []
+            for (const child of Array.from(list.contentItem.children))
+                if (child.summary_label !== undefined)
+                    cards.push(child)
+            cards.sort((a, b) => a.y - b.y)
+            return cards
+        }
+
+        function test_status_actions_by_status_data() {
+            return [
+                { tag: "inbox", status: "Inbox", action: "Start", word: "in_progress", block: false },
+                { tag: "planned", status: "Planned", action: "Start", word: "in_progress", block: false },
+                { tag: "ready", status: "Ready", action: "Start", word: "in_progress", block: true },
+                { tag: "in progress", status: "In progress", action: "Done", word: "done", block: true },
+                { tag: "blocked", status: "Blocked", action: "Resume", word: "in_progress", block: false },
+                { tag: "done", status: "Done", action: "Reopen", word: "planned", block: false },
+                { tag: "cancelled", status: "Cancelled", action: "Reopen", word: "planned", block: false },
+            ]
+        }
+
+        function test_status_actions_by_status(data) {
+            Work.put("work_cards", [card_row(41, data.status)])
+            const page = make_page()
+            const card = cards_of(page)[0]
+            const action = findChild(card, "status_action_button")
+            compare(action.text, data.action)
+            mouseClick(action)
+            compare(status_spy.count, 1)
+            compare(status_spy.signalArguments[0], [41, data.word])
+            verify(TestAccess.press(action))
+            compare(status_spy.signalArguments[1], [41, data.word])
+
+            const block = findChild(card, "block_slot")
+            compare(block.item !== null, data.block)
+            if (data.block) {
+                compare(block.item.text, "Block")
+                mouseClick(block.item)
+                compare(status_spy.signalArguments[2], [41, "blocked"])
+            }
+            compare(open_spy.count, 0, "a status button does not open the card")
+        }
+
+        function test_a_status_change_takes_block_away() {
+            Work.put("work_cards", [card_row(5, "In progress")])
+            const page = make_page()
+            verify(findChild(cards_of(page)[0], "block_slot").item)
+            Work.put("work_cards", [card_row(5, "Blocked")])
+            compare(findChild(cards_of(page)[0], "block_slot").item, null)
+            compare(findChild(cards_of(page)[0], "status_action_button").text, "Resume")
+        }
+
+        function test_the_card_opens_by_pointer_keys_and_accessibility() {
+            Work.put("work_cards", [card_row(7, "Ready"), card_row(8, "Inbox")])
+            const page = make_page()
+            const card = cards_of(page)[1]
+            compare(TestAccess.name(card), "Item 8, Inbox, P2")
+            compare(TestAccess.role(card), 0x22) // QAccessible::ListItem
+            mouseClick(findChild(card, "card_title"))
+            verify(TestAccess.press(card))
+            card.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_A)
+            compare(open_spy.signalArguments, [[8], [8], [8], [8]])
+        }
+
+        function test_only_the_cards_in_sight_are_built() {
+            const rows = []
+            for (let i = 1; i <= 2000; ++i)
+                rows.push(card_row(i, "Inbox"))
+            Work.put("work_cards", rows)
+            const page = make_page()
+            const list = findChild(page, "work_card_list")
+            compare(list.count, 2000)
+            const built = cards_of(page).length
+            verify(built > 0 && built < 20, "built " + built + " cards")
+            list.positionViewAtEnd()
+            const last = cards_of(page)
+            compare(last[last.length - 1].title, "Item 2000")
+        }
+
+        function test_empty_list_says_why() {
+            Work.put("work_cards", [])
+            const page = make_page()
+            const empty = findChild(page, "work_empty_state")
+            verify(empty.visible)
+            compare(empty.text, "No work yet. Create a change, task, or renewal to keep the next action visible.")
+            Work.put("work_search_text", " ")
+            compare(empty.text, "No work matches the current filters.")
+            Work.put("work_cards", [card_row(1, "Inbox")])
+            verify(!empty.visible)
+        }
+
+        function test_new_work_switches_to_the_editor() {
+            Work.put("work_table_view", true)
+            const page = make_page()
+            verify(findChild(page, "work_table_slot").item)
+            mouseClick(findChild(page, "new_work_button"))
+            compare(Work.work_table_view, false)
+            compare(new_spy.count, 1)
+            verify(findChild(page, "work_editor_slot").item)
+        }
+    }
+}

@@ -1,0 +1,246 @@
+#include "work/work_test_fixture.hpp"
+
+#include <QString>
+
+namespace norva::test {
+namespace {
+
+using WorkInbox = WorkShell;
+using WorkEditor = WorkShell;
+
+TEST_F(WorkInbox, SearchAndChoicesRebuildBothViews) {
+    add_item("Renew certificate");
+    add_item("Move blog", "blocked");
+    refresh();
+    EXPECT_EQ(card_titles(), (QStringList{"Renew certificate", "Move blog"}));
+
+    work.work_search_changed(QStringLiteral("  BLOG "), 0, 0, 0);
+    EXPECT_EQ(card_titles(), QStringList{"Move blog"});
+    EXPECT_EQ(work.work_rows_list().size(), 1);
+    EXPECT_EQ(work.work_search_text(), QStringLiteral("  BLOG ")) << "kept as typed";
+
+    work.work_search_changed(QString(), 0, 6, 4);
+    EXPECT_TRUE(card_titles().isEmpty()) << "status 6 is done";
+    EXPECT_EQ(work.work_status_filter(), 6);
+    EXPECT_EQ(work.work_sort(), 4);
+}
+
+TEST_F(WorkInbox, TheTableTakesOnlySortKeysOfItsColumns) {
+    add_item("b");
+    add_item("a");
+    refresh();
+    work.work_table_sort_changed(1);
+    EXPECT_EQ(work.work_table_sort(), 1);
+    EXPECT_EQ(work.work_rows_list().front().cells.front(), QStringLiteral("b"));
+    for (int key : {12, 17, -1, 99}) {
+        work.work_table_sort_changed(key);
+        EXPECT_EQ(work.work_table_sort(), 1) << key;
+    }
+    EXPECT_EQ(work.work_rows_list().front().cells.front(), QStringLiteral("b"));
+}
+
+// The cards' due states follow the area's one source of today's date: the same stored dates
+// read differently on either side of midnight.
+TEST_F(WorkInbox, DueStatesFollowTheGivenToday) {
+    add_item("today", "inbox", "2026-12-31");
+    add_item("tomorrow", "inbox", "2027-01-01");
+    add_item("in a week", "inbox", "2027-01-07");
+    add_item("later", "inbox", "2027-01-08");
+    add_item("window", "inbox", "Q1");
+    const auto labels = [this] {
+        QStringList out;
+        for (const ui::WorkCardRow& card : work.work_cards_list())
+            out.append(card.due_label);
+        return out;
+    };
+    refresh();
+    EXPECT_EQ(labels(),
+              (QStringList{"Due today", "Due soon", "Due soon", "Scheduled", "Flexible"}));
+    today = "2027-01-01";
+    refresh();
+    EXPECT_EQ(labels(), (QStringList{"Overdue", "Due today", "Due soon", "Due soon", "Flexible"}));
+}
+
+TEST_F(WorkEditor, ABlankEditorOffersTheWholeScopeWithNothingChosen) {
+    const std::int64_t shop = add_project("Shop");
+    add_asset(shop, "website", "shop.example");
+    insert("INSERT INTO server_records (name, purpose, tags, ip_address, ports) "
+           "VALUES ('web', 'web', 'web', '10.0.0.1', '22')");
+    work.blank_editor();
+    ASSERT_EQ(work.work_project_choices_list().size(), 1);
+    EXPECT_EQ(work.work_server_choices_list().size(), 1);
+    ASSERT_EQ(work.work_asset_choices_list().size(), 1);
+    EXPECT_FALSE(work.work_asset_choices_list().front().selected);
+    EXPECT_EQ(work.work_next_step(), 1);
+    EXPECT_EQ(work.work_readiness_text(), QStringLiteral("Add a project or resource scope"));
+
+    // After an archive the lists are filled again for the next new item.
+    const std::int64_t id = add_item("to archive");
+    refresh();
+    work.open_work_item(id);
+    work.archive_work_item();
+    EXPECT_EQ(status(), QStringLiteral("Work archived"));
+    EXPECT_EQ(work.work_id(), 0);
+    EXPECT_EQ(work.work_project_choices_list().size(), 1);
+    EXPECT_EQ(work.work_asset_choices_list().size(), 1);
+}
+
+TEST_F(WorkEditor, ANewItemIsCreatedWithItsScopeAndStaysOpen) {
+    const std::int64_t shop = add_project("Shop");
+    const std::int64_t site = add_asset(shop, "website", "shop.example");
+    work.blank_editor();
+    work.set_work_title(QStringLiteral("Move the shop"));
+    work.set_work_kind_index(4);
+    work.set_work_status_index(1);
+    work.toggle_work_project_choice(shop, true);
+    work.toggle_work_asset_choice(site, true);
+    EXPECT_EQ(work.work_asset_choices_list().front().origin, QStringLiteral("direct"));
+    EXPECT_EQ(work.work_project_count(), 1);
+    work.save_work_item();
+    EXPECT_EQ(status(), QStringLiteral("Work saved"));
+    ASSERT_GE(work.work_id(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_items WHERE title = 'Move the shop' "
+                    "AND kind = 'migration' AND status = 'planned'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_assets WHERE work_item_id = ?1",
+                    static_cast<std::int64_t>(work.work_id())),
+              1);
+    EXPECT_EQ(work.checklist_items_list().size(), 3) << "the starter steps";
+    EXPECT_EQ(card_titles(), QStringList{"Move the shop"});
+    EXPECT_EQ(work.work_cards_list().front().scope, QStringLiteral("1P · 0S · 1A"));
+}
+
+// A save whose scope links fail leaves no item behind, so saving again does not make a
+// second one; the editor stays a new item with what was typed.
+TEST_F(WorkEditor, AFailedScopeLeavesNoNewItemBehind) {
+    const std::int64_t shop = add_project("Shop");
+    work.blank_editor();
+    work.set_work_title(QStringLiteral("Move the shop"));
+    work.toggle_work_project_choice(shop, true);
+    refuse("INSERT", "work_item_projects");
+    work.save_work_item();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_NE(status(), QStringLiteral("Work saved"));
+    EXPECT_EQ(work.work_id(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_items"), 0);
+
+    run_sql("DROP TRIGGER refuse_INSERT_work_item_projects");
+    work.save_work_item();
+    EXPECT_EQ(status(), QStringLiteral("Work saved"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_items"), 1);
+}
+
+// An item archived (or gone) behind the editor is refused: its scope is not replaced and the
+// editor never says "Work saved".
+TEST_F(WorkEditor, SavingAnArchivedItemIsRefusedAndTouchesNoScope) {
+    const std::int64_t shop = add_project("Shop");
+    const std::int64_t site = add_asset(shop, "website", "shop.example");
+    const std::int64_t id = add_item("Move the shop");
+    refresh();
+    work.open_work_item(id);
+    work.toggle_work_asset_choice(site, true);
+    run_sql("UPDATE work_items SET archived_at = CURRENT_TIMESTAMP");
+    work.save_work_item();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(status(), QStringLiteral("This work item is archived or no longer exists"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_assets"), 0);
+
+    run_sql("DELETE FROM work_items");
+    work.save_work_item();
+    EXPECT_EQ(status(), QStringLiteral("This work item is archived or no longer exists"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_items"), 0);
+}
+
+// An item that fails to load leaves the editor blank, never on the item shown before, where
+// the next save would write.
+TEST_F(WorkEditor, AnItemThatFailsToLoadLeavesTheEditorBlank) {
+    const std::int64_t first = add_item("first");
+    const std::int64_t second = add_item("second");
+    refresh();
+    work.open_work_item(first);
+    ASSERT_EQ(work.work_title(), QStringLiteral("first"));
+    run_sql("ALTER TABLE checklist_items RENAME TO checklist_items_away");
+    work.open_work_item(second);
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(work.work_id(), 0);
+    EXPECT_EQ(work.work_title(), QString());
+
+    run_sql("ALTER TABLE checklist_items_away RENAME TO checklist_items");
+    work.open_work_item(first);
+    run_sql("UPDATE work_items SET archived_at = CURRENT_TIMESTAMP WHERE id = " +
+            std::to_string(second));
+    work.open_work_item(second);
+    EXPECT_EQ(work.work_id(), 0) << "an item no longer active opens nothing";
+}
+
+TEST_F(WorkEditor, ArchiveSaysArchivedOnlyWhenItArchived) {
+    const std::int64_t id = add_item("gone soon");
+    refresh();
+    work.open_work_item(id);
+    run_sql("UPDATE work_items SET archived_at = CURRENT_TIMESTAMP");
+    work.archive_work_item();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(status(), QStringLiteral("This work item is archived or no longer exists"));
+    EXPECT_EQ(work.work_id(), 0);
+    EXPECT_TRUE(card_titles().isEmpty());
+}
+
+TEST_F(WorkEditor, StatusChangesFromACard) {
+    const std::int64_t open = add_item("open", "ready");
+    const std::int64_t other = add_item("other", "in_progress");
+    add_step(other, "verify");
+    refresh();
+    work.open_work_item(open);
+
+    work.change_work_status(open, QStringLiteral("in_progress"));
+    EXPECT_EQ(status(), QStringLiteral("Work marked In progress"));
+    EXPECT_EQ(work.work_status_index(), 3) << "the open item is reloaded";
+
+    work.set_work_title(QStringLiteral("typed, not saved"));
+    work.change_work_status(other, QStringLiteral("done"));
+    EXPECT_EQ(status(), QStringLiteral("Complete every checklist item before "
+                                       "marking Work Done"));
+    EXPECT_EQ(work.work_title(), QStringLiteral("typed, not saved"));
+
+    work.change_work_status(other, QStringLiteral(" done"));
+    EXPECT_EQ(status(), QStringLiteral("Unknown Work status"));
+    work.change_work_status(other, QStringLiteral("blocked"));
+    EXPECT_EQ(status(), QStringLiteral("Work marked Blocked"));
+    EXPECT_EQ(work.work_title(), QStringLiteral("typed, not saved")) << "another item's change";
+    EXPECT_EQ(work.work_cards_list().at(1).status_label, QStringLiteral("Blocked"));
+}
+
+TEST_F(WorkEditor, KindAndStatusOutsideTheirListsAreRefused) {
+    work.set_work_title(QStringLiteral("x"));
+    work.set_work_kind_index(7);
+    work.save_work_item();
+    EXPECT_EQ(status(), QStringLiteral("Type must be change, task, renewal, incident, migration, "
+                                       "launch, or maintenance"));
+    work.set_work_kind_index(0);
+    work.set_work_status_index(-1);
+    work.save_work_item();
+    EXPECT_EQ(status(), QStringLiteral("Status must be inbox, planned, ready, in_progress, "
+                                       "blocked, done, or cancelled"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_items"), 0);
+}
+
+TEST_F(WorkEditor, ResourceChoicesKeepTheirOrigin) {
+    const std::int64_t shop = add_project("Shop");
+    const std::int64_t manual = add_asset(shop, "domain", "example.com");
+    const std::int64_t fresh = add_asset(shop, "website", "shop.example");
+    const std::int64_t id = add_item("Move");
+    scope(id, manual, "manual");
+    refresh();
+    work.open_work_item(id);
+    work.toggle_work_asset_choice(manual, false);
+    work.toggle_work_asset_choice(manual, true);
+    work.toggle_work_asset_choice(fresh, true);
+    work.toggle_work_asset_choice(9999, true);
+    const QList<ui::WorkAssetChoice> rows = work.work_asset_choices_list();
+    EXPECT_EQ(rows.at(0).origin, QStringLiteral("manual"));
+    EXPECT_EQ(rows.at(1).origin, QStringLiteral("direct"));
+    EXPECT_EQ(work.work_asset_count(), 2);
+}
+
+} // namespace
+} // namespace norva::test

@@ -1,0 +1,85 @@
+import QtQuick
+import Norva
+
+// One potential impact: its kind, the resource and why it is suggested, with
+// "Ignore" (review it as ignored) and "Add" (take it into the scope). A card
+// hidden by the kind filter keeps its place, so the others do not move.
+Item {
+    id: suggestion
+
+    required property string kind_label
+    required property string label
+    required property string reason
+    required property double asset_id
+
+    property bool shown: true
+
+    readonly property color tint: AppTheme.dark ? "#493c29" : "#fff6e7"
+    readonly property color ink: AppTheme.dark ? "#f4cf8e" : "#76501d"
+
+    width: 390
+    height: 40
+
+    Rectangle {
+        objectName: "suggestion_card"
+        visible: suggestion.shown
+        width: 390
+        height: 40
+        color: suggestion.tint
+        border.width: 1
+        border.color: suggestion.tint
+
+        component CardText: Text {
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: AppTheme.base_size - 1
+            color: suggestion.ink // qmllint disable unqualified
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        CardText {
+            objectName: "suggestion_kind"
+            x: 8
+            y: 2
+            width: 72
+            height: 18
+            text: suggestion.kind_label
+            font.weight: 700
+        }
+        CardText {
+            objectName: "suggestion_title"
+            x: 82
+            y: 2
+            width: 178
+            height: 18
+            text: suggestion.label
+        }
+        CardText {
+            objectName: "suggestion_reason"
+            x: 82
+            y: 20
+            width: 178
+            height: 16
+            text: suggestion.reason
+        }
+        AppButton {
+            objectName: "ignore_button"
+            x: 268
+            y: 6
+            width: 54
+            height: 28
+            text: "Ignore"
+            onClicked: Work.ignore_impact(suggestion.asset_id)
+        }
+        AppButton {
+            objectName: "add_button"
+            x: 328
+            y: 6
+            width: 54
+            height: 28
+            text: "Add"
+            onClicked: Work.add_impact_to_scope(suggestion.asset_id)
+        }
+    }
+}

@@ -1,0 +1,182 @@
+import QtQuick
+import Norva
+
+// One work card: title, kind and checklist progress, status with the status
+// change that fits it ("Start", "Done", "Resume", "Reopen") and, for ready or
+// in-progress work, "Block"; priority, due state and scope below. Activating
+// the card (click, Space or Return while focused, or the accessibility press)
+// opens the item in the editor.
+FocusScope {
+    id: card
+
+    required property string title
+    required property string kind_label
+    required property string checklist
+    required property string status_label
+    required property string priority
+    required property string due_label
+    required property string due_at
+    required property string scope
+    // The row as a whole, for its id (a property cannot be called `id`).
+    required property var model
+    readonly property double item_id: card.model.id
+
+    property real card_width: 0
+    property real font_size: AppTheme.base_size
+    property real small_font_size: AppTheme.base_size - 1
+
+    readonly property string summary_label: title + ", " + status_label + ", " + priority
+    // The one status change the card offers, by its status label.
+    readonly property var status_action: {
+        if (status_label === "In progress")
+            return { text: "Done", status: "done" }
+        if (status_label === "Blocked")
+            return { text: "Resume", status: "in_progress" }
+        if (status_label === "Done" || status_label === "Cancelled")
+            return { text: "Reopen", status: "planned" }
+        return { text: "Start", status: "in_progress" }
+    }
+    readonly property bool can_block: status_label === "In progress" || status_label === "Ready"
+    readonly property color alert: AppTheme.dark ? "#ffb4ac" : "#a33a32"
+    readonly property color positive: AppTheme.dark ? "#8bdcc7" : "#16715e"
+    readonly property color warning: AppTheme.dark ? "#f4cf8e" : "#76501d"
+
+    function open() {
+        Work.open_work_item(card.item_id)
+    }
+
+    width: card_width
+    height: 82
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: summary_label
+    Accessible.description: "Activate to open work details."
+    Accessible.onPressAction: card.open()
+
+    Keys.onPressed: event => {
+        if (event.text === " " || event.text === "\r" || event.text === "\n") {
+            event.accepted = true
+            card.open()
+        }
+    }
+
+    Rectangle {
+        objectName: "card_background"
+        anchors.fill: parent
+        color: AppTheme.surface_color
+        border.width: card.activeFocus ? 2 : 0
+        border.color: AppTheme.focus_color
+    }
+
+    Rectangle {
+        objectName: "divider"
+        y: 81
+        width: card.card_width
+        height: 1
+        color: AppTheme.subtle_background
+    }
+
+    MouseArea {
+        objectName: "open_area"
+        width: card.card_width - 108
+        height: 82
+        cursorShape: Qt.PointingHandCursor
+        onClicked: card.open()
+    }
+
+    Text {
+        objectName: "card_title"
+        x: 14
+        y: 8
+        width: card.card_width - 170
+        height: 24
+        text: card.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: card.font_size
+        font.weight: 700
+        color: AppTheme.text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Text {
+        objectName: "card_kind_line"
+        x: 14
+        y: 36
+        width: 180
+        height: 20
+        text: card.kind_label + "  ·  " + card.checklist
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: card.small_font_size
+        color: AppTheme.secondary_text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Text {
+        objectName: "card_status"
+        x: card.card_width - 226
+        y: 8
+        width: 116
+        height: 20
+        clip: true
+        text: card.status_label
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignRight
+        font.pixelSize: card.small_font_size
+        font.weight: 700
+        color: card.status_label === "Done" ? AppTheme.secondary_text_color
+             : card.status_label === "Blocked" ? card.alert : card.positive
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    AppButton {
+        objectName: "status_action_button"
+        x: card.card_width - 102
+        y: 5
+        width: 92
+        height: 28
+        font_size: card.small_font_size
+        text: card.status_action.text
+        onClicked: Work.change_work_status(card.item_id, card.status_action.status)
+    }
+
+    Loader {
+        objectName: "block_slot"
+        x: card.card_width - 102
+        y: 39
+        width: 92
+        height: 28
+        active: card.can_block
+        sourceComponent: AppButton {
+            objectName: "block_button"
+            font_size: card.small_font_size // qmllint disable unqualified
+            text: "Block"
+            onClicked: Work.change_work_status(card.item_id, "blocked") // qmllint disable unqualified
+        }
+    }
+
+    Text {
+        objectName: "card_planning_line"
+        x: card.card_width - 330
+        y: 50
+        width: 218
+        height: 20
+        text: card.priority + " · " + card.due_label + (card.due_at !== "" ? " " + card.due_at : "")
+              + " · " + card.scope
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignRight
+        font.pixelSize: card.small_font_size
+        font.weight: card.due_label === "Overdue" || card.due_label === "Due today" ? 700 : 400
+        color: card.due_label === "Overdue" ? card.alert
+             : card.due_label === "Due today" || card.due_label === "Due soon" ? card.warning
+             : AppTheme.secondary_text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The left column of the work editor: a framed list of work cards, one per
+// row of the area's cards in the inbox's order, or the empty-state text while
+// there is none. Only the cards in sight (and a small margin) are built; the
+// list scrolls through all of them.
+Rectangle {
+    id: column
+
+    property real window_width: 0
+
+    color: AppTheme.surface_color
+    border.width: 1
+    border.color: AppTheme.border_color
+
+    ListView {
+        id: cards
+        objectName: "work_card_list"
+        x: 1
+        y: 52
+        width: column.width - 2
+        height: column.height - 53
+        clip: true
+        model: Work.work_cards
+        cacheBuffer: 164
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        Accessible.role: Accessible.List
+        Accessible.name: "Work items"
+
+        delegate: WorkCard {
+            card_width: cards.width // qmllint disable unqualified
+        }
+    }
+
+    WorkEmptyState {
+        objectName: "work_empty_state"
+        x: 28
+        y: 86
+        width: 0.38 * (column.window_width - 208)
+        visible: Work.work_cards.count === 0
+    }
+}

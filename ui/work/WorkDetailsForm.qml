@@ -1,0 +1,169 @@
+import QtQuick
+import Norva
+
+// The form of the open work item on the right card of the editor: the
+// heading, "Checklist" and "Archive", the title, type, status, priority,
+// owner, due and start fields, the notes and the save button. Each field
+// shows one property of the Work area and writes every edit back to it;
+// nothing is stored before "Create work" / "Save work".
+Item {
+    id: form
+
+    property real a: 0
+
+    readonly property real left_edge: 0.46 * a + 42
+    readonly property real field_width: 0.54 * a - 84
+    readonly property bool existing: Work.work_id !== 0 // qmllint disable type
+
+    function focus_owner() {
+        owner_field.forceActiveFocus()
+    }
+
+    function focus_due() {
+        due_field.forceActiveFocus()
+    }
+
+    component Caption: FieldCaption {
+        x: form.left_edge // qmllint disable unqualified
+        font.pixelSize: AppTheme.base_size - 1
+    }
+
+    PanelTitle {
+        objectName: "work_heading"
+        x: form.left_edge
+        y: 22
+        text: form.existing ? "Work details" : "New work"
+        font.pixelSize: AppTheme.base_size + 5
+    }
+
+    AppButton {
+        objectName: "archive_button"
+        x: form.a - 132
+        y: 14
+        width: 100
+        height: 30
+        text: "Archive"
+        enabled: form.existing
+        onClicked: Work.archive_work_item()
+    }
+
+    AppButton {
+        objectName: "checklist_button"
+        x: form.a - 244
+        y: 14
+        width: 104
+        height: 30
+        text: "Checklist"
+        enabled: form.existing
+        onClicked: Work.work_checklist_open = true
+    }
+
+    Caption { y: 62; text: "TITLE" }
+    WorkTextField {
+        objectName: "work_title_field"
+        x: form.left_edge
+        y: 80
+        width: form.field_width
+        height: 36
+        placeholderText: "Renew production API certificate"
+        accessible_label: "Title"
+        value: Work.work_title
+        onEdited: value => Work.work_title = value
+    }
+
+    Caption { y: 130; text: "TYPE / STATUS / PRIORITY" }
+    WorkChoiceBox {
+        objectName: "work_kind_box"
+        x: form.left_edge
+        y: 148
+        width: 118
+        height: 34
+        model: ["Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
+        accessible_label: "Type"
+        chosen_index: Work.work_kind_index
+        onChosen: index => Work.work_kind_index = index
+    }
+    WorkChoiceBox {
+        objectName: "work_status_box"
+        x: form.left_edge + 126
+        y: 148
+        width: 136
+        height: 34
+        model: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
+        accessible_label: "Status"
+        chosen_index: Work.work_status_index
+        onChosen: index => Work.work_status_index = index
+    }
+    WorkTextField {
+        objectName: "work_priority_field"
+        x: form.left_edge + 270
+        y: 148
+        width: 92
+        height: 34
+        placeholderText: "P2"
+        accessible_label: "Priority"
+        value: Work.work_priority
+        onEdited: value => Work.work_priority = value
+    }
+
+    Caption { y: 196; text: "OWNER / DATES" }
+    WorkTextField {
+        id: owner_field
+        objectName: "work_owner_field"
+        x: form.left_edge
+        y: 214
+        width: 150
+        height: 34
+        placeholderText: "Owner"
+        accessible_label: "Owner"
+        value: Work.work_owner
+        onEdited: value => Work.work_owner = value
+    }
+    WorkTextField {
+        id: due_field
+        objectName: "work_due_field"
+        x: form.left_edge + 162
+        y: 214
+        width: 150
+        height: 34
+        placeholderText: "Due date or window"
+        accessible_label: "Due date"
+        value: Work.work_due_at
+        onEdited: value => Work.work_due_at = value
+    }
+    WorkTextField {
+        objectName: "work_start_field"
+        x: form.left_edge + 324
+        y: 214
+        width: 150
+        height: 34
+        placeholderText: "Start date"
+        accessible_label: "Start date"
+        value: Work.work_start_at
+        onEdited: value => Work.work_start_at = value
+    }
+
+    Caption { y: 262; text: "NOTES" }
+    WorkTextField {
+        objectName: "work_notes_field"
+        x: form.left_edge
+        y: 280
+        width: form.field_width
+        height: 70
+        placeholderText: "What must be true when this work is done?"
+        accessible_label: "Notes"
+        value: Work.work_notes
+        onEdited: value => Work.work_notes = value
+    }
+
+    AppButton {
+        objectName: "save_work_button"
+        x: form.left_edge
+        y: 368
+        width: 160
+        height: 36
+        text: form.existing ? "Save work" : "Create work"
+        primary: true
+        onClicked: Work.save_work_item()
+    }
+}

@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The impact review of the open work item: the readiness line with its
+// next-step button, the impact summary with "Reset ignored", the section
+// label with the kind filter, the depth toggle and "Add all" / "Add shown",
+// and the strip of suggestions, each with "Ignore" and "Add".
+Item {
+    id: review
+
+    property real a: 0
+
+    // The next-step button asks the form for one of its fields.
+    signal focus_owner()
+    signal focus_due()
+
+    readonly property real left_edge: 0.46 * a + 42
+    readonly property real field_width: 0.54 * a - 84
+    readonly property color red: AppTheme.dark ? "#ffb4ac" : "#a33a32"
+    readonly property color green: AppTheme.dark ? "#8bdcc7" : "#16715e"
+    readonly property color amber: AppTheme.dark ? "#f4cf8e" : "#76501d"
+    readonly property var filter_labels: ["All types", "Domains", "Certificates", "Websites",
+                                          "Services", "Servers"]
+    readonly property var filter_kinds: ["", "Domain", "Certificate", "Website", "Service", "Server"]
+    readonly property string kind_part: Work.impact_domain_count + " domains · "
+                                        + Work.impact_certificate_count + " certificates · "
+                                        + Work.impact_website_count + " websites · "
+                                        + Work.impact_service_count + " services · "
+                                        + Work.impact_server_count + " servers"
+    readonly property string summary_text: {
+        if (Work.impact_total_count === 0)
+            return "No inferred neighbors"
+        if (Work.impact_list_truncated)
+            return "Showing " + Work.impact_shown_count + " of " + Work.impact_total_count
+                   + " potential impacts · " + kind_part
+        return "Potential impact: " + Work.impact_total_count + " · " + kind_part
+    }
+    readonly property bool has_suggestions: Work.impact_suggestions.count > 0
+
+    function next_step() {
+        const step = Work.work_next_step
+        if (step === 3)
+            review.focus_owner()
+        else if (step === 4)
+            review.focus_due()
+        else
+            Work.show_impact_suggestions(step)
+    }
+
+    function shows(kind_label) {
+        const filter = Work.impact_filter
+        return filter === 0 || (filter >= 1 && filter <= 5 && kind_label === filter_kinds[filter])
+    }
+
+    Text {
+        objectName: "readiness_line"
+        x: review.left_edge
+        y: 612
+        width: 0.54 * review.a - 210
+        text: Work.work_readiness_text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: AppTheme.base_size - 1
+        font.weight: 700
+        color: Work.work_readiness_has_issues ? review.red : review.green
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Loader {
+        objectName: "next_step_slot"
+        x: review.a - 168
+        y: 604
+        width: 126
+        height: 26
+        active: Work.work_next_step > 0
+        sourceComponent: AppButton {
+            objectName: "next_step_button"
+            text: Work.work_next_step_label
+            onClicked: review.next_step() // qmllint disable unqualified
+        }
+    }
+
+    Text {
+        objectName: "impact_summary"
+        x: review.left_edge
+        y: 636
+        width: review.a - 560
+        text: review.summary_text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: AppTheme.base_size - 1
+        font.weight: 700
+        color: Work.impact_total_count !== 0 ? review.amber : AppTheme.secondary_text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Loader {
+        objectName: "reset_ignored_slot"
+        x: review.a - 154
+        y: 632
+        width: 112
+        height: 24
+        active: Work.ignored_impact_count > 0
+        sourceComponent: AppButton {
+            objectName: "reset_ignored_button"
+            text: "Reset ignored " + Work.ignored_impact_count
+            onClicked: Work.restore_ignored_impacts()
+        }
+    }
+
+    SectionLabel {
+        objectName: "impact_section_label"
+        x: review.left_edge
+        y: 666
+        text: !review.has_suggestions ? "No inferred neighbors"
+              : Work.impact_list_truncated ? "POTENTIAL IMPACT · SHOWING UP TO 50 · REVIEW BEFORE READY"
+              : "POTENTIAL IMPACT · REVIEW BEFORE READY"
+        font.pixelSize: AppTheme.base_size - 1
+        color: review.has_suggestions ? review.amber : AppTheme.secondary_text_color
+    }
+
+    AppButton {
+        objectName: "impact_filter_button"
+        x: review.a - 410
+        y: 660
+        width: 112
+        height: 26
+        text: Work.impact_filter >= 0 && Work.impact_filter <= 4 ? review.filter_labels[Work.impact_filter]
+                                                                  : "Servers"
+        onClicked: Work.choose_impact_filter(Work.impact_filter === 5 ? 0 : Work.impact_filter + 1)
+    }
+
+    AppButton {
+        objectName: "impact_depth_button"
+        x: review.a - 290
+        y: 660
+        width: 112
+        height: 26
+        text: Work.impact_depth === 1 ? "Depth 1" : "Depth 2"
+        onClicked: Work.choose_impact_depth(Work.impact_depth === 1 ? 2 : 1)
+    }
+
+    Loader {
+        objectName: "add_shown_slot"
+        x: review.a - 154
+        y: 660
+        width: 112
+        height: 26
+        active: review.has_suggestions
+        sourceComponent: AppButton {
+            objectName: "add_shown_button"
+            text: Work.impact_list_truncated ? "Add shown" : "Add all"
+            onClicked: Work.add_scope_items()
+        }
+    }
+
+    ListView {
+        id: strip
+        objectName: "impact_suggestion_strip"
+        x: review.left_edge
+        y: 690
+        width: review.field_width
+        height: 48
+        clip: true
+        orientation: ListView.Horizontal
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        model: Work.impact_suggestions
+        delegate: ImpactSuggestionRow {
+            shown: review.shows(kind_label) // qmllint disable unqualified
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The scope of the open work item: a summary beside the save button, the
+// PROJECTS and SERVERS lists side by side and the RESOURCES strip below.
+// Choosing a row changes only the area's choice list; the scope is stored
+// with the next save.
+Item {
+    id: scope
+
+    property real a: 0
+
+    readonly property real left_edge: 0.46 * a + 42
+    readonly property real field_width: 0.54 * a - 84
+    readonly property real list_width: (field_width - 16) / 2
+
+    component Caption: FieldCaption {
+        font.pixelSize: AppTheme.base_size - 1
+    }
+
+    Text {
+        objectName: "scope_summary"
+        x: scope.left_edge + 178
+        y: 378
+        width: scope.field_width - 178
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        text: "Scope: " + Work.work_project_count + " projects · " + Work.work_server_count
+              + " servers · " + Work.work_asset_count + " resources"
+        font.pixelSize: AppTheme.base_size - 1
+        color: AppTheme.dark ? "#8bdcc7" : "#16715e"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Caption { x: scope.left_edge; y: 422; text: "PROJECTS" }
+    ListView {
+        id: projects
+        objectName: "project_scope_list"
+        x: scope.left_edge
+        y: 440
+        width: scope.list_width
+        height: 112
+        clip: true
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        model: Work.work_project_choices
+        delegate: ScopeCheckRow {
+            required property var model
+            width: projects.width // qmllint disable unqualified
+            height: 30
+            text: model.label
+            checked: model.selected
+            onToggled: Work.toggle_work_project_choice(model.id, !model.selected)
+        }
+    }
+
+    Caption { x: scope.left_edge + scope.list_width + 12; y: 422; text: "SERVERS" }
+    ListView {
+        id: servers
+        objectName: "server_scope_list"
+        x: scope.left_edge + scope.list_width + 12
+        y: 440
+        width: scope.list_width
+        height: 112
+        clip: true
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        model: Work.work_server_choices
+        delegate: ScopeCheckRow {
+            required property var model
+            width: servers.width // qmllint disable unqualified
+            height: 30
+            text: model.label
+            checked: model.selected
+            onToggled: Work.toggle_work_server_choice(model.id, !model.selected)
+        }
+    }
+
+    Caption { x: scope.left_edge; y: 562; text: "RESOURCES" }
+    ListView {
+        id: resources
+        objectName: "resource_scope_strip"
+        x: scope.left_edge
+        y: 580
+        width: scope.field_width
+        height: 32
+        clip: true
+        orientation: ListView.Horizontal
+        spacing: 4
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        model: Work.work_asset_choices
+        delegate: ScopeCheckRow {
+            required property var model
+            width: 250
+            height: 32
+            text: !model.selected ? model.label
+                  : (model.origin === "manual" ? "[Manual] " : "[Direct] ") + model.label
+            checked: model.selected
+            onToggled: Work.toggle_work_asset_choice(model.id, !model.selected)
+        }
+    }
+}

@@ -1,0 +1,315 @@
+#include "work/work_controller.hpp"
+
+#include "db/settings.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+#include "work/work_scope.hpp"
+#include "work/work_window_rows.hpp"
+
+#include <algorithm>
+
+namespace norva::shell {
+namespace {
+
+constexpr const char* kUnknownKind =
+    "Type must be change, task, renewal, incident, migration, launch, or maintenance";
+constexpr const char* kUnknownStatus =
+    "Status must be inbox, planned, ready, in_progress, blocked, done, or cancelled";
+constexpr const char* kReadyWithImpact = "This work still has potential impact. Review it and "
+                                         "use Add or Add all before marking Ready.";
+constexpr const char* kItemGone = "This work item is archived or no longer exists";
+
+template <typename Row> int selected_count(const QList<Row>& rows) {
+    return static_cast<int>(std::ranges::count_if(rows, [](const Row& r) { return r.selected; }));
+}
+
+template <typename Row> std::vector<std::int64_t> selected_ids(const QList<Row>& rows) {
+    std::vector<std::int64_t> ids;
+    for (const Row& row : rows)
+        if (row.selected)
+            ids.push_back(row.id);
+    return ids;
+}
+
+/// Give row `id` the choice `selected`; false when no row has that id.
+template <typename Row>
+bool choose_row(QList<Row>& rows, qint64 id, bool selected, bool mark_direct = false) {
+    const auto row = std::ranges::find(rows, id, &Row::id);
+    if (row == rows.end())
+        return false;
+    row->selected = selected;
+    if constexpr (requires { row->origin; }) {
+        if (mark_direct && selected && row->origin.isEmpty())
+            row->origin = QStringLiteral("direct");
+    }
+    return true;
+}
+
+} // namespace
+
+WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace, QObject* parent)
+    : ui::WorkArea(parent), m_window(window), m_workspace(workspace), m_today(&local_today) {
+    // Records of another store are never reused.
+    connect(&workspace, &Workspace::store_switched, this, [this] {
+        m_items_mark.reset();
+        m_items.clear();
+    });
+}
+
+void WorkController::set_today_source(TodaySource today) {
+    m_today = std::move(today);
+    m_items_mark.reset();
+}
+
+Result<const std::vector<WorkItem>*> WorkController::items() {
+    NORVA_TRY(const StoreChangeMark mark, store().change_mark());
+    std::string today = m_today();
+    if (m_items_mark && *m_items_mark == mark && m_items_today == today)
+        return &m_items;
+    NORVA_TRY(std::vector<WorkItem> listed, list_work_items(store(), today));
+    m_items = std::move(listed);
+    m_items_mark = mark;
+    m_items_today = std::move(today);
+    return &m_items;
+}
+
+Status WorkController::refresh() {
+    NORVA_TRY(const std::vector<WorkItem>* listed, items());
+    const WorkPageView view = build_work_page(*listed, m_list);
+    set_work_cards(work_card_rows(view.cards));
+    set_work_rows(work_grid_rows(view.rows));
+    set_work_table_sort(m_list.table_sort);
+    return {};
+}
+
+bool WorkController::refresh_or_report() {
+    if (Status refreshed = refresh(); !refreshed) {
+        show_status(m_window, refreshed.error());
+        return false;
+    }
+    return true;
+}
+
+void WorkController::work_search_changed(const QString& text, int kind, int status, int sort) {
+    set_work_search_text(text);
+    set_work_kind_filter(kind);
+    set_work_status_filter(status);
+    set_work_sort(sort);
+    m_list.search = to_utf8(text);
+    m_list.kind_filter = kind;
+    m_list.status_filter = status;
+    m_list.sort = sort;
+    refresh_or_report();
+}
+
+void WorkController::work_table_sort_changed(int key) {
+    if (!work_table_sort_accepted(key))
+        return;
+    m_list.table_sort = key;
+    refresh_or_report();
+}
+
+void WorkController::blank_editor() {
+    set_work_id(0);
+    set_work_title(QString());
+    set_work_kind_index(0);
+    set_work_status_index(0);
+    set_work_priority(QStringLiteral("P2"));
+    set_work_owner(QString());
+    set_work_start_at(QString());
+    set_work_due_at(QString());
+    set_work_notes(QString());
+    set_work_checklist_open(false);
+    set_checklist_items({});
+    set_new_checklist_title(QString());
+    // Every project, server and resource is offered, none chosen: a new item can be given
+    // its scope before its first save.
+    const Result<WorkScopeChoices> choices = list_work_scope_choices(store(), 0);
+    const Result<std::vector<AssetScopeChoice>> assets = list_work_asset_choices(store(), 0);
+    set_work_project_choices(choices ? work_scope_rows(choices->projects)
+                                     : QList<ui::WorkScopeChoice>{});
+    set_work_server_choices(choices ? work_scope_rows(choices->servers)
+                                    : QList<ui::WorkScopeChoice>{});
+    set_work_asset_choices(assets ? work_asset_rows(*assets) : QList<ui::WorkAssetChoice>{});
+    set_work_project_count(0);
+    set_work_server_count(0);
+    set_work_asset_count(0);
+    set_work_readiness_text(QStringLiteral("Add a project or resource scope"));
+    set_work_readiness_has_issues(true);
+    set_work_next_step(static_cast<int>(ReadinessAction::ReviewScope));
+    set_work_next_step_label(QStringLiteral("Review scope"));
+    apply_review(ImpactReviewView{});
+    if (!choices)
+        show_status(m_window, choices.error());
+    else if (!assets)
+        show_status(m_window, assets.error());
+}
+
+void WorkController::new_work_item() {
+    blank_editor();
+}
+
+void WorkController::fill_editor(const WorkItem& item) {
+    set_work_id(item.id);
+    set_work_title(to_qstring(item.title));
+    set_work_kind_index(static_cast<int>(item.kind));
+    set_work_status_index(static_cast<int>(item.status));
+    set_work_priority(to_qstring(item.priority));
+    set_work_owner(to_qstring(item.owner));
+    set_work_start_at(to_qstring(item.start_at));
+    set_work_due_at(to_qstring(item.due_at));
+    set_work_notes(to_qstring(item.notes));
+    set_work_project_count(static_cast<int>(item.project_count));
+    set_work_server_count(static_cast<int>(item.server_count));
+    set_work_asset_count(static_cast<int>(item.asset_count));
+}
+
+void WorkController::open_work_item(qint64 id) {
+    Result<const std::vector<WorkItem>*> listed = items();
+    if (!listed) {
+        blank_editor();
+        show_status(m_window, listed.error());
+        return;
+    }
+    const auto item = std::ranges::find(**listed, id, &WorkItem::id);
+    if (item == (*listed)->end()) {
+        blank_editor();
+        return;
+    }
+    const WorkItem open = *item;
+    fill_editor(open);
+    refresh_review();
+    refresh_checklist();
+}
+
+void WorkController::reload_open_item() {
+    Result<const std::vector<WorkItem>*> listed = items();
+    if (!listed)
+        return;
+    const auto item = std::ranges::find(**listed, work_id(), &WorkItem::id);
+    if (item == (*listed)->end())
+        return;
+    const WorkItem open = *item;
+    fill_editor(open);
+    refresh_review();
+}
+
+void WorkController::save_work_item() {
+    const std::optional<WorkKind> kind = work_kind_at(work_kind_index());
+    if (!kind) {
+        show_status(m_window, QString::fromUtf8(kUnknownKind));
+        return;
+    }
+    const std::optional<WorkStatus> status = work_status_at(work_status_index());
+    if (!status) {
+        show_status(m_window, QString::fromUtf8(kUnknownStatus));
+        return;
+    }
+    const qint64 id = work_id();
+    if (id >= 1 && *status == WorkStatus::Ready) {
+        const auto pending = list_impact_suggestions(store(), id);
+        if (!pending) {
+            show_status(m_window, pending.error());
+            return;
+        }
+        if (!pending->empty()) {
+            show_status(m_window, QString::fromUtf8(kReadyWithImpact));
+            return;
+        }
+    }
+    WorkItemInput input;
+    input.title = to_utf8(work_title());
+    input.kind = *kind;
+    input.status = *status;
+    input.priority = to_utf8(work_priority());
+    input.owner = to_utf8(work_owner());
+    input.start_at = to_utf8(work_start_at());
+    input.due_at = to_utf8(work_due_at());
+    input.notes = to_utf8(work_notes());
+    const WorkScopeSelection scope{selected_ids(work_project_choices_list()),
+                                   selected_ids(work_server_choices_list()),
+                                   selected_ids(work_asset_choices_list())};
+    const Result<std::int64_t> saved = save_work_item_with_scope(
+        store(), id >= 1 ? std::optional<std::int64_t>(id) : std::nullopt, input, scope);
+    if (!saved) {
+        show_status(m_window, saved.error());
+        return;
+    }
+    // The depth and filter chosen before the first save belong to the new item.
+    if (id < 1)
+        if (Status stored =
+                save_impact_view_settings(store(), *saved, impact_depth(), impact_filter());
+            !stored) {
+            show_status(m_window, stored.error());
+            return;
+        }
+    (void)refresh();
+    set_work_id(*saved);
+    reload_open_item();
+    refresh_checklist();
+    show_success(m_window, QStringLiteral("Work saved"));
+}
+
+void WorkController::archive_work_item() {
+    const qint64 id = work_id();
+    if (id < 1)
+        return;
+    const Result<bool> archived = norva::archive_work_item(store(), id);
+    if (!archived) {
+        show_status(m_window, archived.error());
+        return;
+    }
+    (void)refresh();
+    blank_editor();
+    if (*archived)
+        show_success(m_window, QStringLiteral("Work archived"));
+    else
+        show_status(m_window, QString::fromUtf8(kItemGone));
+}
+
+void WorkController::change_work_status(qint64 id, const QString& status) {
+    const std::optional<WorkStatus> parsed = parse_work_status(to_utf8(status));
+    if (!parsed) {
+        show_status(m_window, QStringLiteral("Unknown Work status"));
+        return;
+    }
+    if (Status changed = set_work_status(store(), id, *parsed); !changed) {
+        show_status(m_window, changed.error());
+        return;
+    }
+    (void)refresh();
+    if (id == work_id())
+        reload_open_item();
+    show_success(m_window, QStringLiteral("Work marked ") + to_qstring(work_status_label(*parsed)));
+}
+
+void WorkController::toggle_work_project_choice(qint64 id, bool selected) {
+    QList<ui::WorkScopeChoice> rows = work_project_choices_list();
+    if (!choose_row(rows, id, selected))
+        return;
+    set_work_project_choices(rows);
+    set_work_project_count(selected_count(rows));
+}
+
+void WorkController::toggle_work_server_choice(qint64 id, bool selected) {
+    QList<ui::WorkScopeChoice> rows = work_server_choices_list();
+    if (!choose_row(rows, id, selected))
+        return;
+    set_work_server_choices(rows);
+    set_work_server_count(selected_count(rows));
+}
+
+void WorkController::toggle_work_asset_choice(qint64 id, bool selected) {
+    QList<ui::WorkAssetChoice> rows = work_asset_choices_list();
+    if (!choose_row(rows, id, selected, true))
+        return;
+    set_work_asset_choices(rows);
+    set_work_asset_count(selected_count(rows));
+}
+
+void WorkController::workspace_switched() {
+    blank_editor();
+    (void)refresh();
+}
+
+} // namespace norva::shell

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "areas/work_area.hpp"
+#include "base/app_error.hpp"
+#include "db/store.hpp"
+#include "shell/page_controller.hpp"
+#include "shell/workspace.hpp"
+#include "tables/work_list.hpp"
+#include "window/app_window_state.hpp"
+#include "work/work_editor.hpp"
+#include "work/work_items.hpp"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+
+/// Where the Work area takes today's date from ("YYYY-MM-DD"): the due states of the cards
+/// are reckoned against it.
+using TodaySource = std::function<std::string()>;
+
+/// The Work area (QML `Work`): the work inbox (table and cards), the work item editor with its
+/// scope and impact review, and the checklist dialog. Owns the inbox's list state, the editor's
+/// form and the checklist's field; outcomes go to the window's status line. The store's work
+/// list is read again only when the store has changed (or the date has).
+class WorkController final : public ui::WorkArea, public PageController {
+    Q_OBJECT
+
+  public:
+    WorkController(ui::AppWindowState& window, Workspace& workspace, QObject* parent = nullptr);
+
+    /// The one place today's date comes from; tests hand in a fixed one.
+    void set_today_source(TodaySource today);
+
+    /// Rebuild both views of the inbox from the store and the list state.
+    [[nodiscard]] Status refresh();
+    /// The editor as it stands with nothing open: blank form, scope lists of every project,
+    /// server and resource with nothing chosen, no suggestions, no checklist.
+    void blank_editor();
+
+    // The inbox.
+    void work_search_changed(const QString& text, int kind, int status, int sort) override;
+    void work_table_sort_changed(int key) override;
+
+    // The editor.
+    void new_work_item() override;
+    /// Load active item `id`. An item no longer active leaves the editor blank; a failed read
+    /// shows the error and leaves it blank too, so a later save never writes over another item.
+    void open_work_item(qint64 id) override;
+    /// Store the form and the chosen scope in one transaction. A refusal (an archived or
+    /// vanished item among them) is shown and changes nothing.
+    void save_work_item() override;
+    void archive_work_item() override;
+    void change_work_status(qint64 id, const QString& status) override;
+    void toggle_work_project_choice(qint64 id, bool selected) override;
+    void toggle_work_server_choice(qint64 id, bool selected) override;
+    void toggle_work_asset_choice(qint64 id, bool selected) override;
+
+    // The impact review.
+    /// A failure to store the depth or to rebuild the suggestions keeps the previous depth
+    /// with its suggestions and shows the error.
+    void choose_impact_depth(int depth) override;
+    void choose_impact_filter(int filter) override;
+    void show_impact_suggestions(int step) override;
+    void restore_ignored_impacts() override;
+    void add_scope_items() override;
+    void ignore_impact(qint64 asset_id) override;
+    void add_impact_to_scope(qint64 asset_id) override;
+
+    // The checklist dialog.
+    void add_checklist_item() override;
+    void toggle_checklist_item(qint64 id, bool completed) override;
+    void move_checklist_item(qint64 id, int direction) override;
+    void delete_checklist_item(qint64 id) override;
+
+    // Navigation.
+    void workspace_switched() override;
+
+  private:
+    /// The active items, read again only when the store or the date changed.
+    [[nodiscard]] Result<const std::vector<WorkItem>*> items();
+    bool refresh_or_report();
+    void fill_editor(const WorkItem& item);
+    /// The editor's scope, impact review and readiness for the open item; a failed read is
+    /// shown, the parts read before it are kept.
+    void refresh_review();
+    void apply_review(const ImpactReviewView& review);
+    /// Show the suggestions at `depth` with `filter` and store both for the open item; on a
+    /// failure nothing changes but the status line.
+    bool review_at(int depth, int filter);
+    void refresh_checklist();
+    /// Reload the open item's fields from the store after a change of it.
+    void reload_open_item();
+    [[nodiscard]] Store& store() { return m_workspace.store(); }
+
+    ui::AppWindowState& m_window;
+    Workspace& m_workspace;
+    WorkListState m_list;
+    TodaySource m_today;
+    std::optional<StoreChangeMark> m_items_mark;
+    std::string m_items_today;
+    std::vector<WorkItem> m_items;
+};
+
+} // namespace norva::shell

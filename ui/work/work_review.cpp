@@ -1,0 +1,220 @@
+// The Work area's impact review and checklist: the second half of WorkController.
+#include "work/work_controller.hpp"
+
+#include "db/settings.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+#include "work/work_checklist.hpp"
+#include "work/work_impact.hpp"
+#include "work/work_window_rows.hpp"
+
+#include <algorithm>
+
+namespace norva::shell {
+namespace {
+
+int clamp_depth(int depth) {
+    return depth < 2 ? 1 : 2;
+}
+
+int clamp_filter(int filter) {
+    return std::clamp(filter, 0, 5);
+}
+
+} // namespace
+
+void WorkController::apply_review(const ImpactReviewView& review) {
+    set_impact_suggestions(work_impact_rows(review.rows));
+    set_impact_total_count(static_cast<int>(review.total_count));
+    set_impact_shown_count(static_cast<int>(review.shown_count));
+    set_impact_list_truncated(review.more_available);
+    set_impact_domain_count(static_cast<int>(review.kinds.domain));
+    set_impact_certificate_count(static_cast<int>(review.kinds.certificate));
+    set_impact_website_count(static_cast<int>(review.kinds.website));
+    set_impact_service_count(static_cast<int>(review.kinds.service));
+    set_impact_server_count(static_cast<int>(review.kinds.server));
+    set_ignored_impact_count(static_cast<int>(review.ignored_count));
+}
+
+void WorkController::refresh_review() {
+    const WorkImpactView view = refresh_work_impact(store(), work_id());
+    if (view.options) {
+        set_impact_depth(static_cast<int>(view.options->depth));
+        set_impact_filter(static_cast<int>(view.options->filter));
+    }
+    if (view.scope) {
+        set_work_project_choices(work_scope_rows(view.scope->projects));
+        set_work_server_choices(work_scope_rows(view.scope->servers));
+        set_work_asset_choices(work_asset_rows(view.scope->assets));
+        set_work_project_count(static_cast<int>(view.scope->selected_project_count));
+        set_work_server_count(static_cast<int>(view.scope->selected_server_count));
+        set_work_asset_count(static_cast<int>(view.scope->selected_asset_count));
+    }
+    if (view.review)
+        apply_review(*view.review);
+    if (view.readiness) {
+        set_work_readiness_text(to_qstring(view.readiness->text));
+        set_work_readiness_has_issues(view.readiness->has_hints);
+        set_work_next_step(static_cast<int>(view.readiness->action));
+        set_work_next_step_label(to_qstring(view.readiness->action_label));
+    }
+    if (view.error)
+        show_status(m_window, *view.error);
+}
+
+void WorkController::refresh_checklist() {
+    Result<std::vector<ChecklistItem>> listed = norva::refresh_checklist(store(), work_id());
+    if (!listed) {
+        show_status(m_window, listed.error());
+        return;
+    }
+    set_checklist_items(checklist_rows(*listed));
+}
+
+bool WorkController::review_at(int depth, int filter) {
+    // Read first, store second, show last: a depth is shown and kept only together with its
+    // own suggestions, so "Add all" never adds what the user has not seen.
+    Result<ImpactReviewView> review = refresh_reach_impact(store(), work_id(), depth);
+    if (!review) {
+        show_status(m_window, review.error());
+        return false;
+    }
+    if (Status stored = save_impact_view_settings(store(), work_id(), depth, filter); !stored) {
+        show_status(m_window, stored.error());
+        return false;
+    }
+    set_impact_depth(depth);
+    set_impact_filter(filter);
+    apply_review(*review);
+    return true;
+}
+
+void WorkController::choose_impact_depth(int depth) {
+    const int chosen = clamp_depth(depth);
+    // A new item keeps the choice until its first save stores it.
+    if (work_id() < 1) {
+        set_impact_depth(chosen);
+        return;
+    }
+    (void)review_at(chosen, impact_filter());
+}
+
+void WorkController::choose_impact_filter(int filter) {
+    const int chosen = clamp_filter(filter);
+    if (work_id() >= 1) {
+        if (Status stored = save_impact_view_settings(store(), work_id(), impact_depth(), chosen);
+            !stored) {
+            show_status(m_window, stored.error());
+            return;
+        }
+    }
+    set_impact_filter(chosen);
+}
+
+void WorkController::show_impact_suggestions(int step) {
+    if (work_id() < 1) {
+        show_success(m_window, QStringLiteral("Select projects, servers, or resources below"));
+        return;
+    }
+    if (step == static_cast<int>(ReadinessAction::ReviewScope)) {
+        show_success(m_window,
+                     QStringLiteral("Review the project, server, and resource scope below"));
+        return;
+    }
+    if (step != static_cast<int>(ReadinessAction::ReviewImpact))
+        return;
+    if (review_at(1, 0))
+        show_success(m_window, QStringLiteral("Showing all direct impact suggestions"));
+}
+
+void WorkController::restore_ignored_impacts() {
+    if (work_id() < 1)
+        return;
+    if (Status restored = norva::restore_ignored_impacts(store(), work_id()); !restored) {
+        show_status(m_window, restored.error());
+        return;
+    }
+    refresh_review();
+    show_success(m_window, QStringLiteral("Ignored impacts restored for review"));
+}
+
+void WorkController::add_scope_items() {
+    if (work_id() < 1)
+        return;
+    const Result<std::int64_t> added = add_impacts_to_scope(store(), work_id(), impact_depth(),
+                                                            impact_filter_kind(impact_filter()));
+    if (!added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    refresh_review();
+    (void)refresh();
+    show_success(m_window, QStringLiteral("Added ") + QString::number(*added) +
+                               QStringLiteral(" impact(s) to scope"));
+}
+
+void WorkController::ignore_impact(qint64 asset_id) {
+    if (work_id() < 1)
+        return;
+    if (Status ignored = norva::ignore_impact(store(), work_id(), asset_id); !ignored) {
+        show_status(m_window, ignored.error());
+        return;
+    }
+    refresh_review();
+    show_success(m_window, QStringLiteral("Impact reviewed and ignored"));
+}
+
+void WorkController::add_impact_to_scope(qint64 asset_id) {
+    if (work_id() < 1)
+        return;
+    if (Status added = norva::add_impact_to_scope(store(), work_id(), asset_id); !added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    refresh_review();
+    (void)refresh();
+    show_success(m_window, QStringLiteral("Impact added to scope"));
+}
+
+void WorkController::add_checklist_item() {
+    if (work_id() < 1)
+        return;
+    if (auto added = norva::add_checklist_item(store(), work_id(), to_utf8(new_checklist_title()));
+        !added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    set_new_checklist_title(QString());
+    refresh_checklist();
+    (void)refresh();
+    show_success(m_window, QStringLiteral("Checklist item added"));
+}
+
+void WorkController::toggle_checklist_item(qint64 id, bool completed) {
+    if (Status set = set_checklist_item_completed(store(), id, completed); !set) {
+        show_status(m_window, set.error());
+        return;
+    }
+    refresh_checklist();
+    (void)refresh();
+}
+
+void WorkController::move_checklist_item(qint64 id, int direction) {
+    if (Status moved = norva::move_checklist_item(store(), id, direction); !moved) {
+        show_status(m_window, moved.error());
+        return;
+    }
+    refresh_checklist();
+}
+
+void WorkController::delete_checklist_item(qint64 id) {
+    if (Status deleted = norva::delete_checklist_item(store(), id); !deleted) {
+        show_status(m_window, deleted.error());
+        return;
+    }
+    refresh_checklist();
+    (void)refresh();
+    show_success(m_window, QStringLiteral("Checklist item deleted"));
+}
+
+} // namespace norva::shell
