@@ -5,12 +5,12 @@
 //    string table and once inline;
 //  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
 //    included: once with the columns of the servers import template, once with 32 columns.
+#include "clipboard/clipboard_controller.hpp"
 #include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "import/import_controller.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
-#include "shell/clipboard_controller.hpp"
-#include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
@@ -50,14 +50,22 @@ template <typename Done> qint64 run_until(Done done) {
     return longest;
 }
 
-/// The window's side of one workspace: its store, the servers page and the import dialog.
+/// The window's side of one workspace: its store, the servers and sites pages and the import
+/// dialog.
 struct ImportWindow {
     explicit ImportWindow(Store store)
         : workspace(std::move(store)), navigation(window),
           clipboard(window, shell::qt_platform_services()),
           inventory(window, workspace, shell::qt_platform_services(), clipboard),
-          servers(window, workspace, navigation, inventory),
-          controller(window, workspace, servers, shell::qt_import_file_dialogs()) {}
+          servers(window, workspace, navigation, inventory), sites(window, workspace),
+          controller(window, workspace, servers, sites, shell::qt_import_file_dialogs()) {}
+
+    /// Open the dialog for servers and start reading `path`, as Load file does.
+    void start_load(const fs::path& path) {
+        controller.open_import_dialog(false);
+        controller.set_import_file_path(QString::fromStdString(path.string()));
+        controller.load_import_file();
+    }
 
     shell::Workspace workspace;
     ui::AppWindowState window{nullptr};
@@ -65,6 +73,7 @@ struct ImportWindow {
     shell::ClipboardController clipboard;
     shell::InventoryController inventory;
     shell::ServersController servers;
+    shell::SitesController sites;
     shell::ImportController controller;
 };
 
@@ -86,12 +95,12 @@ bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
     if (!opened)
         return false;
     ui::AppWindowState& window = opened->window;
-    window.invoke_open_import_dialog(false);
-    window.invoke_load_import_file(QString::fromStdString(csv.string()));
-    run_until([&] { return !window.import_loading(); });
+    shell::ImportController& dialog = opened->controller;
+    opened->start_load(csv);
+    run_until([&] { return !dialog.import_loading(); });
     QElapsedTimer took;
     took.start();
-    window.invoke_run_import();
+    dialog.run_import();
     const qint64 total = took.elapsed();
     std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (%s)\n", label,
                 static_cast<long long>(total), window.status_text().toStdString().c_str());
@@ -102,7 +111,7 @@ int run_bench(const fs::path& folder) {
     auto opened = open_window(folder / "load");
     if (!opened)
         return 1;
-    ui::AppWindowState& window = opened->window;
+    shell::ImportController& dialog = opened->controller;
     const struct {
         bench::XlsxStrings strings;
         const char* label;
@@ -111,17 +120,16 @@ int run_bench(const fs::path& folder) {
     for (const auto& workbook : workbooks) {
         const fs::path xlsx = bench::write_xlsx(folder, 10000, 32, workbook.strings);
         for (int round = 1; round <= 3; ++round) {
-            window.invoke_open_import_dialog(false);
             QElapsedTimer took;
             took.start();
-            window.invoke_load_import_file(QString::fromStdString(xlsx.string()));
+            opened->start_load(xlsx);
             const qint64 stall = run_until(
-                [&] { return window.import_loaded() || !window.import_status().isEmpty(); });
+                [&] { return dialog.import_loaded() || !dialog.import_status().isEmpty(); });
             std::printf("load 10,000 x 32 xlsx, %s, round %d: %lld ms (longest event-loop pause "
                         "%lld ms) %s\n",
                         workbook.label, round, static_cast<long long>(took.elapsed()),
                         static_cast<long long>(stall),
-                        window.import_status().toStdString().c_str());
+                        dialog.import_status().toStdString().c_str());
         }
     }
     // Two tables, each into a fresh store (together they would pass the inventory's limit on

@@ -4,44 +4,31 @@ import Norva
 
 // The import dialog: choose or type a table's path, load it, check where each
 // column goes, give defaults for empty or missing columns and import. It keeps
-// nothing of its own: every value is a window property and every action a
-// window callback. Only "Cancel" and a successful import close it; a click
-// beside the panel and Escape do nothing.
-Item {
+// nothing of its own: every value is a property of `Import` and every action
+// one of its actions. Only "Cancel" and a successful import close it; a click
+// beside the panel and Escape do nothing, and while it is open the keyboard
+// stays inside it (see ModalFocusScope).
+ModalFocusScope {
     id: dialog
 
-    readonly property bool sites: App.import_target_is_sites
+    readonly property bool sites: Import.import_target_is_sites
     // A read that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
 
     Timer {
         interval: 200
-        running: App.import_loading
+        running: Import.import_loading
         onTriggered: dialog.busy_shown = true
     }
     Connections {
-        target: App
+        target: Import
         function onImport_loading_changed() {
-            if (!App.import_loading)
+            if (!Import.import_loading)
                 dialog.busy_shown = false
         }
     }
 
-    Rectangle {
-        objectName: "backdrop"
-        width: dialog.width
-        height: dialog.height
-        color: Qt.rgba(0, 0, 0, 102 / 255)
-    }
-
-    MouseArea {
-        objectName: "input_shield"
-        width: dialog.width
-        height: dialog.height
-        hoverEnabled: true
-        acceptedButtons: Qt.AllButtons
-        onWheel: wheel => wheel.accepted = true
-    }
+    ModalBackdrop {}
 
     Rectangle {
         id: panel
@@ -84,7 +71,7 @@ Item {
             width: 158
             height: 32
             text: "Save CSV template"
-            onClicked: App.invoke_save_import_template()
+            onClicked: Import.save_import_template()
         }
 
         TextField {
@@ -94,8 +81,8 @@ Item {
             width: 474
             height: 36
             placeholderText: "Choose a table or enter its full path"
-            text: App.import_file_path
-            onTextEdited: App.import_file_path = text
+            text: Import.import_file_path
+            onTextEdited: Import.import_file_path = text
             Accessible.name: placeholderText
         }
 
@@ -106,7 +93,7 @@ Item {
             width: 102
             height: 36
             text: "Browse"
-            onClicked: App.invoke_choose_import_file()
+            onClicked: Import.choose_import_file()
         }
 
         AppButton {
@@ -116,7 +103,7 @@ Item {
             width: 112
             height: 36
             text: "Load file"
-            onClicked: App.invoke_load_import_file(App.import_file_path)
+            onClicked: Import.load_import_file()
         }
 
         FieldCaption {
@@ -130,7 +117,7 @@ Item {
         // The default fields of the dialog's kind, row by row, left to right.
         component DefaultSlot: Loader {
             property bool for_sites: false
-            active: App.import_target_is_sites === for_sites
+            active: Import.import_target_is_sites === for_sites
             height: 32
         }
 
@@ -140,8 +127,8 @@ Item {
             x: 24; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
-                value: App.import_default_1
-                onEdited: text => App.import_default_1 = text
+                value: Import.site_default_environment
+                onEdited: text => Import.site_default_environment = text
             }
         }
         DefaultSlot {
@@ -150,8 +137,8 @@ Item {
             x: 244; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
-                value: App.import_default_2
-                onEdited: text => App.import_default_2 = text
+                value: Import.site_default_status
+                onEdited: text => Import.site_default_status = text
             }
         }
         DefaultSlot {
@@ -160,8 +147,8 @@ Item {
             x: 464; y: 142; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
-                value: App.import_default_3
-                onEdited: text => App.import_default_3 = text
+                value: Import.site_default_tags
+                onEdited: text => Import.site_default_tags = text
             }
         }
         DefaultSlot {
@@ -169,8 +156,8 @@ Item {
             x: 24; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default name (or uses IP)"
-                value: App.import_default_4
-                onEdited: text => App.import_default_4 = text
+                value: Import.server_default_name
+                onEdited: text => Import.server_default_name = text
             }
         }
         DefaultSlot {
@@ -178,8 +165,8 @@ Item {
             x: 244; y: 142; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default IP address"
-                value: App.import_default_2
-                onEdited: text => App.import_default_2 = text
+                value: Import.server_default_ip_address
+                onEdited: text => Import.server_default_ip_address = text
             }
         }
         DefaultSlot {
@@ -187,8 +174,8 @@ Item {
             x: 464; y: 142; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default ports"
-                value: App.import_default_3
-                onEdited: text => App.import_default_3 = text
+                value: Import.server_default_ports
+                onEdited: text => Import.server_default_ports = text
             }
         }
         DefaultSlot {
@@ -196,8 +183,8 @@ Item {
             x: 24; y: 182; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
-                value: App.import_default_5
-                onEdited: text => App.import_default_5 = text
+                value: Import.server_default_environment
+                onEdited: text => Import.server_default_environment = text
             }
         }
         DefaultSlot {
@@ -205,8 +192,8 @@ Item {
             x: 244; y: 182; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
-                value: App.import_default_6
-                onEdited: text => App.import_default_6 = text
+                value: Import.server_default_status
+                onEdited: text => Import.server_default_status = text
             }
         }
         DefaultSlot {
@@ -214,8 +201,8 @@ Item {
             x: 464; y: 182; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
-                value: App.import_default_1
-                onEdited: text => App.import_default_1 = text
+                value: Import.server_default_tags
+                onEdited: text => Import.server_default_tags = text
             }
         }
 
@@ -227,8 +214,8 @@ Item {
             height: 32
             text: "Auto match"
             // Not while another file is read: the rows shown are about to be replaced.
-            enabled: App.import_loaded && !App.import_loading
-            onClicked: App.invoke_refresh_import_preview()
+            enabled: Import.import_loaded && !Import.import_loading
+            onClicked: Import.refresh_import_preview()
         }
 
         HintText {
@@ -247,7 +234,7 @@ Item {
             x: 24
             y: 252
             text: dialog.busy_shown ? "Reading the file…"
-                  : App.import_loaded ? App.import_row_count + " rows ready · auto-matched where possible"
+                  : Import.import_loaded ? Import.import_row_count + " rows ready · auto-matched where possible"
                   : "Load a file to configure column mapping"
             textFormat: Text.PlainText
             font.pixelSize: AppTheme.base_size
@@ -273,7 +260,7 @@ Item {
             y: 276
             width: 712
             height: 208
-            active: App.import_loaded
+            active: Import.import_loaded
             sourceComponent: ImportMappingList {}
         }
 
@@ -281,7 +268,7 @@ Item {
             objectName: "status_message"
             x: 24
             y: 498
-            active: App.import_status !== ""
+            active: Import.import_status !== ""
             sourceComponent: ImportDialogStatusMessage {}
         }
 
@@ -292,7 +279,7 @@ Item {
             width: 94
             height: 36
             text: "Cancel"
-            onClicked: App.show_import = false
+            onClicked: Import.close_import_dialog()
         }
 
         AppButton {
@@ -302,8 +289,8 @@ Item {
             width: 98
             height: 36
             text: "Import"
-            enabled: App.import_loaded && !App.import_loading
-            onClicked: App.invoke_run_import()
+            enabled: Import.import_loaded && !Import.import_loading
+            onClicked: Import.run_import()
         }
     }
 }

@@ -5,7 +5,7 @@ import Norva
 // failure (a file that cannot be read, a refused import), so it has one colour.
 Text {
     width: 530
-    text: App.import_status
+    text: Import.import_status
     textFormat: Text.PlainText
     wrapMode: Text.WordWrap
     font.pixelSize: AppTheme.base_size - 3

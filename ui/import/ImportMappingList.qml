@@ -27,10 +27,10 @@ Rectangle {
             width: 710
 
             Repeater {
-                model: App.import_mapping_rows
+                model: Import.import_mapping_rows
                 ImportMappingRow {
                     width: 710
-                    onTarget_chosen: (column, target) => App.invoke_set_import_column_target(column, target)
+                    onTarget_chosen: (column, target) => Import.set_import_column_target(column, target)
                 }
             }
         }

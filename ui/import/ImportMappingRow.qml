@@ -65,7 +65,7 @@ Rectangle {
         width: 242
         height: 36
         // The same choices for every row: the targets of the loaded kind.
-        model: App.import_target_labels
+        model: Import.import_target_labels
         // The Basic style draws the entry under the pointer in the highlighted
         // text colour on the window's light colour, both white in the light
         // themes: keep that entry's text readable.

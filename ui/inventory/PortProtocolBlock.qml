@@ -53,7 +53,7 @@ Column {
             Layout.fillHeight: true
             text: "Copy port"
             fit_to_label: true
-            onClicked: App.invoke_copy_text(Inventory.record_ports, "Port")
+            onClicked: Clipboard.copy_text(Inventory.record_ports, "Port")
         }
         AppButton {
             objectName: "connection_button"

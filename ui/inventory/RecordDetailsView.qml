@@ -81,7 +81,7 @@ Column {
                 text: "Copy address"
                 fit_to_label: true
                 flat: true
-                onClicked: App.invoke_copy_text(Inventory.record_address, "Address")
+                onClicked: Clipboard.copy_text(Inventory.record_address, "Address")
             }
         }
     }
@@ -167,7 +167,7 @@ Column {
             height: 36
             text: "Open documentation"
             fit_to_label: true
-            onClicked: App.invoke_open_documentation_link(Inventory.inventory_responsibility.documentation)
+            onClicked: Clipboard.open_documentation_link(Inventory.inventory_responsibility.documentation)
         }
     }
     OptionalDetailField {

@@ -79,7 +79,7 @@ ColumnLayout {
         responsibility: Inventory.inventory_responsibility
         Layout.fillWidth: true
         onResponsibility_edited: record => Inventory.inventory_responsibility = record
-        onOpen_documentation: url => App.invoke_open_documentation_link(url)
+        onOpen_documentation: url => Clipboard.open_documentation_link(url)
     }
 
     EditorBlock {

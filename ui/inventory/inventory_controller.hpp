@@ -2,8 +2,8 @@
 
 #include "areas/inventory_area.hpp"
 #include "base/app_error.hpp"
+#include "clipboard/clipboard_controller.hpp"
 #include "inventory/inventory_editor.hpp"
-#include "shell/clipboard_controller.hpp"
 #include "shell/page_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/workspace.hpp"

@@ -50,14 +50,14 @@ Rectangle {
 
     function run_action() {
         if (action_kind === "browser") {
-            App.invoke_open_url(protocol, address)
+            Clipboard.open_url(protocol, address)
         } else if (action_kind === "ssh") {
             if (command === "")
                 App.ports_message = "This server's address cannot be used in an SSH command."
             else
-                App.invoke_copy_text(command, "SSH command")
+                Clipboard.copy_text(command, "SSH command")
         } else {
-            App.invoke_copy_text(address, "Port address")
+            Clipboard.copy_text(address, "Port address")
         }
     }
 
@@ -104,7 +104,7 @@ Rectangle {
                 fixed_width: 126
                 text: "Copy address"
                 accessible_label: "Copy address: " + row.port + " " + row.transport
-                onClicked: App.invoke_copy_text(row.address, "Address")
+                onClicked: Clipboard.copy_text(row.address, "Address")
             }
             LineButton {
                 objectName: row.action_kind + "_action"

@@ -70,7 +70,7 @@ ColumnLayout {
         }
         onOpen_documentation: url => {
             if (fields.app)
-                fields.app.invoke_open_documentation_link(url)
+                Clipboard.open_documentation_link(url)
         }
     }
 

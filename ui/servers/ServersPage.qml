@@ -235,7 +235,7 @@ Item {
                 show_cell_tooltips: App.show_cell_tooltips
                 showing_hidden_servers: App.show_hidden_servers
 
-                onCopy_cell: (text, label) => App.invoke_copy_text(text, label)
+                onCopy_cell: (text, label) => Clipboard.copy_text(text, label)
                 onEdit_cell: (row_id, column, text) => App.invoke_open_server_cell_editor(row_id, column, text)
                 onEdit_clicked: page.edit_server(row.server) // qmllint disable unqualified
                 onHide_clicked: App.pending_hide_server_id = row.server.id

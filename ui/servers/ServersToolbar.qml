@@ -115,7 +115,7 @@ Item {
             Layout.preferredHeight: 36
             text: "Import servers"
             fit_to_label: true
-            onClicked: App.invoke_open_import_dialog(false)
+            onClicked: Import.open_import_dialog(false)
         }
 
         AppButton {
@@ -178,7 +178,7 @@ Item {
 
             onToggled: {
                 App.fit_columns_on_open = checked
-                App.invoke_set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
+                Settings.set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
                 if (App.fit_columns_on_open)
                     toolbar.fit_columns()
             }

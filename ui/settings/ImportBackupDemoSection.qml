@@ -39,17 +39,17 @@ SettingsSection {
     component OpenDemoButton: DemoButton {
         objectName: "open_demo"
         text: "Open demo"
-        onClicked: App.invoke_open_demo()
+        onClicked: Workspace.open_demo()
     }
     component ResetDemoButton: DemoButton {
         objectName: "reset_demo"
         text: "Reset demo"
-        onClicked: App.invoke_reset_demo()
+        onClicked: Workspace.reset_demo()
     }
     component ExitDemoButton: DemoButton {
         objectName: "exit_demo"
         text: "Exit demo"
-        onClicked: App.invoke_exit_demo()
+        onClicked: Workspace.exit_demo()
     }
 
     Caption {
@@ -67,8 +67,8 @@ SettingsSection {
         height: 34
         font.pixelSize: AppTheme.base_size
         model: ["Create new", "Skip existing", "Update existing"]
-        currentIndex: App.import_duplicate_policy
-        onActivated: index => App.import_duplicate_policy = index
+        currentIndex: Settings.import_duplicate_policy
+        onActivated: index => Settings.import_duplicate_policy = index
     }
 
     Caption {
@@ -86,8 +86,8 @@ SettingsSection {
         height: 34
         font.pixelSize: AppTheme.base_size
         model: ["1", "3", "7", "14", "30"]
-        currentIndex: section.backups_index(App.backup_retention)
-        onActivated: index => App.backup_retention = [1, 3, 7, 14][index] ?? 30
+        currentIndex: section.backups_index(Settings.backup_retention)
+        onActivated: index => Settings.backup_retention = [1, 3, 7, 14][index] ?? 30
     }
 
     AppButton {
@@ -98,7 +98,7 @@ SettingsSection {
         height: 34
         text: "Create backup now"
         enabled: !App.demo_active
-        onClicked: App.invoke_create_backup()
+        onClicked: Workspace.create_backup()
     }
 
     Rectangle {

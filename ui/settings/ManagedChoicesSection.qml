@@ -35,14 +35,14 @@ SettingsSection {
         y: 86 + section.extra_height
         width: Math.max(0, section.field_width)
         placeholderText: "New environment"
-        value: App.new_environment_choice
-        onEdited: text => App.new_environment_choice = text
+        value: Settings.new_environment_choice
+        onEdited: text => Settings.new_environment_choice = text
     }
     AddButton {
         objectName: "add_environment"
         y: 86 + section.extra_height
         text: "Add env"
-        onClicked: App.invoke_add_managed_choice("environment", App.new_environment_choice)
+        onClicked: Settings.add_environment_choice()
     }
 
     SettingsTextField {
@@ -51,14 +51,14 @@ SettingsSection {
         y: 128 + section.extra_height
         width: Math.max(0, section.field_width)
         placeholderText: "New status"
-        value: App.new_status_choice
-        onEdited: text => App.new_status_choice = text
+        value: Settings.new_status_choice
+        onEdited: text => Settings.new_status_choice = text
     }
     AddButton {
         objectName: "add_status"
         y: 128 + section.extra_height
         text: "Add status"
-        onClicked: App.invoke_add_managed_choice("status", App.new_status_choice)
+        onClicked: Settings.add_status_choice()
     }
 
     SettingsTextField {
@@ -67,13 +67,13 @@ SettingsSection {
         y: 172 + section.extra_height
         width: Math.max(0, section.field_width)
         placeholderText: "Suggested tag"
-        value: App.new_tag_suggestion
-        onEdited: text => App.new_tag_suggestion = text
+        value: Settings.new_tag_suggestion
+        onEdited: text => Settings.new_tag_suggestion = text
     }
     AddButton {
         objectName: "add_tag"
         y: 172 + section.extra_height
         text: "Add tag"
-        onClicked: App.invoke_add_tag_suggestion(App.new_tag_suggestion)
+        onClicked: Settings.add_tag_suggestion()
     }
 }

@@ -7,7 +7,7 @@ import Norva
 SettingsSection {
     id: section
 
-    readonly property int field_count: App.custom_field_labels.length
+    readonly property int field_count: Settings.custom_field_labels.length
     readonly property real extra_height: Math.max(0, 48 + hint.implicitHeight - 104)
 
     title: "Server fields"
@@ -30,8 +30,8 @@ SettingsSection {
         y: 104 + section.extra_height
         width: Math.max(0, section.width - 210)
         placeholderText: "Provider, Region, Owner…"
-        value: App.new_custom_column_name
-        onEdited: text => App.new_custom_column_name = text
+        value: Settings.new_custom_column_name
+        onEdited: text => Settings.new_custom_column_name = text
     }
 
     ComboBox {
@@ -44,8 +44,8 @@ SettingsSection {
         height: 34
         font.pixelSize: AppTheme.base_size
         model: ["Text", "Number", "Date", "URL", "Boolean"]
-        currentIndex: App.new_custom_column_type
-        onActivated: index => App.new_custom_column_type = index
+        currentIndex: Settings.new_custom_column_type
+        onActivated: index => Settings.new_custom_column_type = index
     }
 
     AppButton {
@@ -55,6 +55,6 @@ SettingsSection {
         width: 184
         height: 36
         text: "Add custom field"
-        onClicked: App.invoke_add_custom_column(App.new_custom_column_name, App.new_custom_column_type)
+        onClicked: Settings.add_custom_column()
     }
 }

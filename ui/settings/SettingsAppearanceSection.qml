@@ -58,11 +58,7 @@ Rectangle {
             onTheme_index_edited: value => App.theme_index = value
             onFont_size_step_edited: value => App.font_size_step = value
             onTable_density_edited: value => App.table_density = value
-            onChoice_changed: {
-                App.appearance_preview_pending = true
-                App.appearance_status = ""
-                App.appearance_status_is_error = false
-            }
+            onChoice_changed: Appearance.preview_changed()
         }
 
         Item {

@@ -12,7 +12,7 @@ Rectangle {
     function note_text() {
         if (App.status_is_error && App.status_text !== "")
             return App.status_text
-        if (App.appearance_preview_pending)
+        if (Appearance.appearance_preview_pending)
             return "Preview only · save settings to keep your choices."
         if (App.status_text !== "")
             return App.status_text
@@ -52,6 +52,6 @@ Rectangle {
         height: 40
         text: "Save settings"
         primary: true
-        onClicked: App.invoke_apply_appearance()
+        onClicked: Appearance.apply_appearance()
     }
 }

@@ -73,8 +73,7 @@ PortsController::PortsController(ui::AppWindowState& window, Workspace& workspac
             &PortsController::show_hosting_servers);
     connect(&workspace, &Workspace::store_switched, this, &PortsController::workspace_switched);
     // A reset refills the demo store in place: its servers are new records under old ids.
-    // Connected after the demo's own handler, so this runs once the store is refilled.
-    connect(&window, &Window::reset_demo_requested, this, &PortsController::workspace_switched);
+    connect(&workspace, &Workspace::store_refilled, this, &PortsController::workspace_switched);
 }
 
 Status PortsController::reload() {

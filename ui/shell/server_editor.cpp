@@ -3,7 +3,7 @@
 #include "asset_context/asset_context.hpp"
 #include "base/text.hpp"
 #include "db/options.hpp"
-#include "shell/option_lists.hpp"
+#include "settings/option_lists.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/status_line.hpp"

@@ -27,11 +27,12 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     : m_window(window), m_workspace(workspace), m_navigation(window), m_clipboard(window, services),
       m_inventory(window, workspace, services, m_clipboard),
       m_servers(window, workspace, m_navigation, m_inventory), m_sites(window, workspace),
-      m_work(window, workspace), m_options(window, m_sites, workspace),
-      m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
-      m_ports(window, workspace, m_servers), m_settings(window, workspace, m_options, m_servers),
-      m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
-    m_import.set_sites_refresh([this] { return m_sites.refresh(); });
+      m_work(window, workspace), m_settings(window, workspace, m_sites, m_servers),
+      m_appearance(window, m_settings),
+      m_workspace_controller(window, workspace, m_navigation, m_settings, std::move(seed)),
+      m_ports(window, workspace, m_servers),
+      m_import(window, workspace, m_servers, m_sites, qt_import_file_dialogs()),
+      m_guide(window, m_import) {
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
     m_navigation.register_page(ui::Page::Domains, m_inventory);
@@ -40,27 +41,40 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::SitesArea::provide_instance(&m_sites);
     m_navigation.register_page(ui::Page::Work, m_work);
     ui::WorkArea::provide_instance(&m_work);
+    ui::ImportArea::provide_instance(&m_import);
+    ui::SettingsArea::provide_instance(&m_settings);
+    ui::AppearanceArea::provide_instance(&m_appearance);
+    ui::GuideArea::provide_instance(&m_guide);
+    ui::WorkspaceArea::provide_instance(&m_workspace_controller);
+    ui::ClipboardArea::provide_instance(&m_clipboard);
 }
 
 Shell::~Shell() {
     ui::SitesArea::provide_instance(nullptr);
     ui::InventoryArea::provide_instance(nullptr);
     ui::WorkArea::provide_instance(nullptr);
+    ui::ImportArea::provide_instance(nullptr);
+    ui::SettingsArea::provide_instance(nullptr);
+    ui::AppearanceArea::provide_instance(nullptr);
+    ui::GuideArea::provide_instance(nullptr);
+    ui::WorkspaceArea::provide_instance(nullptr);
+    ui::ClipboardArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {
     Store& store = m_workspace.store();
-    m_options.load_preferences();
+    OptionsController& options = m_settings.options();
+    options.load_preferences();
     m_window.set_server_column_widths(widths_of(load_column_widths(store)));
 
-    NORVA_CHECK(m_options.load_views());
+    NORVA_CHECK(options.load_views());
 
     m_work.blank_editor();
 
     NORVA_CHECK(m_servers.refresh());
     NORVA_CHECK(m_sites.refresh());
     NORVA_CHECK(m_work.refresh());
-    NORVA_CHECK(m_options.refresh());
+    NORVA_CHECK(options.refresh());
     // Not a start-up failure: entering the Services or Domains page rebuilds them again and
     // reports what fails there.
     (void)m_inventory.refresh();

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "appearance/appearance_controller.hpp"
 #include "base/app_error.hpp"
+#include "clipboard/clipboard_controller.hpp"
+#include "guide/guide_controller.hpp"
+#include "import/import_controller.hpp"
 #include "inventory/inventory_controller.hpp"
-#include "shell/clipboard_controller.hpp"
-#include "shell/import_controller.hpp"
+#include "settings/settings_controller.hpp"
 #include "shell/navigation.hpp"
-#include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
 #include "shell/ports_controller.hpp"
 #include "shell/servers_controller.hpp"
-#include "shell/settings_controller.hpp"
 #include "shell/workspace.hpp"
-#include "shell/workspace_controller.hpp"
 #include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"
 #include "work/work_controller.hpp"
+#include "workspace/workspace_controller.hpp"
 
 namespace norva::shell {
 
@@ -44,11 +45,16 @@ class Shell {
 
     [[nodiscard]] Navigation& navigation() { return m_navigation; }
     [[nodiscard]] ServersController& servers() { return m_servers; }
-    [[nodiscard]] OptionsController& options() { return m_options; }
+    [[nodiscard]] SettingsController& settings() { return m_settings; }
+    [[nodiscard]] OptionsController& options() { return m_settings.options(); }
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
     [[nodiscard]] WorkController& work() { return m_work; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
+    [[nodiscard]] AppearanceController& appearance() { return m_appearance; }
+    [[nodiscard]] GuideController& guide() { return m_guide; }
+    [[nodiscard]] WorkspaceController& workspace_controller() { return m_workspace_controller; }
+    [[nodiscard]] ClipboardController& clipboard() { return m_clipboard; }
 
   private:
     ui::AppWindowState& m_window;
@@ -59,11 +65,12 @@ class Shell {
     ServersController m_servers;
     SitesController m_sites;
     WorkController m_work;
-    OptionsController m_options;
+    SettingsController m_settings;
+    AppearanceController m_appearance;
     WorkspaceController m_workspace_controller;
     PortsController m_ports;
-    SettingsController m_settings;
     ImportController m_import;
+    GuideController m_guide;
 };
 
 } // namespace norva::shell

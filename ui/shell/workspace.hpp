@@ -32,6 +32,9 @@ class Workspace : public QObject {
   signals:
     /// The store in use is another one now.
     void store_switched();
+    /// The store in use was filled again in place (the demo's reset): records under ids known
+    /// before are other records now. Emitted by whoever refilled it, once it is refilled.
+    void store_refilled();
 
   private:
     Store m_store;

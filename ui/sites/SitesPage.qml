@@ -89,7 +89,7 @@ Item {
                 row_height: page.row_height // qmllint disable unqualified
                 row_width: Sites.site_table_width
 
-                onCopy_requested: (text, title) => App.invoke_copy_text(text, title)
+                onCopy_requested: (text, title) => Clipboard.copy_text(text, title)
                 onCell_edit_requested: (site_id, column, text) => Sites.open_site_cell_editor(site_id, column, text)
                 onEdit_clicked: Sites.edit_site(row.site.id)
                 onHide_clicked: Sites.pending_hide_site_id = row.site.id

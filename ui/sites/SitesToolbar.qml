@@ -61,7 +61,7 @@ Item {
             Layout.preferredHeight: 36
             text: "Import sites"
             fit_to_label: true
-            onClicked: App.invoke_open_import_dialog(true)
+            onClicked: Import.open_import_dialog(true)
         }
 
         AppButton {
@@ -81,7 +81,7 @@ Item {
             checked: App.site_fit_columns_on_open
             onToggled: {
                 App.site_fit_columns_on_open = checked
-                App.invoke_set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
+                Settings.set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
                 if (App.site_fit_columns_on_open)
                     toolbar.fit_columns()
             }

@@ -1,6 +1,6 @@
 #include "sites/sites_controller.hpp"
 
-#include "shell/option_lists.hpp"
+#include "settings/option_lists.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/server_columns.hpp"
 #include "shell/status_line.hpp"

@@ -133,16 +133,22 @@ ApplicationWindow {
         function onTheme_index_changed() {
             window.sync_theme_globals()
         }
-        function onAppearance_open_changed() {
-            appearance.active = App.appearance_open
-            if (!App.appearance_open)
-                header.focus_appearance()
-        }
         function onNavigation_focus_requested() {
             sidebar.focus_servers()
         }
+    }
+    Connections {
+        target: Appearance
+        function onAppearance_open_changed() {
+            appearance.active = Appearance.appearance_open
+            if (!Appearance.appearance_open)
+                header.focus_appearance()
+        }
+    }
+    Connections {
+        target: Import
         function onShow_import_changed() {
-            import_dialog.active = App.show_import
+            import_dialog.active = Import.show_import
         }
     }
 

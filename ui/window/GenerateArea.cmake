@@ -234,6 +234,11 @@ function(norva_generate_area)
         endif()
     endforeach()
 
+    if(puts STREQUAL "")
+        # An area of actions only has no property to put.
+        set(puts "    (void)name;\n    (void)value;\n")
+    endif()
+
     set(includes "")
     foreach(header IN LISTS ARG_INCLUDES)
         string(APPEND includes "#include \"${header}\"\n")

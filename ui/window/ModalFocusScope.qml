@@ -10,7 +10,10 @@ import Norva
 // page under it). When the dialog goes, the focus returns to the element that
 // had it before, if that element still exists.
 //
-// The dialog's elements are declared inside it; it fills its parent.
+// The dialog's elements are declared inside it; it fills its parent. A dialog
+// that dims the window declares a ModalBackdrop (its overlay) first. One that
+// names an `initial_focus` button starts with the focus there instead, and one
+// that closes on Escape connects `escape_pressed`.
 FocusScope {
     id: scope
 
@@ -18,6 +21,13 @@ FocusScope {
 
     // Where the keyboard focus was when the dialog opened.
     property Item focus_before: null
+    // The button that has the focus when the dialog opens; none: the dialog itself.
+    property AppButton initial_focus: null
+    // True once the dialog holds the keyboard.
+    property bool opened: false
+
+    // Escape (by key or by its text, U+001B; modifiers are not looked at).
+    signal escape_pressed()
 
     function is_inside(item) {
         for (let p = item; p; p = p.parent)
@@ -45,6 +55,8 @@ FocusScope {
                           || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier))
         if (event.key === Qt.Key_Tab || backwards)
             scope.focus_end(!backwards)
+        else if (event.key === Qt.Key_Escape || event.text === "\u001b")
+            scope.escape_pressed()
         event.accepted = true
     }
 
@@ -71,7 +83,11 @@ FocusScope {
 
     Component.onCompleted: {
         focus_before = Window.activeFocusItem
-        forceActiveFocus()
+        if (initial_focus)
+            initial_focus.take_focus()
+        else
+            forceActiveFocus()
+        opened = true
     }
     Component.onDestruction: {
         const previous = focus_before

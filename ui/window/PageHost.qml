@@ -142,7 +142,7 @@ Item {
     }
     Child {
         objectName: "import_dialog"
-        active: App.show_import
+        active: Import.show_import
         sourceComponent: Item {}
     }
     Child {

@@ -88,7 +88,7 @@ Rectangle {
         width: 76
         height: 36
         text: "Guide"
-        onClicked: App.show_guide = true
+        onClicked: Guide.open_guide()
     }
 
     AppButton {
@@ -99,6 +99,6 @@ Rectangle {
         width: 122
         height: 36
         text: "Appearance"
-        onClicked: App.invoke_open_appearance()
+        onClicked: Appearance.open_appearance()
     }
 }

@@ -29,9 +29,8 @@ namespace norva::ui {
 ///   - signals for what only the view can do: `navigation_focus_requested()`.
 ///
 /// Popups follow flags: the guide (`show_guide`), the hosting-server details
-/// (`show_hosting_details`), the Ports dialog (`show_ports_dialog`) and the Appearance popup
-/// (`appearance_open`) are open exactly while their flag is true; the view opens and closes
-/// them when the flag changes.
+/// (`show_hosting_details`) and the Ports dialog (`show_ports_dialog`) are open exactly while
+/// their flag is true; the view opens and closes them when the flag changes.
 class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -55,27 +54,14 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
 
     // Callbacks served by the window itself.
 
-    /// Remember the appearance values, clear the popup's status and open the popup
-    /// (`appearance_open` := true).
-    Q_INVOKABLE void invoke_open_appearance();
-    /// Send the eight preference values to `save_preferences`, then copy the status line into
-    /// the popup's status; a successful save also clears `appearance_preview_pending`. The popup
-    /// stays open: its Apply button closes it (`appearance_open` := false) when no error shows.
-    Q_INVOKABLE void invoke_apply_appearance();
-    /// Put back the appearance values remembered at opening and close the popup.
-    Q_INVOKABLE void invoke_cancel_appearance();
     /// Empty the Ports dialog's form.
     Q_INVOKABLE void invoke_reset_port_form();
     /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
     Q_INVOKABLE void invoke_focus_navigation();
-    /// Reset the import dialog for servers (`sites` false) or sites and open it.
-    Q_INVOKABLE void invoke_open_import_dialog(bool sites);
 
   signals:
     /// The view should move the keyboard focus to the "Servers" navigation entry.
     void navigation_focus_requested();
-    /// The import dialog is about to open afresh (emitted before its properties are reset).
-    void import_dialog_opening();
 
   private:
     TimerFactory* m_timer_factory;

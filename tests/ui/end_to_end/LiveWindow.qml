@@ -62,6 +62,24 @@ Item {
         return null
     }
 
+    // The sites as the Sites grid shows them, by name.
+    function site_names() {
+        const view = find("sites_grid_body")
+        view.forceLayout()
+        const names = []
+        for (let i = 0; i < view.count; ++i) {
+            const row = view.itemAtIndex(i)
+            test_case.verify(row, "site row " + i + " is not built")
+            names.push(test_case.findChild(row, "name_cell").text)
+        }
+        return names
+    }
+
+    // Shows a page through its sidebar entry, as the user does.
+    function show_page(entry) {
+        test_case.mouseClick(find(entry))
+    }
+
     // Types into a field as the user does: focus, select what is there, type.
     function type_into(field, text) {
         field.forceActiveFocus()

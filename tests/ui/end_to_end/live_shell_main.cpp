@@ -5,15 +5,22 @@
 // hand-driven timers, a clipboard in memory and a browser that records what it is asked to
 // open.
 //
-// The module `NorvaTest` offers one helper, `TestStore`:
-//   server_names(hidden)  the names of the stored servers, read over a connection of its own;
+// The module `NorvaTest` offers one helper, `TestStore`, whose reads go over a connection of
+// its own:
+//   server_names(hidden)  the names of the stored servers;
+//   sites()               the stored active sites, each as "name|url|environment|status|tags";
+//   preferences()         the stored preferences by name (theme_index, backup_retention, ...);
+//   data_file(name)       the full path of a sample file of tests/data;
 //   add_server(...)       a server written straight into the store, then the page refreshed;
+//   add_site(...)         the same for a site;
 //   reopened_work(title)  a work item as a shell started afresh over the same store shows it.
 #include "controls/drawn_control_accessibility.hpp"
+#include "db/settings.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
+#include "sites/sites.hpp"
 #include "support/fake_platform.hpp"
 #include "support/quick_test_platform.hpp"
 #include "support/temp_dir.hpp"
@@ -58,6 +65,60 @@ class StoreProbe : public QObject {
         for (const ServerRecord& server : *servers)
             names.append(QString::fromStdString(server.name));
         return names;
+    }
+
+    /// The active sites in the store's order, each as "name|url|environment|status|tags" (tags
+    /// joined by ","); {"<error text>"} when the store cannot be read.
+    Q_INVOKABLE QStringList sites() const {
+        Result<Store> store = open_store_in(m_live.folder.path());
+        if (!store)
+            return {QString::fromStdString(error_structured(store.error()))};
+        Result<std::vector<SiteRecord>> sites = list_sites(*store, false);
+        if (!sites)
+            return {QString::fromStdString(error_structured(sites.error()))};
+        QStringList out;
+        for (const SiteRecord& site : *sites) {
+            QStringList tags;
+            for (const std::string& tag : site.tags)
+                tags.append(QString::fromStdString(tag));
+            out.append(QStringList{QString::fromStdString(site.name),
+                                   QString::fromStdString(site.url),
+                                   QString::fromStdString(site.environment),
+                                   QString::fromStdString(site.status), tags.join(',')}
+                           .join('|'));
+        }
+        return out;
+    }
+
+    /// The stored preferences, read as the next start reads them.
+    Q_INVOKABLE QVariantMap preferences() const {
+        Result<Store> store = open_store_in(m_live.folder.path());
+        if (!store)
+            return {{"error", QString::fromStdString(error_structured(store.error()))}};
+        const Preferences stored = load_settings(*store);
+        return {{"theme_index", static_cast<int>(stored.theme_index)},
+                {"font_size_step", static_cast<int>(stored.font_size_step)},
+                {"table_density", static_cast<int>(stored.table_density)},
+                {"show_cell_tooltips", stored.show_cell_tooltips},
+                {"import_duplicate_policy", static_cast<int>(stored.import_duplicate_policy)},
+                {"backup_retention", static_cast<int>(stored.backup_retention)}};
+    }
+
+    /// The full path of `name` in the tests' sample files.
+    Q_INVOKABLE QString data_file(const QString& name) const {
+        return QStringLiteral(NORVA_TEST_DATA_DIR "/") + name;
+    }
+
+    /// Store a site (Production, Active, no tags) and refresh the Sites page. False when the
+    /// store refuses.
+    Q_INVOKABLE bool add_site(const QString& name, const QString& url) {
+        SiteInput input;
+        input.name = name.toStdString();
+        input.url = url.toStdString();
+        input.environment = "Production";
+        input.status = "Active";
+        Result<std::int64_t> saved = save_site(m_live.workspace.store(), std::nullopt, input);
+        return saved.has_value() && m_live.shell.sites().refresh().has_value();
     }
 
     /// Store a server with the given name, address and tags (port 22, Production, Active),

@@ -210,10 +210,10 @@ TEST_F(InventoryPageActions, ASwitchOfWorkspaceListsTheOtherStore) {
     inventory.open_inventory_entry(mine);
     ASSERT_EQ(first_cells(), QStringList{"billing"});
 
-    window.invoke_open_demo();
+    shell.workspace_controller().open_demo();
     EXPECT_EQ(first_cells(), QStringList{}) << "this shell's demo holds no services";
     EXPECT_EQ(record_shown(inventory).id, 0) << "the open entry was the other store's";
-    window.invoke_exit_demo();
+    shell.workspace_controller().exit_demo();
     EXPECT_EQ(first_cells(), QStringList{"billing"});
     expect_no_error();
 

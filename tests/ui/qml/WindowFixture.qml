@@ -17,16 +17,13 @@ Item {
 
     function reset_state() {
         App.reset_to_starting_values()
-        Sites.reset_to_starting_values()
-        Sites.clear_calls()
-        Inventory.reset_to_starting_values()
-        Inventory.clear_calls()
-        Work.reset_to_starting_values()
-        Work.clear_calls()
+        for (const area of [Sites, Import, Settings, Appearance, Guide, Workspace, Clipboard, Inventory, Work]) {
+            area.reset_to_starting_values()
+            area.clear_calls()
+        }
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()
-        TestSettings.clear()
     }
 
     // A shown, active window of the given size.

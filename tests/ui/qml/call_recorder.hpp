@@ -52,6 +52,18 @@ class CallRecorder : public QObject {
         });
     }
 
+    /// Records every call of the action `name` of an area's recording double (the engine's own,
+    /// as the area's singleton hands it out) as [name, its arguments...].
+    template <typename Double> void record_area_action(const char* name) {
+        auto* area = qobject_cast<Double*>(Double::create(nullptr, nullptr));
+        if (!area)
+            return;
+        connect(area, &Double::called, this, [this, name](const QVariantList& call) {
+            if (call.value(0).toString() == QLatin1String(name))
+                add(call);
+        });
+    }
+
     ui::AppWindowState& m_state;
 
   private:

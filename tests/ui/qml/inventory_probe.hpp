@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/clipboard_area_double.hpp"
 #include "areas/inventory_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
@@ -21,8 +22,8 @@ class InventoryProbe : public CallRecorder {
         using W = ui::AppWindowCallbacks;
         record_area(m_area);
         record_as("show_hosting_servers", &W::show_hosting_servers_requested);
-        record_as("copy_text", &W::copy_text_requested);
-        record_as("open_documentation_link", &W::open_documentation_link_requested);
+        record_area_action<ui::ClipboardAreaDouble>("copy_text");
+        record_area_action<ui::ClipboardAreaDouble>("open_documentation_link");
     }
 
     /// Rows from maps with `cells` (a list of texts) and `id`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/clipboard_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
@@ -14,8 +15,8 @@ class PortsProbe : public CallRecorder {
         using W = ui::AppWindowCallbacks;
         record_as("save_port", &W::save_port_requested);
         record_as("remove_port", &W::remove_port_requested);
-        record_as("copy_text", &W::copy_text_requested);
-        record_as("open_url", &W::open_url_requested);
+        record_area_action<ui::ClipboardAreaDouble>("copy_text");
+        record_area_action<ui::ClipboardAreaDouble>("open_url");
         record_as("load_server_ports", &W::load_server_ports_requested);
     }
 

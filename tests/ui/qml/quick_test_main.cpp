@@ -12,20 +12,22 @@
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
 //   TestPorts   the Ports dialog's callbacks, recorded, and its rows;
 //   TestRecordEditor the record editor's callbacks and list models;
-//   TestSettings the Settings page's and the value views' callbacks, and the views' rows.
-//   TestImport  the import dialog's callbacks and its mapping rows.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
+#include "areas/appearance_area_double.hpp"
+#include "areas/clipboard_area_double.hpp"
+#include "areas/guide_area_double.hpp"
+#include "areas/import_area_double.hpp"
 #include "areas/inventory_area_double.hpp"
+#include "areas/settings_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "areas/work_area_double.hpp"
+#include "areas/workspace_area_double.hpp"
 #include "controls/drawn_control_accessibility.hpp"
-#include "import_probe.hpp"
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
 #include "record_editor_probe.hpp"
 #include "servers_probe.hpp"
-#include "settings_probe.hpp"
 #include "shell_probe.hpp"
 #include "timer_probe.hpp"
 #include "window/app_window_state.hpp"
@@ -68,6 +70,12 @@ class Setup : public QObject {
         install_area<norva::ui::SitesAreaDouble>(*engine);
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
         install_area<norva::ui::WorkAreaDouble>(*engine);
+        install_area<norva::ui::ImportAreaDouble>(*engine);
+        install_area<norva::ui::SettingsAreaDouble>(*engine);
+        install_area<norva::ui::AppearanceAreaDouble>(*engine);
+        install_area<norva::ui::GuideAreaDouble>(*engine);
+        install_area<norva::ui::WorkspaceAreaDouble>(*engine);
+        install_area<norva::ui::ClipboardAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
@@ -78,8 +86,6 @@ class Setup : public QObject {
         install<InventoryProbe>(*engine, "TestInventory", *state, inventory);
         install<PortsProbe>(*engine, "TestPorts", *state);
         install<RecordEditorProbe>(*engine, "TestRecordEditor", *state, inventory);
-        install<SettingsProbe>(*engine, "TestSettings", *state);
-        install<ImportProbe>(*engine, "TestImport", *state);
     }
 
   private:

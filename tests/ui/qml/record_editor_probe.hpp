@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/clipboard_area_double.hpp"
 #include "areas/inventory_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
@@ -16,10 +17,9 @@ class RecordEditorProbe : public CallRecorder {
   public:
     RecordEditorProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area, QObject* parent)
         : CallRecorder(state, parent), m_area(area) {
-        using W = ui::AppWindowCallbacks;
         record_area(m_area);
-        record_as("copy_text", &W::copy_text_requested);
-        record_as("open_documentation_link", &W::open_documentation_link_requested);
+        record_area_action<ui::ClipboardAreaDouble>("copy_text");
+        record_area_action<ui::ClipboardAreaDouble>("open_documentation_link");
     }
 
     /// The server picker's rows, from maps of InventoryChoice's field names.

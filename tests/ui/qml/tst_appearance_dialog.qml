@@ -16,8 +16,13 @@ TestCase {
         fixture.reset_state()
     }
 
+    // The header's button asks the Appearance area to open the popup; the
+    // double then does what the controller does.
     function open_dialog(window) {
         mouseClick(fixture.find(window, "appearance_button"))
+        compare(Appearance.calls, [["open_appearance"]])
+        Appearance.clear_calls()
+        Appearance.put("appearance_open", true)
         const dialog = fixture.find(window, "appearance").item
         verify(dialog)
         tryVerify(() => dialog.opened)
@@ -53,17 +58,41 @@ TestCase {
         compare(part(dialog, "cancel_button").x, 620 - 240)
     }
 
-    function test_opening_remembers_and_focuses_cancel() {
-        App.theme_index = 2
-        App.appearance_preview_pending = true
-        App.appearance_status = "Preferences saved"
+    function test_opening_focuses_cancel() {
+        Appearance.put("appearance_preview_pending", true)
         const window = fixture.open_window()
         const dialog = open_dialog(window)
         tryVerify(() => part(dialog, "cancel_button").has_focus)
-        compare(App.saved_theme_index, 2)
-        compare(App.appearance_status, "")
         compare(part(dialog, "footer").text, "Preview only · not saved yet.")
         compare(TestAccess.name(part(dialog, "close_button")), "Close appearance")
+    }
+
+    function test_footer_data() {
+        return [
+            { tag: "nothing yet", pending: false, status: "", error: false,
+              text: "Your workspace updates as you choose.", light: "#52645b" },
+            { tag: "a preview", pending: true, status: "", error: false,
+              text: "Preview only · not saved yet.", light: "#52645b" },
+            { tag: "saved", pending: false, status: "Preferences saved", error: false,
+              text: "Preferences saved", light: "#52645b" },
+            { tag: "an error before the preview", pending: true, status: "Database error: disk full",
+              error: true, text: "Database error: disk full", light: "#a33a32" },
+        ]
+    }
+
+    function test_footer(data) {
+        const window = fixture.open_window()
+        const dialog = open_dialog(window)
+        Appearance.put("appearance_preview_pending", data.pending)
+        Appearance.put("appearance_status", data.status)
+        Appearance.put("appearance_status_is_error", data.error)
+        const footer = part(dialog, "footer")
+        compare(footer.text, data.text)
+        compare(String(footer.color), data.light)
+        if (data.error) {
+            App.theme_index = 4
+            compare(String(footer.color), "#ffb4ac", "the error colour of the Dark theme")
+        }
     }
 
     function test_ways_to_cancel_data() {
@@ -79,61 +108,35 @@ TestCase {
         mouseClick(part(dialog, "spacing_2"))
         compare([App.theme_index, App.table_density], [4, 2])
         compare(AppTheme.theme_index, 4, "the window restyles at once")
-        compare(part(dialog, "footer").text, "Preview only · not saved yet.")
+        compare(Appearance.calls, [["preview_changed"], ["preview_changed"]])
+        Appearance.clear_calls()
 
         if (data.way === "escape")
             keyClick(Qt.Key_Escape)
         else
             mouseClick(part(dialog, data.way))
-        compare(App.appearance_open, false)
-        compare([App.theme_index, App.table_density, App.appearance_preview_pending], [1, 1, false])
-        compare(TestShell.saved_preferences, 0, "nothing is stored")
+        compare(Appearance.calls, [["cancel_appearance"]])
+        // The controller closes it; the focus goes back to the header's button.
+        Appearance.put("appearance_open", false)
         verify(fixture.find(window, "appearance_button").has_focus)
     }
 
-    function test_apply_saves_and_closes() {
+    function test_apply_asks_to_store() {
         const window = fixture.open_window()
         const dialog = open_dialog(window)
         mouseClick(part(dialog, "theme_3"))
         mouseClick(part(dialog, "apply_button"))
-        compare(TestShell.saved_preferences, 1)
-        compare(App.appearance_open, false)
+        compare(Appearance.calls, [["preview_changed"], ["apply_appearance"]])
         compare(App.theme_index, 3)
-        compare(App.appearance_preview_pending, false)
+        Appearance.put("appearance_open", false)
         verify(fixture.find(window, "appearance_button").has_focus)
-
-        // Opening again starts from a clean footer.
-        wait(0) // the closed popup is deleted on the next turn of the event loop
-        const again = open_dialog(window)
-        compare(part(again, "footer").text, "Your workspace updates as you choose.")
-    }
-
-    function test_a_failed_apply_stays_open_until_cancelled() {
-        App.appearance_status = "earlier"
-        const window = fixture.open_window()
-        const dialog = open_dialog(window)
-        TestShell.fail_saves()
-        mouseClick(part(dialog, "theme_4"))
-        mouseClick(part(dialog, "apply_button"))
-        compare(App.appearance_open, true)
-        const footer = part(dialog, "footer")
-        compare(footer.text, "Database error: disk full")
-        compare(String(footer.color), "#ffb4ac", "the error colour of the Dark theme")
-        compare(App.appearance_preview_pending, true)
-
-        mouseClick(part(dialog, "theme_0"))
-        compare(footer.text, "Preview only · not saved yet.")
-        compare(String(footer.color), "#52645b")
-
-        keyClick(Qt.Key_Escape)
-        compare([App.theme_index, App.appearance_status, App.appearance_status_is_error], [0, "earlier", false])
     }
 
     function test_the_backdrop_takes_clicks() {
         const window = fixture.open_window()
         const dialog = open_dialog(window)
         mouseClick(part(dialog, "backdrop"), 40, 300)
-        compare(App.appearance_open, true)
+        compare(Appearance.calls, [])
         compare(TestShell.navigations, [])
     }
 
@@ -147,6 +150,6 @@ TestCase {
         compare(part(dialog, "title").font.pixelSize, 22)
         compare(part(dialog, "choices").height, 480)
         keyClick(Qt.Key_Escape)
-        compare(App.font_size_step, 2)
+        compare(Appearance.calls[Appearance.calls.length - 1], ["cancel_appearance"])
     }
 }

@@ -86,48 +86,39 @@ TestCase {
         compare(TestAccess.name(part(guide, "close_button")), "Close guide")
     }
 
-    function test_add_first_server() {
-        App.current_page = 2
-        const window = fixture.open_window()
-        const guide = open_guide(window)
-        mouseClick(part(guide, "add_first_server"))
-        compare([App.current_page, App.show_server_editor, App.show_guide], [0, true, false])
-        compare(TestShell.navigations, [], "the page is set directly")
-        compare(fixture.find(window, "guide").item, null)
+    // The guide's ways in and out are the Guide area's actions; what they do to
+    // the window is the controller's (tests/ui/guide).
+    function test_buttons_call_their_actions_data() {
+        return [
+            { tag: "add first server", button: "add_first_server", call: "add_first_server" },
+            { tag: "import a table", button: "import_table", call: "import_table" },
+            { tag: "close", button: "close_button", call: "close_guide" },
+        ]
     }
 
-    function test_import_a_table_opens_a_fresh_servers_import() {
-        // What an earlier sites import left behind.
-        App.import_target_is_sites = true
-        App.import_default_1 = "production"
-        App.import_default_2 = "Active"
-        App.import_default_3 = ""
-        App.import_status = "Load a file before importing"
-        App.import_loaded = true
-        App.import_file_path = "/tmp/sites.csv"
-        App.current_page = 1
+    function test_buttons_call_their_actions(data) {
         const window = fixture.open_window()
         const guide = open_guide(window)
-        mouseClick(part(guide, "import_table"))
-        compare([App.current_page, App.show_guide, App.show_import], [0, false, true])
-        compare(App.import_target_is_sites, false)
-        compare([App.import_default_1, App.import_default_2, App.import_default_3], ["imported", "", "443"],
-                "the servers' tags, IP address and ports start from their own defaults")
-        compare([App.import_status, App.import_loaded], ["", false])
-        compare(App.import_file_path, "", "the path of the earlier import is gone")
+        mouseClick(part(guide, data.button))
+        compare(Guide.calls, [[data.call]])
+        compare(TestShell.navigations, [], "no navigation of its own")
     }
 
-    function test_escape_and_close_leave_clicks_do_not() {
+    function test_escape_closes_clicks_beside_do_not() {
         const window = fixture.open_window()
-        let guide = open_guide(window)
+        const guide = open_guide(window)
         mouseClick(part(guide, "backdrop"), 10, 10)
-        compare(App.show_guide, true)
+        compare(Guide.calls, [])
         keyClick(Qt.Key_Escape)
-        compare(App.show_guide, false)
+        compare(Guide.calls, [["close_guide"]])
+        // Closing returns the focus to the header's Guide button.
+        App.show_guide = false
         verify(fixture.find(window, "guide_button").has_focus)
+    }
 
-        guide = open_guide(window)
-        mouseClick(part(guide, "close_button"))
-        compare(App.show_guide, false)
+    function test_the_header_button_opens_it() {
+        const window = fixture.open_window()
+        mouseClick(fixture.find(window, "guide_button"))
+        compare(Guide.calls, [["open_guide"]])
     }
 }

@@ -19,15 +19,19 @@ Item {
         onPressed: ++presses
     }
 
+    // Where the dialog is built; it fills it, as it fills the window.
+    Item {
+        id: host
+    }
+
     Component {
         id: dialog_component
-        ImportDialog {
-            width: root.width
-            height: root.height
-        }
+        ImportDialog {}
     }
 
     WindowFixture { id: fixture; test_case: test_case }
+
+    ActionSpy { id: target_spy; area: Import; action: "set_import_column_target" }
 
     TestCase {
         id: test_case
@@ -40,13 +44,19 @@ Item {
         function init() {
             fixture.reset_state()
             behind.presses = 0
-            TestImport.set_mapping_rows([])
-            TestImport.clear()
+            target_spy.clear()
+            host.width = root.width
+            host.height = root.height
         }
 
+        // What the Import area does when the dialog opens (see
+        // ImportController::open_import_dialog): a fresh dialog of the kind.
         function open(sites) {
-            App.invoke_open_import_dialog(sites)
-            const dialog = createTemporaryObject(dialog_component, root)
+            Import.put("import_status", "")
+            Import.put("import_loaded", false)
+            Import.put("import_target_is_sites", sites)
+            Import.put("show_import", true)
+            const dialog = createTemporaryObject(dialog_component, host)
             verify(dialog)
             return dialog
         }
@@ -58,11 +68,17 @@ Item {
             return slot.active ? slot.item : null
         }
 
+        // Mapping rows from [header, examples, target] triples, columns numbered in order.
+        function mapping_rows(rows) {
+            return rows.map((row, column) => ({ header: row[0], examples: row[1], column: column,
+                                                target: row[2] }))
+        }
+
         function load(rows, row_count) {
-            App.import_target_labels = server_labels
-            TestImport.set_mapping_rows(rows)
-            App.import_row_count = row_count
-            App.import_loaded = true
+            Import.put("import_target_labels", server_labels)
+            Import.put("import_mapping_rows", mapping_rows(rows))
+            Import.put("import_row_count", row_count)
+            Import.put("import_loaded", true)
         }
 
         function test_kinds_data() {
@@ -105,14 +121,14 @@ Item {
         }
 
         function test_nothing_loaded() {
-            App.import_file_path = "/data/last.xlsx"
+            Import.put("import_file_path", "/data/last.xlsx")
             const dialog = open(false)
             const panel = findChild(dialog, "panel")
             compare([panel.x, panel.y, panel.width, panel.height, panel.radius], [120, 55, 760, 590, 6])
             compare(findChild(dialog, "path_field").text, "/data/last.xlsx")
             // A window smaller than the panel: centred, overhanging, not clamped.
-            dialog.width = 700
-            dialog.height = 500
+            host.width = 700
+            host.height = 500
             compare([panel.x, panel.y], [-30, -45])
             compare(findChild(dialog, "status_line").text, "Load a file to configure column mapping")
             compare(slot_item(dialog, "mapping_list"), null)
@@ -126,8 +142,8 @@ Item {
         function test_reopening_forgets_a_load() {
             const first = open(false)
             load([["Name", "web-1", 1]], 1)
-            App.import_status = "Cannot read the selected file"
-            App.show_import = false
+            Import.put("import_status", "Cannot read the selected file")
+            Import.put("show_import", false)
             first.destroy()
             const dialog = open(false)
             compare(findChild(dialog, "status_line").text, "Load a file to configure column mapping")
@@ -178,11 +194,11 @@ Item {
             const combo = findChild(rows_of(dialog)[1], "target_choice")
             combo.forceActiveFocus()
             keyClick(Qt.Key_Down)
-            compare(TestImport.calls, [["set_import_column_target", 1, 3]])
+            compare(target_spy.signalArguments, [[1, 3]])
             compare(combo.currentIndex, 3, "the row shows the user's choice")
 
             // "Auto match" hands the rows the same records again: the proposal shows.
-            TestImport.set_mapping_rows([["Name", "a", 1], ["Where", "10.0.0.1", 2]])
+            Import.put("import_mapping_rows", mapping_rows([["Name", "a", 1], ["Where", "10.0.0.1", 2]]))
             tryVerify(() => rows_of(dialog).length === 2)
             compare(findChild(rows_of(dialog)[1], "target_choice").currentIndex, 2)
         }
@@ -193,18 +209,18 @@ Item {
             mouseClick(ip)
             keyClick(Qt.Key_1)
             keyClick(Qt.Key_0)
-            compare(App.import_default_2, "10")
+            compare(Import.server_default_ip_address, "10")
             const tags = slot_item(dialog, "server_default_tags")
             tags.forceActiveFocus()
             tags.selectAll()
             keyClick(Qt.Key_Backspace)
-            compare(App.import_default_1, "")
+            compare(Import.server_default_tags, "")
             // Loading another table leaves what was typed.
             load([["Name", "a", 1]], 1)
-            compare([ip.text, App.import_default_2], ["10", "10"])
+            compare([ip.text, Import.server_default_ip_address], ["10", "10"])
             // A value set by assistive technology is written back like typing.
             verify(TestAccess.set_text(slot_item(dialog, "server_default_ports"), "22, 8080"))
-            compare(App.import_default_3, "22, 8080")
+            compare(Import.server_default_ports, "22, 8080")
         }
 
         function test_buttons_invoke_their_callbacks() {
@@ -212,54 +228,54 @@ Item {
             const path = findChild(dialog, "path_field")
             mouseClick(path)
             keyClick(Qt.Key_A)
-            compare(App.import_file_path, "a")
+            compare(Import.import_file_path, "a")
             mouseClick(findChild(dialog, "template_button"))
             mouseClick(findChild(dialog, "browse_button"))
             mouseClick(findChild(dialog, "load_button"))
             mouseClick(findChild(dialog, "auto_match_button"))
             mouseClick(findChild(dialog, "import_button"))
-            compare(TestImport.calls, [["save_import_template"], ["choose_import_file"],
-                                       ["load_import_file", "a"]], "disabled buttons do nothing")
+            compare(Import.calls, [["save_import_template"], ["choose_import_file"],
+                                   ["load_import_file"]], "disabled buttons do nothing")
             load([["Name", "a", 1]], 1)
             mouseClick(findChild(dialog, "auto_match_button"))
             mouseClick(findChild(dialog, "import_button"))
-            compare(TestImport.calls.slice(3), [["refresh_import_preview"], ["run_import"]])
+            compare(Import.calls.slice(3), [["refresh_import_preview"], ["run_import"]])
             mouseClick(findChild(dialog, "cancel_button"))
-            compare(App.show_import, false)
+            compare(Import.calls.slice(5), [["close_import_dialog"]])
         }
 
         function test_message() {
             const dialog = open(false)
-            App.import_status = "Import data is invalid: Map a Ports column or set default ports"
+            Import.put("import_status", "Import data is invalid: Map a Ports column or set default ports")
             const message = slot_item(dialog, "status_message")
             verify(message)
             compare([findChild(dialog, "status_message").x, findChild(dialog, "status_message").y,
                      message.width], [24, 498, 530])
-            compare(message.text, App.import_status)
+            compare(message.text, Import.import_status)
             compare(message.font.pixelSize, AppTheme.base_size - 3)
             compare(String(message.color), "#a33a32")
             AppTheme.theme_index = 4
             compare(String(message.color), "#ffb4ac")
-            App.import_status = ""
+            Import.put("import_status", "")
             compare(slot_item(dialog, "status_message"), null)
         }
 
         function test_a_long_read_shows_that_it_is_busy() {
             const dialog = open(false)
             const line = findChild(dialog, "status_line")
-            App.import_loading = true
+            Import.put("import_loading", true)
             tryCompare(line, "text", "Reading the file…")
             verify(findChild(dialog, "busy_indicator").visible)
-            App.import_loading = false
+            Import.put("import_loading", false)
             compare(line.text, "Load a file to configure column mapping")
             verify(!findChild(dialog, "busy_indicator").visible)
             // While another file is read, the rows shown are on their way out: neither
             // Import nor Auto match acts on them.
             load([["Name", "a", 1]], 1)
-            App.import_loading = true
+            Import.put("import_loading", true)
             verify(!findChild(dialog, "import_button").enabled)
             verify(!findChild(dialog, "auto_match_button").enabled)
-            App.import_loading = false
+            Import.put("import_loading", false)
             verify(findChild(dialog, "import_button").enabled)
             verify(findChild(dialog, "auto_match_button").enabled)
         }
@@ -269,18 +285,22 @@ Item {
             mouseClick(root, 10, 10)
             keyClick(Qt.Key_Escape)
             compare(behind.presses, 0)
-            compare(App.show_import, true)
+            compare(Import.calls, [])
+            // The keyboard stays inside the dialog: Tab runs round its own controls.
+            keyClick(Qt.Key_Tab)
+            verify(dialog.is_inside(dialog.Window.activeFocusItem), "Tab left the dialog")
         }
 
         function test_in_the_window() {
             const window = fixture.open_window()
             const slot = fixture.find(window, "import_dialog")
-            App.invoke_open_import_dialog(true)
+            Import.put("import_target_is_sites", true)
+            Import.put("show_import", true)
             verify(slot.active)
             const panel = findChild(slot.item, "panel")
             compare([panel.x, panel.y], [240, 105])
             compare(findChild(slot.item, "title").text, "Import sites")
-            App.show_import = false
+            Import.put("show_import", false)
             verify(!slot.active)
         }
     }

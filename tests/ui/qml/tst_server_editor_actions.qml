@@ -23,6 +23,12 @@ Item {
             log = log.concat([entry])
         }
 
+        // The browser is the Clipboard area's: its recording double's calls.
+        Connections {
+            target: Clipboard
+            function onCalled(call) { window_log.note(Array.from(call)) }
+        }
+
         Connections {
             target: App
             function onSave_server_requested(id, name, ip_address, ports, environment, status, purpose, tags) {
@@ -31,7 +37,6 @@ Item {
             function onOpen_server_details_requested(id) { window_log.note(["open_server_details", id]) }
             function onShow_server_services_requested(id) { window_log.note(["show_server_services", id]) }
             function onLoad_server_ports_requested(id) { window_log.note(["load_server_ports", id]) }
-            function onOpen_documentation_link_requested(url) { window_log.note(["open_documentation_link", url]) }
 
             function onEditing_server_idChanged() { window_log.note("editing_server_id") }
             function onServer_nameChanged() { window_log.note("server_name") }

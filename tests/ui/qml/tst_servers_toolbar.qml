@@ -34,8 +34,6 @@ Item {
             App.fit_columns_on_open = false
             App.site_fit_columns_on_open = true
             App.server_grid_scroll_x = 0
-            App.show_import = false
-            App.import_target_is_sites = true
             App.environment_choice_labels = ["Production", "Staging"]
             App.status_choice_labels = ["Active", "Retired"]
             App.status_text = ""
@@ -159,8 +157,7 @@ Item {
 
         function test_import_opens_the_server_import() {
             mouseClick(findChild(make_page(), "import_button"))
-            compare(App.show_import, true)
-            compare(App.import_target_is_sites, false)
+            compare(Import.calls, [["open_import_dialog", false]])
         }
 
         function test_fit_columns_scrolls_back() {

@@ -101,7 +101,7 @@ TestCase {
     function test_nothing_overlaps(data) {
         App.font_size_step = data.step
         App.demo_active = data.demo === true
-        App.custom_field_labels = ["Region", "Owner"]
+        Settings.put("custom_field_labels", ["Region", "Owner"])
         const page = open_page(data.w, 900)
         const managed = element(page, "managed_choices_section")
         const fields = element(page, "server_fields_section")
@@ -137,21 +137,20 @@ TestCase {
     }
 
     function test_buttons_hand_over_the_window_values() {
-        App.new_environment_choice = " Edge "
-        App.new_status_choice = "Paused"
-        App.new_tag_suggestion = "db"
-        App.new_custom_column_name = "Region"
-        App.new_custom_column_type = 4
         const page = open_page()
-        for (const name of ["add_environment", "add_status", "add_tag", "add_custom_field", "create_backup"])
+        for (const name of ["add_environment", "add_status", "add_tag", "add_custom_field"])
             mouseClick(reveal(page, element(page, name)))
-        compare(TestSettings.calls, [
-            ["add_managed_choice", "environment", " Edge "],
-            ["add_managed_choice", "status", "Paused"],
-            ["add_tag_suggestion", "db"],
-            ["add_custom_column", "Region", 4],
-            ["create_backup"],
-        ])
+        // Each action takes the entry field the Settings area owns.
+        compare(Settings.calls, [["add_environment_choice"], ["add_status_choice"],
+                                 ["add_tag_suggestion"], ["add_custom_column"]])
+        mouseClick(reveal(page, element(page, "create_backup")))
+        compare(Workspace.calls, [["create_backup"]])
+        // The custom field's type choice writes its property.
+        element(page, "type_choice").activated(4)
+        compare(Settings.new_custom_column_type, 4)
+        element(page, "name_field").forceActiveFocus()
+        keyClick(Qt.Key_R)
+        compare(Settings.new_custom_column_name, "r")
     }
 
     function test_fields_follow_their_window_texts() {
@@ -160,12 +159,12 @@ TestCase {
         field.forceActiveFocus()
         keyClick(Qt.Key_O)
         keyClick(Qt.Key_K)
-        compare(App.new_status_choice, "ok")
-        App.new_status_choice = ""
+        compare(Settings.new_status_choice, "ok")
+        Settings.put("new_status_choice", "")
         compare(field.text, "")
         // A value set by assistive technology is reported like typing.
         verify(TestAccess.set_text(field, "paused"))
-        compare(App.new_status_choice, "paused")
+        compare(Settings.new_status_choice, "paused")
         compare(TestAccess.name(field), "New status")
         compare(TestAccess.name(element(page, "tag_field")), "Suggested tag")
     }
@@ -174,7 +173,7 @@ TestCase {
         const page = open_page()
         const hint = findChild(element(page, "server_fields_section"), "hint")
         compare(hint.text, "Add a field only when a fact deserves its own sortable column.")
-        App.custom_field_labels = ["Region", "Owner", "Rack"]
+        Settings.put("custom_field_labels", ["Region", "Owner", "Rack"])
         compare(hint.text, "3 active custom fields. Existing values stay available when fields are hidden.")
     }
 
@@ -188,24 +187,24 @@ TestCase {
     }
 
     function test_backups_choice(data) {
-        App.backup_retention = data.kept
+        Settings.put("backup_retention", data.kept)
         const page = open_page()
         const choice = element(page, "backups_choice")
         compare(choice.currentIndex, data.index)
-        compare(App.backup_retention, data.kept, "showing a value does not change it")
+        compare(Settings.backup_retention, data.kept, "showing a value does not change it")
         choice.activated(2)
-        compare(App.backup_retention, 7)
+        compare(Settings.backup_retention, 7)
         choice.activated(4)
-        compare(App.backup_retention, 30)
+        compare(Settings.backup_retention, 30)
     }
 
     function test_duplicate_policy_follows_the_window() {
-        App.import_duplicate_policy = 2
+        Settings.put("import_duplicate_policy", 2)
         const page = open_page()
         const choice = element(page, "duplicates_choice")
         compare(choice.currentIndex, 2)
         choice.activated(1)
-        compare(App.import_duplicate_policy, 1)
+        compare(Settings.import_duplicate_policy, 1)
     }
 
     function test_demo_controls_follow_the_mode() {
@@ -226,7 +225,7 @@ TestCase {
         verify(TestAccess.press(backup))
         mouseClick(reveal(page, element(page, "reset_demo")))
         mouseClick(reveal(page, element(page, "exit_demo")))
-        compare(TestSettings.calls, [["open_demo"], ["reset_demo"], ["exit_demo"]])
+        compare(Workspace.calls, [["open_demo"], ["reset_demo"], ["exit_demo"]])
         App.theme_index = 4
         compare(String(note.color), "#f4cf8e")
     }
@@ -252,7 +251,7 @@ TestCase {
         const page = open_page()
         App.status_text = data.text
         App.status_is_error = data.error
-        App.appearance_preview_pending = data.pending
+        Appearance.put("appearance_preview_pending", data.pending)
         if (data.dark)
             App.theme_index = 4
         const note = findChild(element(page, "footer"), "note")
@@ -260,43 +259,24 @@ TestCase {
         compare(String(note.color), data.colour)
     }
 
-    function test_a_choice_marks_the_preview_until_a_save() {
-        App.appearance_status = "Database error"
-        App.appearance_status_is_error = true
+    function test_a_choice_is_a_preview_and_save_settings_stores_it() {
         const page = open_page()
         const dark = element(page, "theme_4")
         mouseClick(dark)
         compare(App.theme_index, 4)
         compare(AppTheme.theme_index, 4)
-        compare([App.appearance_preview_pending, App.appearance_status, App.appearance_status_is_error],
-                [true, "", false])
+        compare(Appearance.calls, [["preview_changed"]])
 
         // The check box is stored by the same save, but is no preview.
-        App.appearance_preview_pending = false
         const check = reveal(page, element(page, "show_cell_text"))
         mouseClick(check)
         compare(App.show_cell_tooltips, false)
-        compare(App.appearance_preview_pending, false)
         verify(TestAccess.press(check))
         compare(App.show_cell_tooltips, true)
+        compare(Appearance.calls, [["preview_changed"]])
 
-        App.appearance_preview_pending = true
         mouseClick(element(page, "save_settings"))
-        compare(TestShell.saved_preferences, 1)
-        compare(App.appearance_preview_pending, false)
-        compare(App.appearance_status, "Preferences saved")
-    }
-
-    function test_a_failed_save_keeps_the_preview() {
-        const page = open_page()
-        TestShell.fail_saves()
-        App.appearance_preview_pending = true
-        mouseClick(element(page, "save_settings"))
-        compare(App.appearance_preview_pending, true)
-        compare(App.appearance_status_is_error, true)
-        const note = findChild(element(page, "footer"), "note")
-        compare(note.text, "Database error: disk full")
-        compare(String(note.color), "#a33a32")
+        compare(Appearance.calls, [["preview_changed"], ["apply_appearance"]])
     }
 
     function test_a_low_window_scrolls_the_sections_only() {
@@ -312,7 +292,7 @@ TestCase {
     }
 
     function test_the_page_is_built_again_at_the_top() {
-        App.new_tag_suggestion = "half typed"
+        Settings.put("new_tag_suggestion", "half typed")
         let page = open_page(1240, 700)
         element(page, "scroll_area").contentY = 200
         App.current_page = 0

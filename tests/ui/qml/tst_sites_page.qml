@@ -29,11 +29,11 @@ Item {
     ActionSpy { id: hidden_spy; area: Sites; action: "choose_hidden_sites" }
     ActionSpy { id: new_site_spy; area: Sites; action: "new_site" }
     ActionSpy { id: fit_spy; area: Sites; action: "fit_site_columns" }
-    SignalSpy { id: copy_spy; target: App; signalName: "copy_text_requested" }
+    ActionSpy { id: copy_spy; area: Clipboard; action: "copy_text" }
     ActionSpy { id: cell_spy; area: Sites; action: "open_site_cell_editor" }
     ActionSpy { id: restore_spy; area: Sites; action: "restore_site" }
     ActionSpy { id: edit_spy; area: Sites; action: "edit_site" }
-    SignalSpy { id: preference_spy; target: App; signalName: "set_fit_columns_on_open_requested" }
+    ActionSpy { id: preference_spy; area: Settings; action: "set_fit_columns_on_open" }
 
     WindowFixture { id: fixture; test_case: test_case }
 
@@ -152,8 +152,7 @@ Item {
             compare(fit_spy.count, 1)
 
             mouseClick(findChild(page, "import_button"))
-            compare(App.show_import, true)
-            compare(App.import_target_is_sites, true)
+            compare(Import.calls, [["open_import_dialog", true]])
         }
 
         function test_auto_fit_saves_both_preferences_and_fits_when_ticked() {

@@ -42,7 +42,7 @@ TestCase {
     }
 
     function test_priority_colours(data) {
-        TestSettings.set_view_rows("projects", [{ name: "Web", priority: data.priority }])
+        Settings.put("project_rows", [{ name: "Web", priority: data.priority }])
         const view = open_view(10, "projects_view")
         const cell = findChild(findChild(view, "project_list"), "priority_cell")
         verify(cell)
@@ -53,7 +53,7 @@ TestCase {
     }
 
     function test_every_project_can_be_reached() {
-        TestSettings.set_view_rows("projects", projects(40))
+        Settings.put("project_rows", projects(40))
         const view = open_view(10, "projects_view")
         const list = findChild(view, "project_list")
         verify(list.contentHeight > list.height, "forty rows do not fit")
@@ -70,7 +70,7 @@ TestCase {
         const rows = []
         for (let i = 0; i < 30; ++i)
             rows.push({ publish_at: "Publish in " + i + " days", media: "X", channel: "news" })
-        TestSettings.set_view_rows("operations", rows)
+        Settings.put("operation_rows", rows)
         const view = open_view(11, "operations_view")
         const list = findChild(view, "operation_list")
         list.positionViewAtEnd()
@@ -89,8 +89,8 @@ TestCase {
     }
 
     function test_value_controls(data) {
-        App[data.values] = ["A", "B", "C"]
-        App[data.entry] = " typed "
+        Settings.put(data.values, ["A", "B", "C"])
+        Settings.put(data.entry, " typed ")
         const view = open_view(data.page, data.slot)
         const controls = findChild(view, data.controls)
         compare(controls.y, view.height - 84)
@@ -98,20 +98,20 @@ TestCase {
         compare(choice.mapToItem(view, 0, 0).x, data.choice_x)
         compare(choice.currentText, "A")
         choice.activated(2)
-        compare(App[data.index], 2)
+        compare(Settings[data.index], 2)
         compare(choice.currentText, "C")
         mouseClick(findChild(controls, "add_value"))
         mouseClick(findChild(controls, "remove_value"))
-        compare(TestSettings.calls, [[data.add, " typed "], [data.remove, 2]])
+        compare(Settings.calls, [[data.add], [data.remove]], "each takes the field and the choice it owns")
         // A new list keeps the chosen index: an added value leaves the choice
         // shown, a removed one shows whatever now has that index.
-        App[data.values] = ["A", "B", "C", "D"]
+        Settings.put(data.values, ["A", "B", "C", "D"])
         compare(choice.currentText, "C")
-        App[data.values] = ["A", "B", "D"]
+        Settings.put(data.values, ["A", "B", "D"])
         compare(choice.currentText, "D")
-        compare(App[data.index], 2)
+        compare(Settings[data.index], 2)
         compare(findChild(controls, "value_field").text, " typed ")
-        App[data.entry] = ""
+        Settings.put(data.entry, "")
         compare(findChild(controls, "value_field").text, "")
         // The caption ends before the drop-down, whatever the text size.
         App.font_size_step = 3
@@ -122,7 +122,7 @@ TestCase {
     // A start text wider than its column is elided, not run into the
     // priority beside it.
     function test_a_long_value_ends_within_its_column() {
-        TestSettings.set_view_rows("projects", [{ name: "Web", description: "d",
+        Settings.put("project_rows", [{ name: "Web", description: "d",
             start_at: "Started 266 days ago", priority: "P1", launch_at: "later" }])
         App.font_size_step = 3
         const view = open_view(10, "projects_view")

@@ -89,7 +89,7 @@ TestCase {
             { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = 17 },
             { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = -3 },
             { slot: "hide_site_confirm", on: () => Sites.pending_hide_site_id = 4 },
-            { slot: "import_dialog", on: () => App.show_import = true },
+            { slot: "import_dialog", on: () => Import.put("show_import", true) },
             { slot: "cell_editor", on: () => App.edit_cell_column_index = 0 },
             { slot: "copy_notice", on: () => App.copied_notice = "Copied" },
         ]
@@ -128,7 +128,7 @@ TestCase {
     function test_stacking_order() {
         const window = fixture.open_window()
         App.copied_notice = "Copied"
-        App.show_import = true
+        Import.put("show_import", true)
         App.edit_cell_column_index = 0
         const host = fixture.find(window, "page_host")
         const order = []
@@ -183,20 +183,20 @@ TestCase {
         return [
             { tag: "guide", flag: "show_guide" },
             { tag: "ports dialog", flag: "show_ports_dialog" },
-            { tag: "appearance", flag: "appearance_open" },
+            { tag: "appearance", owner: Appearance, flag: "appearance_open" },
         ]
     }
 
     function test_navigation_waits_for_modal_popups(data) {
         const window = fixture.open_window()
         const sites = fixture.find(window, "nav_sites")
-        owner_of(data)[data.flag] = true
+        set_flag(data, true)
         // The popup covers the sidebar; the entry's own actions are refused too.
         sites.clicked()
         verify(TestAccess.press(sites))
         compare(TestShell.navigations, [])
         compare(App.current_page, 0)
-        owner_of(data)[data.flag] = false
+        set_flag(data, false)
         wait(0) // the closed popup is deleted on the next turn of the event loop
         mouseClick(sites)
         compare(TestShell.navigations, [1])
@@ -205,6 +205,14 @@ TestCase {
     // The object a test row's flag lives on: the window, unless the row names an area.
     function owner_of(data) {
         return data.owner || App
+    }
+
+    // Sets a row's flag as its owner's controller would: an area's through its double.
+    function set_flag(data, value) {
+        if (data.owner)
+            data.owner.put(data.flag, value)
+        else
+            App[data.flag] = value
     }
 
     // A modal dialog holds the keyboard from opening to closing: keys never

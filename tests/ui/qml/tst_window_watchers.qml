@@ -37,9 +37,10 @@ TestCase {
         App.show_guide = true
         App.show_hosting_details = true
         App.show_ports_dialog = true
-        App.appearance_open = true
+        Appearance.put("appearance_open", true)
+        Import.put("show_import", true)
         const window = fixture.open_window()
-        for (const name of ["guide", "hosting_details", "ports_dialog", "appearance"])
+        for (const name of ["guide", "hosting_details", "ports_dialog", "appearance", "import_dialog"])
             compare(fixture.find(window, name).item, null, name)
     }
 
@@ -72,32 +73,33 @@ TestCase {
         compare(slot.item, null)
     }
 
-    function test_escape_closes_the_guide_and_focus_returns_to_its_button() {
+    function test_escape_asks_to_close_the_guide_and_focus_returns_to_its_button() {
         const window = fixture.open_window()
         fixture.find(window, "guide_button").clicked()
-        compare(App.show_guide, true)
+        compare(Guide.calls, [["open_guide"]])
+        App.show_guide = true
         const slot = fixture.find(window, "guide")
         tryVerify(() => slot.item && close_button_of(slot).has_focus)
         keyClick(Qt.Key_Escape)
-        compare(App.show_guide, false)
+        compare(Guide.calls, [["open_guide"], ["close_guide"]])
+        App.show_guide = false
         compare(slot.item, null)
         verify(fixture.find(window, "guide_button").has_focus)
     }
 
-    function test_guide_button_opens_the_guide_by_pointer() {
+    function test_guide_button_asks_for_the_guide_by_pointer() {
         const window = fixture.open_window()
         mouseClick(fixture.find(window, "guide_button"))
-        compare(App.show_guide, true)
-        verify(fixture.find(window, "guide").item)
+        compare(Guide.calls, [["open_guide"]])
     }
 
-    function test_appearance_cancel_restores_and_refocuses() {
+    function test_appearance_cancel_and_refocus() {
         const window = fixture.open_window()
         App.theme_index = 1
         const appearance_button = fixture.find(window, "appearance_button")
         mouseClick(appearance_button)
-        compare(App.appearance_open, true)
-        compare(App.saved_theme_index, 1)
+        compare(Appearance.calls, [["open_appearance"]])
+        Appearance.put("appearance_open", true)
         const slot = fixture.find(window, "appearance")
         verify(slot.item)
         // The popup opens with the focus on Cancel.
@@ -111,8 +113,11 @@ TestCase {
         compare(AppTheme.base_size, 15)
 
         keyClick(Qt.Key_Escape)
-        compare(App.appearance_open, false)
-        compare([App.theme_index, App.font_size_step], [1, 2])
+        compare(Appearance.calls, [["open_appearance"], ["cancel_appearance"]])
+        // What the controller puts back reaches the theme record as well.
+        App.theme_index = 1
+        App.font_size_step = 2
+        Appearance.put("appearance_open", false)
         compare([AppTheme.theme_index, AppTheme.base_size], [1, 13])
         compare(slot.item, null)
         verify(appearance_button.has_focus)

@@ -262,7 +262,7 @@ TEST_F(PortsDialog, ASwitchOfWorkspaceClosesAndEmptiesTheDialog) {
     window.set_hosting_details_text("text");
     window.set_show_hosting_details(true);
 
-    window.invoke_open_demo();
+    shell.workspace_controller().open_demo();
 
     EXPECT_FALSE(window.show_ports_dialog());
     EXPECT_FALSE(window.show_hosting_details());

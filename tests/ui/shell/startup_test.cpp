@@ -1,6 +1,7 @@
 #include "shell/startup.hpp"
 
 #include "areas/work_area.hpp"
+#include "shell/shell.hpp"
 
 #include "db/settings.hpp"
 #include "db/store.hpp"
@@ -42,7 +43,23 @@ struct ShownState {
     QStringList handlers;
     QString readiness;
     int readiness_action = -1;
+    bool areas_provided = false;
 };
+
+/// Every area the shell builds hands QML its controller.
+bool areas_provided() {
+    return ui::InventoryArea::create(nullptr, nullptr) && ui::WorkArea::create(nullptr, nullptr) &&
+           ui::ImportArea::create(nullptr, nullptr) && ui::SettingsArea::create(nullptr, nullptr) &&
+           ui::AppearanceArea::create(nullptr, nullptr) &&
+           ui::GuideArea::create(nullptr, nullptr) && ui::WorkspaceArea::create(nullptr, nullptr) &&
+           ui::ClipboardArea::create(nullptr, nullptr);
+}
+
+/// The backups kept as the window's QML is given them: the Settings area start-up built.
+int shown_backup_retention() {
+    const ui::SettingsArea* settings = ui::SettingsArea::create(nullptr, nullptr);
+    return settings ? settings->backup_retention() : -1;
+}
 
 class Startup : public testing::Test {
   protected:
@@ -63,12 +80,13 @@ class Startup : public testing::Test {
                                window.has_servers(),
                                window.theme_index(),
                                window.font_size_step(),
-                               window.backup_retention(),
+                               shown_backup_retention(),
                                window.server_column_widths(),
                                window.environment_choice_labels(),
                                window.received_callbacks(),
                                work ? work->work_readiness_text() : QString(),
-                               work ? work->work_next_step() : -1};
+                               work ? work->work_next_step() : -1,
+                               areas_provided()};
         };
         options.after_first_frame = [this](ui::AppWindowState&, QQuickWindow& native) {
             framed = true;
@@ -103,9 +121,9 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(shown->environments.front(), QStringLiteral("Production"));
     EXPECT_EQ(shown->readiness, QStringLiteral("Add a project or resource scope"));
     EXPECT_EQ(shown->readiness_action, 1);
-    for (const char* handler : {"open_url", "navigate", "create_backup", "open_demo", "reset_demo",
-                                "exit_demo", "open_documentation_link", "copy_text"})
+    for (const char* handler : {"navigate", "open_resource"})
         EXPECT_TRUE(shown->handlers.contains(QString::fromLatin1(handler))) << handler;
+    EXPECT_TRUE(shown->areas_provided) << "QML is handed the areas' controllers";
 }
 
 TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItThenShowsIt) {
@@ -137,9 +155,12 @@ TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItTh
                          note("ready"));
         QObject::connect(&window, &ui::AppWindowProperties::theme_index_changed, &window,
                          note("preferences"));
-        QObject::connect(&window, &ui::AppWindowProperties::project_rows_changed, &window,
+        // The Projects view's rows and values and the option lists are the Settings area's.
+        ui::SettingsArea* settings = ui::SettingsArea::create(nullptr, nullptr);
+        ASSERT_NE(settings, nullptr);
+        QObject::connect(settings, &ui::SettingsArea::priority_option_labels_changed, &window,
                          note("projects"));
-        QObject::connect(&window, &ui::AppWindowProperties::custom_field_labels_changed, &window,
+        QObject::connect(settings, &ui::SettingsArea::custom_field_labels_changed, &window,
                          note("option lists"));
         QObject::connect(&window, &ui::AppWindowProperties::show_guide_changed, &window,
                          note("guide"));

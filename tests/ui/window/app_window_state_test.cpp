@@ -86,7 +86,6 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_EQ(window.font_size_step(), 2);
     EXPECT_EQ(window.table_density(), 1);
     EXPECT_TRUE(window.show_cell_tooltips());
-    EXPECT_EQ(window.backup_retention(), 7);
     EXPECT_EQ(window.edit_cell_column_index(), -1);
     EXPECT_EQ(window.server_table_width(), 816);
     EXPECT_EQ(window.connections_canvas_height(), 400);
@@ -145,15 +144,15 @@ TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
 TEST(AppWindowCallbacks, EveryReceiverGetsTheArguments) {
     AppWindowState window{nullptr};
     std::vector<std::string> calls;
-    QObject::connect(&window, &AppWindowCallbacks::copy_text_requested, &window,
-                     [&](const QString& text, const QString& label) {
-                         calls.push_back(text.toStdString() + " " + label.toStdString());
+    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
+                     [&](const QString& kind, qint64 id) {
+                         calls.push_back(kind.toStdString() + " " + std::to_string(id));
                      });
-    window.invoke_copy_text("10.0.0.1", "IP");
-    window.invoke_copy_text("10.0.0.2", "IP");
-    EXPECT_EQ(calls, (std::vector<std::string>{"10.0.0.1 IP", "10.0.0.2 IP"}));
-    EXPECT_EQ(window.received_callbacks(), QStringList{"copy_text"});
-    EXPECT_FALSE(window.unreceived_callbacks().contains(QStringLiteral("copy_text")));
+    window.invoke_open_resource("server", 10);
+    window.invoke_open_resource("domain", 7000000000);
+    EXPECT_EQ(calls, (std::vector<std::string>{"server 10", "domain 7000000000"}));
+    EXPECT_EQ(window.received_callbacks(), QStringList{"open_resource"});
+    EXPECT_FALSE(window.unreceived_callbacks().contains(QStringLiteral("open_resource")));
 }
 
 TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
@@ -220,90 +219,6 @@ TEST(WindowCallbacks, ResetPortFormEmptiesTheForm) {
     EXPECT_EQ(window.port_transport_index(), 0);
     EXPECT_EQ(window.port_protocol(), QString());
     EXPECT_EQ(window.port_purpose(), QString());
-}
-
-struct ImportCase {
-    bool sites;
-    QStringList defaults;
-};
-
-TEST(WindowCallbacks, OpeningTheImportResetsItForTheKind) {
-    const std::vector<ImportCase> cases = {
-        {false, {"imported", "", "443", "", "Production", "Active", ""}},
-        {true, {"production", "Active", "", "", "Production", "Active", ""}},
-    };
-    for (const ImportCase& c : cases) {
-        SCOPED_TRACE(c.sites ? "sites" : "servers");
-        AppWindowState window{nullptr};
-        window.set_import_status("Imported 3 rows");
-        window.set_import_loaded(true);
-        window.set_import_default_4("edited");
-        window.invoke_open_import_dialog(c.sites);
-        EXPECT_EQ(window.import_target_is_sites(), c.sites);
-        EXPECT_EQ(window.import_status(), QString());
-        EXPECT_FALSE(window.import_loaded());
-        EXPECT_TRUE(window.show_import());
-        const QStringList defaults = {window.import_default_1(), window.import_default_2(),
-                                      window.import_default_3(), window.import_default_4(),
-                                      window.import_default_5(), window.import_default_6(),
-                                      window.import_default_7()};
-        EXPECT_EQ(defaults, c.defaults);
-    }
-}
-
-class AppearancePopup : public testing::Test {
-  protected:
-    void SetUp() override {
-        QObject::connect(&window, &AppWindowCallbacks::save_preferences_requested, &window,
-                         [this](int theme, int, int, bool, bool, bool, int, int) {
-                             saved_theme = theme;
-                             window.set_status_text(fail_save ? "database operation failed"
-                                                              : "Preferences saved");
-                             window.set_status_is_error(fail_save);
-                         });
-    }
-    AppWindowState window{nullptr};
-    bool fail_save = false;
-    int saved_theme = -1;
-};
-
-TEST_F(AppearancePopup, CancelRestoresWhatWasInForceAtOpening) {
-    window.set_theme_index(1);
-    window.set_appearance_preview_pending(true); // changed on the Settings page, unsaved
-    window.invoke_open_appearance();
-    EXPECT_TRUE(window.appearance_open());
-    window.set_theme_index(4);
-    window.set_font_size_step(3);
-    window.set_table_density(0);
-    window.invoke_cancel_appearance();
-    EXPECT_FALSE(window.appearance_open());
-    EXPECT_EQ(window.theme_index(), 1);
-    EXPECT_EQ(window.font_size_step(), 2);
-    EXPECT_EQ(window.table_density(), 1);
-    EXPECT_TRUE(window.appearance_preview_pending());
-    EXPECT_EQ(saved_theme, -1) << "cancel saves nothing";
-}
-
-TEST_F(AppearancePopup, ApplySavesAndCopiesTheOutcome) {
-    window.invoke_open_appearance();
-    window.set_theme_index(4);
-    window.set_appearance_preview_pending(true);
-    window.invoke_apply_appearance();
-    EXPECT_EQ(saved_theme, 4);
-    EXPECT_EQ(window.appearance_status(), QStringLiteral("Preferences saved"));
-    EXPECT_FALSE(window.appearance_status_is_error());
-    EXPECT_FALSE(window.appearance_preview_pending());
-    EXPECT_TRUE(window.appearance_open()) << "the Apply button closes the popup, not the save";
-}
-
-TEST_F(AppearancePopup, AFailedApplyKeepsThePreviewPending) {
-    fail_save = true;
-    window.invoke_open_appearance();
-    window.set_appearance_preview_pending(true);
-    window.invoke_apply_appearance();
-    EXPECT_TRUE(window.appearance_status_is_error());
-    EXPECT_EQ(window.appearance_status(), QStringLiteral("database operation failed"));
-    EXPECT_TRUE(window.appearance_preview_pending());
 }
 
 } // namespace

@@ -27,7 +27,7 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
-            onClicked: App.invoke_copy_text(Inventory.record_ports, "Port")
+            onClicked: Clipboard.copy_text(Inventory.record_ports, "Port")
         }
     }
     HintText {

@@ -55,7 +55,7 @@ ColumnLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
-            onClicked: App.invoke_copy_text(Inventory.record_address, "Access address")
+            onClicked: Clipboard.copy_text(Inventory.record_address, "Access address")
         }
     }
 

@@ -1,0 +1,63 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// Importing a small CSV file from the Servers page: Import, the file's path
+// typed, Load file, the proposed mapping shown, Import; the dialog closes and
+// the servers are in the store and in the grid, empty cells taking the
+// dialog's defaults.
+Item {
+    id: root
+    width: 100
+    height: 100
+
+    LiveWindow {
+        id: live
+        test_case: test_case
+    }
+
+    TestCase {
+        id: test_case
+        name: "ImportServers"
+        when: windowShown
+
+        function test_import_a_csv_file() {
+            live.open()
+            mouseClick(live.find("import_button"))
+            const slot = live.find("import_dialog")
+            tryVerify(() => slot.item !== null && slot.item.opened, 5000, "the dialog opens")
+            const dialog = slot.item
+            compare(findChild(dialog, "title").text, "Import servers")
+
+            live.type_into(findChild(dialog, "path_field"), TestStore.data_file("import/servers-small.csv"))
+            mouseClick(findChild(dialog, "load_button"))
+            // The file is read on a worker thread.
+            tryVerify(() => Import.import_loaded, 10000, Import.import_status)
+            compare(findChild(dialog, "status_line").text, "2 rows ready · auto-matched where possible")
+            compare(Import.import_mapping_rows.rowCount(), 4)
+
+            mouseClick(findChild(dialog, "import_button"))
+            compare(App.status_is_error, false, App.status_text)
+            compare(App.status_text, "Imported 2 servers")
+            verify(!slot.active, "the dialog closed")
+            compare(TestStore.server_names(false), ["web-01", "db-01"])
+            compare(live.row_names(), ["db-01", "web-01"], "the grid sorts by name")
+        }
+
+        function test_a_file_that_cannot_be_read_is_said_in_the_dialog() {
+            live.open()
+            mouseClick(live.find("import_button"))
+            const slot = live.find("import_dialog")
+            tryVerify(() => slot.item !== null)
+            live.type_into(findChild(slot.item, "path_field"), TestStore.data_file("import/no-such-file.csv"))
+            mouseClick(findChild(slot.item, "load_button"))
+            tryVerify(() => Import.import_status !== "", 10000)
+            compare(Import.import_status, "Cannot read the selected file")
+            verify(!findChild(slot.item, "import_button").enabled)
+            mouseClick(findChild(slot.item, "cancel_button"))
+            verify(!slot.active)
+            compare(TestStore.server_names(false), [])
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "shell/shell.hpp"
+
+#include "demo/demo_servers.hpp"
+#include "demo/demo_topology.hpp"
+#include "support/fake_platform.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+namespace norva::shell {
+namespace {
+
+Store open_empty_user_store(const test::TempDir& temp) {
+    Result<Store> store = open_store_in(temp / "data");
+    EXPECT_TRUE(store.has_value());
+    return std::move(*store);
+}
+
+// The demo workspace as the program opens it: the real demo data, not a stand-in seeder.
+TEST(DemoWorkspace, OpensAndResetsWithItsFictionalEstate) {
+    test::TempDir temp;
+    Workspace workspace{open_empty_user_store(temp)};
+    ui::AppWindowState window{nullptr};
+    test::FakePlatform platform;
+    Shell shell{window, workspace, platform.services(), seed_demo_topology};
+
+    shell.workspace_controller().open_demo();
+    ASSERT_TRUE(window.demo_active()) << window.status_text().toStdString();
+    ASSERT_EQ(window.server_rows_list().size(), 8);
+    QStringList names;
+    for (const ui::ServerRow& row : window.server_rows_list())
+        names.append(row.name);
+    for (const char* demo_name : kDemoServerNames)
+        EXPECT_TRUE(names.contains(QString::fromUtf8(demo_name))) << demo_name;
+
+    shell.workspace_controller().reset_demo();
+    EXPECT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+    EXPECT_EQ(window.server_rows_list().size(), 8);
+
+    shell.workspace_controller().exit_demo();
+    EXPECT_FALSE(window.demo_active());
+    EXPECT_TRUE(window.server_rows_list().isEmpty()) << "the user's store was never touched";
+}
+
+} // namespace
+} // namespace norva::shell

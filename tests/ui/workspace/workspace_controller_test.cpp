@@ -1,0 +1,312 @@
+#include "shell/shell.hpp"
+
+#include "db/backups.hpp"
+#include "db/options.hpp"
+#include "db/settings.hpp"
+#include "servers/servers.hpp"
+#include "support/fake_platform.hpp"
+#include "support/recording_page.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace norva::shell {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkspaceActions : public testing::Test {
+  protected:
+    WorkspaceActions() {
+        // A stand-in for the controllers of the pages other than Servers.
+        for (int page : {1, 4, 5, 6, 7})
+            shell.navigation().register_page(page, other_pages);
+    }
+
+    QStringList grid_names() const {
+        QStringList names;
+        for (const ui::ServerRow& row : window.server_rows_list())
+            names.append(row.name);
+        return names;
+    }
+
+    Store open_user_store() {
+        Result<Store> store = open_store_in(temp / "data");
+        EXPECT_TRUE(store.has_value());
+        ServerInput server;
+        server.name = "user-db";
+        server.ip_address = "10.0.0.9";
+        server.ports = "22";
+        server.environment = "Production";
+        server.status = "Active";
+        server.tags = {"core"};
+        auto saved = save_server(*store, std::nullopt, server, std::nullopt);
+        EXPECT_TRUE(saved.has_value()) << error_structured(saved.error());
+        return std::move(*store);
+    }
+
+    Status seed(Store& demo) {
+        ++seeds;
+        if (fail_seed)
+            return fail(invalid("seeding failed"));
+        ServerInput server;
+        server.name = "demo-web";
+        server.ip_address = "192.0.2.10";
+        server.ports = "443";
+        server.environment = "Production";
+        server.status = "Active";
+        server.tags = {"core"};
+        NORVA_CHECK(save_server(demo, std::nullopt, server, std::nullopt));
+        return {};
+    }
+
+    std::vector<std::string> server_names() {
+        std::vector<std::string> names;
+        const std::vector<ServerRecord> servers = list_servers(workspace.store(), false).value();
+        for (const ServerRecord& server : servers)
+            names.push_back(server.name);
+        return names;
+    }
+
+    test::TempDir temp;
+    int seeds = 0;
+    bool fail_seed = false;
+    std::vector<std::string> calls;
+    Workspace workspace{open_user_store()};
+    ui::AppWindowState window{nullptr};
+    test::FakePlatform platform;
+    Shell shell{window, workspace, platform.services(), [this](Store& demo) { return seed(demo); }};
+    test::RecordingPage other_pages{[this](std::string call) { calls.push_back(std::move(call)); }};
+};
+
+struct NavigationCase {
+    const char* name;
+    int page;
+    bool fit_servers;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Navigate : public WorkspaceActions, public testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
+    const NavigationCase& c = GetParam();
+    window.set_fit_columns_on_open(c.fit_servers);
+    window.set_server_grid_scroll_x(-40);
+    window.set_status_text("Could not save");
+    window.set_status_is_error(true);
+
+    window.invoke_navigate(c.page);
+
+    EXPECT_EQ(window.current_page(), c.page);
+    EXPECT_EQ(calls, c.calls);
+    // The Servers page's entry action fits the columns and scrolls back to the left edge.
+    EXPECT_EQ(window.server_grid_scroll_x(), c.page == 0 && c.fit_servers ? 0 : -40);
+    EXPECT_EQ(window.status_text(), QString());
+    EXPECT_TRUE(window.status_is_error()) << "only the text is cleared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, Navigate,
+                         testing::Values(NavigationCase{"servers_fit", 0, true, {}},
+                                         NavigationCase{"servers_as_saved", 0, false, {}},
+                                         NavigationCase{"sites", 1, true, {"enter 1"}},
+                                         NavigationCase{"settings", 2, true, {}},
+                                         NavigationCase{"services", 4, false, {"enter 4"}},
+                                         NavigationCase{"domains", 5, false, {"enter 5"}},
+                                         NavigationCase{"businesses", 6, false, {"enter 6"}},
+                                         NavigationCase{"connections", 7, false, {"enter 7"}},
+                                         NavigationCase{"no_page", 3, true, {}}),
+                         [](const testing::TestParamInfo<NavigationCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
+
+TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
+    {
+        Preferences preferences = load_settings(workspace.store());
+        preferences.theme_index = 3;
+        ASSERT_TRUE(save_settings(workspace.store(), preferences).has_value());
+    }
+    window.set_business_id(5);
+    window.set_current_page(2);
+
+    shell.workspace_controller().open_demo();
+    EXPECT_TRUE(window.demo_active());
+    EXPECT_EQ(window.current_page(), 0);
+    EXPECT_EQ(window.business_id(), 0) << "the Connections state starts afresh";
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("Demo workspace opened — real data is untouched"));
+    EXPECT_EQ(server_names(), std::vector<std::string>{"demo-web"});
+    EXPECT_EQ(grid_names(), QStringList{"demo-web"}) << "the Servers page shows the demo";
+    EXPECT_TRUE(workspace.demo_open());
+    EXPECT_EQ(calls, std::vector<std::string>{"switched"}) << "every other page rebuilds too";
+
+    window.set_theme_index(0);
+    shell.workspace_controller().exit_demo();
+    EXPECT_FALSE(window.demo_active());
+    EXPECT_EQ(window.current_page(), 2);
+    EXPECT_EQ(window.status_text(), QStringLiteral("Returned to your workspace"));
+    EXPECT_EQ(window.theme_index(), 3) << "the user's preferences are loaded again";
+    EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+    EXPECT_EQ(grid_names(), QStringList{"user-db"}) << "and the user's servers again after it";
+    EXPECT_FALSE(workspace.demo_open());
+}
+
+TEST_F(WorkspaceActions, OpeningTheDemoTwiceDoesNothingTheSecondTime) {
+    shell.workspace_controller().open_demo();
+    window.set_status_text("");
+    shell.workspace_controller().open_demo();
+    EXPECT_EQ(seeds, 1);
+    EXPECT_EQ(window.status_text(), QString());
+    shell.workspace_controller().exit_demo();
+    EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+}
+
+TEST_F(WorkspaceActions, AFailedSeedLeavesTheUserWorkspaceOpen) {
+    fail_seed = true;
+    shell.workspace_controller().open_demo();
+    EXPECT_FALSE(window.demo_active());
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(window.status_text(), QStringLiteral("seeding failed"));
+    EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+}
+
+TEST_F(WorkspaceActions, ResetAndExitOutsideTheDemoDoNothing) {
+    window.set_status_text("kept");
+    shell.workspace_controller().reset_demo();
+    shell.workspace_controller().exit_demo();
+    EXPECT_EQ(seeds, 0);
+    EXPECT_EQ(window.status_text(), QStringLiteral("kept"));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(WorkspaceActions, ResetRefillsTheDemo) {
+    shell.workspace_controller().open_demo();
+    calls.clear();
+    shell.workspace_controller().reset_demo();
+    EXPECT_EQ(seeds, 2);
+    EXPECT_TRUE(window.demo_active());
+    EXPECT_EQ(window.status_text(), QStringLiteral("Demo reset"));
+    EXPECT_EQ(calls, std::vector<std::string>{"switched"});
+}
+
+TEST_F(WorkspaceActions, BackupKeepsTheClampedNumberOfCopies) {
+    const fs::path folder = backups_folder(temp / "data" / "norva.db");
+    struct Case {
+        int retention;
+        std::size_t kept;
+    };
+    for (const Case c : {Case{0, 1}, Case{45, 30}, Case{3, 3}}) {
+        SCOPED_TRACE(c.retention);
+        fs::create_directories(folder);
+        for (int n = 1; n <= 35; ++n)
+            test::write_file(folder / ("norva-backup-" + std::to_string(n) + ".db"), "old");
+        shell.settings().set_backup_retention(c.retention);
+        shell.workspace_controller().create_backup();
+        ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+        EXPECT_TRUE(window.status_text().startsWith(QStringLiteral("Backup created: ")));
+        std::size_t kept = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            kept += is_backup_file_name(entry.path().filename().string()) ? 1 : 0;
+        EXPECT_EQ(kept, c.kept);
+        fs::remove_all(folder);
+    }
+}
+
+TEST_F(WorkspaceActions, TheDemoMakesNoBackups) {
+    shell.workspace_controller().open_demo();
+    shell.workspace_controller().create_backup();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(window.status_text(), QStringLiteral("Demo workspaces do not create disk backups"));
+}
+
+TEST_F(WorkspaceActions, AnEditorLeftOnADemoServerCannotSaveOverTheUsersServer) {
+    // The user's server and the first demo server share the id 1.
+    const std::int64_t user_id = list_servers(workspace.store(), false).value().front().id;
+    shell.workspace_controller().open_demo();
+    const std::int64_t demo_id = list_servers(workspace.store(), false).value().front().id;
+    ASSERT_EQ(demo_id, user_id);
+    window.invoke_open_resource("server", demo_id);
+    ASSERT_EQ(window.editing_server_id(), demo_id);
+    ASSERT_EQ(window.server_name(), QStringLiteral("demo-web"));
+    window.set_server_name("edited in the demo");
+
+    shell.workspace_controller().exit_demo();
+    EXPECT_EQ(window.editing_server_id(), 0);
+    EXPECT_EQ(window.server_name(), QString());
+    EXPECT_EQ(window.server_ip_address(), QString());
+
+    // Whatever the user then saves from the editor is a new server.
+    window.set_server_name("typed after exit");
+    window.set_server_ip_address("10.0.0.20");
+    window.set_server_tags("core");
+    window.invoke_save_server(window.editing_server_id(), window.server_name(),
+                              window.server_ip_address(), window.server_ports(),
+                              window.server_environment(), window.server_status(),
+                              window.server_purpose(), window.server_tags());
+    ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+    EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "typed after exit"}));
+}
+
+TEST_F(WorkspaceActions, EverySwitchEmptiesTheEditorsAndClosesIdBoundPopups) {
+    const std::vector<void (WorkspaceController::*)()> switches = {&WorkspaceController::open_demo,
+                                                                   &WorkspaceController::reset_demo,
+                                                                   &WorkspaceController::exit_demo};
+    for (auto do_switch : switches) {
+        window.set_editing_server_id(1);
+        window.set_server_name("left open");
+        window.set_edit_cell_column_index(2);
+        window.set_edit_cell_record_id(1);
+        window.set_edit_cell_text("cell");
+        window.set_pending_hide_server_id(1);
+        shell.sites().set_pending_hide_site_id(1);
+        (shell.workspace_controller().*do_switch)();
+        EXPECT_EQ(window.editing_server_id(), 0);
+        EXPECT_EQ(window.server_name(), QString());
+        EXPECT_EQ(window.edit_cell_column_index(), -1) << "the cell editor closes";
+        EXPECT_EQ(window.edit_cell_record_id(), 0);
+        EXPECT_EQ(window.edit_cell_text(), QString());
+        EXPECT_EQ(window.pending_hide_server_id(), 0);
+        EXPECT_EQ(shell.sites().pending_hide_site_id(), 0);
+    }
+}
+
+TEST_F(WorkspaceActions, ValueListsAndViewsFollowTheStoreInUse) {
+    ASSERT_TRUE(shell.load().has_value());
+    shell.settings().set_new_priority_option("Mine");
+    shell.settings().add_priority_option();
+    shell.settings().set_new_media_option("Radio");
+    shell.settings().add_media_option();
+    const QStringList user_priorities = shell.settings().priority_option_labels();
+    ASSERT_TRUE(user_priorities.contains(QStringLiteral("Mine")));
+
+    shell.workspace_controller().open_demo();
+    EXPECT_FALSE(shell.settings().priority_option_labels().contains(QStringLiteral("Mine")));
+    EXPECT_FALSE(shell.settings().media_option_labels().contains(QStringLiteral("Radio")));
+    shell.settings().set_new_media_option("Demo only");
+    shell.settings().add_media_option();
+    // Written past the window: a reset reads the lists from the demo store again.
+    ASSERT_TRUE(workspace.store()
+                    .db()
+                    .exec("INSERT INTO media_options (label, position) VALUES ('Seeded', 99)")
+                    .has_value());
+    shell.workspace_controller().reset_demo();
+    EXPECT_TRUE(shell.settings().media_option_labels().contains(QStringLiteral("Seeded")));
+    EXPECT_TRUE(shell.settings().media_option_labels().contains(QStringLiteral("Demo only")));
+
+    shell.workspace_controller().exit_demo();
+    EXPECT_EQ(shell.settings().priority_option_labels(), user_priorities);
+    EXPECT_TRUE(shell.settings().media_option_labels().contains(QStringLiteral("Radio")));
+    EXPECT_FALSE(shell.settings().media_option_labels().contains(QStringLiteral("Demo only")));
+    EXPECT_EQ(shell.settings().project_rows_list().size(),
+              list_project_plans(workspace.store())->size());
+}
+
+} // namespace
+} // namespace norva::shell

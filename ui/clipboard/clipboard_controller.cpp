@@ -1,0 +1,103 @@
+#include "clipboard/clipboard_controller.hpp"
+
+#include "asset_context/asset_context.hpp"
+#include "base/text.hpp"
+#include "shell/endpoint_address.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+
+#include <QByteArray>
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+namespace norva::shell {
+
+ClipboardController::ClipboardController(ui::AppWindowState& window, PlatformServices services,
+                                         QObject* parent)
+    : ui::ClipboardArea(parent), m_window(window), m_services(services) {}
+
+void ClipboardController::copy_text(const QString& text, const QString&) {
+    if (auto copied = m_services.clipboard.set_text(text); !copied) {
+        show_status(m_window, copied.error());
+        return;
+    }
+    m_window.set_copied_notice(QStringLiteral("Copied"));
+    // Each copy clears the notice on its own schedule: two quick copies end the notice 1.6 s
+    // after the first. Closing the window first cancels it.
+    m_services.timers.single_shot(kCopiedNoticeDuration, m_window,
+                                  [&window = m_window] { window.set_copied_notice(QString()); });
+}
+
+void ClipboardController::copy_secret(const QString& text) {
+    if (text.isEmpty()) {
+        show_status(m_window, QStringLiteral("Unlock or enter credentials first"));
+        return;
+    }
+    if (!m_services.clipboard.set_secret_text(text)) {
+        show_status(m_window, QStringLiteral("Clipboard is unavailable"));
+        return;
+    }
+    show_success(m_window, QStringLiteral("Copied; clipboard clears after 30 seconds if unchanged "
+                                          "(clipboard history may retain a copy)"));
+    // The copy waiting for the comparison lives in a buffer that wipes itself, not in a text
+    // left behind in freed memory. The clean-up needs no window: it runs even after the
+    // window has closed.
+    QByteArray utf8 = text.toUtf8();
+    auto copied =
+        std::make_shared<platform::SecretBytes>(std::string_view(utf8.data(), utf8.size()));
+    platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
+    Clipboard& clipboard = m_services.clipboard;
+    m_services.timers.single_shot(kSecretClipboardLifetime, [&clipboard, copied] {
+        clear_clipboard_if_unchanged(clipboard, *copied);
+    });
+}
+
+void clear_clipboard_if_unchanged(Clipboard& clipboard, const platform::SecretBytes& copied) {
+    const std::optional<QString> current = clipboard.text();
+    if (!current)
+        return;
+    QByteArray utf8 = current->toUtf8();
+    const bool unchanged = std::string_view(utf8.data(), utf8.size()) == copied.view();
+    platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
+    if (unchanged)
+        clipboard.clear();
+}
+
+void ClipboardController::open_url(const QString& protocol, const QString& address) {
+    // Only ASCII capitals fold: a look-alike letter must not turn into "http".
+    const QString scheme = to_qstring(text::ascii_lower(text::trim(to_utf8(protocol))));
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        m_window.set_ports_message(
+            QStringLiteral("Only HTTP and HTTPS can open in a browser. Copy the SSH command or "
+                           "address for other protocols."));
+        return;
+    }
+    const std::optional<QUrl> parsed = browser_url(scheme, address);
+    if (!parsed) {
+        m_window.set_ports_message(QStringLiteral("Could not open ") + address +
+                                   QStringLiteral(": use a host name or IP address with a port "
+                                                  "from 1 to 65535."));
+        return;
+    }
+    const QString url = parsed->toString(QUrl::FullyEncoded);
+    if (auto opened = m_services.browser.open(url); !opened) {
+        m_window.set_ports_message(QStringLiteral("Could not open ") + url + QStringLiteral(": ") +
+                                   opened.error());
+        return;
+    }
+    m_window.set_ports_message(QStringLiteral("Opened without including stored credentials."));
+}
+
+void ClipboardController::open_documentation_link(const QString& url) {
+    if (Status valid = validate_documentation_url(to_utf8(url)); !valid) {
+        show_status(m_window, valid.error());
+        return;
+    }
+    // A browser failure is not an import problem: it is shown in its own words.
+    if (auto opened = m_services.browser.open(url); !opened)
+        show_status(m_window, QStringLiteral("Could not open documentation: ") + opened.error());
+}
+
+} // namespace norva::shell

@@ -1,0 +1,261 @@
+#include "import/import_controller.hpp"
+
+#include "base/atomic_file.hpp"
+#include "db/settings.hpp"
+#include "import/import_mapping.hpp"
+#include "import/server_import.hpp"
+#include "import/site_import.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+
+#include <QFile>
+
+#include <utility>
+
+namespace norva::shell {
+namespace {
+
+std::filesystem::path file_path(const QString& text) {
+#ifdef _WIN32
+    return std::filesystem::path(text.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+#endif
+}
+
+QString imported_text(std::uint64_t count, bool sites) {
+    return QStringLiteral("Imported %1 %2")
+        .arg(count)
+        .arg(sites ? QStringLiteral("sites") : QStringLiteral("servers"));
+}
+
+} // namespace
+
+ImportController::ImportController(ui::AppWindowState& window, Workspace& workspace,
+                                   ServersController& servers, SitesController& sites,
+                                   std::unique_ptr<ImportFileDialogs> dialogs,
+                                   std::unique_ptr<ImportFileLoader> loader, QObject* parent)
+    : ui::ImportArea(parent), m_window(window), m_workspace(workspace), m_servers(servers),
+      m_sites(sites), m_dialogs(std::move(dialogs)),
+      m_loader(loader ? std::move(loader) : std::make_unique<ImportFileLoader>()) {
+    connect(m_loader.get(), &ImportFileLoader::loaded, this, &ImportController::delivered);
+    // Custom column ids belong to the store they were read from.
+    connect(&workspace, &Workspace::store_switched, this, [this] {
+        forget();
+        set_import_loaded(false);
+    });
+}
+
+void ImportController::open_import_dialog(bool sites) {
+    // Every opening starts with nothing loaded: the old table must not be importable then.
+    forget();
+    set_import_status(QString());
+    set_import_loaded(false);
+    set_import_target_is_sites(sites);
+    // The defaults of both kinds start afresh, so nothing typed for one kind reaches the other.
+    set_server_default_name(QString());
+    set_server_default_ip_address(QString());
+    set_server_default_ports(QStringLiteral("443"));
+    set_server_default_environment(QStringLiteral("Production"));
+    set_server_default_status(QStringLiteral("Active"));
+    set_server_default_tags(QStringLiteral("imported"));
+    set_site_default_environment(QStringLiteral("production"));
+    set_site_default_status(QStringLiteral("Active"));
+    set_site_default_tags(QString());
+    set_show_import(true);
+}
+
+void ImportController::close_import_dialog() {
+    set_show_import(false);
+}
+
+void ImportController::choose_import_file() {
+    if (const std::optional<QString> path = m_dialogs->choose_table())
+        set_import_file_path(*path);
+}
+
+void ImportController::load_import_file() {
+    set_import_status(QString());
+    const bool sites = import_target_is_sites();
+    std::vector<CustomColumn> columns;
+    m_columns_error.reset();
+    if (!sites) {
+        // Read here: the store belongs to this thread. A failure is reported once the file
+        // has been read, so that a file that cannot be read is what the user hears of first.
+        Result<std::vector<CustomColumn>> listed = list_custom_columns(m_workspace.store());
+        if (listed)
+            columns = std::move(*listed);
+        else
+            m_columns_error = listed.error();
+    }
+    m_loader->start(file_path(import_file_path()), sites, std::move(columns));
+    set_import_loading(true);
+}
+
+void ImportController::delivered(const ImportLoadOutcome& outcome) {
+    set_import_loading(false);
+    if (!outcome.error.empty()) {
+        set_import_status(to_qstring(outcome.error));
+        return;
+    }
+    if (m_columns_error) {
+        set_import_status(to_qstring(error_message(*m_columns_error)));
+        return;
+    }
+    LoadedImport loaded{outcome.table, outcome.targets, outcome.columns};
+    set_import_target_labels(to_qstring_list(
+        outcome.sites ? list_site_import_targets() : list_server_import_targets(outcome.columns)));
+    show_mapping(loaded);
+    set_import_row_count(static_cast<int>(outcome.table->rows.size()));
+    set_import_loaded(true);
+    (outcome.sites ? m_site_import : m_server_import) = std::move(loaded);
+}
+
+void ImportController::show_mapping(const LoadedImport& loaded) {
+    const ImportTable& table = *loaded.table;
+    QList<ui::ImportColumnRow> rows;
+    rows.reserve(static_cast<qsizetype>(table.headers.size()));
+    for (std::size_t column = 0; column < table.headers.size(); ++column)
+        rows.append({.examples = to_qstring(import_column_samples(table, column)),
+                     .header = to_qstring(table.headers[column]),
+                     .column = static_cast<int>(column),
+                     .target = static_cast<int>(loaded.targets[column])});
+    set_import_mapping_rows(rows);
+}
+
+ImportController::LoadedImport* ImportController::current() {
+    std::optional<LoadedImport>& loaded =
+        import_target_is_sites() ? m_site_import : m_server_import;
+    return loaded ? &*loaded : nullptr;
+}
+
+void ImportController::refresh_import_preview() {
+    LoadedImport* loaded = current();
+    if (!loaded)
+        return;
+    loaded->targets = import_target_is_sites()
+                          ? guess_site_import_targets(loaded->table->headers)
+                          : guess_server_import_targets(*loaded->table, loaded->columns);
+    show_mapping(*loaded);
+    set_import_status(QString());
+}
+
+void ImportController::set_import_column_target(int column, int target) {
+    LoadedImport* loaded = current();
+    if (!loaded)
+        return;
+    const auto place = static_cast<std::size_t>(std::max(column, 0));
+    if (place < loaded->targets.size())
+        loaded->targets[place] = static_cast<std::size_t>(std::max(target, 0));
+}
+
+std::optional<Result<std::uint64_t>>
+ImportController::import_servers_now(const LoadedImport& loaded) {
+    std::vector<ServerImportTarget> mapping;
+    mapping.reserve(loaded.targets.size());
+    for (std::size_t column = 0; column < loaded.targets.size(); ++column) {
+        std::optional<ServerImportTarget> target =
+            server_import_target(column, loaded.targets[column], loaded.columns, *loaded.table);
+        if (!target)
+            return std::nullopt;
+        mapping.push_back(std::move(*target));
+    }
+    Store& store = m_workspace.store();
+    const ServerImportDefaults defaults{
+        .name = to_utf8(server_default_name()),
+        .tags = to_utf8(server_default_tags()),
+        .ip_address = to_utf8(server_default_ip_address()),
+        .ports = to_utf8(server_default_ports()),
+        .environment = to_utf8(server_default_environment()),
+        .status = to_utf8(server_default_status()),
+        // The dialog offers no default purpose: an empty cell stays empty.
+        .purpose = {},
+        .import_duplicate_policy = load_settings(store).import_duplicate_policy,
+    };
+    return import_servers(store, *loaded.table, mapping, defaults);
+}
+
+std::optional<Result<std::uint64_t>>
+ImportController::import_sites_now(const LoadedImport& loaded) {
+    std::vector<SiteImportTarget> mapping;
+    mapping.reserve(loaded.targets.size());
+    for (std::size_t place : loaded.targets) {
+        std::optional<SiteImportTarget> target = site_import_target(place);
+        if (!target)
+            return std::nullopt;
+        mapping.push_back(*target);
+    }
+    Store& store = m_workspace.store();
+    const SiteImportDefaults defaults{
+        .environment = to_utf8(site_default_environment()),
+        .status = to_utf8(site_default_status()),
+        .purpose = {},
+        .tags = to_utf8(site_default_tags()),
+        .import_duplicate_policy = load_settings(store).import_duplicate_policy,
+    };
+    return import_sites(store, *loaded.table, mapping, defaults);
+}
+
+void ImportController::run_import() {
+    const bool sites = import_target_is_sites();
+    LoadedImport* loaded = current();
+    // A table the dialog does not show as loaded is never imported.
+    if (!loaded || !import_loaded()) {
+        set_import_status(QStringLiteral("Load a file before importing"));
+        return;
+    }
+    const std::optional<Result<std::uint64_t>> ran =
+        sites ? import_sites_now(*loaded) : import_servers_now(*loaded);
+    if (!ran) {
+        set_import_status(QStringLiteral("A column mapping is no longer valid"));
+        return;
+    }
+    const Result<std::uint64_t>& imported = *ran;
+    if (!imported) {
+        set_import_status(to_qstring(error_message(imported.error())));
+        return;
+    }
+    // Committed: nothing may import these rows again, whatever the rebuild below does.
+    forget();
+    set_show_import(false);
+    set_import_loaded(false);
+    if (!sites)
+        m_window.set_show_guide(false);
+
+    const QString done = imported_text(*imported, sites);
+    Status refreshed = sites ? m_sites.refresh() : m_servers.refresh();
+    if (!refreshed) {
+        show_status(m_window, done + QStringLiteral(". The list could not be refreshed: ") +
+                                  to_qstring(error_message(refreshed.error())));
+        return;
+    }
+    show_success(m_window, done);
+}
+
+void ImportController::save_import_template() {
+    const bool sites = import_target_is_sites();
+    const std::optional<QString> path =
+        m_dialogs->choose_csv_target(sites ? QStringLiteral("norva-site-template.csv")
+                                           : QStringLiteral("norva-server-template.csv"));
+    if (!path)
+        return;
+    const std::expected<void, std::error_code> written = write_file_atomically(
+        file_path(*path), sites ? site_import_template() : server_import_template());
+    if (!written) {
+        show_status(m_window, QString::fromStdString(written.error().message()));
+        return;
+    }
+    show_success(
+        m_window,
+        sites ? QStringLiteral("Saved CSV template. Required columns: Name and URL.")
+              : QStringLiteral("Saved CSV template. Required columns: IP Address and Ports."));
+}
+
+void ImportController::forget() {
+    m_loader->cancel();
+    set_import_loading(false);
+    m_server_import.reset();
+    m_site_import.reset();
+}
+
+} // namespace norva::shell

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "areas/import_area.hpp"
+#include "base/app_error.hpp"
+#include "import/import_file_dialogs.hpp"
+#include "import/import_file_loader.hpp"
+#include "import/import_table.hpp"
+#include "servers/servers.hpp"
+#include "shell/servers_controller.hpp"
+#include "shell/workspace.hpp"
+#include "sites/sites_controller.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace norva::shell {
+
+/// The Import area (QML `Import`): the import dialog. Reads the chosen file off the UI thread,
+/// keeps the loaded table and its column mapping for each kind (servers, sites), and runs the
+/// import into the store in use. The dialog's path and its defaults for empty cells are the
+/// area's own properties; the window gives it the status line and the guide's flag.
+///
+/// A loaded table is only ever imported while the dialog shows it as loaded: every opening of
+/// the dialog, a switch of the store and a committed import forget it, and drop the result of
+/// a read still running.
+class ImportController final : public ui::ImportArea {
+    Q_OBJECT
+
+  public:
+    ImportController(ui::AppWindowState& window, Workspace& workspace, ServersController& servers,
+                     SitesController& sites, std::unique_ptr<ImportFileDialogs> dialogs,
+                     std::unique_ptr<ImportFileLoader> loader = nullptr, QObject* parent = nullptr);
+
+    // The area's actions.
+
+    /// Forget any loaded table and a read under way, empty the message, put back the defaults
+    /// of the kind (`sites` or servers) and open the dialog. The path stays as it was.
+    void open_import_dialog(bool sites) override;
+    /// Close the dialog; what it holds is forgotten at the next opening.
+    void close_import_dialog() override;
+    /// A chosen table's path goes into `import_file_path`; a cancelled choice changes nothing.
+    void choose_import_file() override;
+    /// Clear the dialog's message and start reading `import_file_path` for the current kind
+    /// (`import_loading` while it runs). When it is read the mapping rows, the choices and
+    /// `import_loaded` follow; a refusal shows in `import_status` and changes nothing else.
+    void load_import_file() override;
+    /// "Auto match": propose the mapping of the loaded table again.
+    void refresh_import_preview() override;
+    /// Store the target of one column (negatives count as 0; a column beyond the table changes
+    /// nothing).
+    void set_import_column_target(int column, int target) override;
+    /// Import the loaded table with its mapping, the dialog's defaults and the stored duplicate
+    /// policy. A refusal shows in `import_status` and keeps everything. Once the import is
+    /// committed the dialog closes and the table is forgotten before the page is rebuilt, so the
+    /// same rows can never be imported twice; "Imported N servers" (or sites) shows, together
+    /// with a failed rebuild's message when there is one.
+    void run_import() override;
+    /// Save the example CSV file of the current kind where the user says.
+    void save_import_template() override;
+
+  private:
+    struct LoadedImport {
+        std::shared_ptr<const ImportTable> table;
+        std::vector<std::size_t> targets;
+        std::vector<CustomColumn> columns; ///< servers: the columns known when it was loaded
+    };
+
+    void delivered(const ImportLoadOutcome& outcome);
+    /// Forget both kinds' tables and any read in progress.
+    void forget();
+    void show_mapping(const LoadedImport& loaded);
+    /// Run the import of the kind; nothing when a stored target no longer names a field.
+    [[nodiscard]] std::optional<Result<std::uint64_t>>
+    import_servers_now(const LoadedImport& loaded);
+    [[nodiscard]] std::optional<Result<std::uint64_t>> import_sites_now(const LoadedImport& loaded);
+    LoadedImport* current();
+
+    ui::AppWindowState& m_window;
+    Workspace& m_workspace;
+    ServersController& m_servers;
+    SitesController& m_sites;
+    std::unique_ptr<ImportFileDialogs> m_dialogs;
+    std::unique_ptr<ImportFileLoader> m_loader;
+    std::optional<LoadedImport> m_server_import;
+    std::optional<LoadedImport> m_site_import;
+    /// The columns could not be listed when the read in progress began (servers).
+    std::optional<AppError> m_columns_error;
+};
+
+} // namespace norva::shell

@@ -1,0 +1,75 @@
+#include "import/import_file_loader.hpp"
+
+#include "import/import_mapping.hpp"
+#include "import/read_import_file.hpp"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+namespace norva::shell {
+
+ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
+                                    const std::filesystem::path& path, bool sites,
+                                    std::vector<CustomColumn> columns) {
+    ImportLoadOutcome outcome;
+    outcome.sites = sites;
+    ImportResult<ImportTable> read = reader(path);
+    if (!read) {
+        outcome.error = import_error_message(read.error());
+        return outcome;
+    }
+    auto table = std::make_shared<const ImportTable>(std::move(*read));
+    outcome.targets = sites ? guess_site_import_targets(table->headers)
+                            : guess_server_import_targets(*table, columns);
+    outcome.table = std::move(table);
+    outcome.columns = std::move(columns);
+    return outcome;
+}
+
+ImportFileLoader::ImportFileLoader(QObject* parent)
+    : ImportFileLoader([](const std::filesystem::path& path) { return read_import_file(path); },
+                       parent) {}
+
+ImportFileLoader::ImportFileLoader(Reader reader, QObject* parent)
+    : QObject(parent), m_reader(std::move(reader)) {}
+
+ImportFileLoader::~ImportFileLoader() {
+    // A read still running finishes on its own; the watchers (our children) go with us, so
+    // nothing is delivered to a destroyed object.
+    cancel();
+}
+
+void ImportFileLoader::start(const std::filesystem::path& path, bool sites,
+                             std::vector<CustomColumn> columns) {
+    cancel();
+    auto* watcher = new Watcher(this);
+    m_current = watcher;
+    connect(watcher, &Watcher::finished, this, [this, watcher] { finished(watcher); });
+    // The worker gets copies of everything it reads: the reader, the path and the columns.
+    watcher->setFuture(
+        QtConcurrent::run([reader = m_reader, path, sites, columns = std::move(columns)]() mutable {
+            return load_import_table(reader, path, sites, std::move(columns));
+        }));
+}
+
+void ImportFileLoader::cancel() {
+    if (!m_current)
+        return;
+    // The watcher stays until its read ends, but is no longer the one whose result counts.
+    Watcher* superseded = std::exchange(m_current, nullptr);
+    disconnect(superseded, &Watcher::finished, this, nullptr);
+    connect(superseded, &Watcher::finished, superseded, &QObject::deleteLater);
+    if (superseded->isFinished())
+        superseded->deleteLater();
+}
+
+void ImportFileLoader::finished(Watcher* watcher) {
+    if (watcher != m_current)
+        return;
+    m_current = nullptr;
+    watcher->deleteLater();
+    emit loaded(watcher->result());
+}
+
+} // namespace norva::shell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "areas/settings_area.hpp"
+#include "areas/sites_area.hpp"
+#include "base/app_error.hpp"
+#include "shell/workspace.hpp"
+#include "window/app_window_state.hpp"
+
+#include <QString>
+
+namespace norva::shell {
+
+/// The option lists (environment and status choices, tag suggestions, custom field names),
+/// the saved preferences, and the Projects and Operations views with their priority and media
+/// values, as the window and the Settings area show them. Adding and removing priority and
+/// media values never writes the status line and drops every refusal.
+class OptionsController {
+  public:
+    OptionsController(ui::AppWindowState& window, ui::SettingsArea& settings, ui::SitesArea& sites,
+                      Workspace& workspace);
+
+    /// Reload the option lists from the store in use (see refresh_option_lists).
+    [[nodiscard]] Status refresh();
+    /// Put the store's saved preferences into the window and the Settings area (reading them
+    /// cannot fail: missing or unreadable values take their defaults).
+    void load_preferences();
+    /// Reload the project and operation rows and the priority and media values from the store
+    /// in use. Nothing is set unless every read succeeds, so a failure keeps what was shown.
+    [[nodiscard]] Status load_views();
+
+    /// Append the trimmed label (colour "#126a57") unless it is blank or listed already (ASCII
+    /// letters compared without case); the list and the entry field change only when the store
+    /// took it.
+    void add_priority_option(const QString& label);
+    /// Remove the value at `index` (a negative one counts as 0) while more than one is listed;
+    /// the entry leaves the list only when the store deleted it.
+    void delete_priority_option(int index);
+    /// As add_priority_option, for the media values (no colour).
+    void add_media_option(const QString& label);
+    /// As delete_priority_option, for the media values.
+    void delete_media_option(int index);
+
+  private:
+    ui::AppWindowState& m_window;
+    ui::SettingsArea& m_settings;
+    ui::SitesArea& m_sites;
+    Workspace& m_workspace;
+};
+
+} // namespace norva::shell

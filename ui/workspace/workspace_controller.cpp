@@ -1,0 +1,102 @@
+#include "workspace/workspace_controller.hpp"
+
+#include "db/backups.hpp"
+#include "shell/connections_state.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/status_line.hpp"
+#include "window/page.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace norva::shell {
+
+WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& workspace,
+                                         Navigation& navigation, SettingsController& settings,
+                                         DemoSeeder seed, QObject* parent)
+    : ui::WorkspaceArea(parent), m_window(window), m_workspace(workspace), m_navigation(navigation),
+      m_settings(settings), m_seed(std::move(seed)) {}
+
+void WorkspaceController::after_switch() {
+    m_window.set_demo_active(m_workspace.demo_open());
+    reset_connections_state(m_window);
+    rebuild_pages();
+}
+
+void WorkspaceController::forget_pending_edits() {
+    // Ids held by the window's own popups belong to the store that was in use: left standing,
+    // a cell edit or a hide confirmed after the switch would reach the record of the same id
+    // in the other store.
+    m_window.set_edit_cell_column_index(-1);
+    m_window.set_edit_cell_record_id(0);
+    m_window.set_edit_cell_is_site(false);
+    m_window.set_edit_cell_text(QString());
+    m_window.set_pending_hide_server_id(0);
+}
+
+void WorkspaceController::rebuild_pages() {
+    forget_pending_edits();
+    for (PageController* page : m_navigation.controllers())
+        page->workspace_switched();
+    (void)m_settings.options().refresh();
+    (void)m_settings.options().load_views();
+}
+
+void WorkspaceController::open_demo() {
+    if (m_workspace.demo_open())
+        return;
+    Result<Store> demo = open_memory_store();
+    if (!demo) {
+        show_status(m_window, demo.error());
+        return;
+    }
+    if (m_seed) {
+        if (Status seeded = m_seed(*demo); !seeded) {
+            show_status(m_window, seeded.error());
+            return;
+        }
+    }
+    if (!m_workspace.open_demo(std::move(*demo)))
+        return;
+    after_switch();
+    m_window.set_current_page(ui::Page::Servers);
+    show_success(m_window, QStringLiteral("Demo workspace opened — real data is untouched"));
+}
+
+void WorkspaceController::reset_demo() {
+    if (!m_window.demo_active() || !m_workspace.demo_open())
+        return;
+    if (m_seed) {
+        if (Status seeded = m_seed(m_workspace.store()); !seeded) {
+            show_status(m_window, seeded.error());
+            return;
+        }
+    }
+    rebuild_pages();
+    reset_connections_state(m_window);
+    show_success(m_window, QStringLiteral("Demo reset"));
+    emit m_workspace.store_refilled();
+}
+
+void WorkspaceController::exit_demo() {
+    if (!m_workspace.exit_demo())
+        return;
+    m_settings.options().load_preferences();
+    after_switch();
+    m_window.set_current_page(ui::Page::Settings);
+    show_success(m_window, QStringLiteral("Returned to your workspace"));
+}
+
+void WorkspaceController::create_backup() {
+    const auto keep = static_cast<unsigned>(std::clamp(m_settings.backup_retention(),
+                                                       static_cast<int>(kMinBackupsKept),
+                                                       static_cast<int>(kMaxBackupsKept)));
+    Result<std::filesystem::path> backup = norva::create_backup(m_workspace.store(), keep);
+    if (!backup) {
+        show_status(m_window, backup.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Backup created: ") + to_qstring(backup->string()));
+}
+
+} // namespace norva::shell

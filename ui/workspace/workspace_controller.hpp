@@ -1,0 +1,55 @@
+#pragma once
+
+#include "areas/workspace_area.hpp"
+#include "base/app_error.hpp"
+#include "settings/settings_controller.hpp"
+#include "shell/navigation.hpp"
+#include "shell/workspace.hpp"
+#include "window/app_window_state.hpp"
+
+#include <functional>
+
+namespace norva::shell {
+
+/// Fills a freshly opened demo store with the demo workspace's records.
+using DemoSeeder = std::function<Status(Store&)>;
+
+/// The Workspace area (QML `Workspace`): the demo workspace and the backups. After each switch (a
+/// reset included) every page registered with `navigation` rebuilds from the store now in use and
+/// empties its editors, then the option lists, the priority and media values and the Projects and
+/// Operations views.
+class WorkspaceController final : public ui::WorkspaceArea {
+    Q_OBJECT
+
+  public:
+    WorkspaceController(ui::AppWindowState& window, Workspace& workspace, Navigation& navigation,
+                        SettingsController& settings, DemoSeeder seed, QObject* parent = nullptr);
+
+    /// Set the user's store aside (still open) and work on a new in-memory store
+    /// filled by the seeder. Does nothing while the demo is open; a failure changes nothing.
+    void open_demo() override;
+    /// Fill the demo store again (only while the demo is open).
+    void reset_demo() override;
+    /// Put the user's store back, drop the demo store and reload the preferences.
+    void exit_demo() override;
+    /// Back the open store up now, keeping the Settings area's `backup_retention` (1..30)
+    /// copies.
+    void create_backup() override;
+
+  private:
+    /// What a switch of stores forgets, then every page rebuilt.
+    void after_switch();
+    /// Every registered page rebuilt from the store in use (each empties its editors), then
+    /// the option lists and the Projects and Operations views.
+    void rebuild_pages();
+    /// Close the window's cell editor and hide confirmations, which name records by id.
+    void forget_pending_edits();
+
+    ui::AppWindowState& m_window;
+    Workspace& m_workspace;
+    Navigation& m_navigation;
+    SettingsController& m_settings;
+    DemoSeeder m_seed;
+};
+
+} // namespace norva::shell
