@@ -3,8 +3,9 @@
 //  - loading a 10,000 × 32 xlsx workbook (read on a worker thread, header guessing included),
 //    with the longest pause of the window's event loop meanwhile, its texts once in the shared
 //    string table and once inline;
-//  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
-//    included: once with the columns of the servers import template, once with 32 columns.
+//  - importing 4,000 servers from a CSV file into an on-disk store (the write off the window's
+//    thread), the Servers page refresh included, with the longest pause of the event loop: once
+//    with the columns of the servers import template, once with 32 columns.
 #include "clipboard/clipboard_controller.hpp"
 #include "db/store.hpp"
 #include "generated_tables.hpp"
@@ -101,9 +102,13 @@ bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
     QElapsedTimer took;
     took.start();
     dialog.run_import();
+    // The write runs on a thread of its own; the window's loop turns meanwhile.
+    const qint64 stall = run_until([&] { return !dialog.import_running(); });
     const qint64 total = took.elapsed();
-    std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (%s)\n", label,
-                static_cast<long long>(total), window.status_text().toStdString().c_str());
+    std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (longest event-loop "
+                "pause %lld ms) (%s)\n",
+                label, static_cast<long long>(total), static_cast<long long>(stall),
+                window.status_text().toStdString().c_str());
     return !window.status_is_error();
 }
 

@@ -3,6 +3,7 @@
 #include "inventory/inventory.hpp"
 #include "relationships/resource_history.hpp"
 #include "servers/servers.hpp"
+#include "support/inventory_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -394,19 +395,9 @@ TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
 namespace norva {
 namespace {
 
-/// The inventory filled up to `entries` entries (hidden ones count too).
-void fill_inventory(Store& store, std::int64_t entries) {
-    const std::int64_t now =
-        store.db().query_int("SELECT count(*) FROM operational_inventory").value();
-    ASSERT_TRUE(store.db().run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                               "WHERE i < ?1) INSERT INTO operational_inventory (kind, data, "
-                               "hidden) SELECT 0, '{\"name\":\"filler\"}', i % 2 FROM n",
-                               entries - now));
-}
-
 TEST_F(ServerImportTest, RoomCountsAPendingServicePerPortAndForSshAndStopsAtTheLimit) {
     add_server("old", "10.0.0.1"); // one pending service of its own (SSH)
-    fill_inventory(*m_store, kInventoryLimit - 8);
+    test::fill_inventory(*m_store, kInventoryLimit - 8);
     const std::vector<std::string> headers{"ip", "ports"};
     const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress), fixed(Kind::Ports)};
     const Rows rows{
@@ -462,7 +453,7 @@ TEST_F(ServerImportTest, RowsThatFitAreExactlyTheRowsTheImportTakes) {
         SCOPED_TRACE(static_cast<int>(policy));
         m_store.emplace(open_memory_store().value());
         add_server("old", "10.0.0.1");
-        fill_inventory(*m_store, kInventoryLimit - 12);
+        test::fill_inventory(*m_store, kInventoryLimit - 12);
         m_defaults.import_duplicate_policy = policy;
         auto room =
             measure_server_import_room(*m_store, ImportTable{headers, rows}, mapping, m_defaults);

@@ -14,6 +14,17 @@
 
 namespace norva::test {
 
+/// The inventory filled up to `entries` entries with filler rows, half of them hidden (hidden
+/// ones count towards the limit too).
+inline void fill_inventory(Store& store, std::int64_t entries) {
+    const std::int64_t now =
+        store.db().query_int("SELECT count(*) FROM operational_inventory").value();
+    ASSERT_TRUE(store.db().run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < ?1) INSERT INTO operational_inventory (kind, data, "
+                               "hidden) SELECT 0, '{\"name\":\"filler\"}', i % 2 FROM n",
+                               entries - now));
+}
+
 /// What a refusal says: a store rule's own text, otherwise the user message.
 inline std::string refusal_text(const AppError& e) {
     return e.is<errors::InvalidImport>() ? e.as<errors::InvalidImport>().text : error_message(e);

@@ -7,11 +7,13 @@ import Norva
 // nothing of its own: every value is a property of `Import` and every action
 // one of its actions. Only "Cancel" and a successful import close it; a click
 // beside the panel and Escape do nothing, and while it is open the keyboard
-// stays inside it (see ModalFocusScope).
+// stays inside it (see ModalFocusScope). While the import's write runs (off
+// the window's thread) the dialog shows how far it is and offers nothing else.
 ModalFocusScope {
     id: dialog
 
     readonly property bool sites: Import.import_target_is_sites
+    readonly property bool writing: Import.import_running
     // A read that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
 
@@ -39,6 +41,8 @@ ModalFocusScope {
         height: 590
         radius: 6
         color: AppTheme.surface
+        // Nothing of the dialog acts while the write runs; its outcome ends the wait.
+        enabled: !dialog.writing
 
         Text {
             objectName: "title"
@@ -233,7 +237,8 @@ ModalFocusScope {
             objectName: "status_line"
             x: 24
             y: 252
-            text: dialog.busy_shown ? "Reading the file…"
+            text: dialog.writing ? Import.import_progress_text
+                  : dialog.busy_shown ? "Reading the file…"
                   : Import.import_loaded ? Import.import_row_count + " rows ready · auto-matched where possible"
                   : "Load a file to configure column mapping"
             textFormat: Text.PlainText
@@ -250,16 +255,29 @@ ModalFocusScope {
             y: 252 + (status_line.implicitHeight - 20) / 2
             width: 20
             height: 20
-            running: dialog.busy_shown
-            visible: dialog.busy_shown
+            running: dialog.busy_shown || dialog.writing
+            visible: running
+        }
+
+        // Said as soon as a servers table is loaded, before any mapping: the
+        // rows beyond the inventory's room would make the import fail whole.
+        HintText {
+            id: room_note
+            objectName: "room_note"
+            x: 24
+            y: 276
+            width: 712
+            visible: Import.import_loaded && text !== ""
+            text: Import.import_room_text
+            color: AppTheme.dark ? "#f4cf8e" : "#76501d"
         }
 
         Loader {
             objectName: "mapping_list"
             x: 24
-            y: 276
+            y: room_note.visible ? room_note.y + room_note.height + 6 : 276
             width: 712
-            height: 208
+            height: 484 - y
             active: Import.import_loaded
             sourceComponent: ImportMappingList {}
         }

@@ -3,6 +3,7 @@
 #include "base/atomic_file.hpp"
 #include "db/settings.hpp"
 #include "import/import_mapping.hpp"
+#include "import/import_progress.hpp"
 #include "import/server_import.hpp"
 #include "import/site_import.hpp"
 #include "shell/qt_text.hpp"
@@ -47,6 +48,8 @@ ImportController::ImportController(ui::AppWindowState& window, Workspace& worksp
 }
 
 void ImportController::open_import_dialog(bool sites) {
+    if (m_running)
+        return;
     // Every opening starts with nothing loaded: the old table must not be importable then.
     forget();
     set_import_status(QString());
@@ -66,6 +69,9 @@ void ImportController::open_import_dialog(bool sites) {
 }
 
 void ImportController::close_import_dialog() {
+    // A write under way ends first: the dialog says how it ended.
+    if (m_running)
+        return;
     set_show_import(false);
 }
 
@@ -75,6 +81,9 @@ void ImportController::choose_import_file() {
 }
 
 void ImportController::load_import_file() {
+    // The store is the write's alone until it ends.
+    if (m_running)
+        return;
     set_import_status(QString());
     const bool sites = import_target_is_sites();
     std::vector<CustomColumn> columns;
@@ -109,6 +118,23 @@ void ImportController::delivered(const ImportLoadOutcome& outcome) {
     set_import_row_count(static_cast<int>(outcome.table->rows.size()));
     set_import_loaded(true);
     (outcome.sites ? m_site_import : m_server_import) = std::move(loaded);
+    show_room();
+}
+
+void ImportController::show_room() {
+    const LoadedImport* loaded = import_target_is_sites() ? nullptr : current();
+    std::optional<std::vector<ServerImportTarget>> mapping;
+    if (loaded)
+        mapping = server_mapping(*loaded);
+    if (!mapping) {
+        set_import_room_text(QString());
+        return;
+    }
+    Store& store = m_workspace.store();
+    // A measure that fails says nothing here: the import itself reports what stops it.
+    const Result<ServerImportRoom> room =
+        measure_server_import_room(store, *loaded->table, *mapping, server_defaults(store));
+    set_import_room_text(room ? to_qstring(server_import_room_text(*room)) : QString());
 }
 
 void ImportController::show_mapping(const LoadedImport& loaded) {
@@ -131,26 +157,29 @@ ImportController::LoadedImport* ImportController::current() {
 
 void ImportController::refresh_import_preview() {
     LoadedImport* loaded = current();
-    if (!loaded)
+    if (!loaded || m_running)
         return;
     loaded->targets = import_target_is_sites()
                           ? guess_site_import_targets(loaded->table->headers)
                           : guess_server_import_targets(*loaded->table, loaded->columns);
     show_mapping(*loaded);
     set_import_status(QString());
+    show_room();
 }
 
 void ImportController::set_import_column_target(int column, int target) {
     LoadedImport* loaded = current();
-    if (!loaded)
+    if (!loaded || m_running)
         return;
     const auto place = static_cast<std::size_t>(std::max(column, 0));
-    if (place < loaded->targets.size())
-        loaded->targets[place] = static_cast<std::size_t>(std::max(target, 0));
+    if (place >= loaded->targets.size())
+        return;
+    loaded->targets[place] = static_cast<std::size_t>(std::max(target, 0));
+    show_room();
 }
 
-std::optional<Result<std::uint64_t>>
-ImportController::import_servers_now(const LoadedImport& loaded) {
+std::optional<std::vector<ServerImportTarget>>
+ImportController::server_mapping(const LoadedImport& loaded) const {
     std::vector<ServerImportTarget> mapping;
     mapping.reserve(loaded.targets.size());
     for (std::size_t column = 0; column < loaded.targets.size(); ++column) {
@@ -160,8 +189,11 @@ ImportController::import_servers_now(const LoadedImport& loaded) {
             return std::nullopt;
         mapping.push_back(std::move(*target));
     }
-    Store& store = m_workspace.store();
-    const ServerImportDefaults defaults{
+    return mapping;
+}
+
+ServerImportDefaults ImportController::server_defaults(Store& store) const {
+    return {
         .name = to_utf8(server_default_name()),
         .tags = to_utf8(server_default_tags()),
         .ip_address = to_utf8(server_default_ip_address()),
@@ -172,11 +204,22 @@ ImportController::import_servers_now(const LoadedImport& loaded) {
         .purpose = {},
         .import_duplicate_policy = load_settings(store).import_duplicate_policy,
     };
-    return import_servers(store, *loaded.table, mapping, defaults);
 }
 
-std::optional<Result<std::uint64_t>>
-ImportController::import_sites_now(const LoadedImport& loaded) {
+std::optional<BackgroundImport::Work> ImportController::import_work(const LoadedImport& loaded,
+                                                                    bool sites) {
+    // Everything the write needs is read here, on the window's thread; the write itself only
+    // touches the store and its own copies.
+    Store& store = m_workspace.store();
+    if (!sites) {
+        std::optional<std::vector<ServerImportTarget>> mapping = server_mapping(loaded);
+        if (!mapping)
+            return std::nullopt;
+        return [&store, table = loaded.table, mapping = std::move(*mapping),
+                defaults = server_defaults(store)](const ImportProgress& progress) {
+            return import_servers(store, *table, mapping, defaults, progress);
+        };
+    }
     std::vector<SiteImportTarget> mapping;
     mapping.reserve(loaded.targets.size());
     for (std::size_t place : loaded.targets) {
@@ -185,18 +228,23 @@ ImportController::import_sites_now(const LoadedImport& loaded) {
             return std::nullopt;
         mapping.push_back(*target);
     }
-    Store& store = m_workspace.store();
-    const SiteImportDefaults defaults{
+    SiteImportDefaults defaults{
         .environment = to_utf8(site_default_environment()),
         .status = to_utf8(site_default_status()),
         .purpose = {},
         .tags = to_utf8(site_default_tags()),
         .import_duplicate_policy = load_settings(store).import_duplicate_policy,
     };
-    return import_sites(store, *loaded.table, mapping, defaults);
+    return [&store, table = loaded.table, mapping = std::move(mapping),
+            defaults = std::move(defaults)](const ImportProgress& progress) {
+        return import_sites(store, *table, mapping, defaults, progress);
+    };
 }
 
 void ImportController::run_import() {
+    // One write at a time: the dialog waits for the one under way.
+    if (m_running)
+        return;
     const bool sites = import_target_is_sites();
     LoadedImport* loaded = current();
     // A table the dialog does not show as loaded is never imported.
@@ -204,13 +252,45 @@ void ImportController::run_import() {
         set_import_status(QStringLiteral("Load a file before importing"));
         return;
     }
-    const std::optional<Result<std::uint64_t>> ran =
-        sites ? import_sites_now(*loaded) : import_servers_now(*loaded);
-    if (!ran) {
+    std::optional<BackgroundImport::Work> work = import_work(*loaded, sites);
+    if (!work) {
         set_import_status(QStringLiteral("A column mapping is no longer valid"));
         return;
     }
-    const Result<std::uint64_t>& imported = *ran;
+    set_import_status(QString());
+    set_import_progress_text(
+        to_qstring(norva::import_progress_text(0, loaded->table->rows.size())));
+    set_import_running(true);
+    m_running_sites = sites;
+    // The write's thread only posts to this object; the object outlives the thread (the
+    // running import is joined before anything else of it goes), and what is posted to it after
+    // it is gone is dropped.
+    m_running = std::make_unique<BackgroundImport>(
+        [this, work = std::move(*work)](const ImportProgress& progress) {
+            Result<std::uint64_t> imported = work(progress);
+            QMetaObject::invokeMethod(this, &ImportController::import_ended, Qt::QueuedConnection);
+            return imported;
+        },
+        [this](std::size_t done, std::size_t total) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, done, total] {
+                    if (m_running)
+                        set_import_progress_text(
+                            to_qstring(norva::import_progress_text(done, total)));
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void ImportController::import_ended() {
+    if (!m_running)
+        return;
+    const Result<std::uint64_t> imported = m_running->wait();
+    m_running.reset();
+    set_import_running(false);
+    set_import_progress_text(QString());
+    const bool sites = m_running_sites;
     if (!imported) {
         set_import_status(to_qstring(error_message(imported.error())));
         return;
@@ -256,6 +336,7 @@ void ImportController::forget() {
     set_import_loading(false);
     m_server_import.reset();
     m_site_import.reset();
+    set_import_room_text(QString());
 }
 
 } // namespace norva::shell

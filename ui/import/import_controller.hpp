@@ -4,7 +4,9 @@
 #include "base/app_error.hpp"
 #include "import/import_file_dialogs.hpp"
 #include "import/import_file_loader.hpp"
+#include "import/import_progress.hpp"
 #include "import/import_table.hpp"
+#include "import/server_import.hpp"
 #include "servers/servers.hpp"
 #include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
@@ -41,7 +43,8 @@ class ImportController final : public ui::ImportArea {
     /// Forget any loaded table and a read under way, empty the message, put back the defaults
     /// of the kind (`sites` or servers) and open the dialog. The path stays as it was.
     void open_import_dialog(bool sites) override;
-    /// Close the dialog; what it holds is forgotten at the next opening.
+    /// Close the dialog; what it holds is forgotten at the next opening. Not while the import's
+    /// write runs.
     void close_import_dialog() override;
     /// A chosen table's path goes into `import_file_path`; a cancelled choice changes nothing.
     void choose_import_file() override;
@@ -55,10 +58,12 @@ class ImportController final : public ui::ImportArea {
     /// nothing).
     void set_import_column_target(int column, int target) override;
     /// Import the loaded table with its mapping, the dialog's defaults and the stored duplicate
-    /// policy. A refusal shows in `import_status` and keeps everything. Once the import is
-    /// committed the dialog closes and the table is forgotten before the page is rebuilt, so the
-    /// same rows can never be imported twice; "Imported N servers" (or sites) shows, together
-    /// with a failed rebuild's message when there is one.
+    /// policy. The write runs on a thread of its own (`import_running`, with its progress in
+    /// `import_progress_text`); until it ends every action of the area does nothing, so nothing
+    /// else uses the store meanwhile. A refusal shows in `import_status` and keeps everything. Once
+    /// the import is committed the dialog closes and the table is forgotten before the page is
+    /// rebuilt, so the same rows can never be imported twice; "Imported N servers" (or sites)
+    /// shows, together with a failed rebuild's message when there is one.
     void run_import() override;
     /// Save the example CSV file of the current kind where the user says.
     void save_import_template() override;
@@ -74,10 +79,18 @@ class ImportController final : public ui::ImportArea {
     /// Forget both kinds' tables and any read in progress.
     void forget();
     void show_mapping(const LoadedImport& loaded);
-    /// Run the import of the kind; nothing when a stored target no longer names a field.
-    [[nodiscard]] std::optional<Result<std::uint64_t>>
-    import_servers_now(const LoadedImport& loaded);
-    [[nodiscard]] std::optional<Result<std::uint64_t>> import_sites_now(const LoadedImport& loaded);
+    /// Say how many rows of a loaded servers table fit the inventory (nothing when all do).
+    void show_room();
+    /// The servers mapping of the loaded table; nothing when a target no longer names a field.
+    [[nodiscard]] std::optional<std::vector<ServerImportTarget>>
+    server_mapping(const LoadedImport& loaded) const;
+    [[nodiscard]] ServerImportDefaults server_defaults(Store& store) const;
+    /// The write of the kind's import, ready to run on another thread; nothing when a stored
+    /// target no longer names a field.
+    [[nodiscard]] std::optional<BackgroundImport::Work> import_work(const LoadedImport& loaded,
+                                                                    bool sites);
+    /// The write has ended (posted by its thread): show its outcome as a finished import does.
+    void import_ended();
     LoadedImport* current();
 
     ui::AppWindowState& m_window;
@@ -90,6 +103,9 @@ class ImportController final : public ui::ImportArea {
     std::optional<LoadedImport> m_site_import;
     /// The columns could not be listed when the read in progress began (servers).
     std::optional<AppError> m_columns_error;
+    bool m_running_sites = false;
+    /// The write under way. Declared last, so it ends before anything it posts to goes.
+    std::unique_ptr<BackgroundImport> m_running;
 };
 
 } // namespace norva::shell

@@ -38,6 +38,8 @@ Item {
             compare(Import.import_mapping_rows.rowCount(), 4)
 
             mouseClick(findChild(dialog, "import_button"))
+            // The write runs on a thread of its own; the dialog waits for it.
+            tryVerify(() => !Import.import_running, 10000)
             compare(App.status_is_error, false, App.status_text)
             compare(App.status_text, "Imported 2 servers")
             verify(!slot.active, "the dialog closed")

@@ -3,6 +3,7 @@
 #include "import/import_mapping.hpp"
 #include "import/read_import_file.hpp"
 #include "inventory/inventory_controller.hpp"
+#include "servers/server_services.hpp"
 #include "servers/servers.hpp"
 #include "shell/navigation.hpp"
 #include "shell/servers_controller.hpp"
@@ -10,6 +11,7 @@
 #include "sites/sites.hpp"
 #include "sites/sites_controller.hpp"
 #include "support/fake_platform.hpp"
+#include "support/inventory_fixture.hpp"
 #include "support/temp_dir.hpp"
 #include "window/app_window_state.hpp"
 
@@ -118,6 +120,12 @@ class ImportActions : public testing::Test {
     void load(const QString& path) {
         start_load(path);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_loading(); }, 10000));
+    }
+
+    /// Run the import as the dialog's Import does and wait for its write to end.
+    void run_import() {
+        import().run_import();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_running(); }, 10000));
     }
 
     ImportController& import() { return *controller; }
@@ -237,7 +245,7 @@ TEST_F(ImportActions, ReopeningTheDialogForgetsTheTableAndAnyReadUnderWay) {
 
     // Even when something shows the flag again, the old table is gone.
     import().set_import_loaded(true);
-    import().run_import();
+    run_import();
     EXPECT_EQ(import().import_status(), kLoadFirst);
     EXPECT_TRUE(stored_servers().empty());
 }
@@ -245,7 +253,7 @@ TEST_F(ImportActions, ReopeningTheDialogForgetsTheTableAndAnyReadUnderWay) {
 TEST_F(ImportActions, ACommittedImportClosesTheDialogAndCannotBeRunTwice) {
     window.set_show_guide(true);
     open_and_load(false, kServersCsv);
-    import().run_import();
+    run_import();
 
     EXPECT_EQ(window.status_text(), "Imported 2 servers");
     EXPECT_FALSE(window.status_is_error());
@@ -254,7 +262,7 @@ TEST_F(ImportActions, ACommittedImportClosesTheDialogAndCannotBeRunTwice) {
     EXPECT_FALSE(window.show_guide());
     EXPECT_EQ(window.server_rows_list().size(), 2) << "the Servers page was rebuilt";
 
-    import().run_import();
+    run_import();
     EXPECT_EQ(import().import_status(), kLoadFirst);
     EXPECT_EQ(stored_servers().size(), 2u);
 }
@@ -267,7 +275,7 @@ TEST_F(ImportActions, AFailedRebuildAfterTheImportIsReportedWithoutUndoingIt) {
                     .exec("INSERT INTO asset_context (resource_type, resource_id, data) "
                           "VALUES ('business', 999, '{\"unknown\":1}')")
                     .has_value());
-    import().run_import();
+    run_import();
 
     EXPECT_TRUE(window.status_is_error());
     EXPECT_TRUE(window.status_text().startsWith("Imported 2 servers. The list could not be "
@@ -275,7 +283,7 @@ TEST_F(ImportActions, AFailedRebuildAfterTheImportIsReportedWithoutUndoingIt) {
         << window.status_text().toStdString();
     EXPECT_FALSE(import().show_import());
     EXPECT_FALSE(import().import_loaded());
-    import().run_import();
+    run_import();
     EXPECT_EQ(stored_servers().size(), 2u);
 }
 
@@ -320,7 +328,7 @@ TEST_F(ImportActions, ARefusedImportKeepsTheDialogAsItWas) {
         open_and_load(false, kServersCsv);
         const auto rows = import().import_mapping_rows_list();
         c.change(import());
-        import().run_import();
+        run_import();
         if (c.message.isEmpty())
             EXPECT_TRUE(import().import_status().startsWith("Import data is invalid: Row 2"))
                 << import().import_status().toStdString();
@@ -342,7 +350,7 @@ TEST_F(ImportActions, AutoMatchPutsTheProposalBackInTheStoredMappingToo) {
     EXPECT_EQ(import().import_status(), QString());
     EXPECT_EQ(shown_targets(), (std::vector<int>{1, 2, 3, 7}));
 
-    import().run_import();
+    run_import();
     const std::vector<ServerRecord> stored = stored_servers();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].ip_address, "10.0.0.1");
@@ -353,7 +361,7 @@ TEST_F(ImportActions, ColumnTargetsOutsideTheirRangeAreClampedOrIgnored) {
     open_and_load(false, kServersCsv);
     import().set_import_column_target(-4, -1); // column 0, Skip: names fall back
     import().set_import_column_target(4, 5);   // beyond the table: nothing
-    import().run_import();
+    run_import();
     const std::vector<ServerRecord> stored = stored_servers();
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].name, "10.0.0.1");
@@ -370,7 +378,7 @@ TEST_F(ImportActions, AFailedLoadKeepsTheTableLoadedBefore) {
     load(QString());
     EXPECT_FALSE(import().import_status().isEmpty());
 
-    import().run_import();
+    run_import();
     EXPECT_EQ(stored_servers().size(), 2u);
 }
 
@@ -384,7 +392,7 @@ TEST_F(ImportActions, ASiteImportTakesTheSiteDefaultsAndRebuildsTheSitesPage) {
                             "Docs,y,https://docs.example.com,Retired\n"));
     EXPECT_EQ(import().import_target_labels().size(), 7);
     EXPECT_EQ(shown_targets(), (std::vector<int>{1, 0, 2, 4}));
-    import().run_import();
+    run_import();
 
     EXPECT_EQ(window.status_text(), "Imported 2 sites");
     EXPECT_EQ(sites_page.site_rows_list().size(), 2) << "the Sites page was rebuilt";
@@ -403,7 +411,7 @@ TEST_F(ImportActions, AServerImportAfterASiteOpeningUsesTheServerDefaults) {
     import().set_server_default_ports(QStringLiteral("typed while the sites dialog was open"));
     // The guide and the Servers page open the dialog for servers the same way.
     open_and_load(false, "Name,IP\nweb-1,10.0.0.1\n");
-    import().run_import();
+    run_import();
     const std::vector<ServerRecord> stored = stored_servers();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].ports, "443");
@@ -417,9 +425,9 @@ TEST_F(ImportActions, TheStoredDuplicatePolicyDecidesAboutKnownAddresses) {
     ASSERT_TRUE(save_settings(workspace.store(), preferences).has_value());
     // The policy stored counts, not one shown on the Settings page and not saved yet.
     open_and_load(false, kServersCsv);
-    import().run_import();
+    run_import();
     open_and_load(false, kServersCsv);
-    import().run_import();
+    run_import();
     EXPECT_EQ(window.status_text(), "Imported 0 servers");
     EXPECT_EQ(stored_servers().size(), 2u);
 }
@@ -429,7 +437,7 @@ TEST_F(ImportActions, ASwitchOfTheStoreForgetsTheTable) {
     ASSERT_TRUE(workspace.open_demo(open_memory_store().value()));
     EXPECT_FALSE(import().import_loaded());
     import().set_import_loaded(true);
-    import().run_import();
+    run_import();
     EXPECT_EQ(import().import_status(), kLoadFirst);
 }
 
@@ -473,6 +481,69 @@ TEST_F(ImportActions, TemplatesAreSavedWhereTheUserSays) {
     import().save_import_template();
     EXPECT_TRUE(window.status_is_error());
     EXPECT_FALSE(window.status_text().isEmpty());
+}
+
+TEST_F(ImportActions, ALoadedServersTableSaysHowManyRowsFitTheInventory) {
+    // Four rows of one port each: each makes a pending service for its port and one for SSH.
+    const std::string four = "Name,IP,Ports\n"
+                             "a,10.0.0.1,443\nb,10.0.0.2,443\nc,10.0.0.3,443\nd,10.0.0.4,443\n";
+    test::fill_inventory(workspace.store(), kPendingServiceInventoryLimit - 5);
+    open_and_load(false, four);
+    EXPECT_EQ(import().import_room_text(),
+              "Only 2 of 4 rows fit in the inventory: each port of a new server adds a pending "
+              "service, and 5 of its 5,000 entries are free. Import fewer rows or ports.");
+    EXPECT_TRUE(import().import_loaded()) << "the user may still map and import";
+
+    // With port 22 for every row only the SSH service is made per row: all four fit.
+    import().set_server_default_ports(QStringLiteral("22"));
+    import().set_import_column_target(2, 0);
+    EXPECT_EQ(import().import_room_text(), QString());
+    import().refresh_import_preview();
+    EXPECT_FALSE(import().import_room_text().isEmpty()) << "the proposed mapping again";
+
+    // The refusal of the import itself stays as it was.
+    run_import();
+    EXPECT_TRUE(import().import_status().startsWith("Import data is invalid: "))
+        << import().import_status().toStdString();
+    EXPECT_TRUE(stored_servers().empty());
+
+    // Sites make no services; a new opening forgets the servers' text.
+    open_and_load(true, "Name,URL\nshop,https://shop.example\n");
+    EXPECT_EQ(import().import_room_text(), QString());
+}
+
+TEST_F(ImportActions, TheWriteRunsOffTheWindowThreadAndTellsHowFarItIs) {
+    std::string csv = "Name,IP,Ports\n";
+    for (int i = 0; i < 450; ++i)
+        csv += "web-" + std::to_string(i) + ",10.0." + std::to_string(i / 200) + "." +
+               std::to_string(i % 200 + 1) + ",443\n";
+    open_and_load(false, csv);
+    QStringList progress;
+    QObject::connect(&import(), &ImportController::import_progress_text_changed, &import(),
+                     [this, &progress] { progress.append(import().import_progress_text()); });
+
+    import().run_import();
+    EXPECT_TRUE(import().import_running()) << "the handler returns while the write runs";
+    EXPECT_TRUE(import().show_import()) << "the dialog stays open and waits";
+    EXPECT_EQ(import().import_progress_text(), "Importing\u2026 0 of 450 rows");
+    import().close_import_dialog();
+    EXPECT_TRUE(import().show_import()) << "Cancel waits for the write too";
+    import().run_import(); // a second press while it runs starts nothing
+    import().load_import_file();
+    import().open_import_dialog(true);
+    EXPECT_FALSE(import().import_loading()) << "the store is the write's until it ends";
+    EXPECT_FALSE(import().import_target_is_sites());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_running(); }, 10000));
+    EXPECT_EQ(window.status_text(), "Imported 450 servers");
+    EXPECT_FALSE(import().show_import());
+    EXPECT_EQ(stored_servers().size(), 450u);
+    EXPECT_EQ(import().import_progress_text(), QString());
+    ASSERT_GE(progress.size(), 3);
+    EXPECT_TRUE(progress.contains("Importing\u2026 200 of 450 rows"))
+        << progress.join("; ").toStdString();
+    EXPECT_EQ(progress[progress.size() - 2], "Importing\u2026 450 of 450 rows");
+    EXPECT_EQ(progress.last(), QString());
 }
 
 } // namespace

@@ -280,6 +280,61 @@ Item {
             verify(findChild(dialog, "auto_match_button").enabled)
         }
 
+        function test_the_room_of_the_inventory_is_said_once_loaded() {
+            const dialog = open(false)
+            const note = findChild(dialog, "room_note")
+            const room = "Only 1,666 of 4,000 rows fit in the inventory: each port of a new server adds a pending service, and 5,000 of its 5,000 entries are free. Import fewer rows or ports."
+            Import.put("import_room_text", room)
+            verify(!note.visible, "nothing is loaded yet")
+            load([["Name", "a", 1], ["IP", "10.0.0.1", 2]], 4000)
+            verify(note.visible)
+            compare(note.text, room)
+            compare(TestAccess.name(note), room)
+            // The rows start below the note and end where they always end.
+            const slot = findChild(dialog, "mapping_list")
+            verify(slot.y >= note.y + note.height, "the rows start below the note")
+            compare(slot.y + slot.height, 484)
+            verify(findChild(dialog, "import_button").enabled, "the user may still try")
+            Import.put("import_room_text", "")
+            verify(!note.visible)
+            compare([slot.y, slot.height], [276, 208])
+        }
+
+        function test_a_running_write_shows_its_progress_and_offers_nothing_else() {
+            const dialog = open(false)
+            load([["Name", "a", 1]], 4000)
+            const import_button = findChild(dialog, "import_button")
+            import_button.take_focus()
+            keyClick(Qt.Key_Space)
+            compare(Import.calls, [["run_import"]])
+            Import.put("import_progress_text", "Importing… 1,200 of 4,000 rows")
+            Import.put("import_running", true)
+            compare(findChild(dialog, "status_line").text, "Importing… 1,200 of 4,000 rows")
+            verify(findChild(dialog, "busy_indicator").visible)
+            for (const name of ["cancel_button", "import_button", "load_button", "browse_button",
+                                "auto_match_button", "template_button"]) {
+                const control = findChild(dialog, name)
+                verify(!control.enabled, name)
+                compare(TestAccess.state(control, "disabled"), "true", name + " is reported disabled")
+            }
+            verify(!findChild(dialog, "path_field").enabled)
+            // The keyboard stays in the dialog while it waits.
+            verify(dialog.is_inside(dialog.Window.activeFocusItem) || dialog.activeFocus,
+                   "the focus left the dialog")
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Escape)
+            mouseClick(findChild(dialog, "cancel_button"))
+            compare(Import.calls, [["run_import"]], "nothing acts while the write runs")
+            compare(behind.presses, 0)
+            // A refusal ends the wait: the dialog is usable again.
+            Import.put("import_running", false)
+            Import.put("import_progress_text", "")
+            Import.put("import_status", "Import data is invalid: Row 3: Enter a valid IP address")
+            verify(findChild(dialog, "cancel_button").enabled)
+            compare(findChild(dialog, "status_line").text, "4000 rows ready · auto-matched where possible")
+        }
+
         function test_clicks_beside_the_panel_and_escape_do_nothing() {
             const dialog = open(false)
             mouseClick(root, 10, 10)
