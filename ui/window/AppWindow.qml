@@ -95,6 +95,12 @@ ApplicationWindow {
         objectName: "hosting_details"
         sourceComponent: HostingServerDetails {}
     }
+    // The first-run guide waits while the import dialog is open: it would take
+    // the keyboard from it. It shows once the dialog closes, if still wanted.
+    function sync_guide() {
+        guide.active = App.show_guide && !Import.show_import
+    }
+
     PopupSlot {
         id: guide
         objectName: "guide"
@@ -126,7 +132,7 @@ ApplicationWindow {
             hosting_details.active = App.show_hosting_details
         }
         function onShow_guide_changed() {
-            guide.active = App.show_guide
+            window.sync_guide()
             if (!App.show_guide)
                 header.focus_guide()
         }
@@ -149,6 +155,7 @@ ApplicationWindow {
         target: Import
         function onShow_import_changed() {
             import_dialog.active = Import.show_import
+            window.sync_guide()
         }
     }
 

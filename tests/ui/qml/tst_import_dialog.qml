@@ -358,5 +358,52 @@ Item {
             Import.put("show_import", false)
             verify(!slot.active)
         }
+
+        // From the Servers page's Import button by keyboard: the dialog takes the
+        // keyboard, Tab and Shift+Tab stay inside it whatever the number of
+        // presses, Space on the last focused control never reaches the page, and
+        // closing it gives the focus back to the button that opened it.
+        function test_in_the_window_the_dialog_holds_the_keyboard() {
+            const window = fixture.open_window(1024, 640)
+            const slot = fixture.find(window, "import_dialog")
+            const opener = fixture.find(window, "import_button")
+            opener.take_focus()
+            keyClick(Qt.Key_Space)
+            compare(Import.calls, [["open_import_dialog", false]])
+            Import.put("show_import", true) // as the area does
+            verify(slot.active)
+            const dialog = slot.item
+            tryVerify(() => dialog.opened)
+            verify(window.activeFocusItem === dialog || dialog.is_inside(window.activeFocusItem),
+                   "the focus went into the dialog")
+            const page = App.current_page
+            for (let i = 0; i < 40; ++i) {
+                keyClick(Qt.Key_Tab, i % 3 === 2 ? Qt.ShiftModifier : Qt.NoModifier)
+                verify(dialog.is_inside(window.activeFocusItem),
+                       "Tab " + i + " left the dialog for " + window.activeFocusItem)
+            }
+            keyClick(Qt.Key_Escape)
+            compare(App.current_page, page, "no key reached the sidebar")
+            verify(slot.active)
+            Import.put("show_import", false)
+            verify(!slot.active)
+            verify(opener.has_focus, "the focus is back on the opener")
+        }
+
+        // The first-run guide never opens over the import dialog (it would take
+        // the keyboard from it); it shows once the dialog has closed.
+        function test_in_the_window_the_guide_waits_for_the_import_dialog() {
+            const window = fixture.open_window(1024, 640)
+            const guide = fixture.find(window, "guide")
+            const slot = fixture.find(window, "import_dialog")
+            Import.put("show_import", true)
+            App.show_guide = true
+            verify(!guide.active)
+            verify(slot.item.is_inside(window.activeFocusItem) || window.activeFocusItem === slot.item)
+            Import.put("show_import", false)
+            verify(guide.active)
+            App.show_guide = false
+            verify(!guide.active)
+        }
     }
 }
