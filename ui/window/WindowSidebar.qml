@@ -12,7 +12,7 @@ Rectangle {
     }
 
     function navigate_to(page) {
-        if (App.show_guide || App.show_ports_dialog || Appearance.appearance_open)
+        if (App.show_guide || App.show_ports_dialog || Appearance.appearance_open || Import.show_import)
             return
         App.invoke_navigate(page)
     }

@@ -384,6 +384,9 @@ Item {
             }
             keyClick(Qt.Key_Escape)
             compare(App.current_page, page, "no key reached the sidebar")
+            // Nor does a screen reader's press on an entry under the backdrop.
+            verify(TestAccess.press(fixture.find(window, "nav_sites")))
+            compare(TestShell.navigations, [], "the page behind switched")
             verify(slot.active)
             Import.put("show_import", false)
             verify(!slot.active)
