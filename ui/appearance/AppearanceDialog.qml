@@ -90,14 +90,19 @@ ModalFocusScope {
             contentHeight: choices.height
             flickableDirection: Flickable.VerticalFlick
             boundsBehavior: Flickable.StopAtBounds
+            // Shown for good once the choices are taller than the area.
+            readonly property bool scrolls: contentHeight > height
             ScrollBar.vertical: ScrollBar {
-                policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                id: scroll_bar
+                objectName: "scroll_bar"
+                policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
 
             AppearanceChoices {
                 id: choices
                 objectName: "choices"
-                width: scroll.width
+                // The choices end before a shown scroll bar, so it covers none of them.
+                width: scroll.scrolls ? scroll.width - scroll_bar.width - 6 : scroll.width
                 height: 440 + 10 * (panel.b - 11)
                 theme_index: App.theme_index
                 font_size_step: App.font_size_step

@@ -14,6 +14,8 @@ ModalFocusScope {
 
     readonly property bool sites: Import.import_target_is_sites
     readonly property bool writing: Import.import_running
+    // Where the first row of default fields starts, below its caption.
+    readonly property real first_defaults_y: Math.max(path_field.y + 64, defaults_caption.y + defaults_caption.height + 2)
     // A read that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
 
@@ -57,31 +59,36 @@ ModalFocusScope {
             Accessible.name: text
         }
 
+        // The rows below follow the texts above them, so a larger text size
+        // pushes them down instead of under the wrapped lines.
         HintText {
+            id: requirement_hint
             objectName: "requirement_hint"
             x: 24
             y: 49
-            width: 540
-            height: 28
+            width: template_button.x - 12 - x
             text: dialog.sites
                   ? "Name and URL are required. Map source columns automatically or choose each destination."
                   : "IP Address and Ports are required. Optional data can become tags or custom columns."
         }
 
         AppButton {
+            id: template_button
             objectName: "template_button"
-            x: 578
+            x: 736 - width
             y: 18
-            width: 158
+            // Never narrower than its caption: it keeps to one line at any text size.
+            width: Math.max(158, implicitWidth)
             height: 32
             text: "Save CSV template"
             onClicked: Import.save_import_template()
         }
 
         TextField {
+            id: path_field
             objectName: "path_field"
             x: 24
-            y: 78
+            y: Math.max(78, requirement_hint.y + requirement_hint.height + 1)
             width: 474
             height: 36
             placeholderText: "Choose a table or enter its full path"
@@ -93,7 +100,7 @@ ModalFocusScope {
         AppButton {
             objectName: "browse_button"
             x: 510
-            y: 78
+            y: path_field.y
             width: 102
             height: 36
             text: "Browse"
@@ -103,7 +110,7 @@ ModalFocusScope {
         AppButton {
             objectName: "load_button"
             x: 624
-            y: 78
+            y: path_field.y
             width: 112
             height: 36
             text: "Load file"
@@ -111,9 +118,10 @@ ModalFocusScope {
         }
 
         FieldCaption {
+            id: defaults_caption
             objectName: "defaults_caption"
             x: 24
-            y: 124
+            y: path_field.y + 46
             text: "Defaults for empty or missing columns"
             font.pixelSize: AppTheme.base_size - 1
         }
@@ -128,7 +136,7 @@ ModalFocusScope {
         DefaultSlot {
             objectName: "site_default_environment"
             for_sites: true
-            x: 24; y: 142; width: 210
+            x: 24; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
                 value: Import.site_default_environment
@@ -138,7 +146,7 @@ ModalFocusScope {
         DefaultSlot {
             objectName: "site_default_status"
             for_sites: true
-            x: 244; y: 142; width: 210
+            x: 244; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
                 value: Import.site_default_status
@@ -148,7 +156,7 @@ ModalFocusScope {
         DefaultSlot {
             objectName: "site_default_tags"
             for_sites: true
-            x: 464; y: 142; width: 140
+            x: 464; y: dialog.first_defaults_y; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
                 value: Import.site_default_tags
@@ -157,7 +165,7 @@ ModalFocusScope {
         }
         DefaultSlot {
             objectName: "server_default_name"
-            x: 24; y: 142; width: 210
+            x: 24; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default name (or uses IP)"
                 value: Import.server_default_name
@@ -166,7 +174,7 @@ ModalFocusScope {
         }
         DefaultSlot {
             objectName: "server_default_ip_address"
-            x: 244; y: 142; width: 210
+            x: 244; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default IP address"
                 value: Import.server_default_ip_address
@@ -175,7 +183,7 @@ ModalFocusScope {
         }
         DefaultSlot {
             objectName: "server_default_ports"
-            x: 464; y: 142; width: 140
+            x: 464; y: dialog.first_defaults_y; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default ports"
                 value: Import.server_default_ports
@@ -184,7 +192,7 @@ ModalFocusScope {
         }
         DefaultSlot {
             objectName: "server_default_environment"
-            x: 24; y: 182; width: 210
+            x: 24; y: dialog.first_defaults_y + 40; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
                 value: Import.server_default_environment
@@ -193,7 +201,7 @@ ModalFocusScope {
         }
         DefaultSlot {
             objectName: "server_default_status"
-            x: 244; y: 182; width: 210
+            x: 244; y: dialog.first_defaults_y + 40; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
                 value: Import.server_default_status
@@ -202,7 +210,7 @@ ModalFocusScope {
         }
         DefaultSlot {
             objectName: "server_default_tags"
-            x: 464; y: 182; width: 140
+            x: 464; y: dialog.first_defaults_y + 40; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
                 value: Import.server_default_tags
@@ -213,7 +221,7 @@ ModalFocusScope {
         AppButton {
             objectName: "auto_match_button"
             x: 614
-            y: 142
+            y: dialog.first_defaults_y
             width: 122
             height: 32
             text: "Auto match"
@@ -223,9 +231,10 @@ ModalFocusScope {
         }
 
         HintText {
+            id: fields_hint
             objectName: "fields_hint"
             x: 24
-            y: 224
+            y: dialog.first_defaults_y + 82
             width: 712
             text: dialog.sites
                   ? "Site fields: Name, URL, Environment, Status, Purpose, and Tags. Empty environment/status values use the defaults above."
@@ -236,7 +245,7 @@ ModalFocusScope {
             id: status_line
             objectName: "status_line"
             x: 24
-            y: 252
+            y: Math.max(252, fields_hint.y + fields_hint.height + 6)
             text: dialog.writing ? Import.import_progress_text
                   : dialog.busy_shown ? "Reading the file…"
                   : Import.import_loaded ? Import.import_row_count + " rows ready · auto-matched where possible"
@@ -252,7 +261,7 @@ ModalFocusScope {
         BusyIndicator {
             objectName: "busy_indicator"
             x: status_line.x + status_line.implicitWidth + 8
-            y: 252 + (status_line.implicitHeight - 20) / 2
+            y: status_line.y + (status_line.implicitHeight - 20) / 2
             width: 20
             height: 20
             running: dialog.busy_shown || dialog.writing
@@ -265,7 +274,7 @@ ModalFocusScope {
             id: room_note
             objectName: "room_note"
             x: 24
-            y: 276
+            y: status_line.y + status_line.height + 6
             width: 712
             visible: Import.import_loaded && text !== ""
             text: Import.import_room_text
@@ -275,7 +284,8 @@ ModalFocusScope {
         Loader {
             objectName: "mapping_list"
             x: 24
-            y: room_note.visible ? room_note.y + room_note.height + 6 : 276
+            y: room_note.visible ? room_note.y + room_note.height + 6
+                                 : Math.max(276, status_line.y + status_line.height + 6)
             width: 712
             height: 484 - y
             active: Import.import_loaded

@@ -17,8 +17,9 @@ Rectangle {
         objectName: "scroll_view"
         x: 1
         y: 1
-        width: 710
-        height: 206
+        // The list fills what the dialog gives it; a larger text size gives it less.
+        width: Math.max(0, list.width - 2)
+        height: Math.max(0, list.height - 2)
         contentWidth: availableWidth
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 

@@ -7,7 +7,12 @@ import Norva
 SettingsSection {
     id: section
 
-    readonly property real field_width: width - 146
+    // The add buttons share one width, never narrower than the longest caption,
+    // so none wraps at a larger text size; the fields take what is left.
+    readonly property real button_width: Math.max(96, add_environment.label_width + 16,
+                                                  add_status.label_width + 16,
+                                                  add_tag.label_width + 16)
+    readonly property real field_width: width - 50 - button_width
     // How far a hint wrapped past its place pushes the fields down.
     readonly property real extra_height: Math.max(0, 48 + hint.implicitHeight - 86)
 
@@ -24,8 +29,8 @@ SettingsSection {
     }
 
     component AddButton: AppButton {
-        x: section.width - 116 // qmllint disable unqualified
-        width: 96
+        x: section.width - 20 - section.button_width // qmllint disable unqualified
+        width: section.button_width // qmllint disable unqualified
         height: 34
     }
 
@@ -39,6 +44,7 @@ SettingsSection {
         onEdited: text => Settings.new_environment_choice = text
     }
     AddButton {
+        id: add_environment
         objectName: "add_environment"
         y: 86 + section.extra_height
         text: "Add env"
@@ -55,6 +61,7 @@ SettingsSection {
         onEdited: text => Settings.new_status_choice = text
     }
     AddButton {
+        id: add_status
         objectName: "add_status"
         y: 128 + section.extra_height
         text: "Add status"
@@ -71,6 +78,7 @@ SettingsSection {
         onEdited: text => Settings.new_tag_suggestion = text
     }
     AddButton {
+        id: add_tag
         objectName: "add_tag"
         y: 172 + section.extra_height
         text: "Add tag"
