@@ -12,7 +12,8 @@ Rectangle {
 
     required property InventoryPageState page
 
-    readonly property bool editing: page.editing
+    // A blank record has nothing to view: it is always the add form.
+    readonly property bool editing: page.editing || Inventory.record_id === 0 // qmllint disable type
     readonly property real footer_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property string heading: {
         const verb = Inventory.record_id === 0 ? "Add " : (editing ? "Edit " : "View ")

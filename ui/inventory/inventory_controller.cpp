@@ -163,6 +163,11 @@ void InventoryController::forget_loaded() {
 }
 
 Status InventoryController::blank_panel(int kind) {
+    // A blank record belongs in the add form alone, which "New" opens right after this: left
+    // open, the panel would view an entry that does not exist (no name, " /  / ", "Edit
+    // record"). Every other way here (a page entered, a server's services, a hide, the
+    // active/hidden choice) closes it.
+    set_inventory_panel_open(false);
     m_editor.forget_account();
     set_inventory_host_choices({});
     set_inventory_responsibility({});

@@ -126,7 +126,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
 
     /// The page's inputs as this area holds them.
     [[nodiscard]] InventoryPageInput page_input() const;
-    /// The panel emptied for a new record of `kind`, then the rebuild's outcome.
+    /// The panel emptied for a new record of `kind` and closed (only "New" opens it again, in
+    /// the add form), then the rebuild's outcome.
     [[nodiscard]] Status blank_panel(int kind);
     /// Write the page built from the cache for `input`: the panel's part always, the table
     /// rows and the relation targets only when what they are built from has changed since
