@@ -223,11 +223,23 @@ void InventoryController::open_inventory_entry(qint64 id) {
 }
 
 void InventoryController::hide_inventory_entry(qint64 id, bool hidden) {
+    // A refusal keeps the hide question open, with the reason in the status line.
     if (Status changed = set_inventory_hidden(m_workspace.store(), id, hidden); !changed) {
         show_status(m_window, changed.error());
         return;
     }
-    inventory_panel_reset();
+    if (!hidden) {
+        inventory_panel_reset();
+        return;
+    }
+    set_pending_hide_inventory_id(0);
+    const int kind = record_kind();
+    if (Status reset = blank_panel(kind); !reset) {
+        show_status(m_window, reset.error());
+        return;
+    }
+    show_success(m_window,
+                 kind == 0 ? QStringLiteral("Service hidden") : QStringLiteral("Domain hidden"));
 }
 
 void InventoryController::export_inventory(const QString& path) {
@@ -348,6 +360,7 @@ void InventoryController::workspace_switched() {
     // starts blank, of its kind, over every server's entries.
     forget_loaded();
     set_inventory_server_filter(0);
+    set_pending_hide_inventory_id(0);
     (void)blank_panel(record_kind());
 }
 

@@ -66,7 +66,9 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void inventory_panel_reset() override;
     /// `open_entry`, a failure to the status line.
     void open_inventory_entry(qint64 id) override;
-    /// Hide or restore an entry, then a blank panel of the kind shown.
+    /// Hide or restore an entry, then a blank panel of the kind shown. A hide answers the
+    /// question of `pending_hide_inventory_id` (cleared) and says "Service hidden" or "Domain
+    /// hidden"; a refusal leaves the question open.
     void hide_inventory_entry(qint64 id, bool hidden) override;
     /// Write the entries the page lists (kind, search, server filter, hidden switch) to the
     /// chosen file, without credentials, and report how many were written. An empty path does
@@ -100,7 +102,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// `open_entry`, then the panel opens; a failure changes nothing.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
     void reset_panel(int page) override;
-    /// Nothing loaded from the other store stays: no server filter, no account, a blank panel.
+    /// Nothing loaded from the other store stays: no server filter, no account, no hide
+    /// question, a blank panel.
     void workspace_switched() override;
 
   private:

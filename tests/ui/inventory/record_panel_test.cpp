@@ -59,5 +59,67 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
     }
 }
 
+/// The names of the listed entries of the kind shown, active or hidden.
+QStringList listed(RecordPanel& t, bool hidden) {
+    t.inventory.choose_hidden_inventory(hidden);
+    return t.first_cells();
+}
+
+// "Hide record" asks first; the answer hides the entry, closes the question and the panel, and
+// the entry waits in "Hidden records", from where Restore brings it back.
+TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
+    struct Case {
+        const char* name;
+        int page;
+        std::int32_t kind;
+        Details details;
+        QString said;
+    };
+    const std::vector<Case> cases = {
+        {"a service", kServicesPage, 0, service("api"), QStringLiteral("Service hidden")},
+        {"a domain", kDomainsPage, 1, domain("example.org"), QStringLiteral("Domain hidden")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t kept = add_entry(c.kind, c.kind == 0 ? service("kept") : domain("kept.org"));
+        const std::int64_t id = add_entry(c.kind, c.details);
+        window.invoke_navigate(c.page);
+        window.invoke_open_resource(QString::fromUtf8(inventory_resource_type(c.kind)), id);
+        inventory.set_pending_hide_inventory_id(id);
+
+        inventory.hide_inventory_entry(id, true);
+        EXPECT_EQ(window.status_text(), c.said);
+        expect_no_error();
+        EXPECT_EQ(inventory.pending_hide_inventory_id(), 0) << "the question is answered";
+        EXPECT_FALSE(inventory.inventory_panel_open());
+        EXPECT_EQ(inventory.record_id(), 0);
+        EXPECT_EQ(inventory.record_kind(), c.kind);
+        EXPECT_EQ(first_cells(), QStringList{QString::fromStdString(c.kind == 0 ? "kept" : "kept.org")});
+        EXPECT_EQ(listed(*this, true), QStringList{QString::fromStdString(c.details.name)});
+
+        inventory.hide_inventory_entry(id, false);
+        expect_no_error();
+        EXPECT_EQ(listed(*this, false).size(), 2) << "restored";
+        run_sql("DELETE FROM operational_inventory WHERE id IN (" + std::to_string(id) + ", " +
+                std::to_string(kept) + ")");
+    }
+}
+
+// A hide the store refuses keeps the question and the panel as they were.
+TEST_F(RecordPanel, ARefusedHideKeepsTheQuestionOpen) {
+    const std::int64_t api = add_entry(0, service("api"));
+    window.invoke_navigate(kServicesPage);
+    window.invoke_open_resource(QStringLiteral("service"), api);
+    inventory.set_pending_hide_inventory_id(api);
+    run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(api));
+
+    inventory.hide_inventory_entry(api, true);
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(window.status_text(), QStringLiteral("Inventory record no longer exists"));
+    EXPECT_EQ(inventory.pending_hide_inventory_id(), api);
+    EXPECT_TRUE(inventory.inventory_panel_open());
+    EXPECT_EQ(inventory.record_id(), api);
+}
+
 } // namespace
 } // namespace norva::test
