@@ -307,6 +307,20 @@ void InventoryController::save_inventory_entry() {
     show_success(m_window, QStringLiteral("Inventory saved"));
 }
 
+void InventoryController::mark_checked() {
+    const std::int64_t id = record_id();
+    if (Status checked = mark_inventory_checked(m_workspace.store(), id); !checked) {
+        show_status(m_window, checked.error());
+        return;
+    }
+    // The view shows the new verification at once.
+    if (const Status opened = open_entry(id); !opened) {
+        show_status(m_window, opened.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Inventory marked as checked"));
+}
+
 void InventoryController::unlock_credentials() {
     m_editor.unlock();
 }

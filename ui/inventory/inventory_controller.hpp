@@ -84,6 +84,10 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// again and "Inventory saved" shown, or the opening's failure. A refusal shows its message
     /// and changes nothing.
     void save_inventory_entry() override;
+    /// Record the open entry as checked today (confirming a pending service), then open it
+    /// again and show "Inventory marked as checked". A refusal (a hidden or removed entry, or
+    /// none open) shows its message and changes nothing.
+    void mark_checked() override;
     /// See `InventoryEditor::unlock`.
     void unlock_credentials() override;
     /// Copy the account's secret (true) or user name (false) as a secret that leaves the

@@ -4,6 +4,8 @@
 
 #include "inventory_test_fixture.hpp"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -119,6 +121,62 @@ TEST_F(RecordPanel, ARefusedHideKeepsTheQuestionOpen) {
     EXPECT_EQ(inventory.pending_hide_inventory_id(), api);
     EXPECT_TRUE(inventory.inventory_panel_open());
     EXPECT_EQ(inventory.record_id(), api);
+}
+
+// Marking the open entry checked confirms a pending service, stamps it and its responsibility
+// data today and shows it again, checked.
+TEST_F(RecordPanel, MarkingCheckedShowsTheEntryCheckedNow) {
+    Details pending = service("web - SSH", "22", "SSH", "10.0.0.4");
+    pending.pending_confirmation = true;
+    const std::int64_t web = add_entry(0, pending);
+    window.invoke_navigate(kServicesPage);
+    window.invoke_open_resource(QStringLiteral("service"), web);
+    ASSERT_TRUE(inventory.record_pending_confirmation());
+    ASSERT_EQ(inventory.inventory_responsibility().verification, QStringLiteral("Not checked"));
+
+    inventory.mark_checked();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Inventory marked as checked"));
+    expect_no_error();
+    EXPECT_EQ(inventory.record_id(), web);
+    EXPECT_TRUE(inventory.inventory_panel_open());
+    EXPECT_FALSE(inventory.record_pending_confirmation());
+    EXPECT_EQ(inventory.record_verified_at(),
+              QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate));
+    EXPECT_TRUE(inventory.inventory_responsibility().verification.startsWith("Checked "))
+        << inventory.inventory_responsibility().verification.toStdString();
+}
+
+// What cannot be checked is refused with the store's reason, and the panel stays as it was.
+TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
+    struct Case {
+        const char* name;
+        std::function<void(RecordPanel&, std::int64_t)> before;
+    };
+    const std::vector<Case> cases = {
+        {"hidden meanwhile",
+         [](RecordPanel& t, std::int64_t id) {
+             ASSERT_TRUE(set_inventory_hidden(t.workspace.store(), id, true));
+         }},
+        {"removed meanwhile",
+         [](RecordPanel& t, std::int64_t id) {
+             t.run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(id));
+         }},
+        {"no entry open", [](RecordPanel& t, std::int64_t) { t.inventory.inventory_panel_reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t id = add_entry(0, service("api"));
+        window.invoke_navigate(kServicesPage);
+        inventory.open_inventory_entry(id);
+        c.before(*this, id);
+        const RecordShown before = record_shown(inventory);
+
+        inventory.mark_checked();
+        EXPECT_TRUE(window.status_is_error());
+        EXPECT_EQ(window.status_text(),
+                  QStringLiteral("Inventory record is hidden or no longer exists"));
+        EXPECT_EQ(record_shown(inventory), before);
+    }
 }
 
 } // namespace

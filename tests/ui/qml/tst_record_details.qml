@@ -216,6 +216,37 @@ Item {
             verify(!check.enabled)
         }
 
+        // The verification block's own action: pointer, keyboard and the
+        // screen reader's press each ask once; the hidden list offers it off.
+        function test_mark_as_checked_asks_the_area_data() {
+            return [ { tag: "pointer" }, { tag: "keyboard" }, { tag: "press action" } ]
+        }
+
+        function test_mark_as_checked_asks_the_area(data) {
+            const view = open_view(1)
+            const button = findChild(view, "mark_checked_button")
+            verify(button)
+            compare(button.text, "Mark as checked")
+            compare(TestAccess.name(button), "Mark as checked")
+            const verification = findChild(view, "verification_field")
+            verify(button.y > verification.y, "below the verification")
+            if (data.tag === "pointer") {
+                mouseClick(button)
+            } else if (data.tag === "keyboard") {
+                button.take_focus()
+                keyClick(Qt.Key_Return)
+            } else {
+                verify(TestAccess.press(button))
+            }
+            compare(calls_named("mark_checked"), [["mark_checked"]])
+
+            Inventory.put("show_hidden_inventory", true)
+            compare(TestAccess.state(button, "disabled"), "true")
+            mouseClick(button)
+            TestAccess.press(button)
+            compare(calls_named("mark_checked").length, 1, "a hidden entry is not checked")
+        }
+
         function test_without_credential_protection_nothing_unlocks() {
             App.window_ready = false
             const view = open_view(0)
