@@ -31,6 +31,19 @@ Item {
     Layout.minimumWidth: width
     Layout.maximumWidth: width
 
+    AppButton {
+        objectName: "sort_button"
+        x: 7
+        width: Math.max(0, header.width - 14)
+        height: header.header_height
+        text: ""
+        flat: true
+        accessible_label: "Sort by " + header.title
+        onClicked: header.table.sort_requested(header.next_key)
+    }
+
+    // Drawn over the sort button: the button's hover and pressed fills are
+    // opaque, and under them the caption vanished while the pointer was on it.
     Text {
         objectName: "title"
         x: 8
@@ -45,17 +58,6 @@ Item {
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-    }
-
-    AppButton {
-        objectName: "sort_button"
-        x: 7
-        width: Math.max(0, header.width - 14)
-        height: header.header_height
-        text: ""
-        flat: true
-        accessible_label: "Sort by " + header.title
-        onClicked: header.table.sort_requested(header.next_key)
     }
 
     Rectangle {
