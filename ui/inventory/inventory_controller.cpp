@@ -7,6 +7,7 @@
 #include "inventory/inventory_models.hpp"
 #include "inventory/service_address.hpp"
 #include "inventory/service_links.hpp"
+#include "shell/credential_storage_status.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/status_line.hpp"
@@ -43,10 +44,13 @@ InventoryController::InventoryController(ui::AppWindowState& window, Workspace& 
     // Accounts are sealed through the platform's protector, which every build has.
     set_credential_storage_available(true);
     // Whoever closes the panel, the account it revealed goes with it: it must not wait for
-    // the re-lock beside a closed panel, nor show up under the next entry.
+    // the re-lock beside a closed panel, nor show up under the next entry. An opening panel
+    // says whether the keyring can be used now.
     connect(this, &ui::InventoryArea::inventory_panel_open_changed, this, [this] {
         if (!inventory_panel_open())
             m_editor.forget_account();
+        else
+            note_credential_storage();
     });
     // Shown in clear, the texts are hidden again 30 seconds later.
     connect(this, &ui::InventoryArea::credentials_unlocked_changed, this, [this] {
@@ -89,6 +93,12 @@ Status InventoryController::refresh() {
     return {};
 }
 
+void InventoryController::note_credential_storage() {
+    // Only a service has an account; asking the keyring costs a round trip.
+    if (record_kind() == 0)
+        set_credential_storage_problem(shell::credential_storage_problem());
+}
+
 void InventoryController::refresh_or_report() {
     report_failure(m_window, refresh());
 }
@@ -118,6 +128,7 @@ Status InventoryController::open_entry(std::int64_t id) {
     show_entry_record(*this, *entry);
     set_inventory_responsibility(responsibility_record_from_context(context));
     install_page(input);
+    note_credential_storage();
     return {};
 }
 
@@ -293,6 +304,7 @@ void InventoryController::save_inventory_entry() {
     const Result<InventoryEditor::Saved> saved = m_editor.save();
     if (!saved) {
         show_status(m_window, saved.error());
+        note_credential_storage();
         return;
     }
     // The loaded inventory is brought up to date for this save alone, so the opening that
@@ -323,6 +335,8 @@ void InventoryController::mark_checked() {
 
 void InventoryController::unlock_credentials() {
     m_editor.unlock();
+    // Failed or not, the note says what the keyring allows now.
+    note_credential_storage();
 }
 
 void InventoryController::copy_account_text(bool secret) {

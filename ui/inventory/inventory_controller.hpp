@@ -144,6 +144,10 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void forget_loaded();
     /// `refresh`, a failure to the status line.
     void refresh_or_report();
+    /// For a service, whether its account can be saved and opened now, into
+    /// `credential_storage_problem`; asked again whenever the panel opens, shows another
+    /// entry, or an unlock or save has touched the keyring.
+    void note_credential_storage();
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

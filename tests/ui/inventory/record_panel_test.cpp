@@ -179,5 +179,33 @@ TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
     }
 }
 
+// A keyring that cannot be used is said when the panel shows a service, before anything is
+// typed; the fields stay usable, and once the keyring is back the unlock reads what is stored
+// and the note goes.
+TEST_F(RecordPanel, TheAccountSectionSaysUpFrontWhenTheKeyringCannotBeUsed) {
+    const std::int64_t api = add_entry(0, service("api"), {}, std::vector<std::string>{"root", "pw"});
+    window.invoke_navigate(kServicesPage);
+    credentials.fake.status_now = platform::ProtectorStatus::Locked;
+    const int sealed = credentials.fake.calls;
+
+    inventory.open_inventory_entry(api);
+    inventory.set_inventory_panel_open(true);
+    EXPECT_TRUE(inventory.credential_storage_problem().startsWith(
+        QStringLiteral("The desktop keyring is locked")))
+        << inventory.credential_storage_problem().toStdString();
+    EXPECT_TRUE(inventory.credential_storage_available()) << "the fields stay usable";
+    EXPECT_EQ(credentials.fake.calls, sealed) << "asking opened nothing";
+
+    credentials.fake.status_now = platform::ProtectorStatus::NoService;
+    inventory.set_inventory_panel_open(false);
+    inventory.set_inventory_panel_open(true);
+    EXPECT_TRUE(inventory.credential_storage_problem().startsWith(QStringLiteral("No desktop keyring")));
+
+    credentials.fake.status_now = platform::ProtectorStatus::Ready;
+    inventory.unlock_credentials();
+    EXPECT_EQ(inventory.account_secret(), QStringLiteral("pw"));
+    EXPECT_EQ(inventory.credential_storage_problem(), QString());
+}
+
 } // namespace
 } // namespace norva::test

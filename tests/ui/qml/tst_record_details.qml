@@ -247,6 +247,19 @@ Item {
             compare(calls_named("mark_checked").length, 1, "a hidden entry is not checked")
         }
 
+        function test_an_unusable_keyring_is_said_before_the_unlock() {
+            const view = open_view(0)
+            Inventory.put("record_has_credentials", true)
+            const block = part(view, "saved_account")
+            verify(part(block, "storage_problem") === null)
+            Inventory.put("credential_storage_problem", "No desktop keyring is running.")
+            const note = part(block, "storage_problem")
+            verify(note)
+            compare(TestAccess.name(note), "No desktop keyring is running.")
+            verify(note.y < findChild(block, "unlock_button").y)
+            verify(findChild(block, "unlock_button").enabled, "an unlock can be tried again")
+        }
+
         function test_without_credential_protection_nothing_unlocks() {
             App.window_ready = false
             const view = open_view(0)
