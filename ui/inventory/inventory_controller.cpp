@@ -354,7 +354,12 @@ void InventoryController::add_service_relation() {
         show_status(m_window, added.error());
         return;
     }
-    refresh_or_report();
+    // Said in words: the line would go on showing the outcome before it ("Inventory saved").
+    if (const Status rebuilt = refresh(); !rebuilt) {
+        show_status(m_window, rebuilt.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Relation saved"));
 }
 
 void InventoryController::remove_service_relation(qint64 id) {

@@ -94,7 +94,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// clipboard 30 seconds later; empty: "Unlock or enter credentials first".
     void copy_account_text(bool secret) override;
     /// Relate the open service to the chosen target (a negative index counts as 0; no target
-    /// there: "Add another service first"); on success the page is rebuilt.
+    /// there: "Add another service first"); on success the page is rebuilt and "Relation
+    /// saved" shown (a new relation, or new notes for the one of that target and kind).
     void add_service_relation() override;
     /// Remove the relation when the open entry is one of its ends; then the page is rebuilt.
     void remove_service_relation(qint64 id) override;
