@@ -98,7 +98,20 @@ Item {
             mouseClick(findChild(header(table, 0), "sort_button"))
             compare(root.sort_requests, [4, 5, 4, 0])
             compare(findChild(header(table, 2), "title").text, "Port")
-            compare(TestAccess.name(button), "Sort by Port")
+        }
+
+        // A screen reader hears the column and its sort direction, and the
+        // press action sorts as a click does.
+        function test_headers_name_their_sort_direction() {
+            const table = make()
+            const button = findChild(header(table, 2), "sort_button")
+            compare(TestAccess.name(button), "Port, not sorted")
+            verify(TestAccess.press(button))
+            compare(root.sort_requests, [4])
+            compare(TestAccess.name(button), "Port, sorted ascending")
+            verify(TestAccess.press(button))
+            compare(TestAccess.name(button), "Port, sorted descending")
+            compare(TestAccess.name(findChild(header(table, 0), "sort_button")), "Name, not sorted")
         }
 
         // The caption stays readable under the pointer: the sort button's
