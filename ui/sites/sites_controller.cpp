@@ -1,8 +1,8 @@
 #include "sites/sites_controller.hpp"
 
+#include "servers/server_columns.hpp"
 #include "shell/option_lists.hpp"
 #include "shell/qt_text.hpp"
-#include "shell/server_columns.hpp"
 #include "shell/status_line.hpp"
 #include "sites/sites.hpp"
 #include "tables/site_columns.hpp"
