@@ -64,11 +64,7 @@ Status ServersController::refresh() {
 }
 
 bool ServersController::refresh_or_report() {
-    if (Status refreshed = refresh(); !refreshed) {
-        show_status(m_window, refreshed.error());
-        return false;
-    }
-    return true;
+    return report_failure(m_window, refresh());
 }
 
 void ServersController::server_search_changed(const QString& text) {

@@ -39,11 +39,7 @@ Status SitesController::refresh() {
 }
 
 bool SitesController::refresh_or_report() {
-    if (Status refreshed = refresh(); !refreshed) {
-        show_status(m_window, refreshed.error());
-        return false;
-    }
-    return true;
+    return report_failure(m_window, refresh());
 }
 
 void SitesController::site_search_changed(const QString& text) {
