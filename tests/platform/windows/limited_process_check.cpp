@@ -9,8 +9,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,8 +78,8 @@ int child_main(int argc, char** argv) {
         LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
         std::string out;
         for (int i = 3; i < count; ++i) {
-            int length = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr,
-                                               nullptr);
+            int length =
+                ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
             std::string argument(static_cast<std::size_t>(length), '\0');
             ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), length, nullptr,
                                   nullptr);
@@ -118,8 +118,7 @@ int child_main(int argc, char** argv) {
         char buffer[256];
         DWORD got = 0;
         std::size_t total = 0;
-        while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &got,
-                          nullptr) &&
+        while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &got, nullptr) &&
                got > 0)
             total += got;
         write_out("read " + std::to_string(total));
@@ -131,8 +130,8 @@ int child_main(int argc, char** argv) {
     }
     if (mode == "grandchild") {
         // Starts a sleeping child of its own that keeps the output open, then ends.
-        std::wstring line = L"\"" + std::filesystem::path(self_path()).wstring() +
-                            L"\" --child sleep";
+        std::wstring line =
+            L"\"" + std::filesystem::path(self_path()).wstring() + L"\" --child sleep";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -240,8 +239,8 @@ void passes_no_other_handle() {
 
 void refuses_a_missing_program() {
     const std::vector<std::string> none;
-    auto outcome = run_limited_process(executable_directory() / "no-such-program.exe", none,
-                                       quick_limits());
+    auto outcome =
+        run_limited_process(executable_directory() / "no-such-program.exe", none, quick_limits());
     check(!outcome.has_value(), "a program that cannot be started is an error, not an outcome");
 }
 
