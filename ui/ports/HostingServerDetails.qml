@@ -21,6 +21,9 @@ ModalOverlay {
         y: (details.height - height) / 2
         radius: 8
         color: AppTheme.surface
+        // A screen reader announces the panel as a dialog, named by its title.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title.text
 
         ColumnLayout {
             x: 20

@@ -22,6 +22,9 @@ ModalOverlay {
         y: (dialog.height - height) / 2
         radius: 8
         color: AppTheme.surface
+        // A screen reader announces the card as a dialog, named by its title.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: Ports.ports_server_label
 
         ColumnLayout {
             x: 24

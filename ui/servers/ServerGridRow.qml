@@ -140,6 +140,7 @@ Rectangle {
                 active: !grid_row.showing_hidden_servers
                 sourceComponent: ServerRowEditAction {
                     row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
                     onClicked: grid_row.edit_clicked()
                 }
             }
@@ -148,6 +149,7 @@ Rectangle {
                 active: !grid_row.showing_hidden_servers
                 sourceComponent: ServerRowHideAction {
                     row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
                     onClicked: grid_row.hide_clicked()
                 }
             }
@@ -156,6 +158,7 @@ Rectangle {
                 active: grid_row.showing_hidden_servers
                 sourceComponent: ServerRowRestoreAction {
                     row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
                     onClicked: grid_row.restore_clicked()
                 }
             }

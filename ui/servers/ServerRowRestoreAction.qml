@@ -7,8 +7,11 @@ import Norva
 AppButton {
     // The height of the row that shows it.
     required property real row_height
+    // The name of the row's record: a screen reader hears which record the button acts on.
+    required property string record_name
 
     text: "Restore"
+    accessible_label: record_name === "" ? text : text + " " + record_name
     x: 9
     y: (row_height - 28) / 2
     width: 98

@@ -161,5 +161,8 @@ Item {
         // The text is bound to nothing, so every change is the user's: typing,
         // pasting, deleting and a value set by assistive technology alike.
         onTextChanged: Servers.server_search_changed(text)
+        // Named for assistive technology whether empty or not: the placeholder
+        // goes as soon as something is typed.
+        Accessible.name: "Search servers"
     }
 }

@@ -101,6 +101,7 @@ Rectangle {
                 active: !grid_row.hidden_mode
                 sourceComponent: SiteRowEditAction {
                     row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
                     onClicked: grid_row.edit_clicked()
                 }
             }
@@ -109,6 +110,7 @@ Rectangle {
                 active: !grid_row.hidden_mode
                 sourceComponent: SiteRowHideAction {
                     row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
                     onClicked: grid_row.hide_clicked()
                 }
             }
@@ -117,6 +119,7 @@ Rectangle {
                 active: grid_row.hidden_mode
                 sourceComponent: SiteRowRestoreAction {
                     row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
                     onClicked: grid_row.restore_clicked()
                 }
             }

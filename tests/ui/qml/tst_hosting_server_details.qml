@@ -50,6 +50,15 @@ TestCase {
         compare([p.x, p.y, panel.width, panel.height], data.panel)
     }
 
+    // Assistive technology meets a dialog named by its title.
+    function test_the_panel_is_a_dialog_named_by_its_title() {
+        const opened = open_popup("No hosting servers assigned.")
+        const panel = part(opened, "hosting_panel")
+        compare(TestAccess.role(panel), 0x12) // dialog
+        compare(TestAccess.name(panel), "Hosting server details")
+        compare(TestAccess.name(panel), part(opened, "hosting_title").text)
+    }
+
     function test_a_short_text_sits_in_the_middle_data() {
         return [ { tag: "one line", text: "No hosting servers assigned." },
                  { tag: "lines of several lengths",

@@ -211,6 +211,19 @@ Item {
                                         ["server_search_changed", "d"], ["server_search_changed", ""]])
         }
 
+        // A screen reader hears what the field is for, empty or not, and what it holds.
+        function test_search_field_is_named() {
+            const page = make_page()
+            const field = findChild(page, "search_field")
+            compare(TestAccess.role(field), 0x2A) // editable text
+            compare(TestAccess.name(field), "Search servers")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_B)
+            compare(TestAccess.name(field), "Search servers")
+            compare(TestAccess.value_text(field), "db")
+        }
+
         // A new page starts with an empty field whatever was searched before.
         function test_a_new_page_starts_unsearched() {
             let page = make_page()
