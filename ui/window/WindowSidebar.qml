@@ -92,8 +92,8 @@ Rectangle {
         SectionCaption { y: 326; text: "Bookmarks" }
         Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
         Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12 }
-        // The two value views belong with Settings (the header calls all three
-        // "SETTINGS"), so they sit directly above it and move with it.
+        // The two value views keep the lists of values that Settings also
+        // keeps, so they sit directly above it and move with it.
         Entry { objectName: "nav_projects"; y: entries.contentHeight - 90; label: "Projects"; page: 10 }
         Entry { objectName: "nav_operations"; y: entries.contentHeight - 44; label: "Operations"; page: 11 }
     }

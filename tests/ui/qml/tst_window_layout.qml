@@ -184,8 +184,11 @@ TestCase {
             { tag: "domains", page: 5, servers: 3, sites: 1, caption: "DOMAINS" },
             { tag: "businesses", page: 6, servers: 3, sites: 1, caption: "BUSINESSES" },
             { tag: "connections", page: 7, servers: 3, sites: 1, caption: "CONNECTIONS" },
-            { tag: "projects", page: 10, servers: 3, sites: 1, caption: "SETTINGS" },
-            { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "projects", page: 10, servers: 3, sites: 1, caption: "PROJECTS" },
+            { tag: "operations", page: 11, servers: 3, sites: 1, caption: "OPERATIONS" },
+            { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "WORK" },
+            { tag: "page 8", page: 8, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "page 13", page: 13, servers: 3, sites: 1, caption: "SETTINGS" },
             { tag: "negative", page: -1, servers: 3, sites: 1, caption: "SETTINGS" },
         ]
     }
