@@ -6,14 +6,15 @@
 //  - importing 4,000 servers from a CSV file into an on-disk store (the write off the window's
 //    thread), the Servers page refresh included, with the longest pause of the event loop: once
 //    with the columns of the servers import template, once with 32 columns.
+#include "areas/ports_area_double.hpp"
 #include "clipboard/clipboard_controller.hpp"
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_controller.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/navigation.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 
@@ -56,7 +57,7 @@ template <typename Done> qint64 run_until(Done done) {
 struct ImportWindow {
     explicit ImportWindow(Store store)
         : workspace(std::move(store)), navigation(window),
-          clipboard(window, shell::qt_platform_services()),
+          clipboard(window, shell::qt_platform_services(), ports),
           inventory(window, workspace, shell::qt_platform_services(), clipboard),
           servers(window, workspace, navigation, inventory), sites(window, workspace),
           controller(window, workspace, servers, sites, shell::qt_import_file_dialogs()) {}
@@ -71,6 +72,8 @@ struct ImportWindow {
     shell::Workspace workspace;
     ui::AppWindowState window{nullptr};
     shell::Navigation navigation;
+    // The Ports dialog is not shown: its message line goes nowhere.
+    ui::PortsAreaDouble ports{nullptr};
     shell::ClipboardController clipboard;
     shell::InventoryController inventory;
     shell::ServersController servers;

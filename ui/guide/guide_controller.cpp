@@ -5,8 +5,8 @@
 namespace norva::shell {
 
 GuideController::GuideController(ui::AppWindowState& window, ImportController& import,
-                                 QObject* parent)
-    : ui::GuideArea(parent), m_window(window), m_import(import) {}
+                                 ServersController& servers, QObject* parent)
+    : ui::GuideArea(parent), m_window(window), m_import(import), m_servers(servers) {}
 
 void GuideController::open_guide() {
     m_window.set_show_guide(true);
@@ -18,7 +18,7 @@ void GuideController::close_guide() {
 
 void GuideController::add_first_server() {
     m_window.set_current_page(ui::Page::Servers);
-    m_window.set_show_server_editor(true);
+    m_servers.set_show_server_editor(true);
     m_window.set_show_guide(false);
 }
 

@@ -2,18 +2,20 @@
 
 #include "areas/guide_area.hpp"
 #include "import/import_controller.hpp"
+#include "servers/servers_controller.hpp"
 #include "window/app_window_state.hpp"
 
 namespace norva::shell {
 
 /// The Guide area (QML `Guide`): the first-run guide's ways in and out. Its flag is the
-/// window's `show_guide`; the import dialog it opens is the Import area's.
+/// window's `show_guide`; the import dialog it opens is the Import area's, the server editor the
+/// Servers area's.
 class GuideController final : public ui::GuideArea {
     Q_OBJECT
 
   public:
     GuideController(ui::AppWindowState& window, ImportController& import,
-                    QObject* parent = nullptr);
+                    ServersController& servers, QObject* parent = nullptr);
 
     void open_guide() override;
     void close_guide() override;
@@ -26,6 +28,7 @@ class GuideController final : public ui::GuideArea {
   private:
     ui::AppWindowState& m_window;
     ImportController& m_import;
+    ServersController& m_servers;
 };
 
 } // namespace norva::shell

@@ -8,7 +8,7 @@
 #include "import/import_table.hpp"
 #include "import/server_import.hpp"
 #include "servers/servers.hpp"
-#include "shell/servers_controller.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"

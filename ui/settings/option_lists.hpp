@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/servers_area.hpp"
 #include "areas/settings_area.hpp"
 #include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
@@ -26,10 +27,11 @@ namespace norva::shell {
                                         const QStringList& shown, const char* fallback);
 
 /// Reload the environment and status choices and the tag suggestions (the window's), the custom
-/// field names (the Settings area's), and preset the environment and status of a new server or site
-/// in the editors (the editors of stored records keep theirs). Returns the first failed query; what
-/// was set before it stays set.
+/// field names (the Settings area's), and preset the environment and status of a new server or
+/// site in the editors (the editors of stored records keep theirs). Returns the first failed
+/// query; what was set before it stays set.
 [[nodiscard]] Status refresh_option_lists(ui::AppWindowState& window, ui::SettingsArea& settings,
-                                          ui::SitesArea& sites, Store& store);
+                                          ui::SitesArea& sites, ui::ServersArea& servers,
+                                          Store& store);
 
 } // namespace norva::shell

@@ -74,11 +74,13 @@ QList<ui::OperationRow> operation_rows_from_records(const std::vector<OperationR
 } // namespace
 
 OptionsController::OptionsController(ui::AppWindowState& window, ui::SettingsArea& settings,
-                                     ui::SitesArea& sites, Workspace& workspace)
-    : m_window(window), m_settings(settings), m_sites(sites), m_workspace(workspace) {}
+                                     ui::SitesArea& sites, ui::ServersArea& servers,
+                                     Workspace& workspace)
+    : m_window(window), m_settings(settings), m_sites(sites), m_servers(servers),
+      m_workspace(workspace) {}
 
 Status OptionsController::refresh() {
-    return refresh_option_lists(m_window, m_settings, m_sites, m_workspace.store());
+    return refresh_option_lists(m_window, m_settings, m_sites, m_servers, m_workspace.store());
 }
 
 void OptionsController::load_preferences() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/servers_area.hpp"
 #include "areas/settings_area.hpp"
 #include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
@@ -17,7 +18,7 @@ namespace norva::shell {
 class OptionsController {
   public:
     OptionsController(ui::AppWindowState& window, ui::SettingsArea& settings, ui::SitesArea& sites,
-                      Workspace& workspace);
+                      ui::ServersArea& servers, Workspace& workspace);
 
     /// Reload the option lists from the store in use (see refresh_option_lists).
     [[nodiscard]] Status refresh();
@@ -44,6 +45,7 @@ class OptionsController {
     ui::AppWindowState& m_window;
     ui::SettingsArea& m_settings;
     ui::SitesArea& m_sites;
+    ui::ServersArea& m_servers;
     Workspace& m_workspace;
 };
 

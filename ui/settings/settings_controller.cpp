@@ -42,7 +42,7 @@ SettingsController::SettingsController(ui::AppWindowState& window, Workspace& wo
                                        SitesController& sites, ServersController& servers,
                                        QObject* parent)
     : ui::SettingsArea(parent), m_window(window), m_workspace(workspace), m_servers(servers),
-      m_options(window, *this, sites, workspace) {}
+      m_options(window, *this, sites, servers, workspace) {}
 
 void SettingsController::save_preferences() {
     Preferences preferences = load_settings(m_workspace.store());

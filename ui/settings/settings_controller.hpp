@@ -1,8 +1,8 @@
 #pragma once
 
 #include "areas/settings_area.hpp"
+#include "servers/servers_controller.hpp"
 #include "settings/options_controller.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"

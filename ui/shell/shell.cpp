@@ -3,7 +3,6 @@
 #include "db/options.hpp"
 #include "db/settings.hpp"
 #include "shell/qt_text.hpp"
-#include "shell/server_columns.hpp"
 #include "shell/status_line.hpp"
 #include "window/page.hpp"
 
@@ -24,15 +23,17 @@ QList<double> widths_of(const std::vector<float>& widths) {
 
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
              DemoSeeder seed)
-    : m_window(window), m_workspace(workspace), m_navigation(window), m_clipboard(window, services),
-      m_inventory(window, workspace, services, m_clipboard),
+    // The clipboard keeps the Ports area, built later, only to tell it what a browser action
+    // came to: it calls nothing on it while the shell is being built.
+    : m_window(window), m_workspace(workspace), m_navigation(window),
+      m_clipboard(window, services, m_ports), m_inventory(window, workspace, services, m_clipboard),
       m_servers(window, workspace, m_navigation, m_inventory), m_sites(window, workspace),
       m_work(window, workspace), m_settings(window, workspace, m_sites, m_servers),
       m_appearance(window, m_settings),
       m_workspace_controller(window, workspace, m_navigation, m_settings, std::move(seed)),
       m_ports(window, workspace, m_servers),
       m_import(window, workspace, m_servers, m_sites, qt_import_file_dialogs()),
-      m_guide(window, m_import) {
+      m_guide(window, m_import, m_servers) {
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
     m_navigation.register_page(ui::Page::Domains, m_inventory);
@@ -47,6 +48,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::GuideArea::provide_instance(&m_guide);
     ui::WorkspaceArea::provide_instance(&m_workspace_controller);
     ui::ClipboardArea::provide_instance(&m_clipboard);
+    ui::ServersArea::provide_instance(&m_servers);
+    ui::PortsArea::provide_instance(&m_ports);
 }
 
 Shell::~Shell() {
@@ -59,13 +62,15 @@ Shell::~Shell() {
     ui::GuideArea::provide_instance(nullptr);
     ui::WorkspaceArea::provide_instance(nullptr);
     ui::ClipboardArea::provide_instance(nullptr);
+    ui::ServersArea::provide_instance(nullptr);
+    ui::PortsArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {
     Store& store = m_workspace.store();
     OptionsController& options = m_settings.options();
     options.load_preferences();
-    m_window.set_server_column_widths(widths_of(load_column_widths(store)));
+    m_servers.set_server_column_widths(widths_of(load_column_widths(store)));
 
     NORVA_CHECK(options.load_views());
 
@@ -80,11 +85,11 @@ Status Shell::load() {
     (void)m_inventory.refresh();
     // Fitted for this session only: the saved widths stay those the user last set.
     if (m_window.fit_columns_on_open())
-        fit_server_columns_to_rows(m_window);
+        m_servers.fit_columns_to_rows();
 
     // The refresh counts hidden servers too: a store holding only hidden ones opens without
     // the guide.
-    m_window.set_show_guide(!m_window.has_servers());
+    m_window.set_show_guide(!m_servers.has_servers());
     // Said at once, not at the first refused save.
     if (store.is_read_only())
         show_status(m_window, kReadOnlyStoreMessage);

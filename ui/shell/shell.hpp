@@ -6,11 +6,11 @@
 #include "guide/guide_controller.hpp"
 #include "import/import_controller.hpp"
 #include "inventory/inventory_controller.hpp"
+#include "ports/ports_controller.hpp"
+#include "servers/servers_controller.hpp"
 #include "settings/settings_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/platform_services.hpp"
-#include "shell/ports_controller.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites_controller.hpp"
 #include "window/app_window_state.hpp"
@@ -50,6 +50,7 @@ class Shell {
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
     [[nodiscard]] WorkController& work() { return m_work; }
+    [[nodiscard]] PortsController& ports() { return m_ports; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
     [[nodiscard]] AppearanceController& appearance() { return m_appearance; }
     [[nodiscard]] GuideController& guide() { return m_guide; }

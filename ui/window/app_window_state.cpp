@@ -37,14 +37,6 @@ void AppWindowState::set_timer_factory(TimerFactory& factory) {
     m_timer_factory = &factory;
 }
 
-void AppWindowState::invoke_reset_port_form() {
-    set_port_edit_id(0);
-    set_port_number_text(QString());
-    set_port_transport_index(0);
-    set_port_protocol(QString());
-    set_port_purpose(QString());
-}
-
 void AppWindowState::invoke_focus_navigation() {
     emit navigation_focus_requested();
 }

@@ -29,8 +29,8 @@ namespace norva::ui {
 ///   - signals for what only the view can do: `navigation_focus_requested()`.
 ///
 /// Popups follow flags: the guide (`show_guide`), the hosting-server details
-/// (`show_hosting_details`) and the Ports dialog (`show_ports_dialog`) are open exactly while
-/// their flag is true; the view opens and closes them when the flag changes.
+/// (`Ports.show_hosting_details`) and the Ports dialog (`Ports.show_ports_dialog`) are open
+/// exactly while their flag is true; the view opens and closes them when the flag changes.
 class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -54,8 +54,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
 
     // Callbacks served by the window itself.
 
-    /// Empty the Ports dialog's form.
-    Q_INVOKABLE void invoke_reset_port_form();
     /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
     Q_INVOKABLE void invoke_focus_navigation();
 

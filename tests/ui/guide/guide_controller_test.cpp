@@ -1,4 +1,4 @@
-#include "shell/servers_test_fixture.hpp"
+#include "servers/servers_test_fixture.hpp"
 
 #include "window/page.hpp"
 
@@ -25,7 +25,7 @@ TEST_F(GuideActions, AddFirstServerOpensTheEditorOnTheServersPage) {
     window.set_show_guide(true);
     guide().add_first_server();
     EXPECT_EQ(window.current_page(), ui::Page::Servers);
-    EXPECT_TRUE(window.show_server_editor());
+    EXPECT_TRUE(servers_area.show_server_editor());
     EXPECT_FALSE(window.show_guide());
 }
 

@@ -1,3 +1,4 @@
+#include "areas/ports_area_double.hpp"
 #include "db/settings.hpp"
 #include "import/import_controller.hpp"
 #include "import/import_mapping.hpp"
@@ -5,8 +6,8 @@
 #include "inventory/inventory_controller.hpp"
 #include "servers/server_services.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/navigation.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites.hpp"
 #include "sites/sites_controller.hpp"
@@ -146,7 +147,8 @@ class ImportActions : public testing::Test {
     ui::AppWindowState window{nullptr};
     Navigation navigation{window};
     test::FakePlatform platform;
-    ClipboardController clipboard{window, platform.services()};
+    ui::PortsAreaDouble ports{nullptr};
+    ClipboardController clipboard{window, platform.services(), ports};
     InventoryController inventory{window, workspace, platform.services(), clipboard};
     ServersController servers{window, workspace, navigation, inventory};
     SitesController sites_page{window, workspace};
@@ -260,7 +262,7 @@ TEST_F(ImportActions, ACommittedImportClosesTheDialogAndCannotBeRunTwice) {
     EXPECT_FALSE(import().show_import());
     EXPECT_FALSE(import().import_loaded());
     EXPECT_FALSE(window.show_guide());
-    EXPECT_EQ(window.server_rows_list().size(), 2) << "the Servers page was rebuilt";
+    EXPECT_EQ(servers.server_rows_list().size(), 2) << "the Servers page was rebuilt";
 
     run_import();
     EXPECT_EQ(import().import_status(), kLoadFirst);
@@ -326,8 +328,9 @@ TEST_F(ImportActions, ARefusedImportKeepsTheDialogAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open_and_load(false, kServersCsv);
-        const auto rows = import().import_mapping_rows_list();
         c.change(import());
+        // The rows as the user left them, choices included.
+        const auto rows = import().import_mapping_rows_list();
         run_import();
         if (c.message.isEmpty())
             EXPECT_TRUE(import().import_status().startsWith("Import data is invalid: Row 2"))
@@ -345,6 +348,7 @@ TEST_F(ImportActions, AutoMatchPutsTheProposalBackInTheStoredMappingToo) {
     open_and_load(false, kServersCsv);
     import().set_import_column_target(1, 0);
     import().set_import_column_target(3, 0);
+    EXPECT_EQ(shown_targets(), (std::vector<int>{1, 0, 3, 0})) << "the rows show the choices";
     import().set_import_status(QStringLiteral("an old message"));
     import().refresh_import_preview();
     EXPECT_EQ(import().import_status(), QString());

@@ -8,10 +8,11 @@
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestServers the Servers page's actions and callbacks, recorded on request, and its rows;
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
-//   TestPorts   the Ports dialog's callbacks, recorded, and its rows;
+//   TestPorts   the Ports dialog's actions and callbacks, recorded, and its rows;
 //   TestRecordEditor the record editor's callbacks and list models;
+//   TestImport  the import dialog's mapping rows, handed over by column.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
 #include "areas/appearance_area_double.hpp"
@@ -19,11 +20,14 @@
 #include "areas/guide_area_double.hpp"
 #include "areas/import_area_double.hpp"
 #include "areas/inventory_area_double.hpp"
+#include "areas/ports_area_double.hpp"
+#include "areas/servers_area_double.hpp"
 #include "areas/settings_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "areas/work_area_double.hpp"
 #include "areas/workspace_area_double.hpp"
 #include "controls/drawn_control_accessibility.hpp"
+#include "import_probe.hpp"
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
 #include "record_editor_probe.hpp"
@@ -70,22 +74,25 @@ class Setup : public QObject {
         install_area<norva::ui::SitesAreaDouble>(*engine);
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
         install_area<norva::ui::WorkAreaDouble>(*engine);
-        install_area<norva::ui::ImportAreaDouble>(*engine);
+        auto& import = install_area<norva::ui::ImportAreaDouble>(*engine);
         install_area<norva::ui::SettingsAreaDouble>(*engine);
         install_area<norva::ui::AppearanceAreaDouble>(*engine);
         install_area<norva::ui::GuideAreaDouble>(*engine);
         install_area<norva::ui::WorkspaceAreaDouble>(*engine);
         install_area<norva::ui::ClipboardAreaDouble>(*engine);
+        auto& servers = install_area<norva::ui::ServersAreaDouble>(*engine);
+        auto& ports = install_area<norva::ui::PortsAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
         norva::ui::install_drawn_control_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
         install<ShellProbe>(*engine, "TestShell", *state);
-        install<ServersProbe>(*engine, "TestServers", *state);
-        install<InventoryProbe>(*engine, "TestInventory", *state, inventory);
-        install<PortsProbe>(*engine, "TestPorts", *state);
+        install<ServersProbe>(*engine, "TestServers", *state, servers);
+        install<InventoryProbe>(*engine, "TestInventory", *state, inventory, ports);
+        install<PortsProbe>(*engine, "TestPorts", *state, ports);
         install<RecordEditorProbe>(*engine, "TestRecordEditor", *state, inventory);
+        install<ImportProbe>(*engine, "TestImport", import);
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "shell/startup.hpp"
 
+#include "areas/servers_area.hpp"
 #include "areas/work_area.hpp"
 #include "shell/shell.hpp"
 
@@ -74,14 +75,16 @@ class Startup : public testing::Test {
         options.before_show = [this](ui::AppWindowState& window, QQuickWindow& native) {
             // The Work area handed to QML engines: the shell's controller.
             const ui::WorkArea* work = ui::WorkArea::create(nullptr, nullptr);
+            // The instance QML is handed as `Servers`.
+            const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
             shown = ShownState{native.isVisible(),
                                window.window_ready(),
                                window.show_guide(),
-                               window.has_servers(),
+                               servers.has_servers(),
                                window.theme_index(),
                                window.font_size_step(),
                                shown_backup_retention(),
-                               window.server_column_widths(),
+                               servers.server_column_widths(),
                                window.environment_choice_labels(),
                                window.received_callbacks(),
                                work ? work->work_readiness_text() : QString(),
