@@ -150,6 +150,7 @@ TestCase {
             { tag: "Businesses", entry: "nav_businesses", page: 6 },
             { tag: "Connections", entry: "nav_connections", page: 7 },
             { tag: "Sites", entry: "nav_sites", page: 1 },
+            { tag: "Work", entry: "nav_work", page: 12 },
             { tag: "Projects", entry: "nav_projects", page: 10 },
             { tag: "Operations", entry: "nav_operations", page: 11 },
             { tag: "Settings", entry: "nav_settings", page: 2 },
