@@ -37,7 +37,12 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
              t.window.invoke_navigate(kServicesPage);
          },
          kServicesPage},
-        {"a server's services", [db](RecordPanel& t) { t.window.invoke_show_server_services(db); },
+        // What the Servers area does for "Services" of a server.
+        {"a server's services",
+         [db](RecordPanel& t) {
+             t.window.invoke_navigate(kServicesPage);
+             t.inventory.show_server_services(db);
+         },
          kServicesPage},
         {"to the Domains page", [](RecordPanel& t) { t.window.invoke_navigate(kDomainsPage); },
          kDomainsPage},
