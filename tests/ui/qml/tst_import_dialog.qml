@@ -68,15 +68,10 @@ Item {
             return slot.active ? slot.item : null
         }
 
-        // Mapping rows from [header, examples, target] triples, columns numbered in order.
-        function mapping_rows(rows) {
-            return rows.map((row, column) => ({ header: row[0], examples: row[1], column: column,
-                                                target: row[2] }))
-        }
-
         function load(rows, row_count) {
             Import.put("import_target_labels", server_labels)
-            Import.put("import_mapping_rows", mapping_rows(rows))
+            // By column, as the Import area hands them over.
+            TestImport.set_mapping_rows(rows)
             Import.put("import_row_count", row_count)
             Import.put("import_loaded", true)
         }
