@@ -4,8 +4,10 @@
 #include "base/validation.hpp"
 #include "work/work_rows.hpp"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
+#include <tuple>
 
 namespace norva {
 
@@ -31,6 +33,17 @@ std::optional<Enum> find_word(const std::array<std::string_view, N>& words, std:
         if (words[i] == word)
             return static_cast<Enum>(i);
     return std::nullopt;
+}
+
+/// The listing's groups: the open items, then the done, then the cancelled ones.
+int status_group(WorkStatus status) {
+    return status == WorkStatus::Done ? 1 : status == WorkStatus::Cancelled ? 2 : 0;
+}
+
+/// Whether `a` comes before `b` in the work list: by group, then position, then id.
+bool listed_before(const WorkItem& a, const WorkItem& b) {
+    return std::tuple(status_group(a.status), a.position, a.id) <
+           std::tuple(status_group(b.status), b.position, b.id);
 }
 
 constexpr const char* kOpenChecklist = "Complete every checklist item before marking Work Done";
@@ -165,7 +178,7 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
     NORVA_TRY(auto stmt,
               store.db().prepare(
                   "SELECT w.id, w.title, w.kind, w.status, w.priority, w.owner, w.start_at, "
-                  "w.due_at, w.notes, "
+                  "w.due_at, w.notes, w.position, "
                   "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id), "
                   "(SELECT COUNT(*) FROM checklist_items c "
                   " WHERE c.work_item_id = w.id AND c.completed = 1), "
@@ -182,6 +195,7 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
                   "FROM work_items w WHERE w.archived_at IS NULL "
                   "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END, "
                   "w.position, w.id"));
+    // The order above is `listed_before`'s.
     stmt.bind_all(today);
     std::vector<WorkItem> items;
     for (;;) {
@@ -198,14 +212,27 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
         w.start_at = stmt.text(6);
         w.due_at = stmt.text(7);
         w.notes = stmt.text(8);
-        w.checklist_total = stmt.int64(9);
-        w.checklist_done = stmt.int64(10);
-        w.project_count = stmt.int64(11);
-        w.server_count = stmt.int64(12);
-        w.asset_count = stmt.int64(13);
-        w.due_state = parse_due_state(stmt.text(14));
+        w.position = stmt.int64(9);
+        w.checklist_total = stmt.int64(10);
+        w.checklist_done = stmt.int64(11);
+        w.project_count = stmt.int64(12);
+        w.server_count = stmt.int64(13);
+        w.asset_count = stmt.int64(14);
+        w.due_state = parse_due_state(stmt.text(15));
     }
     return items;
+}
+
+bool apply_work_status(std::vector<WorkItem>& items, std::int64_t id, WorkStatus status) {
+    const auto found = std::ranges::find(items, id, &WorkItem::id);
+    if (found == items.end())
+        return false;
+    WorkItem changed = std::move(*found);
+    items.erase(found);
+    changed.status = status;
+    const auto place = std::ranges::upper_bound(items, changed, listed_before);
+    items.insert(place, std::move(changed));
+    return true;
 }
 
 Result<std::int64_t> work_detail::write_work_item(sql::Db& db, std::optional<std::int64_t> id,

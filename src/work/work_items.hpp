@@ -59,6 +59,7 @@ struct WorkItem {
     std::string start_at;
     std::string due_at;
     std::string notes;
+    std::int64_t position = 0; ///< the stored order within its status group
     std::int64_t checklist_total = 0;
     std::int64_t checklist_done = 0;
     std::int64_t project_count = 0;
@@ -108,6 +109,11 @@ inline constexpr std::size_t kWorkNotesMax = 4000;
 [[nodiscard]] Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view today);
 /// The same against `local_today()`.
 [[nodiscard]] Result<std::vector<WorkItem>> list_work_items(Store& store);
+
+/// Give item `id` of `items` (listed by `list_work_items`) the status `status` and move it to
+/// where that list now puts it, as a fresh read after `set_work_status` would list them; false
+/// when no item has that id.
+bool apply_work_status(std::vector<WorkItem>& items, std::int64_t id, WorkStatus status);
 
 /// Validate, then update the active item `id` or (without an id) create one and give its id.
 /// Texts are trimmed; title 1..200 and priority 1..48 characters (`Validation`), owner up to

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,38 @@ TEST_F(WorkItems, DoneAndCancelledComeLastWhateverTheirPosition) {
     for (const WorkItem& w : listed())
         titles.push_back(w.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"inbox", "blocked", "done", "cancelled first"}));
+}
+
+// A status change applied to the list in memory puts the item where a fresh read lists it:
+// into its new group, at its position there, ties broken by id.
+TEST_F(WorkItems, AStatusAppliedInMemoryListsAsAFreshRead) {
+    struct Case {
+        const char* title;
+        WorkStatus status;
+    };
+    const Case cases[] = {
+        {"inbox at 5", WorkStatus::Done},        {"inbox at 5", WorkStatus::Cancelled},
+        {"done at 1", WorkStatus::Blocked},      {"cancelled at 0", WorkStatus::Done},
+        {"cancelled at 0", WorkStatus::Planned}, {"tie at 5", WorkStatus::Cancelled},
+        {"blocked at 9", WorkStatus::Ready},     {"done at 7", WorkStatus::Done},
+    };
+    add_work_item(store, "cancelled at 0", "cancelled", 0);
+    add_work_item(store, "done at 1", "done", 1);
+    add_work_item(store, "blocked at 9", "blocked", 9);
+    add_work_item(store, "inbox at 5", "inbox", 5);
+    add_work_item(store, "tie at 5", "cancelled", 5);
+    add_work_item(store, "done at 7", "done", 7);
+    std::vector<WorkItem> in_memory = listed();
+    for (const Case& c : cases) {
+        const auto item = std::ranges::find(in_memory, std::string(c.title), &WorkItem::title);
+        ASSERT_NE(item, in_memory.end());
+        const std::int64_t id = item->id;
+        ASSERT_EQ(failure_text(set_work_status(store, id, c.status)), "");
+        ASSERT_TRUE(apply_work_status(in_memory, id, c.status));
+        EXPECT_EQ(in_memory, listed()) << c.title << " to " << work_status_word(c.status);
+    }
+    EXPECT_FALSE(apply_work_status(in_memory, 9999, WorkStatus::Done));
+    EXPECT_EQ(in_memory, listed()) << "an unknown id changes nothing";
 }
 
 TEST_F(WorkItems, UnknownStoredWordsReadAsTaskAndInbox) {
