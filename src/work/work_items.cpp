@@ -20,13 +20,6 @@ constexpr std::array<std::string_view, 7> kStatusWords = {
 constexpr std::array<std::string_view, 6> kDueWords = {"overdue",   "today",    "soon",
                                                        "scheduled", "flexible", "none"};
 
-template <std::size_t N>
-std::string_view word_at(const std::array<std::string_view, N>& words, std::int64_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N)
-        return words[0];
-    return words[static_cast<std::size_t>(index)];
-}
-
 template <typename Enum, std::size_t N>
 std::optional<Enum> find_word(const std::array<std::string_view, N>& words, std::string_view word) {
     for (std::size_t i = 0; i < N; ++i)
@@ -133,15 +126,15 @@ Status update_work_item(sql::Db& db, std::int64_t id, const WorkItemInput& w) {
 } // namespace
 
 std::string_view work_kind_word(WorkKind kind) {
-    return word_at(kKindWords, static_cast<std::int64_t>(kind));
+    return text_at(kKindWords, static_cast<std::int64_t>(kind));
 }
 
 std::string_view work_status_word(WorkStatus status) {
-    return word_at(kStatusWords, static_cast<std::int64_t>(status));
+    return text_at(kStatusWords, static_cast<std::int64_t>(status));
 }
 
 std::string_view due_state_word(DueState state) {
-    return word_at(kDueWords, static_cast<std::int64_t>(state));
+    return text_at(kDueWords, static_cast<std::int64_t>(state));
 }
 
 std::optional<WorkKind> parse_work_kind(std::string_view word) {

@@ -4,6 +4,7 @@
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -87,6 +88,16 @@ inline constexpr std::size_t kWorkPriorityMax = 48;
 inline constexpr std::size_t kWorkOwnerMax = 160;
 inline constexpr std::size_t kWorkDateTextMax = 80;
 inline constexpr std::size_t kWorkNotesMax = 4000;
+
+/// Entry `index` of `texts`, or the first entry for an index outside them: the words and
+/// labels of the enumerations below, whose stored values may come from an older file.
+template <std::size_t N>
+[[nodiscard]] std::string_view text_at(const std::array<std::string_view, N>& texts,
+                                       std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
+        return texts[0];
+    return texts[static_cast<std::size_t>(index)];
+}
 
 /// The stored word of a kind, status or due state ("in_progress", "none", ...). A value outside
 /// the enumeration gives the word of the first value.

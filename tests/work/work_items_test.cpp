@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,23 @@ TEST(WorkWords, ParseOnlyTheExactWords) {
     EXPECT_EQ(parse_due_state("Soon"), DueState::None);
     for (WorkStatus s : {WorkStatus::Inbox, WorkStatus::InProgress, WorkStatus::Cancelled})
         EXPECT_EQ(parse_work_status(work_status_word(s)), s);
+}
+
+// A value past either end of its enumeration (read from a damaged or newer file) gives the
+// first word rather than reading outside the table; the last value keeps its own.
+TEST(WorkWords, ValuesOutsideTheirEnumerationGiveTheFirstWord) {
+    struct Case {
+        std::int64_t value;
+        std::string_view kind, status, due;
+    };
+    for (const Case& c :
+         {Case{-1, "change", "inbox", "overdue"}, Case{6, "maintenance", "cancelled", "overdue"},
+          Case{5, "launch", "done", "none"}, Case{7, "change", "inbox", "overdue"},
+          Case{std::numeric_limits<std::int64_t>::max(), "change", "inbox", "overdue"}}) {
+        EXPECT_EQ(work_kind_word(static_cast<WorkKind>(c.value)), c.kind) << c.value;
+        EXPECT_EQ(work_status_word(static_cast<WorkStatus>(c.value)), c.status) << c.value;
+        EXPECT_EQ(due_state_word(static_cast<DueState>(c.value)), c.due) << c.value;
+    }
 }
 
 TEST_F(WorkItems, DueStateFollowsTheLocalCalendarDate) {
