@@ -62,7 +62,7 @@ Item {
     }
     Child {
         objectName: "server_editor"
-        active: host.is_page(0) && App.show_server_editor
+        active: host.is_page(0) && Servers.show_server_editor
         sourceComponent: ServerEditorPanel {}
     }
     Child {
@@ -122,13 +122,18 @@ Item {
     }
     Child {
         objectName: "hide_server_confirm"
-        active: host.is_nonzero(App.pending_hide_server_id) // qmllint disable type
+        active: host.is_nonzero(Servers.pending_hide_server_id) // qmllint disable type
         sourceComponent: HideServerConfirm {}
     }
     Child {
         objectName: "hide_site_confirm"
         active: host.is_nonzero(Sites.pending_hide_site_id) // qmllint disable type
         sourceComponent: HideSiteConfirm {}
+    }
+    Child {
+        objectName: "hide_inventory_confirm"
+        active: host.is_nonzero(Inventory.pending_hide_inventory_id) // qmllint disable type
+        sourceComponent: HideInventoryConfirm {}
     }
     Child {
         objectName: "copy_notice"

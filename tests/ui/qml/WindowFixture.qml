@@ -23,6 +23,10 @@ Item {
         Inventory.clear_calls()
         Work.reset_to_starting_values()
         Work.clear_calls()
+        Servers.reset_to_starting_values()
+        Servers.clear_calls()
+        Ports.reset_to_starting_values()
+        Ports.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

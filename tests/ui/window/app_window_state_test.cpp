@@ -1,4 +1,5 @@
 #include "areas/inventory_area_double.hpp"
+#include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
@@ -51,27 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"int", [](auto& w) { w.set_edit_cell_column_index(-1); },
                    [](auto& w) { w.set_edit_cell_column_index(3); },
                    SIGNAL(edit_cell_column_index_changed())},
-        ChangeCase{"text", [](auto& w) { w.set_server_environment(QStringLiteral("Production")); },
-                   [](auto& w) { w.set_server_environment(QStringLiteral("Test")); },
-                   SIGNAL(server_environment_changed())},
+        ChangeCase{"text", [](auto& w) { w.set_status_text(QString()); },
+                   [](auto& w) { w.set_status_text(QStringLiteral("Saved")); },
+                   SIGNAL(status_text_changed())},
         ChangeCase{"flag", [](auto& w) { w.set_show_cell_tooltips(true); },
                    [](auto& w) { w.set_show_cell_tooltips(false); },
                    SIGNAL(show_cell_tooltips_changed())},
-        ChangeCase{"float", [](auto& w) { w.set_server_table_width(816); },
-                   [](auto& w) { w.set_server_table_width(900.5); },
-                   SIGNAL(server_table_width_changed())},
+        ChangeCase{"float", [](auto& w) { w.set_connections_canvas_height(400); },
+                   [](auto& w) { w.set_connections_canvas_height(900.5); },
+                   SIGNAL(connections_canvas_height_changed())},
         ChangeCase{"text list",
                    [](auto& w) { w.set_status_choice_labels(w.status_choice_labels()); },
                    [](auto& w) { w.set_status_choice_labels({QStringLiteral("Active")}); },
                    SIGNAL(status_choice_labels_changed())},
         ChangeCase{"record, one field",
-                   [](auto& w) { w.set_server_responsibility(ResponsibilityRecord{}); },
+                   [](auto& w) { w.set_business_responsibility(ResponsibilityRecord{}); },
                    [](auto& w) {
                        ResponsibilityRecord record;
                        record.mark_checked = true;
-                       w.set_server_responsibility(record);
+                       w.set_business_responsibility(record);
                    },
-                   SIGNAL(server_responsibility_changed())}),
+                   SIGNAL(business_responsibility_changed())}),
     [](const testing::TestParamInfo<ChangeCase>& param_info) {
         std::string name = param_info.param.name;
         for (char& c : name)
@@ -88,28 +89,33 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_TRUE(window.show_cell_tooltips());
     EXPECT_EQ(window.backup_retention(), 7);
     EXPECT_EQ(window.edit_cell_column_index(), -1);
-    EXPECT_EQ(window.server_table_width(), 816);
     EXPECT_EQ(window.connections_canvas_height(), 400);
-    EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
     EXPECT_EQ(window.status_choice_labels(),
               (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
-    EXPECT_EQ(window.server_rows()->count(), 0);
     const InventoryAreaDouble inventory{nullptr};
     EXPECT_EQ(inventory.service_sort(), -1);
     EXPECT_EQ(inventory.inventory_server_filter_label(), QStringLiteral("All servers"));
+
+    // An area's type starts from its own table the same way.
+    const ServersAreaDouble servers{nullptr};
+    EXPECT_EQ(servers.server_table_width(), 816);
+    EXPECT_EQ(servers.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
+    EXPECT_EQ(servers.server_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(servers.server_rows()->count(), 0);
 }
 
 TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
     // Narrowing would let an action reach another record than the one shown.
     constexpr qint64 big = 5'000'000'123;
     AppWindowState window{nullptr};
-    window.set_editing_server_id(big);
+    ServersAreaDouble servers{nullptr};
+    servers.set_editing_server_id(big);
     SiteRow site;
     site.name = QStringLiteral("wiki");
     site.id = big;
     SitesAreaDouble sites{nullptr};
     sites.set_site_rows({site});
-    EXPECT_EQ(window.editing_server_id(), big);
+    EXPECT_EQ(servers.editing_server_id(), big);
     InventoryAreaDouble inventory{nullptr};
     inventory.set_record_id(big);
     EXPECT_EQ(inventory.record_id(), big);
@@ -117,17 +123,22 @@ TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
               big);
 
     qint64 received = 0;
-    QObject::connect(&window, &AppWindowCallbacks::hide_server_requested, &window,
-                     [&](qint64 id) { received = id; });
-    QMetaObject::invokeMethod(&window, "invoke_hide_server", Q_ARG(qint64, big));
+    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
+                     [&](const QString&, qint64 id) { received = id; });
+    QMetaObject::invokeMethod(&window, "invoke_open_resource", Q_ARG(QString, "server"),
+                              Q_ARG(qint64, big));
     EXPECT_EQ(received, big);
+    // An area's action, as QML calls it.
+    QMetaObject::invokeMethod(&servers, "hide_server", Q_ARG(qint64, big));
+    ASSERT_EQ(servers.calls().size(), 1);
+    EXPECT_EQ(servers.calls().front().toList().at(1).toLongLong(), big);
 }
 
 TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
     AppWindowState window{nullptr};
-    QSignalSpy spy(&window, &AppWindowProperties::server_rows_changed);
-    window.set_server_rows({});
-    window.set_server_rows({});
+    QSignalSpy spy(&window, &AppWindowProperties::business_rows_changed);
+    window.set_business_rows({});
+    window.set_business_rows({});
     EXPECT_EQ(spy.count(), 2);
 }
 
@@ -136,7 +147,7 @@ TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
 TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
     AppWindowState window{nullptr};
     window.invoke_navigate(4);
-    window.invoke_save_server(0, "a", "b", "c", "d", "e", "f", "g");
+    window.invoke_create_backup();
     EXPECT_EQ(window.current_page(), 0);
     EXPECT_TRUE(window.received_callbacks().isEmpty());
     EXPECT_EQ(window.unreceived_callbacks(), AppWindowCallbacks::callback_names());
@@ -190,8 +201,8 @@ TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
     used.set_current_page(4);
     used.set_font_size_step(3);
     used.set_status_text(QStringLiteral("failed"));
-    used.set_server_column_widths({1, 2});
-    used.set_server_rows({ServerRow{}});
+    used.set_connections_canvas_height(900);
+    used.set_business_rows({GridRow{}});
     used.set_edit_cell_column_index(3);
     used.reset_to_starting_values();
     const QMetaObject& type = AppWindowProperties::staticMetaObject;
@@ -206,21 +217,6 @@ TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
 }
 
 // ---------------------------------------------------------------- callbacks the window serves
-
-TEST(WindowCallbacks, ResetPortFormEmptiesTheForm) {
-    AppWindowState window{nullptr};
-    window.set_port_edit_id(9);
-    window.set_port_number_text("443");
-    window.set_port_transport_index(2);
-    window.set_port_protocol("HTTPS");
-    window.set_port_purpose("web");
-    window.invoke_reset_port_form();
-    EXPECT_EQ(window.port_edit_id(), 0);
-    EXPECT_EQ(window.port_number_text(), QString());
-    EXPECT_EQ(window.port_transport_index(), 0);
-    EXPECT_EQ(window.port_protocol(), QString());
-    EXPECT_EQ(window.port_purpose(), QString());
-}
 
 struct ImportCase {
     bool sites;
