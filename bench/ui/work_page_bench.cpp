@@ -4,7 +4,8 @@
 // 20,000 relationships.
 // Opening the page (the work list read afresh, both views built), a search keystroke (the list
 // reused while the store is unchanged), opening an item with its impact review at depth 2, and
-// a status change from a card (stored, then the page rebuilt from a fresh read).
+// a status change from a card (stored, applied to the list read before, and the one card and
+// table row updated).
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
@@ -121,8 +122,8 @@ void BM_WorkItem_OpenAtDepth2(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkItem_OpenAtDepth2)->Unit(benchmark::kMillisecond);
 
-// "Block" and "Resume" on a card of an item that is not open: the status stored and the page
-// rebuilt from a fresh read.
+// "Block" and "Resume" on a card of an item that is not open: the status stored, applied to the
+// list in memory, and the item's card and table row updated by key.
 void BM_WorkCard_StatusChange(benchmark::State& state) {
     WorkPage* p = page();
     if (!p)

@@ -17,13 +17,6 @@ constexpr std::array<std::string_view, 7> kStatusLabels = {
 constexpr std::array<std::string_view, 6> kDueLabels = {"Overdue",   "Due today", "Due soon",
                                                         "Scheduled", "Flexible",  "No due date"};
 
-template <std::size_t N>
-std::string_view label_at(const std::array<std::string_view, N>& labels, std::int64_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N)
-        return labels[0];
-    return labels[static_cast<std::size_t>(index)];
-}
-
 /// An item with its sort texts lower-cased once.
 struct SortEntry {
     std::string key;
@@ -37,15 +30,15 @@ struct SortEntry {
 } // namespace
 
 std::string_view work_kind_label(WorkKind kind) {
-    return label_at(kKindLabels, static_cast<std::int64_t>(kind));
+    return text_at(kKindLabels, static_cast<std::int64_t>(kind));
 }
 
 std::string_view work_status_label(WorkStatus status) {
-    return label_at(kStatusLabels, static_cast<std::int64_t>(status));
+    return text_at(kStatusLabels, static_cast<std::int64_t>(status));
 }
 
 std::string_view due_state_label(DueState state) {
-    return label_at(kDueLabels, static_cast<std::int64_t>(state));
+    return text_at(kDueLabels, static_cast<std::int64_t>(state));
 }
 
 std::optional<WorkKind> work_kind_at(std::int64_t index) {

@@ -4,8 +4,10 @@
 #include "base/validation.hpp"
 #include "work/work_rows.hpp"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
+#include <tuple>
 
 namespace norva {
 
@@ -18,19 +20,23 @@ constexpr std::array<std::string_view, 7> kStatusWords = {
 constexpr std::array<std::string_view, 6> kDueWords = {"overdue",   "today",    "soon",
                                                        "scheduled", "flexible", "none"};
 
-template <std::size_t N>
-std::string_view word_at(const std::array<std::string_view, N>& words, std::int64_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= N)
-        return words[0];
-    return words[static_cast<std::size_t>(index)];
-}
-
 template <typename Enum, std::size_t N>
 std::optional<Enum> find_word(const std::array<std::string_view, N>& words, std::string_view word) {
     for (std::size_t i = 0; i < N; ++i)
         if (words[i] == word)
             return static_cast<Enum>(i);
     return std::nullopt;
+}
+
+/// The listing's groups: the open items, then the done, then the cancelled ones.
+int status_group(WorkStatus status) {
+    return status == WorkStatus::Done ? 1 : status == WorkStatus::Cancelled ? 2 : 0;
+}
+
+/// Whether `a` comes before `b` in the work list: by group, then position, then id.
+bool listed_before(const WorkItem& a, const WorkItem& b) {
+    return std::tuple(status_group(a.status), a.position, a.id) <
+           std::tuple(status_group(b.status), b.position, b.id);
 }
 
 constexpr const char* kOpenChecklist = "Complete every checklist item before marking Work Done";
@@ -120,15 +126,15 @@ Status update_work_item(sql::Db& db, std::int64_t id, const WorkItemInput& w) {
 } // namespace
 
 std::string_view work_kind_word(WorkKind kind) {
-    return word_at(kKindWords, static_cast<std::int64_t>(kind));
+    return text_at(kKindWords, static_cast<std::int64_t>(kind));
 }
 
 std::string_view work_status_word(WorkStatus status) {
-    return word_at(kStatusWords, static_cast<std::int64_t>(status));
+    return text_at(kStatusWords, static_cast<std::int64_t>(status));
 }
 
 std::string_view due_state_word(DueState state) {
-    return word_at(kDueWords, static_cast<std::int64_t>(state));
+    return text_at(kDueWords, static_cast<std::int64_t>(state));
 }
 
 std::optional<WorkKind> parse_work_kind(std::string_view word) {
@@ -165,7 +171,7 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
     NORVA_TRY(auto stmt,
               store.db().prepare(
                   "SELECT w.id, w.title, w.kind, w.status, w.priority, w.owner, w.start_at, "
-                  "w.due_at, w.notes, "
+                  "w.due_at, w.notes, w.position, "
                   "(SELECT COUNT(*) FROM checklist_items c WHERE c.work_item_id = w.id), "
                   "(SELECT COUNT(*) FROM checklist_items c "
                   " WHERE c.work_item_id = w.id AND c.completed = 1), "
@@ -182,6 +188,7 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
                   "FROM work_items w WHERE w.archived_at IS NULL "
                   "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END, "
                   "w.position, w.id"));
+    // The order above is `listed_before`'s.
     stmt.bind_all(today);
     std::vector<WorkItem> items;
     for (;;) {
@@ -198,14 +205,27 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
         w.start_at = stmt.text(6);
         w.due_at = stmt.text(7);
         w.notes = stmt.text(8);
-        w.checklist_total = stmt.int64(9);
-        w.checklist_done = stmt.int64(10);
-        w.project_count = stmt.int64(11);
-        w.server_count = stmt.int64(12);
-        w.asset_count = stmt.int64(13);
-        w.due_state = parse_due_state(stmt.text(14));
+        w.position = stmt.int64(9);
+        w.checklist_total = stmt.int64(10);
+        w.checklist_done = stmt.int64(11);
+        w.project_count = stmt.int64(12);
+        w.server_count = stmt.int64(13);
+        w.asset_count = stmt.int64(14);
+        w.due_state = parse_due_state(stmt.text(15));
     }
     return items;
+}
+
+bool apply_work_status(std::vector<WorkItem>& items, std::int64_t id, WorkStatus status) {
+    const auto found = std::ranges::find(items, id, &WorkItem::id);
+    if (found == items.end())
+        return false;
+    WorkItem changed = std::move(*found);
+    items.erase(found);
+    changed.status = status;
+    const auto place = std::ranges::upper_bound(items, changed, listed_before);
+    items.insert(place, std::move(changed));
+    return true;
 }
 
 Result<std::int64_t> work_detail::write_work_item(sql::Db& db, std::optional<std::int64_t> id,

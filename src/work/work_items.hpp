@@ -4,6 +4,7 @@
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,7 @@ struct WorkItem {
     std::string start_at;
     std::string due_at;
     std::string notes;
+    std::int64_t position = 0; ///< the stored order within its status group
     std::int64_t checklist_total = 0;
     std::int64_t checklist_done = 0;
     std::int64_t project_count = 0;
@@ -87,6 +89,16 @@ inline constexpr std::size_t kWorkOwnerMax = 160;
 inline constexpr std::size_t kWorkDateTextMax = 80;
 inline constexpr std::size_t kWorkNotesMax = 4000;
 
+/// Entry `index` of `texts`, or the first entry for an index outside them: the words and
+/// labels of the enumerations below, whose stored values may come from an older file.
+template <std::size_t N>
+[[nodiscard]] std::string_view text_at(const std::array<std::string_view, N>& texts,
+                                       std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
+        return texts[0];
+    return texts[static_cast<std::size_t>(index)];
+}
+
 /// The stored word of a kind, status or due state ("in_progress", "none", ...). A value outside
 /// the enumeration gives the word of the first value.
 [[nodiscard]] std::string_view work_kind_word(WorkKind kind);
@@ -108,6 +120,11 @@ inline constexpr std::size_t kWorkNotesMax = 4000;
 [[nodiscard]] Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view today);
 /// The same against `local_today()`.
 [[nodiscard]] Result<std::vector<WorkItem>> list_work_items(Store& store);
+
+/// Give item `id` of `items` (listed by `list_work_items`) the status `status` and move it to
+/// where that list now puts it, as a fresh read after `set_work_status` would list them; false
+/// when no item has that id.
+bool apply_work_status(std::vector<WorkItem>& items, std::int64_t id, WorkStatus status);
 
 /// Validate, then update the active item `id` or (without an id) create one and give its id.
 /// Texts are trimmed; title 1..200 and priority 1..48 characters (`Validation`), owner up to

@@ -111,6 +111,15 @@ TEST_F(WorkList, TheTableIgnoresSortKeysPastItsColumns) {
     EXPECT_FALSE(work_table_sort_accepted(-1));
 }
 
+TEST(WorkLabels, ValuesOutsideTheirEnumerationGiveTheFirstLabel) {
+    EXPECT_EQ(work_kind_label(static_cast<WorkKind>(-1)), "Change");
+    EXPECT_EQ(work_kind_label(static_cast<WorkKind>(6)), "Maintenance");
+    EXPECT_EQ(work_status_label(static_cast<WorkStatus>(7)), "Inbox");
+    EXPECT_EQ(work_status_label(static_cast<WorkStatus>(3)), "In progress");
+    EXPECT_EQ(due_state_label(static_cast<DueState>(5)), "No due date");
+    EXPECT_EQ(due_state_label(static_cast<DueState>(6)), "Overdue");
+}
+
 TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
     WorkItem w =
         item(7, "Renew", WorkKind::Maintenance, WorkStatus::InProgress, "P3", "2026-05-01");

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +69,23 @@ TEST(WorkWords, ParseOnlyTheExactWords) {
     EXPECT_EQ(parse_due_state("Soon"), DueState::None);
     for (WorkStatus s : {WorkStatus::Inbox, WorkStatus::InProgress, WorkStatus::Cancelled})
         EXPECT_EQ(parse_work_status(work_status_word(s)), s);
+}
+
+// A value past either end of its enumeration (read from a damaged or newer file) gives the
+// first word rather than reading outside the table; the last value keeps its own.
+TEST(WorkWords, ValuesOutsideTheirEnumerationGiveTheFirstWord) {
+    struct Case {
+        std::int64_t value;
+        std::string_view kind, status, due;
+    };
+    for (const Case& c :
+         {Case{-1, "change", "inbox", "overdue"}, Case{6, "maintenance", "cancelled", "overdue"},
+          Case{5, "launch", "done", "none"}, Case{7, "change", "inbox", "overdue"},
+          Case{std::numeric_limits<std::int64_t>::max(), "change", "inbox", "overdue"}}) {
+        EXPECT_EQ(work_kind_word(static_cast<WorkKind>(c.value)), c.kind) << c.value;
+        EXPECT_EQ(work_status_word(static_cast<WorkStatus>(c.value)), c.status) << c.value;
+        EXPECT_EQ(due_state_word(static_cast<DueState>(c.value)), c.due) << c.value;
+    }
 }
 
 TEST_F(WorkItems, DueStateFollowsTheLocalCalendarDate) {
@@ -141,6 +161,38 @@ TEST_F(WorkItems, DoneAndCancelledComeLastWhateverTheirPosition) {
     for (const WorkItem& w : listed())
         titles.push_back(w.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"inbox", "blocked", "done", "cancelled first"}));
+}
+
+// A status change applied to the list in memory puts the item where a fresh read lists it:
+// into its new group, at its position there, ties broken by id.
+TEST_F(WorkItems, AStatusAppliedInMemoryListsAsAFreshRead) {
+    struct Case {
+        const char* title;
+        WorkStatus status;
+    };
+    const Case cases[] = {
+        {"inbox at 5", WorkStatus::Done},        {"inbox at 5", WorkStatus::Cancelled},
+        {"done at 1", WorkStatus::Blocked},      {"cancelled at 0", WorkStatus::Done},
+        {"cancelled at 0", WorkStatus::Planned}, {"tie at 5", WorkStatus::Cancelled},
+        {"blocked at 9", WorkStatus::Ready},     {"done at 7", WorkStatus::Done},
+    };
+    add_work_item(store, "cancelled at 0", "cancelled", 0);
+    add_work_item(store, "done at 1", "done", 1);
+    add_work_item(store, "blocked at 9", "blocked", 9);
+    add_work_item(store, "inbox at 5", "inbox", 5);
+    add_work_item(store, "tie at 5", "cancelled", 5);
+    add_work_item(store, "done at 7", "done", 7);
+    std::vector<WorkItem> in_memory = listed();
+    for (const Case& c : cases) {
+        const auto item = std::ranges::find(in_memory, std::string(c.title), &WorkItem::title);
+        ASSERT_NE(item, in_memory.end());
+        const std::int64_t id = item->id;
+        ASSERT_EQ(failure_text(set_work_status(store, id, c.status)), "");
+        ASSERT_TRUE(apply_work_status(in_memory, id, c.status));
+        EXPECT_EQ(in_memory, listed()) << c.title << " to " << work_status_word(c.status);
+    }
+    EXPECT_FALSE(apply_work_status(in_memory, 9999, WorkStatus::Done));
+    EXPECT_EQ(in_memory, listed()) << "an unknown id changes nothing";
 }
 
 TEST_F(WorkItems, UnknownStoredWordsReadAsTaskAndInbox) {

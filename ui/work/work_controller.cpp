@@ -73,11 +73,18 @@ Result<const std::vector<WorkItem>*> WorkController::items() {
     return &m_items;
 }
 
+bool WorkController::items_current() {
+    const Result<StoreChangeMark> mark = store().change_mark();
+    return mark && m_items_mark && *m_items_mark == *mark && m_items_today == m_today();
+}
+
 Status WorkController::refresh() {
     NORVA_TRY(const std::vector<WorkItem>* listed, items());
     const WorkPageView view = build_work_page(*listed, m_list);
-    set_work_cards(work_card_rows(view.cards));
-    set_work_rows(work_grid_rows(view.rows));
+    // Row by row, so the cards and table rows that stay keep their delegates, the focus and
+    // the list's scroll position.
+    work_cards()->update_by_key(work_card_rows(view.cards), &ui::WorkCardRow::id);
+    work_rows()->update_by_key(work_grid_rows(view.rows), &ui::GridRow::id);
     set_work_table_sort(m_list.table_sort);
     return {};
 }
@@ -273,10 +280,18 @@ void WorkController::change_work_status(qint64 id, const QString& status) {
         show_status(m_window, QStringLiteral("Unknown Work status"));
         return;
     }
+    // The list read before the change takes it in place of a fresh read of every item, as
+    // long as nothing else has changed the store since that read.
+    const bool list_current = items_current();
     if (Status changed = set_work_status(store(), id, *parsed); !changed) {
         show_status(m_window, changed.error());
         return;
     }
+    const Result<StoreChangeMark> mark = store().change_mark();
+    if (list_current && mark && apply_work_status(m_items, id, *parsed))
+        m_items_mark = *mark;
+    else
+        m_items_mark.reset();
     (void)refresh();
     if (id == work_id())
         reload_open_item();

@@ -83,6 +83,8 @@ class WorkController final : public ui::WorkArea, public PageController {
   private:
     /// The active items, read again only when the store or the date changed.
     [[nodiscard]] Result<const std::vector<WorkItem>*> items();
+    /// Whether the items read last are still what the store holds.
+    [[nodiscard]] bool items_current();
     bool refresh_or_report();
     void fill_editor(const WorkItem& item);
     /// The editor's scope, impact review and readiness for the open item; a failed read is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/row_records.hpp"
+
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,7 @@
 
 // The rows of the Work area's list models (Q_GADGETs, so that a RowListModel offers each field
 // as a role: a delegate declares `required property string title`). The field names are the
-// store's where it has one.
+// store's where it has one; a row of the same shape as one of the window's is that row.
 
 namespace norva::ui {
 
@@ -38,18 +40,9 @@ struct WorkCardRow {
     bool operator==(const WorkCardRow&) const = default;
 };
 
-/// A project or a server offered for the open item's scope.
-struct WorkScopeChoice {
-    Q_GADGET
-    Q_PROPERTY(QString label MEMBER label)
-    Q_PROPERTY(qint64 id MEMBER id)
-    Q_PROPERTY(bool selected MEMBER selected)
-  public:
-    QString label;
-    qint64 id = 0;
-    bool selected = false;
-    bool operator==(const WorkScopeChoice&) const = default;
-};
+/// A project or a server offered for the open item's scope: a label, the record's id and
+/// whether it is chosen, the shape of every choice list of the window.
+using WorkScopeChoice = InventoryChoice;
 
 /// A resource offered for the open item's scope.
 struct WorkAssetChoice {

@@ -1,5 +1,6 @@
 #include "work/work_test_fixture.hpp"
 
+#include <QSignalSpy>
 #include <QString>
 
 namespace norva::test {
@@ -208,6 +209,90 @@ TEST_F(WorkEditor, StatusChangesFromACard) {
     EXPECT_EQ(status(), QStringLiteral("Work marked Blocked"));
     EXPECT_EQ(work.work_title(), QStringLiteral("typed, not saved")) << "another item's change";
     EXPECT_EQ(work.work_cards_list().at(1).status_label, QStringLiteral("Blocked"));
+}
+
+/// What a model told its views since the spy was made.
+struct ModelSpy {
+    explicit ModelSpy(ui::RowListModel* model)
+        : resets(model, &QAbstractItemModel::modelReset),
+          changed(model, &QAbstractItemModel::dataChanged),
+          removed(model, &QAbstractItemModel::rowsRemoved),
+          inserted(model, &QAbstractItemModel::rowsInserted) {}
+
+    /// The first row of each change reported row by row.
+    QList<int> changed_rows() const {
+        QList<int> rows;
+        for (const QList<QVariant>& signal : changed)
+            rows.append(signal.at(0).toModelIndex().row());
+        return rows;
+    }
+
+    QSignalSpy resets;
+    QSignalSpy changed;
+    QSignalSpy removed;
+    QSignalSpy inserted;
+};
+
+// A status change from a card touches the one card and table row of its item (the list
+// keeps its delegates, the focus and its scroll position), and lists the items as a fresh
+// read of the store would.
+TEST_F(WorkInbox, AStatusChangeUpdatesTheOneRowOfItsItem) {
+    const std::int64_t a = add_item("a");
+    const std::int64_t b = add_item("b");
+    add_item("c");
+    refresh();
+    {
+        ModelSpy cards(work.work_cards());
+        ModelSpy rows(work.work_rows());
+        work.change_work_status(b, QStringLiteral("blocked"));
+        EXPECT_EQ(cards.resets.count() + rows.resets.count(), 0);
+        EXPECT_EQ(cards.changed_rows(), QList<int>{1});
+        EXPECT_EQ(rows.changed_rows(), QList<int>{1});
+        EXPECT_EQ(work.work_cards_list().at(1).status_label, QStringLiteral("Blocked"));
+        EXPECT_EQ(work.work_rows_list().at(1).cells.at(3), QStringLiteral("Blocked"));
+    }
+    {
+        // A cancelled item moves below the open ones, as the store lists it.
+        ModelSpy cards(work.work_cards());
+        work.change_work_status(a, QStringLiteral("cancelled"));
+        EXPECT_EQ(cards.resets.count(), 0);
+        EXPECT_EQ(card_titles(), (QStringList{"b", "c", "a"}));
+    }
+    {
+        // Under a status choice the item leaves the list once it no longer matches.
+        work.work_search_changed(QString(), 0, 5, 0);
+        ASSERT_EQ(card_titles(), QStringList{"b"});
+        ModelSpy cards(work.work_cards());
+        work.change_work_status(b, QStringLiteral("ready"));
+        EXPECT_EQ(cards.resets.count(), 0);
+        EXPECT_EQ(cards.removed.count(), 1);
+        EXPECT_TRUE(card_titles().isEmpty());
+    }
+    work.work_search_changed(QString(), 0, 0, 0);
+    const std::vector<WorkCardData> fresh =
+        build_work_page(list_work_items(workspace.store(), today).value(), WorkListState{}).cards;
+    ASSERT_EQ(work.work_cards_list().size(), static_cast<qsizetype>(fresh.size()));
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        EXPECT_EQ(work.work_cards_list().at(static_cast<qsizetype>(i)).status_label,
+                  QString::fromStdString(fresh[i].status_label));
+}
+
+// When the store changed behind the list, a status change reads it afresh.
+TEST_F(WorkInbox, AStatusChangeAfterAnotherChangeReadsTheStore) {
+    const std::int64_t a = add_item("a");
+    refresh();
+    add_item("written elsewhere");
+    run_sql("UPDATE work_items SET title = 'a, renamed' WHERE title = 'a'");
+    work.change_work_status(a, QStringLiteral("planned"));
+    EXPECT_EQ(card_titles(), (QStringList{"a, renamed", "written elsewhere"}));
+    EXPECT_EQ(work.work_cards_list().at(0).status_label, QStringLiteral("Planned"));
+
+    // A refused change leaves the list as it was and later changes still see the store.
+    work.change_work_status(9999, QStringLiteral("ready"));
+    EXPECT_EQ(card_titles(), (QStringList{"a, renamed", "written elsewhere"}));
+    add_item("third");
+    work.change_work_status(a, QStringLiteral("blocked"));
+    EXPECT_EQ(card_titles(), (QStringList{"a, renamed", "written elsewhere", "third"}));
 }
 
 TEST_F(WorkEditor, KindAndStatusOutsideTheirListsAreRefused) {
