@@ -30,7 +30,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_work(window, workspace), m_options(window, m_sites, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_ports(window, workspace, m_servers), m_settings(window, workspace, m_options, m_servers),
-      m_import(window, workspace, m_servers, qt_import_file_dialogs()) {
+      m_import(window, workspace, m_servers, qt_import_file_dialogs()),
+      m_relationships(window, workspace, m_navigation, m_servers, m_inventory) {
     m_import.set_sites_refresh([this] { return m_sites.refresh(); });
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
@@ -40,12 +41,16 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::SitesArea::provide_instance(&m_sites);
     m_navigation.register_page(ui::Page::Work, m_work);
     ui::WorkArea::provide_instance(&m_work);
+    m_navigation.register_page(ui::Page::Businesses, m_relationships);
+    m_navigation.register_page(ui::Page::Connections, m_relationships);
+    ui::RelationshipsArea::provide_instance(&m_relationships);
 }
 
 Shell::~Shell() {
     ui::SitesArea::provide_instance(nullptr);
     ui::InventoryArea::provide_instance(nullptr);
     ui::WorkArea::provide_instance(nullptr);
+    ui::RelationshipsArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {

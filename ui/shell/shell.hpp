@@ -2,6 +2,7 @@
 
 #include "base/app_error.hpp"
 #include "inventory/inventory_controller.hpp"
+#include "relationships/relationships_controller.hpp"
 #include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
@@ -49,6 +50,7 @@ class Shell {
     [[nodiscard]] SitesController& sites() { return m_sites; }
     [[nodiscard]] WorkController& work() { return m_work; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
+    [[nodiscard]] RelationshipsController& relationships() { return m_relationships; }
 
   private:
     ui::AppWindowState& m_window;
@@ -64,6 +66,7 @@ class Shell {
     PortsController m_ports;
     SettingsController m_settings;
     ImportController m_import;
+    RelationshipsController m_relationships;
 };
 
 } // namespace norva::shell

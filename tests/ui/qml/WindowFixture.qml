@@ -23,6 +23,8 @@ Item {
         Inventory.clear_calls()
         Work.reset_to_starting_values()
         Work.clear_calls()
+        Relationships.reset_to_starting_values()
+        Relationships.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

@@ -17,6 +17,7 @@
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
 #include "areas/inventory_area_double.hpp"
+#include "areas/relationships_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "areas/work_area_double.hpp"
 #include "controls/drawn_control_accessibility.hpp"
@@ -68,6 +69,7 @@ class Setup : public QObject {
         install_area<norva::ui::SitesAreaDouble>(*engine);
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
         install_area<norva::ui::WorkAreaDouble>(*engine);
+        install_area<norva::ui::RelationshipsAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");

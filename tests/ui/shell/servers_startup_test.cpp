@@ -95,9 +95,9 @@ TEST_F(ServersStartup, ThePageIsFilledWithEveryControllerConnected) {
     EXPECT_FALSE(page->show_guide);
     EXPECT_EQ(rows_filled_with, page->handlers);
     for (const char* handler :
-         {"open_resource", "server_search_changed", "server_tag_filter_changed",
-          "server_sort_changed", "show_hidden_servers", "save_server", "hide_server",
-          "restore_server", "open_server_details", "show_server_services", "resize_server_column",
+         {"server_search_changed", "server_tag_filter_changed", "server_sort_changed",
+          "show_hidden_servers", "save_server", "hide_server", "restore_server",
+          "open_server_details", "show_server_services", "resize_server_column",
           "fit_server_columns", "open_server_cell_editor", "save_server_cell"})
         EXPECT_TRUE(page->handlers.contains(QString::fromLatin1(handler))) << handler;
 }

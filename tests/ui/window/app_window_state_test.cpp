@@ -89,7 +89,6 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_EQ(window.backup_retention(), 7);
     EXPECT_EQ(window.edit_cell_column_index(), -1);
     EXPECT_EQ(window.server_table_width(), 816);
-    EXPECT_EQ(window.connections_canvas_height(), 400);
     EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
     EXPECT_EQ(window.status_choice_labels(),
               (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
@@ -170,18 +169,21 @@ TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
 
 TEST(AppWindowCallbacks, QmlReachesTheReceiverThroughTheMetaObject) {
     AppWindowState window{nullptr};
-    QString seen_kind;
-    qint64 seen_id = 0;
-    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
-                     [&](const QString& kind, qint64 id) {
-                         seen_kind = kind;
-                         seen_id = id;
+    qint64 seen_row = 0;
+    int seen_column = 0;
+    QString seen_text;
+    QObject::connect(&window, &AppWindowCallbacks::open_server_cell_editor_requested, &window,
+                     [&](qint64 row, int column, const QString& text) {
+                         seen_row = row;
+                         seen_column = column;
+                         seen_text = text;
                      });
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_open_resource",
-                                          Q_ARG(QString, QStringLiteral("domain")),
-                                          Q_ARG(qint64, 42)));
-    EXPECT_EQ(seen_kind, QStringLiteral("domain"));
-    EXPECT_EQ(seen_id, 42);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_open_server_cell_editor",
+                                          Q_ARG(qint64, 42), Q_ARG(int, 3),
+                                          Q_ARG(QString, QStringLiteral("domain"))));
+    EXPECT_EQ(seen_row, 42);
+    EXPECT_EQ(seen_column, 3);
+    EXPECT_EQ(seen_text, QStringLiteral("domain"));
 }
 
 TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
