@@ -6,11 +6,33 @@ import Norva
 
 // One button per drawn link, opening it in the link editor. While a resource
 // is selected only its links keep their button; the others leave blank slots,
-// so the list keeps its length and order.
+// so the list keeps its length and order. A selection scrolls its first link
+// to the top: with many links the blank slots alone would fill the strip.
 ScrollView {
     id: list
 
     required property string selected_key
+    readonly property int row_height: 34
+    readonly property int row_spacing: 2
+
+    function show_first_link_of_selection() {
+        if (selected_key === "")
+            return
+        const edges = Relationships.connections_edges
+        for (let i = 0; i < edges.count; ++i) {
+            const edge = edges.get(i)
+            if (edge.source_key !== selected_key && edge.target_key !== selected_key)
+                continue
+            const flick = contentItem as Flickable
+            const content_height = edges.count * (row_height + row_spacing) - row_spacing
+            flick.contentY = Math.min(i * (row_height + row_spacing),
+                                      Math.max(0, content_height - flick.height))
+            return
+        }
+    }
+
+    onSelected_keyChanged: show_first_link_of_selection()
+    Component.onCompleted: show_first_link_of_selection()
 
     Layout.preferredHeight: 94
     Layout.maximumHeight: 94
@@ -20,7 +42,7 @@ ScrollView {
 
     Column {
         width: list.availableWidth
-        spacing: 2
+        spacing: list.row_spacing
         Repeater {
             model: Relationships.connections_edges
             Item {
@@ -30,7 +52,7 @@ ScrollView {
                                                  || list.selected_key === model.source_key
                                                  || list.selected_key === model.target_key
                 width: list.availableWidth
-                height: 34
+                height: list.row_height
                 AppButton {
                     objectName: "link_row_" + Math.round(slot.model.link_id)
                     anchors.fill: parent

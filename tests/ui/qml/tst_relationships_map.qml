@@ -171,6 +171,43 @@ Item {
             compare(open_link_spy.signalArguments[0][0], 1)
         }
 
+        // The strip shows two and a half rows; a resource whose only link is listed
+        // sixth would leave it blank, every slot in view being another link's.
+        function test_a_selection_scrolls_its_links_into_the_list() {
+            const page = make_page()
+            const edges = []
+            for (let i = 0; i < 5; ++i)
+                edges.push(edge(10 + i, "server:1", "server:" + (10 + i), 0, 9 + i, false))
+            edges.push(edge(20, "server:4", "server:2", 3, 1, false))
+            Relationships.put("connections_edges", edges)
+            page.show_relationship_list = true
+            waitForRendering(page)
+            const list = find(page, "link_list").item
+            const flick = list.contentItem as Flickable
+
+            function in_view(row) {
+                const top = row.mapToItem(list, 0, 0).y
+                return row.visible && top >= 0 && top + row.height <= list.height
+            }
+            mouseClick(find(find(page, "card_server_4"), "card_box"))
+            compare(page.selected_key, "server:4")
+            tryVerify(() => in_view(find(list, "link_row_20")), 1000,
+                      "the selected resource's link is in view")
+
+            // Another selection whose first link is at the top scrolls back up.
+            mouseClick(find(find(page, "card_server_1"), "card_box"))
+            tryCompare(flick, "contentY", 0)
+            verify(in_view(find(list, "link_row_10")))
+
+            // Clearing the selection leaves the strip where it is; a resource with no link
+            // listed does not move it either.
+            flick.contentY = 72
+            page.selected_key = ""
+            compare(flick.contentY, 72)
+            page.select_resource("server", 33, "server 33", "")
+            compare(flick.contentY, 72)
+        }
+
         function test_a_rebuild_clears_the_selection_and_scrolls_to_the_top() {
             const page = make_page()
             const map = map_of(page)
