@@ -12,6 +12,7 @@
 #include "window/page.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace norva::shell {
 namespace {
@@ -54,6 +55,16 @@ QList<ui::ConnectionEdge> window_edges(const std::vector<ConnectionEdgeData>& ed
                     .target_on_right = edge.route.target_on_right,
                     .structural = edge.structural});
     return out;
+}
+
+/// A card's key for the map's keyed updates: its kind in the top bits, its id below. (Keys
+/// that meet anyway, ids past 2^56, only cost the update its keys: the model is reset.)
+qint64 card_key(const ui::ConnectionNode& node) {
+    static const std::array<QLatin1String, 4> kKinds = {
+        QLatin1String("business"), QLatin1String("domain"), QLatin1String("server"),
+        QLatin1String("service")};
+    const auto kind = std::ranges::find(kKinds, node.kind);
+    return (static_cast<qint64>(kind - kKinds.begin()) << 56) | node.id;
 }
 
 /// The position of a resource in the linkable list; nothing when it is not listed.
@@ -107,8 +118,10 @@ void RelationshipsController::report(const AppError& error) {
 void RelationshipsController::install_map(const ConnectionsPage& page) {
     set_business_filter_options(to_qstring_list(page.business_filter_choices));
     set_link_resource_labels(to_qstring_list(page.linkable_resource_labels));
-    set_connections_nodes(window_nodes(page.nodes));
-    set_connections_edges(window_edges(page.edges));
+    // Row by row: a card or route that stays keeps its delegate, so hiding one card of 200
+    // builds none of the others again.
+    connections_nodes()->update_by_key(window_nodes(page.nodes), card_key);
+    connections_edges()->update_by_key(window_edges(page.edges), &ui::ConnectionEdge::link_id);
     set_connections_node_labels(to_qstring_list(page.node_labels));
     set_connections_canvas_height(page.canvas_height);
     set_connections_focus_key(to_qstring(m_view.focus));
@@ -131,7 +144,7 @@ void RelationshipsController::install_map(const ConnectionsPage& page) {
 Status RelationshipsController::refresh() {
     NORVA_TRY(const ConnectionsSources* read, sources());
     const ConnectionsPage page = build_connections_page(*read, page_input());
-    set_business_rows(window_grid_rows(page.business_rows));
+    business_rows()->update_by_key(window_grid_rows(page.business_rows), &ui::GridRow::id);
     install_map(page);
     return {};
 }
@@ -151,9 +164,10 @@ void RelationshipsController::rebuild_business_rows() {
         return;
     }
     const ConnectionsPageInput input = page_input();
-    set_business_rows(
+    business_rows()->update_by_key(
         window_grid_rows(build_business_rows((*read)->table_businesses, (*read)->contexts,
-                                             input.business_search, input.business_sort_key)));
+                                             input.business_search, input.business_sort_key)),
+        &ui::GridRow::id);
 }
 
 void RelationshipsController::rebuild_map() {

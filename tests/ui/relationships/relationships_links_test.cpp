@@ -3,6 +3,8 @@
 #include "businesses/businesses.hpp"
 #include "relationships/resource_links.hpp"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 namespace norva::shell {
@@ -215,6 +217,35 @@ TEST_F(Links, ViewActionsRebuildTheMapAndMalformedKeysDoNothing) {
     EXPECT_EQ(area.connections_focus_key(), QString());
     EXPECT_TRUE(area.connections_restore_labels().isEmpty());
     EXPECT_EQ(area.connections_hidden_count(), 0);
+}
+
+// A rebuild updates the map and the table row by row: the cards, routes and rows that stay
+// keep their delegates in the window, so hiding one card or typing in the search never
+// builds the whole map or table again.
+TEST_F(Links, RebuildsUpdateTheMapAndTheTableRowByRow) {
+    QSignalSpy node_resets(area.connections_nodes(), &QAbstractItemModel::modelReset);
+    QSignalSpy edge_resets(area.connections_edges(), &QAbstractItemModel::modelReset);
+    QSignalSpy row_resets(area.business_rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy nodes_removed(area.connections_nodes(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy nodes_inserted(area.connections_nodes(), &QAbstractItemModel::rowsInserted);
+    const QStringList before = card_keys();
+    const QString server_key = "server:" + QString::number(web);
+
+    area.view_action(4, server_key);
+    EXPECT_FALSE(card_keys().contains(server_key));
+    EXPECT_GE(nodes_removed.count(), 1);
+    area.view_action(5, server_key);
+    EXPECT_EQ(card_keys(), before);
+    EXPECT_GE(nodes_inserted.count(), 1);
+
+    area.business_search_changed(QStringLiteral("Be"));
+    EXPECT_EQ(business_names(), QStringList{QStringLiteral("Beta")});
+    area.business_search_changed(QString());
+    EXPECT_EQ(business_names(), (QStringList{QStringLiteral("Acme"), QStringLiteral("Beta")}));
+
+    EXPECT_EQ(node_resets.count(), 0);
+    EXPECT_EQ(edge_resets.count(), 0);
+    EXPECT_EQ(row_resets.count(), 0);
 }
 
 TEST_F(Links, OpenResourceSendsEachKindToItsPage) {
