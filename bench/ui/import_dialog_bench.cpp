@@ -5,14 +5,15 @@
 //    string table and once inline;
 //  - importing 4,000 servers from a CSV file into an on-disk store, the Servers page refresh
 //    included: once with the columns of the servers import template, once with 32 columns.
+#include "areas/ports_area_double.hpp"
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 
@@ -54,7 +55,7 @@ template <typename Done> qint64 run_until(Done done) {
 struct ImportWindow {
     explicit ImportWindow(Store store)
         : workspace(std::move(store)), navigation(window),
-          clipboard(window, shell::qt_platform_services()),
+          clipboard(window, shell::qt_platform_services(), ports),
           inventory(window, workspace, shell::qt_platform_services(), clipboard),
           servers(window, workspace, navigation, inventory),
           controller(window, workspace, servers, shell::qt_import_file_dialogs()) {}
@@ -62,6 +63,8 @@ struct ImportWindow {
     shell::Workspace workspace;
     ui::AppWindowState window{nullptr};
     shell::Navigation navigation;
+    // The Ports dialog is not shown: its message line goes nowhere.
+    ui::PortsAreaDouble ports{nullptr};
     shell::ClipboardController clipboard;
     shell::InventoryController inventory;
     shell::ServersController servers;

@@ -9,6 +9,7 @@
 // frame. Targets: a keystroke under 33 ms, a sort under 100 ms.
 //
 // Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
+#include "areas/servers_area.hpp"
 #include "db/store.hpp"
 #include "servers_fixture.hpp"
 #include "shell/startup.hpp"
@@ -127,7 +128,9 @@ void print(const Figures& figures) {
 }
 
 /// The measurement itself; false (after saying why) when the page did not answer as expected.
-bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
+bool measure(QQuickWindow& window, int rounds) {
+    // The instance QML is handed as `Servers`.
+    const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
     QQuickItem* root = window.contentItem();
     QQuickItem* page = find_item(root, "servers_page");
     QQuickItem* search = page ? find_item(page, "search_field") : nullptr;
@@ -136,7 +139,7 @@ bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
         std::fprintf(stderr, "the Servers page's search field or NAME header was not found\n");
         return false;
     }
-    const int all_rows = state.server_rows()->count();
+    const int all_rows = servers.server_rows()->count();
     std::printf("Servers page: %d rows, window %dx%d, %s platform\n", all_rows, window.width(),
                 window.height(), qPrintable(QGuiApplication::platformName()));
 
@@ -164,22 +167,22 @@ bool measure(ui::AppWindowState& state, QQuickWindow& window, int rounds) {
     for (int round = 0; round < rounds; ++round) {
         if (!sample(narrowing, [&] { QTest::keyClick(&window, Qt::Key_7); }))
             return false;
-        const int narrowed = state.server_rows()->count();
+        const int narrowed = servers.server_rows()->count();
         narrowed_rows = narrowed;
         if (!sample(widening, [&] { QTest::keyClick(&window, Qt::Key_Backspace); }))
             return false;
-        if (narrowed >= all_rows || state.server_rows()->count() != all_rows) {
+        if (narrowed >= all_rows || servers.server_rows()->count() != all_rows) {
             std::fprintf(stderr, "the key presses did not filter the list (%d, then %d rows)\n",
-                         narrowed, state.server_rows()->count());
+                         narrowed, servers.server_rows()->count());
             return false;
         }
         for (int click = 0; click < 2; ++click) {
-            const int sort_before = state.server_sort();
+            const int sort_before = servers.server_sort();
             if (!sample(sorting, [&] {
                     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, header_centre);
                 }))
                 return false;
-            if (state.server_sort() == sort_before) {
+            if (servers.server_sort() == sort_before) {
                 std::fprintf(stderr, "the header click did not change the sort\n");
                 return false;
             }
@@ -225,10 +228,10 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     bool measured = false;
     norva::shell::StartupOptions options;
-    options.after_first_frame = [&](norva::ui::AppWindowState& state, QQuickWindow& window) {
+    options.after_first_frame = [&](norva::ui::AppWindowState&, QQuickWindow& window) {
         // Out of the frame's own signal before driving the window.
-        QTimer::singleShot(0, &window, [&state, &window, &measured, rounds] {
-            measured = norva::measure(state, window, rounds);
+        QTimer::singleShot(0, &window, [&window, &measured, rounds] {
+            measured = norva::measure(window, rounds);
             window.close();
         });
     };

@@ -3,15 +3,15 @@
 // responsibility records from an on-disk store, build the page and reset the window's models.
 // Fitting the columns to that content is measured too. Before the timings, one refresh runs on
 // its own and the process's peak memory (VmHWM) after it is printed.
+#include "areas/servers_area_double.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
+#include "servers/server_columns.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_refresh.hpp"
 #include "servers_fixture.hpp"
-#include "shell/server_columns.hpp"
-#include "shell/servers_refresh.hpp"
-#include "window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -35,17 +35,17 @@ void run_refresh(benchmark::State& state, const ServerListState& list) {
         state.SkipWithError("fixture could not be built");
         return;
     }
-    ui::AppWindowState window{nullptr};
+    ui::ServersAreaDouble area{nullptr};
     // Kept across iterations, as the page keeps it between keystrokes: the first one reads
     // the store, the others reuse its records while nothing was written.
     shell::ServersSnapshot snapshot;
     for (auto _ : state) {
-        if (!shell::refresh_servers_page(window, *store, list, snapshot)) {
+        if (!shell::refresh_servers_page(area, *store, list, snapshot)) {
             state.SkipWithError("refresh failed");
             return;
         }
     }
-    state.counters["rows"] = window.server_rows()->count();
+    state.counters["rows"] = area.server_rows()->count();
 }
 
 void BM_ServersRefresh_Full(benchmark::State& state) {
@@ -71,14 +71,14 @@ BENCHMARK(BM_ServersRefresh_SortCustomColumn)->Unit(benchmark::kMillisecond);
 
 void BM_FitServerColumns(benchmark::State& state) {
     Store* store = fixture_store();
-    ui::AppWindowState window{nullptr};
+    ui::ServersAreaDouble area{nullptr};
     shell::ServersSnapshot snapshot;
-    if (!store || !shell::refresh_servers_page(window, *store, ServerListState{}, snapshot)) {
+    if (!store || !shell::refresh_servers_page(area, *store, ServerListState{}, snapshot)) {
         state.SkipWithError("fixture could not be built");
         return;
     }
     for (auto _ : state)
-        shell::fit_server_columns_to_rows(window);
+        shell::fit_server_columns_to_rows(area);
 }
 BENCHMARK(BM_FitServerColumns)->Unit(benchmark::kMillisecond);
 
@@ -89,13 +89,13 @@ void report_peak_memory() {
         std::fprintf(stderr, "fixture could not be built\n");
         return;
     }
-    ui::AppWindowState window{nullptr};
+    ui::ServersAreaDouble area{nullptr};
     shell::ServersSnapshot snapshot;
-    if (!shell::refresh_servers_page(window, *store, ServerListState{}, snapshot)) {
+    if (!shell::refresh_servers_page(area, *store, ServerListState{}, snapshot)) {
         std::fprintf(stderr, "refresh failed\n");
         return;
     }
-    std::printf("After one refresh of %d rows: %s | %s\n", window.server_rows()->count(),
+    std::printf("After one refresh of %d rows: %s | %s\n", area.server_rows()->count(),
                 bench::status_line("VmHWM:").c_str(), bench::status_line("VmRSS:").c_str());
     std::fflush(stdout);
 }

@@ -11,11 +11,12 @@
 
 // Running a helper program under hard limits and collecting what it writes to its standard
 // output. The Linux form (fork, resource limits, exec, a deadline kept by the caller) is in
-// limited_process_posix.cpp. A Windows form goes beside it in limited_process_windows.cpp: the
-// child started suspended with CreateProcess, put in a job object whose limits are the process
-// memory (JOB_OBJECT_LIMIT_PROCESS_MEMORY) and user time (JOB_OBJECT_LIMIT_PROCESS_TIME) and
-// which kills it when the handle closes (JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE), then resumed; the
-// output read from an anonymous pipe until the deadline, TerminateJobObject after it.
+// limited_process_posix.cpp. The Windows form, limited_process_windows.cpp, starts the child
+// suspended with CreateProcess, handing it only its three standard handles, puts it in a job
+// object whose limits are the process memory and user time and which kills it (and whatever it
+// started) when the handle closes, then resumes it; the output is read from an anonymous pipe
+// until the deadline, TerminateJobObject after it. There an abnormal end (an exception status,
+// 0xC0000000 and up) is reported as `Signalled` with the status as its code.
 namespace norva::platform {
 
 struct ProcessLimits {

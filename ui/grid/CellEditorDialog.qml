@@ -36,7 +36,7 @@ ModalFocusScope {
         if (is_site)
             Sites.save_site_cell(record_id, column, value)
         else
-            window_state.invoke_save_server_cell(record_id, column, value)
+            Servers.save_server_cell(record_id, column, value)
     }
 
     Rectangle {

@@ -58,20 +58,28 @@ ListView {
     }
 
     // Delegates are children of the view in the order they were made; a row
-    // calls this when it is complete, so Tab keeps going down the list after
-    // the view has been scrolled up.
+    // calls this when it is complete (and when a view that reuses its rows
+    // shows it again), so Tab keeps going down the list after the view has
+    // been scrolled up. Rows set aside for reuse are hidden and keep the index
+    // of their last use: they are passed over.
     function keep_in_index_order(row) {
         const siblings = contentItem.children
+        let previous = null
         let next = null
         for (let i = 0; i < siblings.length; ++i) {
             const other = siblings[i]
-            if (other === row || other.index === undefined || other.index <= row.index)
+            if (other === row || !other.visible || other.index === undefined)
                 continue
-            if (next === null || other.index < next.index)
+            if (other.index > row.index && (next === null || other.index < next.index))
                 next = other
+            else if (other.index < row.index && (previous === null || other.index > previous.index))
+                previous = other
         }
+        // A new row comes last among the children, a reused one keeps its old place.
         if (next !== null)
             ItemStacking.place_before(row, next)
+        else if (previous !== null)
+            ItemStacking.place_after(row, previous)
     }
 
     // Brings the row (and, sideways, the item) holding the keyboard focus

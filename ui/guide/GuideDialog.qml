@@ -13,7 +13,7 @@ Item {
 
     function add_first_server() {
         App.current_page = 0
-        App.show_server_editor = true
+        Servers.show_server_editor = true
         App.show_guide = false
     }
 

@@ -28,7 +28,7 @@ QtObject {
         Inventory.sort_inventory(key)
     }
     function open_connections() {
-        if (!App.show_guide && !App.show_ports_dialog && !App.appearance_open)
+        if (!App.show_guide && !Ports.show_ports_dialog && !App.appearance_open)
             App.invoke_navigate(7)
     }
     function export_inventory() {

@@ -177,7 +177,7 @@ ColumnLayout {
         hosting_column: 1
         row_action_label: Inventory.show_hidden_inventory ? "Restore" : "View"
         onSort_requested: key => list.page.sort_column(key)
-        onOpen_hosting_servers: id => App.invoke_show_hosting_servers(id)
+        onOpen_hosting_servers: id => Ports.show_hosting_servers(id)
         onOpen_row: id => {
             if (Inventory.show_hidden_inventory)
                 Inventory.hide_inventory_entry(id, false)

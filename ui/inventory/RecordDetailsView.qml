@@ -120,7 +120,7 @@ Column {
         text: "View server details"
         fit_to_label: true
         flat: true
-        onClicked: App.invoke_show_hosting_servers(Inventory.record_id) // qmllint disable type
+        onClicked: Ports.show_hosting_servers(Inventory.record_id) // qmllint disable type
     }
     OptionalDetailField {
         width: view.width

@@ -9,7 +9,7 @@ import Norva
 ModalOverlay {
     id: details
 
-    onEscape_pressed: App.show_hosting_details = false
+    onEscape_pressed: Ports.show_hosting_details = false
     onShown: close_button.take_focus()
 
     Rectangle {
@@ -21,6 +21,9 @@ ModalOverlay {
         y: (details.height - height) / 2
         radius: 8
         color: AppTheme.surface
+        // A screen reader announces the panel as a dialog, named by its title.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: title.text
 
         ColumnLayout {
             x: 20
@@ -61,7 +64,7 @@ ModalOverlay {
                     Layout.fillHeight: true
                     Layout.minimumHeight: 28
                     Layout.alignment: Qt.AlignTop
-                    onClicked: App.show_hosting_details = false
+                    onClicked: Ports.show_hosting_details = false
                 }
             }
 
@@ -95,7 +98,7 @@ ModalOverlay {
                 Text {
                     id: body
                     objectName: "hosting_text"
-                    text: App.hosting_details_text
+                    text: Ports.hosting_details_text
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: AppTheme.base_size

@@ -12,7 +12,7 @@ ColumnLayout {
 
     spacing: 12
 
-    readonly property bool editing: App.port_edit_id !== 0 // qmllint disable type
+    readonly property bool editing: Ports.port_edit_id !== 0 // qmllint disable type
     readonly property color error_color: AppTheme.dark ? "#ffb4ac" : "#a33a32"
 
     component Caption: Text {
@@ -61,8 +61,8 @@ ColumnLayout {
             FormField {
                 objectName: "port_field"
                 placeholderText: "1\u201365535"
-                text: App.port_number_text
-                onTextChanged: App.port_number_text = text
+                text: Ports.port_number_text
+                onTextChanged: Ports.port_number_text = text
                 Accessible.name: "Port number"
             }
         }
@@ -78,8 +78,8 @@ ColumnLayout {
                 palette.highlightedText: AppTheme.text_color
                 objectName: "transport_choice"
                 model: ["Unspecified", "TCP", "UDP"]
-                currentIndex: App.port_transport_index
-                onActivated: index => App.port_transport_index = index
+                currentIndex: Ports.port_transport_index
+                onActivated: index => Ports.port_transport_index = index
                 font.pixelSize: AppTheme.base_size
                 Layout.fillWidth: true
                 Layout.minimumHeight: 36
@@ -96,8 +96,8 @@ ColumnLayout {
             FormField {
                 objectName: "protocol_field"
                 placeholderText: "e.g. SSH, HTTPS, PostgreSQL"
-                text: App.port_protocol
-                onTextChanged: App.port_protocol = text
+                text: Ports.port_protocol
+                onTextChanged: Ports.port_protocol = text
                 Accessible.name: "Port protocol"
             }
         }
@@ -106,18 +106,18 @@ ColumnLayout {
     FormField {
         objectName: "purpose_field"
         placeholderText: "Purpose, e.g. administrator login or read replica"
-        text: App.port_purpose
-        onTextChanged: App.port_purpose = text
+        text: Ports.port_purpose
+        onTextChanged: Ports.port_purpose = text
         Accessible.name: "Port purpose"
     }
 
     Text {
         objectName: "note"
-        text: App.ports_message !== "" ? App.ports_message
+        text: Ports.ports_message !== "" ? Ports.ports_message
                                        : "Changes save immediately. Unknown legacy protocols are left unspecified."
         textFormat: Text.PlainText
         font.pixelSize: AppTheme.base_size
-        color: App.ports_message !== "" ? form.error_color : AppTheme.secondary_text_color
+        color: Ports.ports_message !== "" ? form.error_color : AppTheme.secondary_text_color
         wrapMode: Text.WordWrap
         Layout.fillWidth: true
         Layout.minimumHeight: 36
@@ -147,7 +147,7 @@ ColumnLayout {
             height: 40
             primary: true
             text: form.editing ? "Save port" : "Add port"
-            onClicked: App.invoke_save_port()
+            onClicked: Ports.save_port()
         }
         AppButton {
             id: clear_button
@@ -158,8 +158,8 @@ ColumnLayout {
             height: 40
             text: "Clear form"
             onClicked: {
-                App.invoke_reset_port_form()
-                App.ports_message = ""
+                Ports.reset_port_form()
+                Ports.ports_message = ""
             }
         }
     }

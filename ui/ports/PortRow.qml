@@ -41,11 +41,11 @@ Rectangle {
 
     // Loads this port into the form, field by field in the form's order.
     function edit() {
-        App.port_edit_id = row.endpoint_id
-        App.port_number_text = row.port
-        App.port_transport_index = row.transport_index(row.transport)
-        App.port_protocol = row.protocol
-        App.port_purpose = row.purpose
+        Ports.port_edit_id = row.endpoint_id
+        Ports.port_number_text = row.port
+        Ports.port_transport_index = row.transport_index(row.transport)
+        Ports.port_protocol = row.protocol
+        Ports.port_purpose = row.purpose
     }
 
     function run_action() {
@@ -53,7 +53,7 @@ Rectangle {
             App.invoke_open_url(protocol, address)
         } else if (action_kind === "ssh") {
             if (command === "")
-                App.ports_message = "This server's address cannot be used in an SSH command."
+                Ports.ports_message = "This server's address cannot be used in an SSH command."
             else
                 App.invoke_copy_text(command, "SSH command")
         } else {
@@ -127,7 +127,7 @@ Rectangle {
                 fixed_width: 86
                 text: "Remove"
                 accessible_label: "Remove port: " + row.port + " " + row.transport
-                onClicked: App.invoke_remove_port(row.endpoint_id)
+                onClicked: Ports.remove_port(row.endpoint_id)
             }
         }
 

@@ -10,7 +10,7 @@ import Norva
 ModalOverlay {
     id: dialog
 
-    onEscape_pressed: App.show_ports_dialog = false
+    onEscape_pressed: Ports.show_ports_dialog = false
     onShown: close_button.take_focus()
 
     Rectangle {
@@ -22,6 +22,9 @@ ModalOverlay {
         y: (dialog.height - height) / 2
         radius: 8
         color: AppTheme.surface
+        // A screen reader announces the card as a dialog, named by its title.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: Ports.ports_server_label
 
         ColumnLayout {
             x: 24
@@ -39,7 +42,7 @@ ModalOverlay {
 
                 Text {
                     objectName: "ports_title"
-                    text: App.ports_server_label
+                    text: Ports.ports_server_label
                     textFormat: Text.PlainText
                     font.pixelSize: AppTheme.base_size + 6
                     font.weight: 700
@@ -60,7 +63,7 @@ ModalOverlay {
                     Layout.minimumWidth: 90
                     Layout.maximumWidth: 90
                     Layout.preferredHeight: 38
-                    onClicked: App.show_ports_dialog = false
+                    onClicked: Ports.show_ports_dialog = false
                 }
             }
 
@@ -106,7 +109,7 @@ ModalOverlay {
                     spacing: 10
 
                     Repeater {
-                        model: App.port_rows
+                        model: Ports.port_rows
                         delegate: PortRow {
                             required property var model
                             width: Math.max(port_list.row_width, minimum_width) // qmllint disable unqualified

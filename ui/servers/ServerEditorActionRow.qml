@@ -9,44 +9,7 @@ import Norva
 RowLayout {
     id: row
 
-    property AppWindowState app: null
-
     spacing: 8
-
-    // Each action takes the window once and then works on that reference:
-    // writing `editing_server_id` removes this row while the action runs.
-    function show_services() {
-        const state = app
-        if (!state)
-            return
-        state.invoke_show_server_services(state.editing_server_id) // qmllint disable type
-    }
-
-    function show_ports() {
-        const state = app
-        if (!state)
-            return
-        state.invoke_load_server_ports(state.editing_server_id) // qmllint disable type
-    }
-
-    function start_new_server() {
-        const state = app
-        if (!state)
-            return
-        state.invoke_open_server_details(0)
-        state.editing_server_id = 0
-        state.server_name = ""
-        state.server_ip_address = ""
-        state.server_ports = ""
-        // The first choices, not fixed words; "" while a list has no rows.
-        const environments = state.environment_choice_labels
-        state.server_environment = environments.length > 0 ? environments[0] : ""
-        const statuses = state.status_choice_labels
-        state.server_status = statuses.length > 0 ? statuses[0] : ""
-        state.server_purpose = ""
-        state.server_tags = ""
-        state.status_text = ""
-    }
 
     component RowButton: AppButton {
         Layout.fillWidth: true
@@ -57,16 +20,17 @@ RowLayout {
     RowButton {
         objectName: "services_button"
         text: "Services"
-        onClicked: row.show_services()
+        onClicked: Servers.show_server_services(Servers.editing_server_id) // qmllint disable type
     }
     RowButton {
         objectName: "ports_button"
         text: "Ports"
-        onClicked: row.show_ports()
+        onClicked: Ports.load_server_ports(Servers.editing_server_id) // qmllint disable type
     }
     RowButton {
         objectName: "new_button"
         text: "New"
-        onClicked: row.start_new_server()
+        // The editor stays open: it becomes the empty form of a new server.
+        onClicked: Servers.new_server()
     }
 }

@@ -8,8 +8,6 @@ import Norva
 RowLayout {
     id: header
 
-    property AppWindowState app: null
-
     spacing: 0
     // At least the title's height and 28 px; 36 px where the row has room.
     Layout.minimumHeight: Math.max(title.implicitHeight, 28)
@@ -18,7 +16,7 @@ RowLayout {
     PanelTitle {
         id: title
         objectName: "title"
-        text: !!header.app && Number(header.app.editing_server_id) !== 0 ? "Edit server" : "Add server" // qmllint disable type
+        text: Number(Servers.editing_server_id) !== 0 ? "Edit server" : "Add server" // qmllint disable type
         font.pixelSize: AppTheme.base_size + 5
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -32,9 +30,6 @@ RowLayout {
         fit_to_label: true
         Layout.fillHeight: true
         Layout.minimumHeight: 28
-        onClicked: {
-            if (header.app)
-                header.app.show_server_editor = false
-        }
+        onClicked: Servers.show_server_editor = false
     }
 }

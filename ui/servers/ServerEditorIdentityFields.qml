@@ -10,8 +10,6 @@ import Norva
 ColumnLayout {
     id: fields
 
-    property AppWindowState app: null
-
     spacing: 10
 
     // A caption above an input, one pixel larger than the style's default.
@@ -55,8 +53,8 @@ ColumnLayout {
     FormField {
         objectName: "name_field"
         placeholderText: "api-gateway-01"
-        text: fields.app ? fields.app.server_name : ""
-        onTextEdited: if (fields.app) fields.app.server_name = text
+        text: Servers.server_name
+        onTextEdited: Servers.server_name = text
         Accessible.name: "Server name"
     }
 
@@ -64,26 +62,26 @@ ColumnLayout {
     FormField {
         objectName: "ip_address_field"
         placeholderText: "203.0.113.10"
-        text: fields.app ? fields.app.server_ip_address : ""
-        onTextEdited: if (fields.app) fields.app.server_ip_address = text
+        text: Servers.server_ip_address
+        onTextEdited: Servers.server_ip_address = text
         Accessible.name: "Server IP address"
     }
 
     Caption { objectName: "environment_caption"; text: "ENVIRONMENT *" }
     ChoiceList {
         objectName: "environment_choice"
-        rows: fields.app ? fields.app.environment_choice_labels : []
-        value: fields.app ? fields.app.server_environment : ""
-        onPicked: label => { if (fields.app) fields.app.server_environment = label }
+        rows: App.environment_choice_labels
+        value: Servers.server_environment
+        onPicked: label => Servers.server_environment = label
         Accessible.name: "Server environment"
     }
 
     Caption { objectName: "status_caption"; text: "STATUS *" }
     ChoiceList {
         objectName: "status_choice"
-        rows: fields.app ? fields.app.status_choice_labels : []
-        value: fields.app ? fields.app.server_status : ""
-        onPicked: label => { if (fields.app) fields.app.server_status = label }
+        rows: App.status_choice_labels
+        value: Servers.server_status
+        onPicked: label => Servers.server_status = label
         Accessible.name: "Server status"
     }
 }

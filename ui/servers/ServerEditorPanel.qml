@@ -9,9 +9,9 @@ import Norva
 // panel places itself 28 px from the right edge, below the header band.
 //
 // The panel keeps no form value of its own. Every field is linked two-way to a
-// property of the window state: the opening actions fill those properties, the
-// fields write them back on each user edit, and the save button hands them to
-// `save_server`. So the same panel is the new-server form (`editing_server_id`
+// property of the Servers area: the opening actions fill those properties, the
+// fields write them back on each user edit, and the save button asks the area
+// to `save_server` them. So the same panel is the new-server form (`editing_server_id`
 // 0) and the edit form of a stored server, and turns from one into the other
 // in place when the shell changes the id.
 //
@@ -20,33 +20,17 @@ import Norva
 Item {
     id: panel
 
-    // The window state the panel edits. Everything reaches the window through
-    // this one reference; while it is null the panel behaves as one that has
-    // lost its window: new-server texts, no choice rows, presses do nothing.
-    property AppWindowState app: App
-
     readonly property real control_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property real panel_height: height - 104
     // Content width of the scroll area; no cell of the column asks for more
     // than 422 - 36 px (the widest minimum is a text field's 160 px).
     readonly property real content_width: 422
-    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0 // qmllint disable type
+    readonly property bool editing_stored_server: Number(Servers.editing_server_id) !== 0 // qmllint disable type
 
-    // Hands the whole form to the shell, read in argument order, exactly as
-    // typed. The shell validates, stores and reports through the status line.
+    // The area stores the form as typed: it validates, stores and reports
+    // through the status line.
     function save() {
-        const state = app
-        if (!state)
-            return
-        const id = state.editing_server_id // qmllint disable type
-        const name = state.server_name
-        const ip_address = state.server_ip_address
-        const ports = state.server_ports
-        const environment = state.server_environment
-        const status = state.server_status
-        const purpose = state.server_purpose
-        const tags = state.server_tags
-        state.invoke_save_server(id, name, ip_address, ports, environment, status, purpose, tags)
+        Servers.save_server()
         // A refusal repeated word for word changes no text; it is shown all the same.
         scroll_area.start_revealing_status()
     }
@@ -80,7 +64,7 @@ Item {
             // within the content's bounds, but never clipped in the window: the
             // content is laid out after the panel is created, so the offset is
             // shown again whenever the content or the view changes size.
-            readonly property real wanted_y: panel.app ? -panel.app.server_editor_scroll_y : 0
+            readonly property real wanted_y: -Servers.server_editor_scroll_y
             property bool showing_wanted: false
             property real seen_content_height: 0
             property real seen_height: 0
@@ -127,7 +111,7 @@ Item {
 
             function reveal_status() {
                 const message = status_slot.item as Item
-                if (!revealing_status || !panel.app || !message)
+                if (!revealing_status || !message)
                     return
                 const top = column.y + purpose_fields.y + purpose_fields.height + column.spacing
                 const bottom = top + message.implicitHeight
@@ -139,11 +123,11 @@ Item {
                     target = top
                 target = Math.max(0, Math.min(target, Math.max(contentHeight, bottom + 18) - height))
                 if (target !== contentY)
-                    panel.app.server_editor_scroll_y = -target
+                    Servers.server_editor_scroll_y = -target
             }
 
             Connections {
-                target: panel.app
+                target: App
                 function onStatus_textChanged() {
                     scroll_area.start_revealing_status() // qmllint disable unqualified
                 }
@@ -158,8 +142,8 @@ Item {
                 if (showing_wanted || contentHeight !== seen_content_height || height !== seen_height)
                     return
                 revealing_status = false
-                if (panel.app && panel.app.server_editor_scroll_y !== -contentY)
-                    panel.app.server_editor_scroll_y = -contentY
+                if (Servers.server_editor_scroll_y !== -contentY)
+                    Servers.server_editor_scroll_y = -contentY
             }
 
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -175,7 +159,6 @@ Item {
 
                 ServerEditorHeader {
                     objectName: "header_row"
-                    app: panel.app
                     Layout.fillWidth: true
                 }
 
@@ -187,21 +170,17 @@ Item {
                     Layout.fillWidth: true
                     Layout.minimumHeight: 28
                     Layout.preferredHeight: 36
-                    sourceComponent: ServerEditorActionRow {
-                        app: panel.app // qmllint disable unqualified
-                    }
+                    sourceComponent: ServerEditorActionRow {}
                 }
 
                 ServerEditorIdentityFields {
                     objectName: "identity_fields"
-                    app: panel.app
                     Layout.fillWidth: true
                 }
 
                 ServerEditorPurposeFields {
                     id: purpose_fields
                     objectName: "purpose_fields"
-                    app: panel.app
                     Layout.fillWidth: true
                 }
 
@@ -213,13 +192,11 @@ Item {
                         if (scroll_area.revealing_status)
                             scroll_area.reveal_status()
                     }
-                    active: !!panel.app && panel.app.status_text !== ""
+                    active: App.status_text !== ""
                     visible: active
                     Layout.fillWidth: true
                     Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
-                    sourceComponent: ServerEditorStatusMessage {
-                        app: panel.app // qmllint disable unqualified
-                    }
+                    sourceComponent: ServerEditorStatusMessage {}
                 }
             }
         }

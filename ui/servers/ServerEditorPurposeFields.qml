@@ -10,11 +10,7 @@ import Norva
 ColumnLayout {
     id: fields
 
-    property AppWindowState app: null
-
-    readonly property bool editing_stored_server: !!app && Number(app.editing_server_id) !== 0 // qmllint disable type
-    // Stands in for the window's record while the window is gone.
-    property responsibilityRecord no_record
+    readonly property bool editing_stored_server: Number(Servers.editing_server_id) !== 0 // qmllint disable type
 
     spacing: 10
 
@@ -34,8 +30,8 @@ ColumnLayout {
     FormField {
         objectName: "purpose_field"
         placeholderText: "Public API gateway"
-        text: fields.app ? fields.app.server_purpose : ""
-        onTextEdited: if (fields.app) fields.app.server_purpose = text
+        text: Servers.server_purpose
+        onTextEdited: Servers.server_purpose = text
         Accessible.name: "Server purpose"
     }
 
@@ -43,35 +39,29 @@ ColumnLayout {
     FormField {
         objectName: "tags_field"
         placeholderText: "api, customer-facing"
-        text: fields.app ? fields.app.server_tags : ""
-        onTextEdited: if (fields.app) fields.app.server_tags = text
+        text: Servers.server_tags
+        onTextEdited: Servers.server_tags = text
         Accessible.name: "Server tags"
     }
 
     // The server has its own ENVIRONMENT * field, so the section leaves its
-    // Environment field out. Edits of the section replace the window's record
-    // as a whole; the shell reads it when the server is saved.
+    // Environment field out. Edits of the section replace the area's record
+    // as a whole; the area reads it when the server is saved.
     ResponsibilityToggle {
         id: responsibility_toggle
         objectName: "responsibility_toggle"
         // The closed toggle would otherwise be only as wide as its button.
         Layout.fillWidth: true
         Layout.maximumWidth: Infinity
-        responsibility: fields.app ? fields.app.server_responsibility : fields.no_record
+        responsibility: Servers.server_responsibility
         show_environment: false
         // The toggle binds the record and the switch into the section and
         // passes its two requests out here.
         section: Component {
             ResponsibilitySection {}
         }
-        onResponsibility_edited: record => {
-            if (fields.app)
-                fields.app.server_responsibility = record
-        }
-        onOpen_documentation: url => {
-            if (fields.app)
-                fields.app.invoke_open_documentation_link(url)
-        }
+        onResponsibility_edited: record => Servers.server_responsibility = record
+        onOpen_documentation: url => App.invoke_open_documentation_link(url)
     }
 
     HintText {

@@ -8,9 +8,7 @@ import Norva
 StatusMessageText {
     id: message
 
-    property AppWindowState app: null
-
-    is_error: !!app && app.status_is_error
-    text: app ? app.status_text : ""
+    is_error: App.status_is_error
+    text: App.status_text
     wrapMode: Text.WordWrap
 }

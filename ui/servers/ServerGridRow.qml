@@ -106,14 +106,25 @@ Rectangle {
         FixedCell { objectName: "purpose_cell"; slot: 4; column: 5; label: "Purpose"; text: grid_row.field("purpose") }
         FixedCell { objectName: "tags_cell"; slot: 5; column: 6; label: "Tags"; text: grid_row.field("tags") }
 
+        // Qt 6.4's qmllint cannot see the row's id from the components that
+        // its repeater and loaders make (Qt 6.5 binds them); the row's own
+        // values and signals are all they use.
+        // qmllint disable unqualified
         // Counted, not given the values: a new record with as many values (a row shown
         // for another server, a sort) then keeps its cells and only their texts change.
         Repeater {
             objectName: "custom_cells"
             model: grid_row.custom_values.length
             delegate: ServerCustomCell {
-                value: index < grid_row.custom_values.length ? grid_row.custom_values[index] : "" // qmllint disable unqualified
-                row: grid_row // qmllint disable unqualified
+                text: index < grid_row.custom_values.length ? grid_row.custom_values[index] : ""
+                label: index < grid_row.custom_column_names.length ? grid_row.custom_column_names[index] : ""
+                record_id: grid_row.server_id
+                font_size: grid_row.font_size
+                x: grid_row.start_of(6 + index)
+                width: grid_row.width_of(index + 7)
+                height: grid_row.row_height
+                onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
+                onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
             }
         }
 
@@ -127,19 +138,33 @@ Rectangle {
             Loader {
                 objectName: "edit_action"
                 active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowEditAction { row: grid_row } // qmllint disable unqualified
+                sourceComponent: ServerRowEditAction {
+                    row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
+                    onClicked: grid_row.edit_clicked()
+                }
             }
             Loader {
                 objectName: "hide_action"
                 active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowHideAction { row: grid_row } // qmllint disable unqualified
+                sourceComponent: ServerRowHideAction {
+                    row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
+                    onClicked: grid_row.hide_clicked()
+                }
             }
             Loader {
                 objectName: "restore_action"
                 active: grid_row.showing_hidden_servers
-                sourceComponent: ServerRowRestoreAction { row: grid_row } // qmllint disable unqualified
+                sourceComponent: ServerRowRestoreAction {
+                    row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
+                    onClicked: grid_row.restore_clicked()
+                }
             }
         }
+
+        // qmllint enable unqualified
 
         Item {
             objectName: "row_filler"

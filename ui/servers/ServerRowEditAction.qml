@@ -3,20 +3,17 @@ import Norva
 
 // Edit the row's server in the server editor.
 // Its place in the row's 116 px actions slot is fixed; it stays centred
-// vertically whatever the row height.
+// vertically whatever the row height. The row connects its click.
 AppButton {
-    // The row that shows it; a click after the row has gone does nothing.
-    // The owner's type cannot be named here: it contains this component, and Qt 6.4
-    // refuses cyclic type references, so its members are looked up at run time.
-    property Item row: null
+    // The height of the row that shows it.
+    required property real row_height
+    // The name of the row's record: a screen reader hears which record the button acts on.
+    required property string record_name
 
     text: "Edit"
+    accessible_label: record_name === "" ? text : text + " " + record_name
     x: 5
-    y: ((row ? row.row_height : 0) - 28) / 2 // qmllint disable type
+    y: (row_height - 28) / 2
     width: 44
     height: 28
-    onClicked: {
-        if (row)
-            row.edit_clicked() // qmllint disable type
-    }
 }

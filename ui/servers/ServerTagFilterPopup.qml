@@ -18,7 +18,7 @@ Popup {
     // refuses cyclic type references, so its members are looked up at run time.
     property Item page: null
 
-    readonly property int tag_count: App.server_tag_options ? App.server_tag_options.length : 0
+    readonly property int tag_count: Servers.server_tag_options ? Servers.server_tag_options.length : 0
     // One preferred 36 px cell per entry with 4 px between them and 8 px above
     // and below, up to 360 px; past that the list scrolls.
     readonly property real popup_height: Math.min(52 + 40 * tag_count, 360)
@@ -31,7 +31,7 @@ Popup {
         const owner = page
         if (!owner)
             return
-        App.invoke_server_tag_filter_changed(tag)
+        Servers.server_tag_filter_changed(tag)
         owner.close_tag_filter() // qmllint disable type
     }
 
@@ -89,7 +89,7 @@ Popup {
 
                 Repeater {
                     objectName: "tag_entries"
-                    model: App.server_tag_options
+                    model: Servers.server_tag_options
                     delegate: ServerTagFilterItem {
                         required property string modelData
                         tag: modelData

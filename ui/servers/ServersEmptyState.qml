@@ -13,9 +13,9 @@ Text {
     y: 130
     width: page_width - 80
     text: {
-        if (App.show_hidden_servers)
+        if (Servers.show_hidden_servers)
             return "No hidden servers."
-        if (App.has_servers)
+        if (Servers.has_servers)
             return "No servers match the current filters."
         return "No servers yet. Choose New server or import an Excel/CSV table."
     }

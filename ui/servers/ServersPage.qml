@@ -3,22 +3,23 @@ import QtQuick.Controls
 import Norva
 
 // The Servers page: the toolbar over the servers grid. It keeps only view
-// state; every row, count, width and sort key comes from `App`, and every user
-// action leaves as a window callback or a few window property writes.
+// state; every row, count, width and sort key comes from the Servers area, and
+// every user action is one of its actions or a write of one of its properties.
 //
 // The page fills nothing itself: its parent is the window's page host, which
 // covers the whole window, and the page places itself at (184, 80), leaving
 // 24 px below and beside it, or room for the server editor while it is open.
 //
-// The rows are a ListView: only the rows in sight (and a small cache above and
-// below) exist, so a list of 10,000 servers builds in the time of one screen.
+// The rows are the grids' shared rows view: only the rows in sight (and a small
+// cache above and below) exist, so a list of 10,000 servers builds in the time
+// of one screen.
 Item {
     id: page
     objectName: "servers_page_root"
 
     readonly property real window_width: parent ? parent.width : 0
     readonly property real window_height: parent ? parent.height : 0
-    readonly property real page_width: window_width - 184 - (App.show_server_editor ? 468 : 24)
+    readonly property real page_width: window_width - 184 - (Servers.show_server_editor ? 468 : 24)
 
     // Row height of the grids: the larger of the text's need and the row spacing.
     readonly property real row_height: {
@@ -86,27 +87,6 @@ Item {
             close_popup(id)
     }
 
-    // Opens the row's server in the editor. The record is copied first: the
-    // writes below may change the model the record comes from.
-    function edit_server(record) {
-        const server = {
-            id: record.id, name: record.name, ip_address: record.ip_address, ports: record.ports,
-            environment: record.environment, status: record.status, purpose: record.purpose,
-            tags: record.tags
-        }
-        App.show_server_editor = true
-        App.editing_server_id = server.id
-        App.invoke_open_server_details(server.id)
-        App.server_name = server.name
-        App.server_ip_address = server.ip_address
-        App.server_ports = server.ports
-        App.server_environment = server.environment
-        App.server_status = server.status
-        App.server_purpose = server.purpose
-        App.server_tags = server.tags
-        App.status_text = ""
-    }
-
     Component {
         id: tag_filter_component
         ServerTagFilterPopup {}
@@ -141,84 +121,42 @@ Item {
             ServerGridHeader {
                 id: grid_header
                 objectName: "grid_header"
-                x: App.server_grid_scroll_x
+                x: Servers.server_grid_scroll_x
                 y: 0.5
-                width: App.server_table_width
+                width: Servers.server_table_width
                 height: 34
-                widths: App.server_column_widths
-                custom_column_names: App.custom_column_names
-                columns_width: App.server_grid_fill_width
-                table_width: App.server_table_width
-                sort_key: App.server_sort
+                widths: Servers.server_column_widths
+                custom_column_names: Servers.custom_column_names
+                columns_width: Servers.server_grid_fill_width
+                table_width: Servers.server_table_width
+                sort_key: Servers.server_sort
                 font_size: AppTheme.base_size
-                onSort_changed: key => App.invoke_server_sort_changed(key)
-                onResize_column: (column, width) => App.invoke_resize_server_column(column, width)
-                onResize_finished: App.invoke_save_server_column_widths()
+                onSort_changed: key => Servers.server_sort_changed(key)
+                onResize_column: (column, width) => Servers.resize_server_column(column, width)
+                onResize_finished: Servers.save_server_column_widths()
             }
         }
 
-        ListView {
+        GridRowsView {
             id: rows_view
             objectName: "rows_scroll_view"
             x: 1
             y: 36
             width: Math.max(0, page.page_width - 2)
             height: Math.max(0, table_frame.height - 37)
-            clip: true
-            // The viewport is never smaller than the visible area; an empty
-            // list leaves nothing to scroll sideways.
-            contentWidth: count > 0 ? Math.max(width, App.server_table_width) : width
-            flickableDirection: Flickable.AutoFlickIfNeeded
-            boundsBehavior: Flickable.StopAtBounds
-            pixelAligned: true
             // A few rows beyond the edges are built ahead (after the visible
             // ones) for smooth scrolling; Tab's next row is made sure of by
-            // reveal() below.
+            // the view's reveal().
             cacheBuffer: Math.max(2 * page.row_height, 160)
-            model: App.server_rows
-            spacing: 0
+            model: Servers.server_rows
+            scroll_x: Servers.server_grid_scroll_x
+            table_width: Servers.server_table_width
+            onScroll_x_requested: x => Servers.server_grid_scroll_x = x
             // A keystroke in the search replaces most rows in sight: the rows that leave are
             // set aside and shown again for the rows that come, instead of being destroyed
             // and built anew. A row set aside is hidden (see the delegate), so it holds no
             // focus, no tooltip and no place in the Tab order.
             reuseItems: true
-
-            // The horizontal position is the window's: Flickable's contentX
-            // is positive where the window keeps 0 or a negative offset.
-            Binding {
-                target: rows_view
-                property: "contentX"
-                value: -App.server_grid_scroll_x
-            }
-            onContentXChanged: {
-                if (Math.abs(-contentX - App.server_grid_scroll_x) > 1e-6)
-                    App.server_grid_scroll_x = -contentX
-            }
-
-            // A narrower table or a wider page never leaves the view scrolled
-            // past the table's right end. Judged on the table's width, not on
-            // the rows, which a refresh empties for a moment.
-            function keep_in_bounds() {
-                const most = Math.max(0, App.server_table_width - width)
-                if (-App.server_grid_scroll_x > most)
-                    App.server_grid_scroll_x = -most
-            }
-            onWidthChanged: keep_in_bounds()
-            Connections {
-                target: App
-                function onServer_table_width_changed() {
-                    rows_view.keep_in_bounds()
-                }
-            }
-
-            ScrollBar.vertical: ScrollBar {
-                objectName: "vertical_scroll_bar"
-                policy: rows_view.contentHeight > rows_view.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
-            ScrollBar.horizontal: ScrollBar {
-                objectName: "horizontal_scroll_bar"
-                policy: rows_view.contentWidth > rows_view.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
 
             delegate: ServerGridRow {
                 id: row
@@ -227,23 +165,20 @@ Item {
 
                 server: model
                 font_size: AppTheme.base_size
-                widths: App.server_column_widths
-                custom_column_names: App.custom_column_names
-                columns_width: App.server_grid_fill_width
-                table_width: App.server_table_width
+                widths: Servers.server_column_widths
+                custom_column_names: Servers.custom_column_names
+                columns_width: Servers.server_grid_fill_width
+                table_width: Servers.server_table_width
                 row_height: page.row_height // qmllint disable unqualified
                 show_cell_tooltips: App.show_cell_tooltips
-                showing_hidden_servers: App.show_hidden_servers
+                showing_hidden_servers: Servers.show_hidden_servers
 
                 onCopy_cell: (text, label) => App.invoke_copy_text(text, label)
-                onEdit_cell: (row_id, column, text) => App.invoke_open_server_cell_editor(row_id, column, text)
-                onEdit_clicked: page.edit_server(row.server) // qmllint disable unqualified
-                onHide_clicked: App.pending_hide_server_id = row.server.id
-                onRestore_clicked: App.invoke_restore_server(row.server.id)
+                onEdit_cell: (row_id, column, text) => Servers.open_server_cell_editor(row_id, column, text)
+                onEdit_clicked: Servers.edit_server(row.server_id)
+                onHide_clicked: Servers.pending_hide_server_id = row.server_id
+                onRestore_clicked: Servers.restore_server(row.server_id)
 
-                // Delegates are children of the view in the order they were
-                // made; keeping that order by index keeps Tab going down the
-                // list after the view has been scrolled up.
                 Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
                 // The view only stops drawing a row it sets aside; hiding it also takes it out
                 // of the focus chain and closes what its cells had open, and it gives up the
@@ -259,54 +194,12 @@ Item {
                     rows_view.keep_in_index_order(row) // qmllint disable unqualified
                 }
             }
-
-            function keep_in_index_order(row) {
-                const siblings = contentItem.children
-                let previous = null
-                let next = null
-                for (let i = 0; i < siblings.length; ++i) {
-                    const other = siblings[i]
-                    // Rows set aside are hidden and keep the index of their last use.
-                    if (other === row || !other.visible || other.index === undefined)
-                        continue
-                    if (other.index > row.index && (next === null || other.index < next.index))
-                        next = other
-                    else if (other.index < row.index && (previous === null || other.index > previous.index))
-                        previous = other
-                }
-                // A new row comes last among the children, a reused one keeps its old place.
-                if (next !== null)
-                    ItemStacking.place_before(row, next)
-                else if (previous !== null)
-                    ItemStacking.place_after(row, previous)
-            }
-
-            // Brings the row (and, sideways, the item) holding the keyboard
-            // focus into sight, so Tab can walk the whole list.
-            function reveal(item) {
-                let row = item
-                while (row && row.parent !== contentItem)
-                    row = row.parent
-                if (!row || row.index === undefined)
-                    return
-                // The rows on either side come into sight too: rows in the
-                // cache are built later, and Tab must find its neighbour now.
-                positionViewAtIndex(Math.max(0, row.index - 1), ListView.Contain)
-                positionViewAtIndex(Math.min(count - 1, row.index + 1), ListView.Contain)
-                positionViewAtIndex(row.index, ListView.Contain)
-                const left = item.mapToItem(contentItem, 0, 0).x
-                const right = left + item.width
-                if (left < contentX)
-                    App.server_grid_scroll_x = -left
-                else if (right > contentX + width)
-                    App.server_grid_scroll_x = -Math.max(0, Math.min(left, right - width))
-            }
         }
 
         Loader {
             id: empty_state
             objectName: "empty_state"
-            active: App.listed_server_count === 0
+            active: Servers.listed_server_count === 0
             sourceComponent: ServersEmptyState {
                 page_width: page.page_width // qmllint disable unqualified
             }
@@ -321,7 +214,7 @@ Item {
         y: page.height
         width: page.page_width
         height: 24
-        shown: !App.show_server_editor
+        shown: !Servers.show_server_editor
     }
 
     // A focused header column beyond the frame's edge scrolls into sight too.
@@ -329,10 +222,10 @@ Item {
         const left = item.mapToItem(grid_header, 0, 0).x
         const right = left + item.width
         const visible = header_strip.width
-        if (left < -App.server_grid_scroll_x)
-            App.server_grid_scroll_x = -left
-        else if (right > -App.server_grid_scroll_x + visible)
-            App.server_grid_scroll_x = -Math.max(0, Math.min(left, right - visible))
+        if (left < -Servers.server_grid_scroll_x)
+            Servers.server_grid_scroll_x = -left
+        else if (right > -Servers.server_grid_scroll_x + visible)
+            Servers.server_grid_scroll_x = -Math.max(0, Math.min(left, right - visible))
     }
 
     function is_inside(item, ancestor) {
@@ -346,14 +239,10 @@ Item {
         target: page.Window.window
         function onActiveFocusItemChanged() {
             const item = page.Window.activeFocusItem
-            if (!item)
-                return
-            // The focus targets are zero wide: reveal their whole cell.
-            const cell = item.parent
-            if (page.is_inside(item, rows_view.contentItem))
-                rows_view.reveal(cell)
-            else if (page.is_inside(item, grid_header))
-                page.reveal_header(cell)
+            // The focus targets are zero wide: reveal their whole cell. The rows
+            // view reveals its own rows.
+            if (item && page.is_inside(item, grid_header))
+                page.reveal_header(item.parent)
         }
     }
 }

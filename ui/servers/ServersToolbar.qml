@@ -5,8 +5,8 @@ import Norva
 
 // The top band of the Servers page: heading, New server, the tag filter, the
 // hidden toggle, Import servers, Fit columns, Auto-fit on open and the search
-// field. It holds no state: it shows window properties and turns each user
-// action into a window callback or a short run of property writes.
+// field. It holds no state: it shows the Servers area's properties and turns
+// each user action into one of its actions.
 //
 // Positions are the page's; the band is 158 px high and the hidden toggle
 // stands 4 px above the page's top edge, level with the heading.
@@ -21,37 +21,18 @@ Item {
     height: 158
 
     readonly property string heading: {
-        if (App.show_hidden_servers)
+        if (Servers.show_hidden_servers)
             return "Hidden servers"
-        return App.server_tag_filter === "" ? "Servers" : "Servers tagged " + App.server_tag_filter
+        return Servers.server_tag_filter === "" ? "Servers" : "Servers tagged " + Servers.server_tag_filter
     }
     readonly property real heading_size: {
         const step = App.font_size_step
         return step <= 2 ? 3 * step + 22 : 2 * step + 24
     }
 
-    function first_of(list) {
-        return list && list.length > 0 ? list[0] : ""
-    }
-
-    // A new, empty server in the editor; the server exists once the editor saves.
-    function new_server() {
-        App.invoke_open_server_details(0)
-        App.editing_server_id = 0
-        App.server_name = ""
-        App.server_ip_address = ""
-        App.server_ports = ""
-        App.server_environment = first_of(App.environment_choice_labels)
-        App.server_status = first_of(App.status_choice_labels)
-        App.server_purpose = ""
-        App.server_tags = ""
-        App.status_text = ""
-        App.show_server_editor = true
-    }
-
     function fit_columns() {
-        App.invoke_fit_server_columns()
-        App.server_grid_scroll_x = 0
+        Servers.fit_server_columns()
+        Servers.server_grid_scroll_x = 0
     }
 
     Text {
@@ -74,7 +55,8 @@ Item {
         text: "New server"
         primary: true
         fit_to_label: true
-        onClicked: toolbar.new_server()
+        // A new, empty server in the editor; the server exists once the editor saves.
+        onClicked: Servers.new_server()
     }
 
     AppButton {
@@ -83,7 +65,7 @@ Item {
         y: 40
         width: 160
         height: 32
-        text: App.server_tag_filter !== "" ? App.server_tag_filter : "Filter tags"
+        text: Servers.server_tag_filter !== "" ? Servers.server_tag_filter : "Filter tags"
         flat: true
         fit_to_label: true
         onClicked: {
@@ -98,8 +80,8 @@ Item {
         y: -4
         width: 132
         height: 32
-        text: App.show_hidden_servers ? "Back to active" : "Hidden (" + App.hidden_server_count + ")"
-        onClicked: App.invoke_show_hidden_servers(!App.show_hidden_servers)
+        text: Servers.show_hidden_servers ? "Back to active" : "Hidden (" + Servers.hidden_server_count + ")"
+        onClicked: Servers.choose_hidden_servers(!Servers.show_hidden_servers)
     }
 
     RowLayout {
@@ -127,54 +109,14 @@ Item {
             onClicked: toolbar.fit_columns()
         }
 
-        CheckBox {
-            id: auto_fit_check
+        AppCheckBox {
             objectName: "auto_fit_check"
             Layout.preferredHeight: Math.max(36, implicitHeight)
             Layout.fillWidth: false
             text: "Auto-fit on open"
-            font.pixelSize: AppTheme.base_size
-            padding: 0
-            spacing: 8
-            Accessible.name: text
-
             // The window's flag is the source: a click flips `checked`, the
             // handler carries it to the window, and the binding stays.
-            Binding {
-                target: auto_fit_check
-                property: "checked"
-                value: App.fit_columns_on_open
-            }
-
-            indicator: Rectangle {
-                x: auto_fit_check.leftPadding
-                y: (auto_fit_check.height - height) / 2
-                width: 18
-                height: 18
-                radius: 3
-                color: auto_fit_check.checked ? AppTheme.accent_color : AppTheme.surface_color
-                border.width: auto_fit_check.visualFocus ? 2 : 1
-                border.color: auto_fit_check.visualFocus ? AppTheme.focus_color : AppTheme.border_color
-                Text {
-                    anchors.centerIn: parent
-                    visible: auto_fit_check.checked
-                    text: "✓"
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    font.weight: 700
-                    color: AppTheme.dark ? "#132c26" : "#ffffff"
-                    Accessible.ignored: true
-                }
-            }
-            contentItem: Text {
-                leftPadding: 18 + auto_fit_check.spacing
-                text: auto_fit_check.text
-                textFormat: Text.PlainText
-                font: auto_fit_check.font
-                color: AppTheme.text_color
-                verticalAlignment: Text.AlignVCenter
-                Accessible.ignored: true
-            }
+            checked: App.fit_columns_on_open
 
             onToggled: {
                 App.fit_columns_on_open = checked
@@ -218,6 +160,9 @@ Item {
         }
         // The text is bound to nothing, so every change is the user's: typing,
         // pasting, deleting and a value set by assistive technology alike.
-        onTextChanged: App.invoke_server_search_changed(text)
+        onTextChanged: Servers.server_search_changed(text)
+        // Named for assistive technology whether empty or not: the placeholder
+        // goes as soon as something is typed.
+        Accessible.name: "Search servers"
     }
 }

@@ -15,8 +15,8 @@
 namespace norva::shell {
 
 ClipboardController::ClipboardController(ui::AppWindowState& window, PlatformServices services,
-                                         QObject* parent)
-    : QObject(parent), m_window(window), m_services(services) {
+                                         ui::PortsArea& ports, QObject* parent)
+    : QObject(parent), m_window(window), m_services(services), m_ports(ports) {
     using Window = ui::AppWindowCallbacks;
     connect(&window, &Window::copy_text_requested, this, &ClipboardController::copy_text);
     connect(&window, &Window::open_url_requested, this, &ClipboardController::open_url);
@@ -75,25 +75,25 @@ void ClipboardController::open_url(const QString& protocol, const QString& addre
     // Only ASCII capitals fold: a look-alike letter must not turn into "http".
     const QString scheme = to_qstring(text::ascii_lower(text::trim(to_utf8(protocol))));
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        m_window.set_ports_message(
+        m_ports.set_ports_message(
             QStringLiteral("Only HTTP and HTTPS can open in a browser. Copy the SSH command or "
                            "address for other protocols."));
         return;
     }
     const std::optional<QUrl> parsed = browser_url(scheme, address);
     if (!parsed) {
-        m_window.set_ports_message(QStringLiteral("Could not open ") + address +
-                                   QStringLiteral(": use a host name or IP address with a port "
-                                                  "from 1 to 65535."));
+        m_ports.set_ports_message(QStringLiteral("Could not open ") + address +
+                                  QStringLiteral(": use a host name or IP address with a port "
+                                                 "from 1 to 65535."));
         return;
     }
     const QString url = parsed->toString(QUrl::FullyEncoded);
     if (auto opened = m_services.browser.open(url); !opened) {
-        m_window.set_ports_message(QStringLiteral("Could not open ") + url + QStringLiteral(": ") +
-                                   opened.error());
+        m_ports.set_ports_message(QStringLiteral("Could not open ") + url + QStringLiteral(": ") +
+                                  opened.error());
         return;
     }
-    m_window.set_ports_message(QStringLiteral("Opened without including stored credentials."));
+    m_ports.set_ports_message(QStringLiteral("Opened without including stored credentials."));
 }
 
 void ClipboardController::open_documentation_link(const QString& url) {

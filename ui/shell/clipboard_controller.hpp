@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/ports_area.hpp"
 #include "platform/secret_bytes.hpp"
 #include "shell/platform_services.hpp"
 #include "window/app_window_state.hpp"
@@ -21,7 +22,8 @@ class ClipboardController : public QObject {
     Q_OBJECT
 
   public:
-    ClipboardController(ui::AppWindowState& window, PlatformServices services,
+    /// `ports` shows what a browser action of the Ports dialog came to, in its message line.
+    ClipboardController(ui::AppWindowState& window, PlatformServices services, ui::PortsArea& ports,
                         QObject* parent = nullptr);
 
     /// copy_text: put the text on the clipboard and show "Copied" for 1.6 s (the label
@@ -40,6 +42,7 @@ class ClipboardController : public QObject {
   private:
     ui::AppWindowState& m_window;
     PlatformServices m_services;
+    ui::PortsArea& m_ports;
 };
 
 /// Empty the clipboard when it still holds exactly `copied` (UTF-8 bytes compared); leave it

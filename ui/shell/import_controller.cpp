@@ -111,7 +111,9 @@ void ImportController::show_mapping(const LoadedImport& loaded) {
                      .header = to_qstring(table.headers[column]),
                      .column = static_cast<int>(column),
                      .target = static_cast<int>(loaded.targets[column])});
-    m_window.set_import_mapping_rows(rows);
+    // By column: a row whose target changes keeps its delegate, so the drop-down the user is on
+    // keeps the keyboard.
+    m_window.import_mapping_rows()->update_by_key(std::move(rows), &ui::ImportColumnRow::column);
 }
 
 ImportController::LoadedImport* ImportController::current() {
@@ -136,8 +138,18 @@ void ImportController::set_column_target(int column, int target) {
     if (!loaded)
         return;
     const auto place = static_cast<std::size_t>(std::max(column, 0));
-    if (place < loaded->targets.size())
-        loaded->targets[place] = static_cast<std::size_t>(std::max(target, 0));
+    if (place >= loaded->targets.size())
+        return;
+    const int chosen = std::max(target, 0);
+    loaded->targets[place] = static_cast<std::size_t>(chosen);
+    // The row holds the choice too: an "Auto match" back to the targets shown before the choice
+    // is then a change of that row, which the row's drop-down follows.
+    QList<ui::ImportColumnRow> rows = m_window.import_mapping_rows_list();
+    if (std::cmp_less(place, rows.size())) {
+        rows[static_cast<qsizetype>(place)].target = chosen;
+        m_window.import_mapping_rows()->update_by_key(std::move(rows),
+                                                      &ui::ImportColumnRow::column);
+    }
 }
 
 std::optional<Result<std::uint64_t>>

@@ -3,9 +3,9 @@
 #include "base/app_error.hpp"
 #include "import/import_table.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/import_file_dialogs.hpp"
 #include "shell/import_file_loader.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 

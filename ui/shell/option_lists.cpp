@@ -38,7 +38,8 @@ QStringList labels_of(const std::vector<ResourceOption>& options) {
 
 } // namespace
 
-Status refresh_option_lists(ui::AppWindowState& window, ui::SitesArea& sites, Store& store) {
+Status refresh_option_lists(ui::AppWindowState& window, ui::SitesArea& sites,
+                            ui::ServersArea& servers, Store& store) {
     NORVA_TRY(auto environments, list_resource_options(store, "environment", false));
     NORVA_TRY(auto statuses, list_resource_options(store, "status", false));
     const QString environment = default_choice_label(environments, "Production");
@@ -55,9 +56,9 @@ Status refresh_option_lists(ui::AppWindowState& window, ui::SitesArea& sites, St
         column_names.append(to_qstring(column.name));
     window.set_custom_field_labels(column_names);
 
-    if (window.editing_server_id() == 0) {
-        window.set_server_environment(environment);
-        window.set_server_status(status);
+    if (servers.editing_server_id() == 0) {
+        servers.set_server_environment(environment);
+        servers.set_server_status(status);
     }
     if (sites.editing_site_id() == 0) {
         sites.set_site_environment(environment);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/servers_area.hpp"
 #include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
 #include "db/options.hpp"
@@ -29,6 +30,6 @@ namespace norva::shell {
 /// of stored records keep theirs). Returns the first failed query; what was set before it
 /// stays set.
 [[nodiscard]] Status refresh_option_lists(ui::AppWindowState& window, ui::SitesArea& sites,
-                                          Store& store);
+                                          ui::ServersArea& servers, Store& store);
 
 } // namespace norva::shell

@@ -74,8 +74,10 @@ QList<ui::OperationRow> operation_rows_from_records(const std::vector<OperationR
 } // namespace
 
 OptionsController::OptionsController(ui::AppWindowState& window, ui::SitesArea& sites,
-                                     Workspace& workspace, QObject* parent)
-    : QObject(parent), m_window(window), m_sites(sites), m_workspace(workspace) {
+                                     ui::ServersArea& servers, Workspace& workspace,
+                                     QObject* parent)
+    : QObject(parent), m_window(window), m_sites(sites), m_servers(servers),
+      m_workspace(workspace) {
     using Window = ui::AppWindowCallbacks;
     connect(&window, &Window::add_priority_option_requested, this,
             &OptionsController::add_priority_option);
@@ -88,7 +90,7 @@ OptionsController::OptionsController(ui::AppWindowState& window, ui::SitesArea& 
 }
 
 Status OptionsController::refresh() {
-    return refresh_option_lists(m_window, m_sites, m_workspace.store());
+    return refresh_option_lists(m_window, m_sites, m_servers, m_workspace.store());
 }
 
 void OptionsController::load_preferences() {

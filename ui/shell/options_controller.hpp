@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/servers_area.hpp"
 #include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
 #include "shell/workspace.hpp"
@@ -18,8 +19,8 @@ class OptionsController : public QObject {
     Q_OBJECT
 
   public:
-    OptionsController(ui::AppWindowState& window, ui::SitesArea& sites, Workspace& workspace,
-                      QObject* parent = nullptr);
+    OptionsController(ui::AppWindowState& window, ui::SitesArea& sites, ui::ServersArea& servers,
+                      Workspace& workspace, QObject* parent = nullptr);
 
     /// Reload the option lists from the store in use (see refresh_option_lists).
     [[nodiscard]] Status refresh();
@@ -45,6 +46,7 @@ class OptionsController : public QObject {
   private:
     ui::AppWindowState& m_window;
     ui::SitesArea& m_sites;
+    ui::ServersArea& m_servers;
     Workspace& m_workspace;
 };
 

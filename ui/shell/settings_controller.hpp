@@ -1,7 +1,7 @@
 #pragma once
 
+#include "servers/servers_controller.hpp"
 #include "shell/options_controller.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
 

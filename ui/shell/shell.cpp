@@ -3,7 +3,6 @@
 #include "db/options.hpp"
 #include "db/settings.hpp"
 #include "shell/qt_text.hpp"
-#include "shell/server_columns.hpp"
 #include "shell/status_line.hpp"
 #include "window/page.hpp"
 
@@ -24,10 +23,12 @@ QList<double> widths_of(const std::vector<float>& widths) {
 
 Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformServices& services,
              DemoSeeder seed)
-    : m_window(window), m_workspace(workspace), m_navigation(window), m_clipboard(window, services),
-      m_inventory(window, workspace, services, m_clipboard),
+    // The clipboard keeps the Ports area, built later, only to tell it what a browser action
+    // came to: it calls nothing on it while the shell is being built.
+    : m_window(window), m_workspace(workspace), m_navigation(window),
+      m_clipboard(window, services, m_ports), m_inventory(window, workspace, services, m_clipboard),
       m_servers(window, workspace, m_navigation, m_inventory), m_sites(window, workspace),
-      m_work(window, workspace), m_options(window, m_sites, workspace),
+      m_work(window, workspace), m_options(window, m_sites, m_servers, workspace),
       m_workspace_controller(window, workspace, m_navigation, m_options, std::move(seed)),
       m_ports(window, workspace, m_servers), m_settings(window, workspace, m_options, m_servers),
       m_import(window, workspace, m_servers, qt_import_file_dialogs()),
@@ -44,6 +45,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     m_navigation.register_page(ui::Page::Businesses, m_relationships);
     m_navigation.register_page(ui::Page::Connections, m_relationships);
     ui::RelationshipsArea::provide_instance(&m_relationships);
+    ui::ServersArea::provide_instance(&m_servers);
+    ui::PortsArea::provide_instance(&m_ports);
 }
 
 Shell::~Shell() {
@@ -51,12 +54,14 @@ Shell::~Shell() {
     ui::InventoryArea::provide_instance(nullptr);
     ui::WorkArea::provide_instance(nullptr);
     ui::RelationshipsArea::provide_instance(nullptr);
+    ui::ServersArea::provide_instance(nullptr);
+    ui::PortsArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {
     Store& store = m_workspace.store();
     m_options.load_preferences();
-    m_window.set_server_column_widths(widths_of(load_column_widths(store)));
+    m_servers.set_server_column_widths(widths_of(load_column_widths(store)));
 
     NORVA_CHECK(m_options.load_views());
 
@@ -71,11 +76,11 @@ Status Shell::load() {
     (void)m_inventory.refresh();
     // Fitted for this session only: the saved widths stay those the user last set.
     if (m_window.fit_columns_on_open())
-        fit_server_columns_to_rows(m_window);
+        m_servers.fit_columns_to_rows();
 
     // The refresh counts hidden servers too: a store holding only hidden ones opens without
     // the guide.
-    m_window.set_show_guide(!m_window.has_servers());
+    m_window.set_show_guide(!m_servers.has_servers());
     // Said at once, not at the first refused save.
     if (store.is_read_only())
         show_status(m_window, kReadOnlyStoreMessage);

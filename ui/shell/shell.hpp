@@ -2,14 +2,14 @@
 
 #include "base/app_error.hpp"
 #include "inventory/inventory_controller.hpp"
+#include "ports/ports_controller.hpp"
 #include "relationships/relationships_controller.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/clipboard_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/navigation.hpp"
 #include "shell/options_controller.hpp"
 #include "shell/platform_services.hpp"
-#include "shell/ports_controller.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/settings_controller.hpp"
 #include "shell/workspace.hpp"
 #include "shell/workspace_controller.hpp"
@@ -49,6 +49,7 @@ class Shell {
     [[nodiscard]] InventoryController& inventory() { return m_inventory; }
     [[nodiscard]] SitesController& sites() { return m_sites; }
     [[nodiscard]] WorkController& work() { return m_work; }
+    [[nodiscard]] PortsController& ports() { return m_ports; }
     [[nodiscard]] ImportController& import_controller() { return m_import; }
     [[nodiscard]] RelationshipsController& relationships() { return m_relationships; }
 

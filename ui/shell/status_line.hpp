@@ -14,10 +14,11 @@ void show_status(ui::AppWindowState& window, const AppError& error);
 /// Show a success: the text, then the error flag cleared.
 void show_success(ui::AppWindowState& window, const QString& text);
 
-/// A failed result goes to the status line; a success changes nothing.
-template <typename T> void report_failure(ui::AppWindowState& window, const Result<T>& result) {
+/// A failed result goes to the status line; a success changes nothing. True on success.
+template <typename T> bool report_failure(ui::AppWindowState& window, const Result<T>& result) {
     if (!result)
         show_status(window, result.error());
+    return result.has_value();
 }
 
 } // namespace norva::shell

@@ -34,7 +34,6 @@ void WorkspaceController::forget_pending_edits() {
     m_window.set_edit_cell_record_id(0);
     m_window.set_edit_cell_is_site(false);
     m_window.set_edit_cell_text(QString());
-    m_window.set_pending_hide_server_id(0);
 }
 
 void WorkspaceController::rebuild_pages() {

@@ -86,6 +86,10 @@ Rectangle {
         ValueCell { objectName: "purpose_cell"; column: 4; label: "Purpose"; text: grid_row.field("purpose") }
         ValueCell { objectName: "tags_cell"; column: 5; label: "Tags"; text: grid_row.field("tags") }
 
+        // Qt 6.4's qmllint cannot see the row's id from the components that
+        // its loaders make (Qt 6.5 binds them); the row's own values and
+        // signals are all they use.
+        // qmllint disable unqualified
         Item {
             objectName: "action_area"
             x: grid_row.start_of(6)
@@ -95,18 +99,31 @@ Rectangle {
             Loader {
                 objectName: "edit_action"
                 active: !grid_row.hidden_mode
-                sourceComponent: SiteRowEditAction { row: grid_row } // qmllint disable unqualified
+                sourceComponent: SiteRowEditAction {
+                    row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
+                    onClicked: grid_row.edit_clicked()
+                }
             }
             Loader {
                 objectName: "hide_action"
                 active: !grid_row.hidden_mode
-                sourceComponent: SiteRowHideAction { row: grid_row } // qmllint disable unqualified
+                sourceComponent: SiteRowHideAction {
+                    row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
+                    onClicked: grid_row.hide_clicked()
+                }
             }
             Loader {
                 objectName: "restore_action"
                 active: grid_row.hidden_mode
-                sourceComponent: SiteRowRestoreAction { row: grid_row } // qmllint disable unqualified
+                sourceComponent: SiteRowRestoreAction {
+                    row_height: grid_row.row_height
+                    record_name: grid_row.field("name")
+                    onClicked: grid_row.restore_clicked()
+                }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import Norva
 
-// "Edit" of a sites-grid row: the servers grid's button, whose place in the
-// 116 px action area and whose request (the row's edit_clicked) are the same.
+// "Edit" of a sites-grid row: the servers grid's button, its place in the
+// 116 px action area is the same; the row connects its click.
 ServerRowEditAction {}

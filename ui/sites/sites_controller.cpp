@@ -1,8 +1,8 @@
 #include "sites/sites_controller.hpp"
 
+#include "servers/server_columns.hpp"
 #include "shell/option_lists.hpp"
 #include "shell/qt_text.hpp"
-#include "shell/server_columns.hpp"
 #include "shell/status_line.hpp"
 #include "sites/sites.hpp"
 #include "tables/site_columns.hpp"
@@ -39,11 +39,7 @@ Status SitesController::refresh() {
 }
 
 bool SitesController::refresh_or_report() {
-    if (Status refreshed = refresh(); !refreshed) {
-        show_status(m_window, refreshed.error());
-        return false;
-    }
-    return true;
+    return report_failure(m_window, refresh());
 }
 
 void SitesController::site_search_changed(const QString& text) {

@@ -112,18 +112,23 @@ ApplicationWindow {
     }
 
     Connections {
-        target: App
+        target: Ports
 
         function onShow_ports_dialog_changed() {
-            ports_dialog.active = App.show_ports_dialog
-            if (!App.show_ports_dialog)
+            ports_dialog.active = Ports.show_ports_dialog
+            if (!Ports.show_ports_dialog)
                 sidebar.focus_servers()
         }
+        function onShow_hosting_details_changed() {
+            hosting_details.active = Ports.show_hosting_details
+        }
+    }
+
+    Connections {
+        target: App
+
         function onFont_size_step_changed() {
             AppTheme.font_size_step = App.font_size_step
-        }
-        function onShow_hosting_details_changed() {
-            hosting_details.active = App.show_hosting_details
         }
         function onShow_guide_changed() {
             guide.active = App.show_guide

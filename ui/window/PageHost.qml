@@ -66,7 +66,7 @@ Item {
     }
     Child {
         objectName: "server_editor"
-        active: host.is_page(0) && App.show_server_editor
+        active: host.is_page(0) && Servers.show_server_editor
         sourceComponent: ServerEditorPanel {}
     }
     Child {
@@ -126,7 +126,7 @@ Item {
     }
     Child {
         objectName: "hide_server_confirm"
-        active: host.is_nonzero(App.pending_hide_server_id) // qmllint disable type
+        active: host.is_nonzero(Servers.pending_hide_server_id) // qmllint disable type
         sourceComponent: HideServerConfirm {}
     }
     Child {

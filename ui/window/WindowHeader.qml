@@ -73,7 +73,7 @@ Rectangle {
         x: header.width - 370
         y: 22
         width: 114
-        text: header.caption_for(App.current_page, App.listed_server_count, Sites.listed_site_count)
+        text: header.caption_for(App.current_page, Servers.listed_server_count, Sites.listed_site_count)
         textFormat: Text.PlainText
         color: "#dceee8"
         font.weight: 700

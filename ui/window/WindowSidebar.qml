@@ -12,7 +12,7 @@ Rectangle {
     }
 
     function navigate_to(page) {
-        if (App.show_guide || App.show_ports_dialog || App.appearance_open)
+        if (App.show_guide || Ports.show_ports_dialog || App.appearance_open)
             return
         App.invoke_navigate(page)
     }

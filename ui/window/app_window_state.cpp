@@ -69,14 +69,6 @@ void AppWindowState::invoke_cancel_appearance() {
     set_appearance_open(false);
 }
 
-void AppWindowState::invoke_reset_port_form() {
-    set_port_edit_id(0);
-    set_port_number_text(QString());
-    set_port_transport_index(0);
-    set_port_protocol(QString());
-    set_port_purpose(QString());
-}
-
 void AppWindowState::invoke_focus_navigation() {
     emit navigation_focus_requested();
 }

@@ -29,9 +29,9 @@ namespace norva::ui {
 ///   - signals for what only the view can do: `navigation_focus_requested()`.
 ///
 /// Popups follow flags: the guide (`show_guide`), the hosting-server details
-/// (`show_hosting_details`), the Ports dialog (`show_ports_dialog`) and the Appearance popup
-/// (`appearance_open`) are open exactly while their flag is true; the view opens and closes
-/// them when the flag changes.
+/// (`Ports.show_hosting_details`), the Ports dialog (`Ports.show_ports_dialog`) and the
+/// Appearance popup (`appearance_open`) are open exactly while their flag is true; the view opens
+/// and closes them when the flag changes.
 class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_OBJECT
     QML_NAMED_ELEMENT(App)
@@ -64,8 +64,6 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     Q_INVOKABLE void invoke_apply_appearance();
     /// Put back the appearance values remembered at opening and close the popup.
     Q_INVOKABLE void invoke_cancel_appearance();
-    /// Empty the Ports dialog's form.
-    Q_INVOKABLE void invoke_reset_port_form();
     /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
     Q_INVOKABLE void invoke_focus_navigation();
     /// Reset the import dialog for servers (`sites` false) or sites and open it.

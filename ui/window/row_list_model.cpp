@@ -15,10 +15,23 @@ int RowListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : count();
 }
 
+namespace {
+
+// The role of field `field` of the row type, and back; roleNames() names them.
+int role_of(int field) {
+    return Qt::UserRole + field;
+}
+
+int field_of(int role) {
+    return role - Qt::UserRole;
+}
+
+} // namespace
+
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const int field = role - Qt::UserRole;
+    const int field = field_of(role);
     if (field < 0 || field >= m_row_type->propertyCount())
         return {};
     return m_row_type->property(field).readOnGadget(m_rows->at(stored_at(index.row())));
@@ -27,8 +40,27 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> RowListModel::roleNames() const {
     QHash<int, QByteArray> names;
     for (int field = 0; field < m_row_type->propertyCount(); ++field)
-        names.insert(Qt::UserRole + field, m_row_type->property(field).name());
+        names.insert(role_of(field), m_row_type->property(field).name());
     return names;
+}
+
+QList<int> RowListModel::changed_roles(const void* before, const void* after) const {
+    QList<int> roles;
+    for (int field = 0; field < m_row_type->propertyCount(); ++field) {
+        const QMetaProperty property = m_row_type->property(field);
+        if (property.readOnGadget(before) != property.readOnGadget(after))
+            roles.append(role_of(field));
+    }
+    return roles;
+}
+
+bool RowListModel::holds_same_rows(const Rows& incoming) const {
+    if (incoming.size() != m_rows->size())
+        return false;
+    for (qsizetype i = 0; i < incoming.size(); ++i)
+        if (!m_rows->equals(i, incoming, i))
+            return false;
+    return true;
 }
 
 QVariantMap RowListModel::get(int index) const {
@@ -54,10 +86,11 @@ bool RowListModel::set(int index, const QVariantMap& fields) {
         if (found != fields.constEnd())
             property.writeOnGadget(row.data(), *found);
     }
-    if (row == m_rows->variant(stored))
+    const QList<int> roles = changed_roles(m_rows->at(stored), row.constData());
+    if (roles.isEmpty())
         return false;
     m_rows->assign(stored, row);
-    emit dataChanged(this->index(index), this->index(index));
+    emit dataChanged(this->index(index), this->index(index), roles);
     return true;
 }
 
@@ -74,6 +107,10 @@ bool RowListModel::replace_variants(const QList<QVariant>& rows) {
 }
 
 void RowListModel::replace_rows(Rows& incoming) {
+    // The same rows again (a refresh that found nothing new) must not make the views rebuild
+    // every delegate; the keys, if kept, still name these rows.
+    if (holds_same_rows(incoming))
+        return;
     m_keys.clear();
     const bool count_changes = incoming.size() != m_rows->size();
     beginResetModel();
@@ -182,8 +219,9 @@ void RowListModel::insert_and_update_rows(Rows& incoming, const QList<qint64>& k
                 m_rows->move_within(i, i + m_gap_size);
             m_gap_at = i + 1;
             if (!m_rows->equals(i, incoming, i)) {
+                const QList<int> roles = changed_roles(m_rows->at(i), incoming.at(i));
                 m_rows->take(i, incoming, i);
-                emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)));
+                emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)), roles);
             }
             ++next_kept;
             ++i;

@@ -15,9 +15,12 @@ namespace norva::ui {
 
 /// A list model over rows of one Q_GADGET record type. Each property of the record is a role
 /// (from Qt::UserRole, in declaration order) named after the property, so a delegate can say
-/// `required property string name`. The shell replaces the rows as a whole; the model object
-/// itself lives as long as the window. The rows are kept as records of their own type (not as
-/// variants), so an update of 10,000 rows moves and compares records without copying them.
+/// `required property string name`; `roleNames()` is the one place that numbering is made, and
+/// `data()` reads it back. The shell replaces the rows as a whole; the model object itself lives
+/// as long as the window. The rows are kept as records of their own type (not as variants), so
+/// an update of 10,000 rows moves and compares records without copying them. Rows equal to the
+/// current ones change nothing and notify nobody; a row that changes is reported with the roles
+/// of the fields that changed, so a delegate re-evaluates only the bindings on those.
 class RowListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -117,7 +120,7 @@ class RowListModel : public QAbstractListModel {
 
     [[nodiscard]] int count() const { return static_cast<int>(m_rows->size() - m_gap_size); }
 
-    /// Replace every row (one model reset).
+    /// Replace every row (one model reset; none when the rows equal the current ones).
     template <typename Row> void replace(QList<Row> rows) {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
         TypedRows<Row> incoming(std::move(rows));
@@ -164,7 +167,7 @@ class RowListModel : public QAbstractListModel {
     /// of range.
     Q_INVOKABLE QVariantMap get(int index) const;
     /// Give the row at `index` the values of `fields` (field name to value; other fields keep
-    /// theirs) and report it as changed; false when out of range or nothing changed.
+    /// theirs) and report the roles that changed; false when out of range or nothing changed.
     Q_INVOKABLE bool set(int index, const QVariantMap& fields);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -178,6 +181,11 @@ class RowListModel : public QAbstractListModel {
     RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows, QObject* parent);
 
     void replace_rows(Rows& incoming);
+    /// Whether `incoming` holds exactly the current rows, in the same order.
+    [[nodiscard]] bool holds_same_rows(const Rows& incoming) const;
+    /// The roles of the fields in which the records `before` and `after` (of the row type)
+    /// differ, in field order.
+    [[nodiscard]] QList<int> changed_roles(const void* before, const void* after) const;
     void update_rows(Rows& incoming, QList<qint64> keys);
     /// Removes the rows whose key is not in `keys`, in runs (last first); `m_keys` keeps the
     /// keys of the rows that stay.

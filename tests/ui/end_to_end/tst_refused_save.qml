@@ -52,7 +52,7 @@ Item {
 
         function test_refused_cell_edit_with_the_editor_closed() {
             live.open()
-            App.show_server_editor = false
+            Servers.show_server_editor = false
             App.status_text = ""
             const cell = live.find("ip_address_cell", live.row_named("db-01"))
             mouseDoubleClickSequence(cell)

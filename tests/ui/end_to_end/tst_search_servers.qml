@@ -31,7 +31,7 @@ Item {
 
             live.type_into(search, "db")
             compare(live.row_names(), ["db-primary", "db-replica"])
-            compare(App.listed_server_count, 2)
+            compare(Servers.listed_server_count, 2)
             // A tag is searched too; a text nothing holds leaves the empty state.
             live.type_into(search, "edge")
             compare(live.row_names(), ["api-gateway"])

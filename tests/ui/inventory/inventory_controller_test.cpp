@@ -555,7 +555,7 @@ TEST_F(InventoryPageActions, AServersServicesAreListedUnderItsName) {
     add_entry(0, service("on db"), {db});
     add_entry(0, service("elsewhere"));
 
-    window.invoke_show_server_services(db);
+    servers_area.show_server_services(db);
     EXPECT_EQ(window.current_page(), kServicesPage);
     EXPECT_EQ(first_cells(), QStringList{"on db"});
     EXPECT_EQ(inventory.inventory_server_filter_label(), QStringLiteral("db-1"));

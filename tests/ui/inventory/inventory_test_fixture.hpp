@@ -99,6 +99,7 @@ class InventoryShell : public testing::Test {
     FakePlatform platform;
     shell::Shell shell{window, workspace, platform.services()};
     shell::InventoryController& inventory = shell.inventory();
+    shell::ServersController& servers_area = shell.servers();
 };
 
 } // namespace norva::test

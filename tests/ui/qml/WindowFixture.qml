@@ -25,6 +25,10 @@ Item {
         Work.clear_calls()
         Relationships.reset_to_starting_values()
         Relationships.clear_calls()
+        Servers.reset_to_starting_values()
+        Servers.clear_calls()
+        Ports.reset_to_starting_values()
+        Ports.clear_calls()
         AppTheme.theme_index = 0
         AppTheme.font_size_step = 2
         TestShell.clear()

@@ -2,6 +2,8 @@
 
 #include "call_recorder.hpp"
 
+#include <utility>
+
 namespace norva::test {
 
 /// The import dialog's side of the shell, for its tests: records every import callback as
@@ -20,7 +22,8 @@ class ImportProbe : public CallRecorder {
         record_as("save_import_template", &W::save_import_template_requested);
     }
 
-    /// Mapping rows from [header, examples, target] triples, columns numbered in order.
+    /// Mapping rows from [header, examples, target] triples, columns numbered in order, handed
+    /// over by column as the shell does (a row that only changes its target keeps its delegate).
     Q_INVOKABLE void set_mapping_rows(const QVariantList& rows) {
         QList<ui::ImportColumnRow> out;
         for (const QVariant& value : rows) {
@@ -30,7 +33,7 @@ class ImportProbe : public CallRecorder {
                         .column = static_cast<int>(out.size()),
                         .target = fields.value(2).toInt()});
         }
-        m_state.set_import_mapping_rows(out);
+        m_state.import_mapping_rows()->update_by_key(std::move(out), &ui::ImportColumnRow::column);
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "areas/inventory_area_double.hpp"
+#include "areas/ports_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
@@ -12,15 +13,20 @@ namespace norva::test {
 class InventoryProbe : public CallRecorder {
     Q_OBJECT
   public:
-    InventoryProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area, QObject* parent)
-        : CallRecorder(state, parent), m_area(area) {}
+    /// `ports` is the `Ports` double: the page asks it for the hosting-server details.
+    InventoryProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area,
+                   ui::PortsAreaDouble& ports, QObject* parent)
+        : CallRecorder(state, parent), m_area(area), m_ports(ports) {}
 
     Q_INVOKABLE void record() {
         if (!start_recording())
             return;
         using W = ui::AppWindowCallbacks;
         record_area(m_area);
-        record_as("show_hosting_servers", &W::show_hosting_servers_requested);
+        connect(&m_ports, &ui::PortsAreaDouble::called, this, [this](const QVariantList& call) {
+            if (call.value(0).toString() == QLatin1String("show_hosting_servers"))
+                add(call);
+        });
         record_as("copy_text", &W::copy_text_requested);
         record_as("open_documentation_link", &W::open_documentation_link_requested);
     }
@@ -40,6 +46,7 @@ class InventoryProbe : public CallRecorder {
 
   private:
     ui::InventoryAreaDouble& m_area;
+    ui::PortsAreaDouble& m_ports;
 };
 
 } // namespace norva::test

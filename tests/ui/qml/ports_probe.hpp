@@ -1,28 +1,33 @@
 #pragma once
 
+#include "areas/ports_area_double.hpp"
 #include "call_recorder.hpp"
 #include "window/gadget_rows.hpp"
 
 namespace norva::test {
 
-/// The Ports dialog's side of the shell, for its tests: records the callbacks the dialog and
-/// its rows invoke as [name, arguments...] (and does nothing else), and fills `port_rows`.
+/// The Ports dialog's side of the shell, for its tests: records the actions the dialog and its
+/// rows ask of the `Ports` double and the window callbacks they invoke (copy, browser) as
+/// [name, arguments...] in the order they came (and does nothing else), and fills `port_rows`.
 class PortsProbe : public CallRecorder {
     Q_OBJECT
   public:
-    PortsProbe(ui::AppWindowState& state, QObject* parent) : CallRecorder(state, parent) {
+    PortsProbe(ui::AppWindowState& state, ui::PortsAreaDouble& ports, QObject* parent)
+        : CallRecorder(state, parent), m_ports(ports) {
         using W = ui::AppWindowCallbacks;
-        record_as("save_port", &W::save_port_requested);
-        record_as("remove_port", &W::remove_port_requested);
         record_as("copy_text", &W::copy_text_requested);
         record_as("open_url", &W::open_url_requested);
-        record_as("load_server_ports", &W::load_server_ports_requested);
+        connect(&m_ports, &ui::PortsAreaDouble::called, this,
+                [this](const QVariantList& call) { add(call); });
     }
 
     /// Rows from maps of EndpointRow's field names.
     Q_INVOKABLE void set_port_rows(const QVariantList& rows) {
-        m_state.set_port_rows(ui::gadget_rows<ui::EndpointRow>(rows));
+        m_ports.set_port_rows(ui::gadget_rows<ui::EndpointRow>(rows));
     }
+
+  private:
+    ui::PortsAreaDouble& m_ports;
 };
 
 } // namespace norva::test

@@ -8,16 +8,18 @@
 //   TestAccess  what assistive technology sees of an item;
 //   TestTimers  the hand-driven timers of `App`;
 //   TestShell   the calls that reached the stand-in handlers;
-//   TestServers the Servers page's callbacks, recorded on request, and its rows;
+//   TestServers the Servers page's actions and callbacks, recorded on request, and its rows;
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
-//   TestPorts   the Ports dialog's callbacks, recorded, and its rows;
+//   TestPorts   the Ports dialog's actions and callbacks, recorded, and its rows;
 //   TestRecordEditor the record editor's callbacks and list models;
 //   TestSettings the Settings page's and the value views' callbacks, and the views' rows.
 //   TestImport  the import dialog's callbacks and its mapping rows.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
 #include "areas/inventory_area_double.hpp"
+#include "areas/ports_area_double.hpp"
 #include "areas/relationships_area_double.hpp"
+#include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "areas/work_area_double.hpp"
 #include "controls/drawn_control_accessibility.hpp"
@@ -70,15 +72,17 @@ class Setup : public QObject {
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
         install_area<norva::ui::WorkAreaDouble>(*engine);
         install_area<norva::ui::RelationshipsAreaDouble>(*engine);
+        auto& servers = install_area<norva::ui::ServersAreaDouble>(*engine);
+        auto& ports = install_area<norva::ui::PortsAreaDouble>(*engine);
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
         norva::ui::install_drawn_control_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
         install<ShellProbe>(*engine, "TestShell", *state);
-        install<ServersProbe>(*engine, "TestServers", *state);
-        install<InventoryProbe>(*engine, "TestInventory", *state, inventory);
-        install<PortsProbe>(*engine, "TestPorts", *state);
+        install<ServersProbe>(*engine, "TestServers", *state, servers);
+        install<InventoryProbe>(*engine, "TestInventory", *state, inventory, ports);
+        install<PortsProbe>(*engine, "TestPorts", *state, ports);
         install<RecordEditorProbe>(*engine, "TestRecordEditor", *state, inventory);
         install<SettingsProbe>(*engine, "TestSettings", *state);
         install<ImportProbe>(*engine, "TestImport", *state);

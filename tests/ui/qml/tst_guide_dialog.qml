@@ -91,7 +91,7 @@ TestCase {
         const window = fixture.open_window()
         const guide = open_guide(window)
         mouseClick(part(guide, "add_first_server"))
-        compare([App.current_page, App.show_server_editor, App.show_guide], [0, true, false])
+        compare([App.current_page, Servers.show_server_editor, App.show_guide], [0, true, false])
         compare(TestShell.navigations, [], "the page is set directly")
         compare(fixture.find(window, "guide").item, null)
     }

@@ -18,8 +18,8 @@ TestCase {
 
     function open_popup(text, width, height) {
         const window = fixture.open_window(width, height)
-        App.hosting_details_text = text
-        App.show_hosting_details = true
+        Ports.put("hosting_details_text", text)
+        Ports.show_hosting_details = true
         const slot = fixture.find(window, "hosting_details")
         tryVerify(() => slot.item && slot.item.opened)
         return { window: window, popup: slot.item, slot: slot }
@@ -48,6 +48,15 @@ TestCase {
         const panel = part(opened, "hosting_panel")
         const p = in_window(panel)
         compare([p.x, p.y, panel.width, panel.height], data.panel)
+    }
+
+    // Assistive technology meets a dialog named by its title.
+    function test_the_panel_is_a_dialog_named_by_its_title() {
+        const opened = open_popup("No hosting servers assigned.")
+        const panel = part(opened, "hosting_panel")
+        compare(TestAccess.role(panel), 0x12) // dialog
+        compare(TestAccess.name(panel), "Hosting server details")
+        compare(TestAccess.name(panel), part(opened, "hosting_title").text)
     }
 
     function test_a_short_text_sits_in_the_middle_data() {
@@ -84,8 +93,8 @@ TestCase {
 
     function test_new_text_replaces_the_old_in_place() {
         const opened = open_popup("first")
-        App.hosting_details_text = "second"
-        App.show_hosting_details = true
+        Ports.put("hosting_details_text", "second")
+        Ports.show_hosting_details = true
         verify(opened.slot.item === opened.popup)
         compare(part(opened, "hosting_text").text, "second")
     }
@@ -108,16 +117,16 @@ TestCase {
             keyClick(Qt.Key_Space)
         else
             verify(TestAccess.press(close))
-        compare(App.show_hosting_details, false)
+        compare(Ports.show_hosting_details, false)
         compare(opened.slot.item, null)
-        compare(App.hosting_details_text, "text")
+        compare(Ports.hosting_details_text, "text")
     }
 
     function test_backdrop_clicks_do_nothing() {
         const opened = open_popup("text")
         mouseClick(opened.window.contentItem, 20, 200)
         mouseClick(opened.window.contentItem, 1200, 780)
-        compare(App.show_hosting_details, true)
+        compare(Ports.show_hosting_details, true)
         compare(App.current_page, 0)
     }
 

@@ -181,10 +181,16 @@ Item {
             compare(TestImport.calls, [["set_import_column_target", 1, 3]])
             compare(combo.currentIndex, 3, "the row shows the user's choice")
 
-            // "Auto match" hands the rows the same records again: the proposal shows.
+            // The shell keeps the choice in the row, then "Auto match" puts the proposal back:
+            // the same row, its drop-down following the row's target both times.
+            const row = rows_of(dialog)[1]
+            TestImport.set_mapping_rows([["Name", "a", 1], ["Where", "10.0.0.1", 3]])
+            compare(rows_of(dialog)[1], row)
+            compare(combo.currentIndex, 3)
             TestImport.set_mapping_rows([["Name", "a", 1], ["Where", "10.0.0.1", 2]])
-            tryVerify(() => rows_of(dialog).length === 2)
-            compare(findChild(rows_of(dialog)[1], "target_choice").currentIndex, 2)
+            compare(rows_of(dialog)[1], row, "a change of target keeps the row")
+            compare(combo.currentIndex, 2, "the proposal shows")
+            verify(combo.activeFocus, "the drop-down keeps the keyboard")
         }
 
         function test_defaults_write_their_properties() {

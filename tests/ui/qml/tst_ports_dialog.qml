@@ -31,10 +31,10 @@ TestCase {
     // The window with the dialog open over `rows`.
     function open_dialog(rows, width, height) {
         const window = fixture.open_window(width, height)
-        App.ports_server_id = 3
-        App.ports_server_label = "Ports - api-gateway"
+        Ports.put("ports_server_id", 3)
+        Ports.put("ports_server_label", "Ports - api-gateway")
         TestPorts.set_port_rows(rows === undefined ? [ssh_row, https_row, pg_row, bare_row] : rows)
-        App.show_ports_dialog = true
+        Ports.show_ports_dialog = true
         const slot = fixture.find(window, "ports_dialog")
         tryVerify(() => slot.item && slot.item.opened)
         return { window: window, dialog: slot.item, slot: slot }
@@ -103,10 +103,10 @@ TestCase {
         const close = part(opened, "close_button")
         tryVerify(() => close.has_focus)
         keyClick(Qt.Key_Space)
-        compare(App.show_ports_dialog, false)
+        compare(Ports.show_ports_dialog, false)
         compare(opened.slot.item, null)
         // Closing keeps what the dialog showed.
-        compare(App.ports_server_label, "Ports - api-gateway")
+        compare(Ports.ports_server_label, "Ports - api-gateway")
     }
 
     function test_escape_closes_from_a_field_and_focus_goes_to_servers() {
@@ -115,9 +115,9 @@ TestCase {
         field.forceActiveFocus()
         keyClick("h")
         keyClick(Qt.Key_Escape, Qt.ShiftModifier)
-        compare(App.show_ports_dialog, false)
+        compare(Ports.show_ports_dialog, false)
         // What was typed stays in the window.
-        compare(App.port_protocol, "h")
+        compare(Ports.port_protocol, "h")
         const servers = fixture.find(opened.window, "nav_servers")
         tryVerify(() => servers.activeFocus)
     }
@@ -127,14 +127,25 @@ TestCase {
         keyClick(Qt.Key_A)
         mouseClick(opened.window.contentItem, 10, 10)
         mouseClick(opened.window.contentItem, 990, 790)
-        compare(App.show_ports_dialog, true)
+        compare(Ports.show_ports_dialog, true)
         verify(opened.slot.item)
         compare(App.current_page, 0)
     }
 
+    // Assistive technology meets a dialog named by its title, which follows the server shown.
+    function test_the_card_is_a_dialog_named_by_its_title() {
+        const opened = open_dialog([])
+        const card = part(opened, "ports_card")
+        compare(TestAccess.role(card), 0x12) // dialog
+        compare(TestAccess.name(card), "Ports - api-gateway")
+        Ports.put("ports_server_label", "Ports - db-01")
+        compare(TestAccess.name(card), "Ports - db-01")
+        compare(part(opened, "ports_title").text, "Ports - db-01")
+    }
+
     function test_title_is_elided_and_close_keeps_its_width() {
         const opened = open_dialog([])
-        App.ports_server_label = "Ports - " + "a-very-long-server-name-".repeat(12)
+        Ports.put("ports_server_label", "Ports - " + "a-very-long-server-name-".repeat(12))
         const title = part(opened, "ports_title")
         verify(title.truncated)
         compare(part(opened, "close_button").width, 90)
@@ -201,7 +212,7 @@ TestCase {
         const opened = open_dialog([row_data])
         mouseClick(findChild(rows_of(opened)[0], "ssh_action"))
         compare(TestPorts.calls, [])
-        compare(App.ports_message, "This server's address cannot be used in an SSH command.")
+        compare(Ports.ports_message, "This server's address cannot be used in an SSH command.")
     }
 
     function test_row_buttons_copy_and_remove() {
@@ -224,18 +235,18 @@ TestCase {
 
     function test_edit_loads_the_row_into_the_form(data) {
         const opened = open_dialog()
-        App.ports_message = "an earlier failure"
+        Ports.ports_message = "an earlier failure"
         const row = row_for(opened, data.port)
         mouseClick(findChild(row, "edit_button"))
-        compare([App.port_number_text, App.port_transport_index, App.port_protocol, App.port_purpose],
+        compare([Ports.port_number_text, Ports.port_transport_index, Ports.port_protocol, Ports.port_purpose],
                 [data.port, data.transport, data.protocol, data.purpose])
-        compare(App.port_edit_id, row.endpoint_id)
+        compare(Ports.port_edit_id, row.endpoint_id)
         compare(part(opened, "port_field").text, data.port)
         compare(part(opened, "transport_choice").currentIndex, data.transport)
         compare(part(opened, "form_heading").text, "Edit port")
         compare(part(opened, "save_button").text, "Save port")
         // Edit leaves the message alone and calls nothing.
-        compare(App.ports_message, "an earlier failure")
+        compare(Ports.ports_message, "an earlier failure")
         compare(TestPorts.calls, [])
     }
 
@@ -299,14 +310,14 @@ TestCase {
         port.forceActiveFocus()
         keyClick("4")
         keyClick("4")
-        compare(App.port_number_text, "44")
-        App.port_protocol = "HTTPS"
+        compare(Ports.port_number_text, "44")
+        Ports.port_protocol = "HTTPS"
         compare(part(opened, "protocol_field").text, "HTTPS")
         const choice = part(opened, "transport_choice")
         choice.forceActiveFocus()
         keyClick(Qt.Key_Down)
-        compare(App.port_transport_index, 1)
-        App.port_transport_index = 2
+        compare(Ports.port_transport_index, 1)
+        Ports.port_transport_index = 2
         compare(choice.currentText, "UDP")
         // Return in a field saves nothing.
         part(opened, "purpose_field").forceActiveFocus()
@@ -317,15 +328,17 @@ TestCase {
     function test_save_and_clear_form() {
         const opened = open_dialog()
         mouseClick(findChild(row_for(opened, "443"), "edit_button"))
-        App.ports_message = "Port must be a number from 1 to 65535."
+        Ports.ports_message = "Port must be a number from 1 to 65535."
         mouseClick(part(opened, "save_button"))
         compare(TestPorts.calls, [["save_port"]])
 
+        // Clear asks the area for an empty form (the controller's, tested with it) and
+        // takes the message away itself.
         mouseClick(part(opened, "clear_button"))
-        compare([App.port_edit_id, App.port_number_text, App.port_transport_index, App.port_protocol,
-                 App.port_purpose, App.ports_message], [0, "", 0, "", "", ""])
+        compare(TestPorts.calls, [["save_port"], ["reset_port_form"]])
+        compare(Ports.ports_message, "")
+        Ports.port_edit_id = 0
         compare(part(opened, "form_heading").text, "Add port")
-        compare(TestPorts.calls, [["save_port"]])
     }
 
     function test_buttons_share_the_row() {
@@ -349,7 +362,7 @@ TestCase {
     function test_note_colours(data) {
         const opened = open_dialog([])
         App.theme_index = data.theme
-        App.ports_message = data.message
+        Ports.ports_message = data.message
         const note = part(opened, "note")
         compare(String(note.color), data.colour)
         if (data.message !== "")
@@ -392,7 +405,7 @@ TestCase {
         mouseClick(findChild(row_for(opened, "22"), "edit_button"))
         compare(TestAccess.name(part(opened, "save_button")), "Save port")
         compare(TestAccess.name(part(opened, "form_heading")), "Edit port")
-        App.ports_message = "Endpoint no longer exists."
+        Ports.ports_message = "Endpoint no longer exists."
         compare(TestAccess.name(part(opened, "note")), "Endpoint no longer exists.")
     }
 
@@ -415,10 +428,10 @@ TestCase {
         const row = rows_of(opened)[0]
         verify(TestAccess.press(findChild(row, "browser_action")))
         verify(TestAccess.press(findChild(row, "edit_button")))
-        compare(App.port_edit_id, 12)
+        compare(Ports.port_edit_id, 12)
         verify(TestAccess.press(part(opened, "save_button")))
         compare(TestPorts.calls, [["open_url", "HTTPS", "10.0.0.5:443"], ["save_port"]])
         verify(TestAccess.press(part(opened, "close_button")))
-        compare(App.show_ports_dialog, false)
+        compare(Ports.show_ports_dialog, false)
     }
 }

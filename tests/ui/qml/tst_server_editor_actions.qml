@@ -3,18 +3,18 @@ import QtTest
 import Norva
 import NorvaTest
 
-// What the server editor hands to the shell: the save call, the Services and
-// New actions of the action row, the documentation link of the responsibility
-// block, and the status message that repeats the outcome, all against the
-// window state, whose callbacks are only recorded here.
+// What the server editor asks of the Servers area and the window: the save,
+// the Services, Ports and New actions of the action row, the documentation
+// link of the responsibility block, and the status message that repeats the
+// outcome. The areas are recording doubles here: their actions are only logged.
 Item {
     id: root
     width: 1280
     height: 800
 
-    // What reaches the window state from the editor: `log` lists the
-    // callbacks invoked (as arrays) and the property writes (as names), in
-    // order. The callbacks have no receiver here, so they only land in the log.
+    // What reaches the areas and the window from the editor: `log` lists the
+    // actions and callbacks invoked (as arrays) and the property writes (as
+    // names), in order.
     component WindowLog: Item {
         id: window_log
         property var log: []
@@ -25,13 +25,16 @@ Item {
 
         Connections {
             target: App
-            function onSave_server_requested(id, name, ip_address, ports, environment, status, purpose, tags) {
-                window_log.note(["save_server", id, name, ip_address, ports, environment, status, purpose, tags])
-            }
-            function onOpen_server_details_requested(id) { window_log.note(["open_server_details", id]) }
-            function onShow_server_services_requested(id) { window_log.note(["show_server_services", id]) }
-            function onLoad_server_ports_requested(id) { window_log.note(["load_server_ports", id]) }
             function onOpen_documentation_link_requested(url) { window_log.note(["open_documentation_link", url]) }
+            function onStatus_textChanged() { window_log.note("status_text") }
+        }
+        Connections {
+            target: Ports
+            function onCalled(call) { window_log.note(Array.from(call)) }
+        }
+        Connections {
+            target: Servers
+            function onCalled(call) { window_log.note(Array.from(call)) }
 
             function onEditing_server_idChanged() { window_log.note("editing_server_id") }
             function onServer_nameChanged() { window_log.note("server_name") }
@@ -41,7 +44,6 @@ Item {
             function onServer_statusChanged() { window_log.note("server_status") }
             function onServer_purposeChanged() { window_log.note("server_purpose") }
             function onServer_tagsChanged() { window_log.note("server_tags") }
-            function onStatus_textChanged() { window_log.note("status_text") }
         }
     }
 
@@ -63,30 +65,35 @@ Item {
         when: windowShown
 
         function init() {
-            App.show_server_editor = true
-            App.editing_server_id = 0
+            Servers.reset_to_starting_values()
+            Servers.clear_calls()
+            Servers.show_server_editor = true
+            Servers.put("editing_server_id", 0)
             App.status_text = ""
             App.status_is_error = false
-            App.server_responsibility.owner = ""
-            App.server_responsibility.documentation = ""
-            App.server_responsibility.documentation_state = 0
+            Servers.server_responsibility.owner = ""
+            Servers.server_responsibility.documentation = ""
+            Servers.server_responsibility.documentation_state = 0
             AppTheme.theme_index = 0
             AppTheme.font_size_step = 2
         }
 
-        // The window state set to `props`, and a log of what happens to it next.
+        // The area and the window set to `props` (each name where it lives), and a
+        // log of what happens to them next.
         function fake(props) {
             App.environment_choice_labels = []
             App.status_choice_labels = []
-            App.server_name = ""
-            App.server_ip_address = ""
-            App.server_ports = ""
-            App.server_environment = ""
-            App.server_status = ""
-            App.server_purpose = ""
-            App.server_tags = ""
-            for (const name in props || {})
-                App[name] = props[name]
+            Servers.server_name = ""
+            Servers.server_ip_address = ""
+            Servers.put("server_ports", "")
+            Servers.server_environment = ""
+            Servers.server_status = ""
+            Servers.server_purpose = ""
+            Servers.server_tags = ""
+            for (const name in props || {}) {
+                if (!Servers.put(name, props[name]))
+                    App[name] = props[name]
+            }
             const window = createTemporaryObject(log_component, root)
             verify(window)
             return window
@@ -123,15 +130,20 @@ Item {
             const panel = make()
             const save = part(panel, "save_button")
             mouseClick(save)
-            const expected = ["save_server", data.id, " web-01", "203.0.113.300", data.ports, "Legacy",
-                              "Active", data.purpose, data.tags]
-            compare(calls(window), [expected])
+            // The area stores what the form holds, exactly as typed.
+            const form = () => [Servers.editing_server_id, Servers.server_name, Servers.server_ip_address,
+                                Servers.server_ports, Servers.server_environment, Servers.server_status,
+                                Servers.server_purpose, Servers.server_tags]
+            const typed = [data.id, " web-01", "203.0.113.300", data.ports, "Legacy", "Active", data.purpose,
+                           data.tags]
+            compare(calls(window), [["save_server"]])
+            compare(form(), typed)
             // Nothing in the form changes, and the button stays enabled: a
             // refused save can be repeated with the same values.
-            compare(App.editing_server_id, data.id)
             verify(save.enabled)
             mouseClick(save)
-            compare(calls(window), [expected, expected])
+            compare(calls(window), [["save_server"], ["save_server"]])
+            compare(form(), typed)
         }
 
         function test_save_by_keyboard_and_assistive_press() {
@@ -140,8 +152,8 @@ Item {
             save.take_focus()
             keyClick(Qt.Key_Space)
             verify(TestAccess.press(save))
-            compare(calls(window).length, 2)
-            compare(calls(window)[1][2], "db")
+            compare(calls(window), [["save_server"], ["save_server"]])
+            compare(Servers.server_name, "db")
         }
 
         // The panel handles no key of its own: Return in a field does not
@@ -163,7 +175,7 @@ Item {
             keyClick(Qt.Key_Enter)
             keyClick(Qt.Key_Escape)
             compare(calls(window), [])
-            compare(App.show_server_editor, true)
+            compare(Servers.show_server_editor, true)
         }
 
         function test_services_action() {
@@ -173,8 +185,8 @@ Item {
             window.log = []
             mouseClick(part(row.item, "services_button"))
             compare(window.log, [["show_server_services", 12]])
-            compare(App.editing_server_id, 12)
-            compare(App.server_name, "db-01")
+            compare(Servers.editing_server_id, 12)
+            compare(Servers.server_name, "db-01")
         }
 
         function test_ports_action() {
@@ -183,11 +195,12 @@ Item {
             window.log = []
             mouseClick(part(part(panel, "action_row").item, "ports_button"))
             compare(window.log, [["load_server_ports", 12]])
-            compare(App.editing_server_id, 12)
+            compare(Servers.editing_server_id, 12)
         }
 
-        // "New" asks the shell to clear the responsibility record first, then
-        // rewrites the form in a fixed order; the row removes itself.
+        // "New" asks the area for an empty form (what it writes is the
+        // controller's, tested with it); once the form is a new server's the
+        // row removes itself.
         function test_new_action_data() {
             return [
                 { tag: "with choices", environments: ["Staging", "Production"], statuses: ["Planned", "Active"],
@@ -205,29 +218,27 @@ Item {
             const panel = make()
             window.log = []
             mouseClick(part(part(panel, "action_row").item, "new_button"))
-            const order = ["editing_server_id", "server_name", "server_ip_address", "server_ports",
-                           "server_environment", "server_status", "server_purpose", "server_tags", "status_text"]
-            compare(window.log, [["open_server_details", 0]].concat(order))
-            compare([App.editing_server_id, App.server_name, App.server_ip_address, App.server_ports,
-                     App.server_environment, App.server_status, App.server_purpose, App.server_tags,
-                     App.status_text],
-                    [0, "", "", "", data.environment, data.status, "", "", ""])
+            compare(window.log, [["new_server"]])
+            // The controller's answer: an empty form with the first choices.
+            Servers.put("editing_server_id", 0)
+            Servers.server_name = ""
+            Servers.server_environment = data.environment
+            Servers.server_status = data.status
+            App.status_text = ""
             compare(part(panel, "action_row").item, null)
             compare(part(panel, "status_message").item, null)
             compare(part(panel, "title").text, "Add server")
         }
 
-        function test_new_action_on_the_window_state() {
-            App.environment_choice_labels = ["Staging", "Production"]
-            App.status_choice_labels = []
-            App.editing_server_id = 5
-            App.server_name = "db-01"
-            App.server_status = "Active"
-            App.status_text = "Server saved"
+        function test_new_action_by_keyboard_and_assistive_press() {
+            fake({ editing_server_id: 5, server_name: "db-01" })
             const panel = make()
-            mouseClick(part(part(panel, "action_row").item, "new_button"))
-            compare([App.editing_server_id, App.server_name, App.server_environment, App.server_status, App.status_text],
-                    [0, "", "Staging", "", ""])
+            const add = part(part(panel, "action_row").item, "new_button")
+            Servers.clear_calls()
+            add.take_focus()
+            keyClick(Qt.Key_Space)
+            verify(TestAccess.press(add))
+            compare(Servers.calls, [["new_server"], ["new_server"]])
         }
 
         function test_action_row_buttons() {
@@ -286,13 +297,13 @@ Item {
             App.status_text = "Server added. Review the pending SSH service in Services. ".repeat(4)
             verify(message.implicitHeight > one_line, "a long message wraps")
             compare(message.width, 386)
-            // Without a window the success colour is used.
-            panel.app = null
+            // Nothing to say: the message goes.
+            App.status_text = ""
             compare(part(panel, "status_message").item, null)
         }
 
         function test_responsibility_block() {
-            App.server_responsibility.owner = "Ops team"
+            Servers.server_responsibility.owner = "Ops team"
             const panel = make()
             const toggle = part(panel, "responsibility_toggle")
             const button = part(toggle, "toggle_button")
@@ -312,19 +323,19 @@ Item {
             owner.forceActiveFocus()
             owner.cursorPosition = owner.text.length
             keyClick("!")
-            compare(App.server_responsibility.owner, "Ops team!")
+            compare(Servers.server_responsibility.owner, "Ops team!")
             // Collapsing keeps them; the next panel starts closed again.
             mouseClick(button)
             compare(part(toggle, "section").item, null)
-            compare(App.server_responsibility.owner, "Ops team!")
+            compare(Servers.server_responsibility.owner, "Ops team!")
         }
 
         function test_documentation_link_goes_to_the_window() {
             const window = fake()
             const panel = make()
             const toggle = part(panel, "responsibility_toggle")
-            App.server_responsibility.documentation_state = 3
-            App.server_responsibility.documentation = "ftp://docs.example"
+            Servers.server_responsibility.documentation_state = 3
+            Servers.server_responsibility.documentation = "ftp://docs.example"
             mouseClick(part(toggle, "toggle_button"))
             const section = part(toggle, "section").item
             const open = part(part(section, "documentation_block").item, "open_documentation_button")

@@ -23,17 +23,19 @@ Item {
         when: windowShown
 
         function init() {
-            App.show_server_editor = true
-            App.editing_server_id = 0
+            Servers.reset_to_starting_values()
+            Servers.clear_calls()
+            Servers.show_server_editor = true
+            Servers.put("editing_server_id", 0)
             App.status_text = ""
-            App.server_name = ""
-            App.server_ip_address = ""
-            App.server_purpose = ""
-            App.server_tags = ""
+            Servers.server_name = ""
+            Servers.server_ip_address = ""
+            Servers.server_purpose = ""
+            Servers.server_tags = ""
             App.environment_choice_labels = ["Production", "Staging", "Development"]
             App.status_choice_labels = ["Active", "Maintenance"]
-            App.server_environment = "Production"
-            App.server_status = "Active"
+            Servers.server_environment = "Production"
+            Servers.server_status = "Active"
         }
 
         function make() {
@@ -63,27 +65,27 @@ Item {
         }
 
         function test_text_field_links(data) {
-            App[data.property] = "db"
+            Servers[data.property] = "db"
             const panel = make()
             const field = part(panel, data.field)
-            compare(field.text, "db", "the field starts with the window's value")
+            compare(field.text, "db", "the field starts with the area's value")
             compare(field.placeholderText, data.placeholder)
 
             // Every keystroke lands at once, untrimmed and unchecked.
             field.forceActiveFocus()
             field.cursorPosition = field.text.length
             type_text(" 1")
-            compare(App[data.property], "db 1")
+            compare(Servers[data.property], "db 1")
             keyClick(Qt.Key_Backspace)
-            compare(App[data.property], "db ")
+            compare(Servers[data.property], "db ")
             // Return neither saves nor changes the text.
             keyClick(Qt.Key_Return)
-            compare(App[data.property], "db ")
+            compare(Servers[data.property], "db ")
 
             // A write from outside replaces the field's text, also after typing.
-            App[data.property] = "web, edge"
+            Servers[data.property] = "web, edge"
             compare(field.text, "web, edge")
-            App[data.property] = ""
+            Servers[data.property] = ""
             compare(field.text, "")
         }
 
@@ -117,7 +119,7 @@ Item {
 
         function test_drop_down_links(data) {
             App[data.labels] = data.rows
-            App[data.property] = data.rows[0]
+            Servers[data.property] = data.rows[0]
             const panel = make()
             const choice = part(panel, data.choice)
             compare(choice.currentIndex, 0)
@@ -125,32 +127,32 @@ Item {
             // Picking a row writes its label.
             choice.forceActiveFocus()
             keyClick(Qt.Key_Down)
-            compare(App[data.property], data.rows[1])
+            compare(Servers[data.property], data.rows[1])
             compare(choice.currentIndex, 1)
 
             // A write from outside moves the current row.
-            App[data.property] = data.rows[2]
+            Servers[data.property] = data.rows[2]
             compare(choice.currentIndex, 2)
             compare(choice.displayText, data.rows[2])
 
             // A value that is not among the rows stays as it is and shows,
             // with no row selected, until the user picks one.
-            App[data.property] = "Legacy"
+            Servers[data.property] = "Legacy"
             compare(choice.currentIndex, -1)
             compare(choice.displayText, "Legacy")
             App[data.labels] = data.rows.slice().reverse()
-            compare(App[data.property], "Legacy")
+            compare(Servers[data.property], "Legacy")
             compare(choice.currentIndex, -1)
             // Labels are matched exactly: another case is another value.
-            App[data.property] = data.rows[1].toLowerCase()
+            Servers[data.property] = data.rows[1].toLowerCase()
             compare(choice.currentIndex, -1)
-            compare(App[data.property], data.rows[1].toLowerCase())
+            compare(Servers[data.property], data.rows[1].toLowerCase())
 
             // With no rows at all the value is kept too.
             App[data.labels] = []
-            App[data.property] = "Production"
+            Servers[data.property] = "Production"
             compare(choice.count, 0)
-            compare(App[data.property], "Production")
+            compare(Servers[data.property], "Production")
             compare(choice.displayText, "Production")
         }
 
@@ -163,7 +165,7 @@ Item {
             type_text("cache-01")
             panel.destroy()
             wait(0)
-            compare(App.server_name, "cache-01")
+            compare(Servers.server_name, "cache-01")
             panel = make()
             compare(part(panel, "name_field").text, "cache-01")
         }

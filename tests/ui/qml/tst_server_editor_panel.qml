@@ -43,18 +43,20 @@ Item {
         when: windowShown
 
         function init() {
-            App.show_server_editor = true
-            App.editing_server_id = 0
+            Servers.reset_to_starting_values()
+            Servers.clear_calls()
+            Servers.show_server_editor = true
+            Servers.put("editing_server_id", 0)
             App.status_text = ""
             App.status_is_error = false
-            App.server_editor_scroll_y = 0
-            App.server_name = ""
-            App.server_ip_address = ""
-            App.server_ports = ""
-            App.server_environment = "Production"
-            App.server_status = "Active"
-            App.server_purpose = ""
-            App.server_tags = ""
+            Servers.server_editor_scroll_y = 0
+            Servers.server_name = ""
+            Servers.server_ip_address = ""
+            Servers.put("server_ports", "")
+            Servers.server_environment = "Production"
+            Servers.server_status = "Active"
+            Servers.server_purpose = ""
+            Servers.server_tags = ""
             AppTheme.theme_index = 0
             AppTheme.font_size_step = 2
             root.width = 1280
@@ -155,12 +157,12 @@ Item {
         }
 
         function test_texts_follow_the_id(data) {
-            App.editing_server_id = data.id
+            Servers.put("editing_server_id", data.id)
             const panel = make()
             const texts = () => [part(panel, "title").text, part(panel, "save_button").text, part(panel, "hint").text]
             compare(texts(), data.texts)
             // The shell turning a new server into a stored one changes them in place.
-            App.editing_server_id = data.id === 0 ? 7 : 0
+            Servers.put("editing_server_id", data.id === 0 ? 7 : 0)
             verify(texts()[0] !== data.texts[0])
         }
 
@@ -212,13 +214,13 @@ Item {
             const name_y = () => rect_in(part(panel, "name_caption"), part(panel, "form_column"))[1]
             compare(row.item, null)
             const y_without = name_y()
-            App.editing_server_id = 12
+            Servers.put("editing_server_id", 12)
             verify(row.item)
             settle(panel)
             const header = rect_in(part(panel, "header_row"), part(panel, "form_column"))
             compare(rect_in(row, part(panel, "form_column"))[1], header[1] + header[3] + 10)
             compare(name_y(), y_without + row.height + 10)
-            App.editing_server_id = 0
+            Servers.put("editing_server_id", 0)
             compare(row.item, null)
             settle(panel)
             compare(name_y(), y_without)
@@ -257,7 +259,7 @@ Item {
         function test_status_message_comes_into_view(data) {
             root.height = data.height
             AppTheme.font_size_step = data.step
-            App.editing_server_id = 5
+            Servers.put("editing_server_id", 5)
             const panel = make()
             const view = part(panel, "scroll_area")
             const slot = part(panel, "status_message")
@@ -274,17 +276,17 @@ Item {
             App.status_is_error = true
             tryVerify(in_view, 1000, "a new message is in view")
             verify(view.contentY > 0)
-            compare(App.server_editor_scroll_y, -view.contentY)
+            compare(Servers.server_editor_scroll_y, -view.contentY)
 
             // Scrolled back to the top, a change of outcome comes into view again.
-            App.server_editor_scroll_y = 0
+            Servers.server_editor_scroll_y = 0
             compare(view.contentY, 0)
             App.status_is_error = false
             tryVerify(in_view, 1000, "a new outcome is in view")
 
             // A save refused with the same words changes nothing in the window,
             // and the message still comes back into view.
-            App.server_editor_scroll_y = 0
+            Servers.server_editor_scroll_y = 0
             mouseClick(part(panel, "save_button"))
             tryVerify(in_view, 1000, "the outcome of a save is in view")
         }
@@ -297,37 +299,44 @@ Item {
             settle(panel)
             wait(0)
             compare(view.contentY, 0)
-            compare(App.server_editor_scroll_y, 0)
+            compare(Servers.server_editor_scroll_y, 0)
         }
 
         function test_close_keeps_the_form() {
-            App.editing_server_id = 9
-            App.server_name = "db-01"
-            App.server_tags = "db"
+            Servers.put("editing_server_id", 9)
+            Servers.server_name = "db-01"
+            Servers.server_tags = "db"
             const panel = make()
             mouseClick(part(panel, "close_button"))
-            compare(App.show_server_editor, false)
-            compare(App.editing_server_id, 9)
-            compare(App.server_name, "db-01")
-            compare(App.server_tags, "db")
+            compare(Servers.show_server_editor, false)
+            compare(Servers.editing_server_id, 9)
+            compare(Servers.server_name, "db-01")
+            compare(Servers.server_tags, "db")
         }
 
-        // The panel behaves as one without a window: new-server texts, no rows,
-        // presses do nothing, and nothing throws.
-        function test_without_a_window() {
-            App.editing_server_id = 5
+        // The panel shows only what the area and the window hold: brought back to
+        // their starting values (a new server, no choice rows, nothing to say),
+        // so is the panel, and a press then asks for nothing more than usual.
+        function test_follows_the_area_back_to_its_start() {
+            Servers.put("editing_server_id", 5)
             App.status_text = "Server saved"
             const panel = make()
-            panel.app = null
+            Servers.reset_to_starting_values()
+            App.environment_choice_labels = []
+            App.status_choice_labels = []
+            App.status_text = ""
             compare(part(panel, "title").text, "Add server")
             compare(part(panel, "save_button").text, "Add server")
             compare(part(panel, "environment_choice").count, 0)
             compare(part(panel, "status_choice").count, 0)
             compare(part(panel, "action_row").item, null)
             compare(part(panel, "status_message").item, null)
-            mouseClick(part(panel, "close_button"))
+            Servers.clear_calls()
             mouseClick(part(panel, "save_button"))
-            compare(App.show_server_editor, true)
+            compare(Servers.calls, [["save_server"]])
+            Servers.show_server_editor = true
+            mouseClick(part(panel, "close_button"))
+            compare(Servers.show_server_editor, false)
         }
 
         // In a low window the form scrolls; the offset lives in the window and
@@ -342,14 +351,14 @@ Item {
             mouseWheel(area, 5, 150, 0, -120)
             tryVerify(() => area.contentY > 0 && !area.moving, 3000)
             const offset = area.contentY
-            compare(App.server_editor_scroll_y, -offset)
+            compare(Servers.server_editor_scroll_y, -offset)
             panel.destroy()
             wait(0)
             panel = make()
             area = part(panel, "scroll_area")
             compare(area.contentY, offset)
             // A write from outside scrolls the form.
-            App.server_editor_scroll_y = 0
+            Servers.server_editor_scroll_y = 0
             compare(area.contentY, 0)
         }
 
@@ -357,7 +366,7 @@ Item {
         // and the window keeps the offset.
         function test_wheel_step_is_the_tables() {
             root.height = 500
-            App.editing_server_id = 3
+            Servers.put("editing_server_id", 3)
             const panel = make()
             const area = part(panel, "scroll_area")
             const table = createTemporaryObject(table_component, root)
@@ -371,11 +380,11 @@ Item {
             tryVerify(() => area.contentY > 0 && !area.moving, 3000)
             verify(Math.abs(area.contentY - step) <= step * 0.15,
                    "a notch moved the form " + area.contentY + " px, the grid " + step + " px")
-            compare(App.server_editor_scroll_y, -area.contentY)
+            compare(Servers.server_editor_scroll_y, -area.contentY)
         }
 
         function test_accessibility() {
-            App.editing_server_id = 3
+            Servers.put("editing_server_id", 3)
             const panel = make()
             const expected = [
                 ["title", Accessible.StaticText, "Edit server"],
@@ -402,12 +411,12 @@ Item {
             }
             // The accessibility press saves like a click: the panel stays.
             verify(TestAccess.press(part(panel, "save_button")))
-            compare(App.show_server_editor, true)
+            compare(Servers.show_server_editor, true)
         }
 
         // Tab runs through the header, the action row, then the fields in order.
         function test_tab_order() {
-            App.editing_server_id = 3
+            Servers.put("editing_server_id", 3)
             const panel = make()
             const close = part(panel, "close_button")
             close.take_focus()

@@ -37,7 +37,7 @@ Item {
         function init() {
             fixture.reset_state()
             behind.presses = 0
-            App.pending_hide_server_id = 0
+            Servers.pending_hide_server_id = 0
             TestServers.set_server_rows([])
             TestServers.record()
             TestServers.clear()
@@ -99,32 +99,32 @@ Item {
         // Hide asks for the id pending at the moment of the click and leaves it:
         // the shell clears it once the server is hidden.
         function test_hide_invokes_with_the_pending_id() {
-            App.pending_hide_server_id = 41
+            Servers.pending_hide_server_id = 41
             const confirm = make()
-            App.pending_hide_server_id = 5000000000
+            Servers.pending_hide_server_id = 5000000000
             mouseClick(findChild(confirm, "hide_button"))
             compare(TestServers.calls, [["hide_server", 5000000000]])
-            compare(App.pending_hide_server_id, 5000000000)
+            compare(Servers.pending_hide_server_id, 5000000000)
             // A failed hide leaves the question open; pressing again retries.
             compare(TestAccess.press(findChild(confirm, "hide_button")), true)
             compare(TestServers.calls.length, 2)
         }
 
         function test_cancel_clears_the_id() {
-            App.pending_hide_server_id = 41
+            Servers.pending_hide_server_id = 41
             const confirm = make()
             mouseClick(findChild(confirm, "cancel_button"))
-            compare(App.pending_hide_server_id, 0)
+            compare(Servers.pending_hide_server_id, 0)
             compare(TestServers.calls, [])
         }
 
         function test_presses_beside_the_card_do_nothing() {
-            App.pending_hide_server_id = 41
+            Servers.pending_hide_server_id = 41
             make()
             mouseClick(root, 20, 20)
             mouseClick(root, 980, 690)
             compare(behind.presses, 0)
-            compare(App.pending_hide_server_id, 41)
+            compare(Servers.pending_hide_server_id, 41)
             compare(TestServers.calls, [])
         }
 
@@ -132,18 +132,18 @@ Item {
         // takes it away and the server stays listed.
         function test_in_the_window() {
             TestServers.set_server_rows([{ id: 8, name: "db-1", custom_values: [] }])
-            App.listed_server_count = 1
+            Servers.put("listed_server_count", 1)
             // Wide enough that the actions column is in sight.
             const window = fixture.open_window(1400, 700)
             const page = fixture.find(window, "servers_page").item.children[0]
             const row = findChild(page, "rows_scroll_view").itemAtIndex(0)
             mouseClick(findChild(row, "hide_action").item)
-            compare(App.pending_hide_server_id, 8)
+            compare(Servers.pending_hide_server_id, 8)
             const slot = fixture.find(window, "hide_server_confirm")
             verify(slot.item)
             compare(fixture.position(findChild(slot.item, "card")), [510, 245])
             mouseClick(findChild(slot.item, "cancel_button"))
-            compare(App.pending_hide_server_id, 0)
+            compare(Servers.pending_hide_server_id, 0)
             compare(slot.item, null)
             compare(findChild(page, "rows_scroll_view").count, 1)
         }

@@ -30,24 +30,26 @@ Item {
         when: windowShown
 
         function init() {
+            Servers.reset_to_starting_values()
+            Servers.clear_calls()
             App.current_page = 0
-            App.show_server_editor = false
-            App.show_hidden_servers = false
-            App.has_servers = true
-            App.hidden_server_count = 0
-            App.listed_server_count = 0
-            App.server_tag_filter = ""
-            App.server_tag_options = []
-            App.custom_column_names = []
-            App.server_column_widths = [160, 140, 0, 130, 110, 220, 170]
-            App.server_grid_fill_width = 930
-            App.server_table_width = 1046
-            App.server_sort = 0
-            App.server_grid_scroll_x = 0
+            Servers.show_server_editor = false
+            Servers.put("show_hidden_servers", false)
+            Servers.put("has_servers", true)
+            Servers.put("hidden_server_count", 0)
+            Servers.put("listed_server_count", 0)
+            Servers.put("server_tag_filter", "")
+            Servers.put("server_tag_options", [])
+            Servers.put("custom_column_names", [])
+            Servers.put("server_column_widths", [160, 140, 0, 130, 110, 220, 170])
+            Servers.put("server_grid_fill_width", 930)
+            Servers.put("server_table_width", 1046)
+            Servers.put("server_sort", 0)
+            Servers.server_grid_scroll_x = 0
             App.table_density = 1
             App.show_cell_tooltips = true
-            App.pending_hide_server_id = 0
-            App.editing_server_id = 0
+            Servers.pending_hide_server_id = 0
+            Servers.put("editing_server_id", 0)
             App.status_text = "Saved"
             App.status_is_error = true
             AppTheme.theme_index = 0
@@ -81,7 +83,7 @@ Item {
 
         function fill(rows) {
             TestServers.set_server_rows(rows)
-            App.listed_server_count = rows.length
+            Servers.put("listed_server_count", rows.length)
         }
 
         function geometry(item) {
@@ -117,7 +119,7 @@ Item {
         }
 
         function test_geometry(data) {
-            App.show_server_editor = data.editor
+            Servers.show_server_editor = data.editor
             const page = make_page()
             compare(page.page_width, data.width)
             compare(geometry(page), [184, 80, data.width, 696])
@@ -133,9 +135,9 @@ Item {
 
         function test_editor_narrows_and_restores_the_page() {
             const page = make_page()
-            App.show_server_editor = true
+            Servers.show_server_editor = true
             compare(page.width, 628)
-            App.show_server_editor = false
+            Servers.show_server_editor = false
             compare(page.width, 1072)
         }
 
@@ -150,11 +152,11 @@ Item {
         }
 
         function test_header_and_rows_scroll_together() {
-            App.server_column_widths = [300, 300, 0, 300, 300, 300, 300]
-            App.server_grid_fill_width = 1800
-            App.server_table_width = 1916
+            Servers.put("server_column_widths", [300, 300, 0, 300, 300, 300, 300])
+            Servers.put("server_grid_fill_width", 1800)
+            Servers.put("server_table_width", 1916)
             fill(servers(3))
-            App.server_grid_scroll_x = -200
+            Servers.server_grid_scroll_x = -200
             const page = make_page()
             const header = findChild(page, "grid_header")
             const view = findChild(page, "rows_scroll_view")
@@ -167,18 +169,17 @@ Item {
 
             // The user scrolls the rows: the window and the header follow.
             view.contentX = 350
-            compare(App.server_grid_scroll_x, -350)
+            compare(Servers.server_grid_scroll_x, -350)
             compare(header.x, -350)
 
             // A narrower table pulls the view back to the table's right end.
-            App.server_table_width = 1300
-            compare(App.server_grid_scroll_x, -(1300 - 1070))
+            Servers.put("server_table_width", 1300)
+            compare(Servers.server_grid_scroll_x, -(1300 - 1070))
             compare(header.x, -(1300 - 1070))
-            App.server_table_width = 1916
-
+            Servers.put("server_table_width", 1916)
             // Fit columns puts both back on the first column.
             mouseClick(findChild(page, "fit_columns_button"))
-            compare(App.server_grid_scroll_x, 0)
+            compare(Servers.server_grid_scroll_x, 0)
             compare(view.contentX, 0)
             compare(header.x, 0)
         }
@@ -186,16 +187,16 @@ Item {
         // A refresh that rebuilds every row (a new sort) keeps the columns the user
         // scrolled to; only Fit columns goes back to the first one.
         function test_new_rows_keep_the_horizontal_position() {
-            App.server_column_widths = [300, 300, 0, 300, 300, 300, 300]
-            App.server_grid_fill_width = 1800
-            App.server_table_width = 1916
+            Servers.put("server_column_widths", [300, 300, 0, 300, 300, 300, 300])
+            Servers.put("server_grid_fill_width", 1800)
+            Servers.put("server_table_width", 1916)
             fill(servers(3))
             const page = make_page()
             const view = findChild(page, "rows_scroll_view")
             view.contentX = 350
-            compare(App.server_grid_scroll_x, -350)
+            compare(Servers.server_grid_scroll_x, -350)
             fill(servers(3).reverse())
-            compare(App.server_grid_scroll_x, -350)
+            compare(Servers.server_grid_scroll_x, -350)
             compare(view.contentX, 350)
             compare(findChild(page, "grid_header").x, -350)
         }
@@ -219,7 +220,7 @@ Item {
             fill(servers(3, 40))
             compare(view.count, 3)
             compare(findChild(view.itemAtIndex(2), "name_cell").text, "srv-42")
-            App.show_hidden_servers = true
+            Servers.put("show_hidden_servers", true)
             verify(findChild(view.itemAtIndex(0), "restore_action").item)
             compare(findChild(view.itemAtIndex(0), "edit_action").item, null)
         }
@@ -317,19 +318,19 @@ Item {
 
         // A focused cell beyond the right edge scrolls the table sideways.
         function test_focus_scrolls_sideways() {
-            App.server_column_widths = [300, 300, 0, 300, 300, 300, 300]
-            App.server_grid_fill_width = 1800
-            App.server_table_width = 1916
+            Servers.put("server_column_widths", [300, 300, 0, 300, 300, 300, 300])
+            Servers.put("server_grid_fill_width", 1800)
+            Servers.put("server_table_width", 1916)
             fill(servers(2))
             const page = make_page()
             const view = findChild(page, "rows_scroll_view")
             const tags = findChild(view.itemAtIndex(0), "tags_cell")
             focus_cell(tags)
             // The Tags cell spans 1500..1800 of a 1070 px wide area.
-            compare(App.server_grid_scroll_x, -(1800 - 1070))
+            compare(Servers.server_grid_scroll_x, -(1800 - 1070))
             compare(findChild(page, "grid_header").x, -(1800 - 1070))
             focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
-            compare(App.server_grid_scroll_x, 0)
+            compare(Servers.server_grid_scroll_x, 0)
         }
 
         function test_header_requests_reach_the_window() {
@@ -360,18 +361,13 @@ Item {
         function test_edit_fills_the_editor_form() {
             fill([{ id: 7, name: "db-1", ip_address: "10.1.1.1", ports: "5432", environment: "Staging",
                     status: "Maintenance", purpose: "database", tags: "db, core", custom_values: ["x"] }])
-            App.server_name = "other"
+            Servers.server_name = "other"
             const page = make_page()
             const row = findChild(page, "rows_scroll_view").itemAtIndex(0)
             mouseClick(findChild(row, "edit_action").item)
-            compare(App.show_server_editor, true)
-            compare(App.editing_server_id, 7)
-            compare(TestServers.calls, [["open_server_details", 7]])
-            compare([App.server_name, App.server_ip_address, App.server_ports, App.server_environment,
-                     App.server_status, App.server_purpose, App.server_tags],
-                    ["db-1", "10.1.1.1", "5432", "Staging", "Maintenance", "database", "db, core"])
-            compare(App.status_text, "")
-            compare(App.status_is_error, true)
+            // The area fills the form from the row (tested with its controller).
+            compare(TestServers.calls, [["edit_server", 7]])
+            Servers.show_server_editor = true
             compare(page.width, 628)
         }
 
@@ -380,10 +376,10 @@ Item {
             const page = make_page()
             const view = findChild(page, "rows_scroll_view")
             mouseClick(findChild(view.itemAtIndex(1), "hide_action").item)
-            compare(App.pending_hide_server_id, 31)
+            compare(Servers.pending_hide_server_id, 31)
             compare(TestServers.calls, [])
 
-            App.show_hidden_servers = true
+            Servers.put("show_hidden_servers", true)
             mouseClick(findChild(view.itemAtIndex(0), "restore_action").item)
             compare(TestServers.calls, [["restore_server", 30]])
         }
@@ -406,7 +402,7 @@ Item {
         function test_status_line(data) {
             App.status_text = data.text
             App.status_is_error = data.error
-            App.show_server_editor = data.editor
+            Servers.show_server_editor = data.editor
             AppTheme.theme_index = data.theme
             const page = make_page()
             const line = findChild(page, "status_line")
@@ -441,9 +437,9 @@ Item {
             compare(text.lineCount, 1)
             verify(text.truncated)
             compare(TestAccess.name(text), App.status_text)
-            App.show_server_editor = true
+            Servers.show_server_editor = true
             compare(slot.item, null)
-            App.show_server_editor = false
+            Servers.show_server_editor = false
             verify(slot.item)
             App.status_text = ""
             compare(slot.item, null)
@@ -461,8 +457,8 @@ Item {
         }
 
         function test_empty_state_texts(data) {
-            App.show_hidden_servers = data.hidden
-            App.has_servers = data.has
+            Servers.put("show_hidden_servers", data.hidden)
+            Servers.put("has_servers", data.has)
             const page = make_page()
             const empty = findChild(page, "empty_state").item
             verify(empty)
@@ -490,11 +486,11 @@ Item {
         }
 
         function test_empty_state_follows_page_and_theme() {
-            App.has_servers = false
+            Servers.put("has_servers", false)
             const page = make_page()
             const empty = findChild(page, "empty_state").item
             const one_line = empty.height
-            App.show_server_editor = true
+            Servers.show_server_editor = true
             compare(empty.width, 548)
             AppTheme.font_size_step = 3
             compare(empty.font.pixelSize, 15)

@@ -247,10 +247,18 @@ Item {
             mouseClick(findChild(row, "edit_action").item)
             compare(TestAccess.press(findChild(row, "hide_action").item), true)
             compare([edit_clicked_spy.count, hide_spy.count, restore_spy.count], [1, 1, 0])
-            compare(TestAccess.name(findChild(row, "hide_action").item), "Hide")
+            // Each button names the server it acts on, and follows the row's record.
+            compare(TestAccess.name(findChild(row, "edit_action").item), "Edit web-1")
+            compare(TestAccess.name(findChild(row, "hide_action").item), "Hide web-1")
+            row.server = Object.assign({}, root.server_12, { name: "db-2" })
+            compare(TestAccess.name(findChild(row, "edit_action").item), "Edit db-2")
+            compare(TestAccess.name(findChild(row, "hide_action").item), "Hide db-2")
+            row.server = Object.assign({}, root.server_12, { name: "" })
+            compare(TestAccess.name(findChild(row, "edit_action").item), "Edit", "no name, no trailing space")
+            row.server = root.server_12
             row.showing_hidden_servers = true
             const restore = findChild(row, "restore_action").item
-            compare(TestAccess.name(restore), "Restore")
+            compare(TestAccess.name(restore), "Restore web-1")
             mouseClick(restore)
             compare(restore_spy.count, 1)
             compare(copy_spy.count + edit_spy.count, 0)

@@ -27,9 +27,11 @@ Item {
         when: windowShown
 
         function init() {
-            App.show_server_editor = false
-            App.server_tag_filter = ""
-            App.server_tag_options = []
+            Servers.reset_to_starting_values()
+            Servers.clear_calls()
+            Servers.show_server_editor = false
+            Servers.put("server_tag_filter", "")
+            Servers.put("server_tag_options", [])
             AppTheme.theme_index = 0
             TestServers.record()
             TestServers.clear()
@@ -77,7 +79,7 @@ Item {
         }
 
         function test_heights(data) {
-            App.server_tag_options = tags(data.n)
+            Servers.put("server_tag_options", tags(data.n))
             const page = make_page()
             const popup = open_popup(page)
             compare([popup.x, popup.y, popup.width, popup.height], [134, 76, 240, data.height])
@@ -108,7 +110,7 @@ Item {
         }
 
         function test_one_tag_sits_below_all_servers() {
-            App.server_tag_options = ["db"]
+            Servers.put("server_tag_options", ["db"])
             const popup = open_popup(make_page())
             const entry = entries(popup)[0]
             const layout = findChild(popup.contentItem, "tag_list_layout")
@@ -127,8 +129,8 @@ Item {
         }
 
         function test_choices(data) {
-            App.server_tag_filter = data.filter
-            App.server_tag_options = ["db", "Edge Zone"]
+            Servers.put("server_tag_filter", data.filter)
+            Servers.put("server_tag_options", ["db", "Edge Zone"])
             const page = make_page()
             const popup = open_popup(page)
             const button = data.choose < 0 ? findChild(popup.contentItem, "all_servers_button")
@@ -141,7 +143,7 @@ Item {
         }
 
         function test_accessible_choices() {
-            App.server_tag_options = ["db"]
+            Servers.put("server_tag_options", ["db"])
             const page = make_page()
             let popup = open_popup(page)
             const all = findChild(popup.contentItem, "all_servers_button")
@@ -183,10 +185,10 @@ Item {
         }
 
         function test_list_and_theme_follow_while_open() {
-            App.server_tag_options = ["a"]
+            Servers.put("server_tag_options", ["a"])
             const popup = open_popup(make_page())
             compare(popup.height, 92)
-            App.server_tag_options = ["a", "b", "c"]
+            Servers.put("server_tag_options", ["a", "b", "c"])
             compare(entries(popup).map(e => e.text), ["a", "b", "c"])
             compare(popup.height, 172)
             const frame = findChild(popup.contentItem, "popup_frame") || popup.contentItem

@@ -26,14 +26,16 @@ Item {
         when: windowShown
 
         function init() {
-            App.show_server_editor = false
-            App.show_hidden_servers = false
-            App.hidden_server_count = 0
-            App.server_tag_filter = ""
+            Servers.reset_to_starting_values()
+            Servers.clear_calls()
+            Servers.show_server_editor = false
+            Servers.put("show_hidden_servers", false)
+            Servers.put("hidden_server_count", 0)
+            Servers.put("server_tag_filter", "")
             App.font_size_step = 2
             App.fit_columns_on_open = false
             App.site_fit_columns_on_open = true
-            App.server_grid_scroll_x = 0
+            Servers.server_grid_scroll_x = 0
             App.show_import = false
             App.import_target_is_sites = true
             App.environment_choice_labels = ["Production", "Staging"]
@@ -65,9 +67,9 @@ Item {
         }
 
         function test_texts(data) {
-            App.show_hidden_servers = data.hidden
-            App.server_tag_filter = data.filter
-            App.hidden_server_count = data.count
+            Servers.put("show_hidden_servers", data.hidden)
+            Servers.put("server_tag_filter", data.filter)
+            Servers.put("hidden_server_count", data.count)
             const page = make_page()
             const title = findChild(page, "page_title")
             compare(title.text, data.heading)
@@ -128,33 +130,28 @@ Item {
         function test_new_server_opens_a_blank_form(data) {
             App.environment_choice_labels = data.environments
             App.status_choice_labels = data.statuses
-            App.editing_server_id = 44
-            App.server_name = "old"
-            App.server_ip_address = "1.2.3.4"
-            App.server_ports = "22"
-            App.server_purpose = "old"
-            App.server_tags = "a, b"
+            Servers.put("editing_server_id", 44)
+            Servers.server_name = "old"
+            Servers.server_ip_address = "1.2.3.4"
+            Servers.put("server_ports", "22")
+            Servers.server_purpose = "old"
+            Servers.server_tags = "a, b"
             App.status_text = "Could not save"
             App.status_is_error = true
             const page = make_page()
             mouseClick(findChild(page, "new_server_button"))
-            compare(TestServers.calls, [["open_server_details", 0]])
-            compare(App.editing_server_id, 0)
-            compare([App.server_name, App.server_ip_address, App.server_ports, App.server_purpose,
-                     App.server_tags], ["", "", "", "", ""])
-            compare([App.server_environment, App.server_status], [data.environment, data.status])
-            compare(App.status_text, "")
-            compare(App.status_is_error, true)
-            compare(App.show_server_editor, true)
+            // The area empties the form (tested with its controller) and opens the editor.
+            compare(TestServers.calls, [["new_server"]])
+            Servers.show_server_editor = true
             compare(page.width, 628)
         }
 
         function test_hidden_toggle_asks_for_the_other_list() {
             const page = make_page()
             mouseClick(findChild(page, "hidden_toggle_button"))
-            App.show_hidden_servers = true
+            Servers.put("show_hidden_servers", true)
             mouseClick(findChild(page, "hidden_toggle_button"))
-            compare(TestServers.calls, [["show_hidden_servers", true], ["show_hidden_servers", false]])
+            compare(TestServers.calls, [["choose_hidden_servers", true], ["choose_hidden_servers", false]])
         }
 
         function test_import_opens_the_server_import() {
@@ -164,10 +161,10 @@ Item {
         }
 
         function test_fit_columns_scrolls_back() {
-            App.server_grid_scroll_x = -240
+            Servers.server_grid_scroll_x = -240
             mouseClick(findChild(make_page(), "fit_columns_button"))
             compare(TestServers.calls, [["fit_server_columns"]])
-            compare(App.server_grid_scroll_x, 0)
+            compare(Servers.server_grid_scroll_x, 0)
         }
 
         function test_auto_fit_on_open() {
@@ -179,19 +176,19 @@ Item {
             compare(TestAccess.role(check), 0x2C) // check box
 
             // Checking saves both flags (sites unchanged), fits and scrolls back.
-            App.server_grid_scroll_x = -90
+            Servers.server_grid_scroll_x = -90
             mouseClick(check)
             compare(App.fit_columns_on_open, true)
             compare(TestServers.calls, [["set_fit_columns_on_open", true, true], ["fit_server_columns"]])
-            compare(App.server_grid_scroll_x, 0)
+            compare(Servers.server_grid_scroll_x, 0)
 
             // Unchecking only saves.
             TestServers.clear()
-            App.server_grid_scroll_x = -90
+            Servers.server_grid_scroll_x = -90
             mouseClick(check)
             compare(App.fit_columns_on_open, false)
             compare(TestServers.calls, [["set_fit_columns_on_open", false, true]])
-            compare(App.server_grid_scroll_x, -90)
+            compare(Servers.server_grid_scroll_x, -90)
 
             // The window's flag drives the box, also after the user clicked it
             // (a failed save puts the flag back).
@@ -212,6 +209,19 @@ Item {
             keyClick(Qt.Key_Return)
             compare(TestServers.calls, [["server_search_changed", "d"], ["server_search_changed", "db"],
                                         ["server_search_changed", "d"], ["server_search_changed", ""]])
+        }
+
+        // A screen reader hears what the field is for, empty or not, and what it holds.
+        function test_search_field_is_named() {
+            const page = make_page()
+            const field = findChild(page, "search_field")
+            compare(TestAccess.role(field), 0x2A) // editable text
+            compare(TestAccess.name(field), "Search servers")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_D)
+            keyClick(Qt.Key_B)
+            compare(TestAccess.name(field), "Search servers")
+            compare(TestAccess.value_text(field), "db")
         }
 
         // A new page starts with an empty field whatever was searched before.

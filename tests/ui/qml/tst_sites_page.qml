@@ -244,6 +244,9 @@ Item {
             tags.request_edit()
             compare(args(cell_spy, 0), [1, 5, "docs, ops"])
 
+            // The row's buttons name their site for a screen reader.
+            compare(TestAccess.name(findChild(row, "edit_action").item), "Edit Portal 1")
+            compare(TestAccess.name(findChild(row, "hide_action").item), "Hide Portal 1")
             findChild(row, "edit_action").item.activate()
             compare(args(edit_spy, 0), [1])
 
@@ -260,6 +263,7 @@ Item {
             compare(findChild(row, "hide_action").active, false)
             const restore = findChild(row, "restore_action").item
             compare([restore.text, restore.x, restore.width], ["Restore", 9, 98])
+            compare(TestAccess.name(restore), "Restore Portal 1")
             // The action area lies beyond the page's right edge at the default widths.
             restore.activate()
             compare(args(restore_spy, 0), [1])

@@ -110,7 +110,7 @@ TestCase {
 
     function test_caption(data) {
         const window = fixture.open_window()
-        App.listed_server_count = data.servers
+        Servers.put("listed_server_count", data.servers)
         Sites.put("listed_site_count", data.sites)
         App.current_page = data.page
         compare(fixture.find(window, "page_caption").text, data.caption)

@@ -61,7 +61,7 @@ TestCase {
 
     function test_editors_follow_their_page() {
         const window = fixture.open_window()
-        App.show_server_editor = true
+        Servers.show_server_editor = true
         compare(present(window), ["servers_page", "server_editor"])
         const editor = findChild(fixture.find(window, "server_editor").item, "content")
         compare(fixture.position(editor), [788, 80])
@@ -86,8 +86,8 @@ TestCase {
         const rows = []
         const dialogs = [
             { slot: "work_checklist_dialog", on: () => Work.put("work_checklist_open", true) },
-            { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = 17 },
-            { slot: "hide_server_confirm", on: () => App.pending_hide_server_id = -3 },
+            { slot: "hide_server_confirm", on: () => Servers.pending_hide_server_id = 17 },
+            { slot: "hide_server_confirm", on: () => Servers.pending_hide_server_id = -3 },
             { slot: "hide_site_confirm", on: () => Sites.pending_hide_site_id = 4 },
             { slot: "import_dialog", on: () => App.show_import = true },
             { slot: "cell_editor", on: () => App.edit_cell_column_index = 0 },
@@ -119,8 +119,8 @@ TestCase {
         verify(fixture.find(window, "cell_editor").item)
         App.edit_cell_column_index = -1
         compare(fixture.find(window, "cell_editor").item, null)
-        App.pending_hide_server_id = 5
-        App.pending_hide_server_id = 0
+        Servers.pending_hide_server_id = 5
+        Servers.pending_hide_server_id = 0
         compare(fixture.find(window, "hide_server_confirm").item, null)
     }
 
@@ -182,7 +182,7 @@ TestCase {
     function test_navigation_waits_for_modal_popups_data() {
         return [
             { tag: "guide", flag: "show_guide" },
-            { tag: "ports dialog", flag: "show_ports_dialog" },
+            { tag: "ports dialog", owner: Ports, flag: "show_ports_dialog" },
             { tag: "appearance", flag: "appearance_open" },
         ]
     }
@@ -215,7 +215,7 @@ TestCase {
         return [
             { tag: "edit cell", slot: "cell_editor", flag: "edit_cell_column_index", open: 3, closed: -1,
               ring: ["value_field", "cancel_button", "save_button"], first: "value_field" },
-            { tag: "hide server", slot: "hide_server_confirm", flag: "pending_hide_server_id", open: 7, closed: 0,
+            { tag: "hide server", slot: "hide_server_confirm", owner: Servers, flag: "pending_hide_server_id", open: 7, closed: 0,
               ring: ["cancel_button", "hide_button"], first: "" },
             { tag: "hide site", slot: "hide_site_confirm", owner: Sites, flag: "pending_hide_site_id", open: 4, closed: 0,
               ring: ["cancel_button", "hide_button"], first: "" },

@@ -20,10 +20,16 @@ TestCase {
     function popup_flags() {
         return [
             { tag: "guide", flag: "show_guide", slot: "guide", label: "Close guide" },
-            { tag: "hosting details", flag: "show_hosting_details", slot: "hosting_details",
+            { tag: "hosting details", owner: Ports, flag: "show_hosting_details", slot: "hosting_details",
               label: "Close" },
-            { tag: "ports dialog", flag: "show_ports_dialog", slot: "ports_dialog", label: "Close ports" },
+            { tag: "ports dialog", owner: Ports, flag: "show_ports_dialog", slot: "ports_dialog",
+              label: "Close ports" },
         ]
+    }
+
+    // The object whose flag opens the popup: the window, or the area it belongs to.
+    function owner_of(data) {
+        return data.owner || App
     }
 
     function close_button_of(slot) {
@@ -35,8 +41,8 @@ TestCase {
     function test_nothing_opens_at_construction() {
         // Flags that are already set when the window is built are not acted on.
         App.show_guide = true
-        App.show_hosting_details = true
-        App.show_ports_dialog = true
+        Ports.show_hosting_details = true
+        Ports.show_ports_dialog = true
         App.appearance_open = true
         const window = fixture.open_window()
         for (const name of ["guide", "hosting_details", "ports_dialog", "appearance"])
@@ -50,7 +56,7 @@ TestCase {
     function test_flag_opens_its_popup_once(data) {
         const window = fixture.open_window()
         const slot = fixture.find(window, data.slot)
-        App[data.flag] = true
+        owner_of(data)[data.flag] = true
         const first = slot.item
         verify(first)
         tryVerify(() => first.opened)
@@ -59,16 +65,16 @@ TestCase {
         tryVerify(() => close.has_focus)
 
         // Writing true again changes nothing: the same instance stays.
-        App[data.flag] = true
+        owner_of(data)[data.flag] = true
         verify(slot.item === first)
 
-        App[data.flag] = false
+        owner_of(data)[data.flag] = false
         compare(slot.item, null)
 
         // A later opening builds a fresh instance.
-        App[data.flag] = true
+        owner_of(data)[data.flag] = true
         verify(slot.item)
-        App[data.flag] = false
+        owner_of(data)[data.flag] = false
         compare(slot.item, null)
     }
 

@@ -1,5 +1,6 @@
 #include "shell/clipboard_controller.hpp"
 
+#include "areas/ports_area_double.hpp"
 #include "support/fake_platform.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ class ClipboardActions : public testing::Test {
   protected:
     test::FakePlatform platform;
     std::unique_ptr<ui::AppWindowState> window = std::make_unique<ui::AppWindowState>(nullptr);
-    ClipboardController controller{*window, platform.services()};
+    ui::PortsAreaDouble ports{nullptr};
+    ClipboardController controller{*window, platform.services(), ports};
 };
 
 TEST_F(ClipboardActions, CopyShowsTheNoticeForOnePointSixSeconds) {
@@ -108,7 +110,8 @@ TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
         SCOPED_TRACE(c.name);
         test::FakePlatform fresh;
         ui::AppWindowState w{nullptr};
-        ClipboardController fresh_controller(w, fresh.services());
+        ui::PortsAreaDouble fresh_ports{nullptr};
+        ClipboardController fresh_controller(w, fresh.services(), fresh_ports);
         fresh_controller.copy_secret("hunter2");
         c.meanwhile(fresh);
         fresh.timers.advance(29'999ms);
@@ -158,7 +161,7 @@ TEST_P(OpenUrl, OpensOnlyHttpAndHttps) {
     window->set_status_text("unchanged");
     window->invoke_open_url(GetParam().protocol, GetParam().address);
     EXPECT_EQ(platform.browser.opened, GetParam().opened);
-    EXPECT_EQ(window->ports_message(), GetParam().message);
+    EXPECT_EQ(ports.ports_message(), GetParam().message);
     EXPECT_EQ(window->status_text(), QStringLiteral("unchanged"));
 }
 
@@ -183,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ClipboardActions, ABrowserFailureIsReportedWithTheUrl) {
     platform.browser.fail = true;
     window->invoke_open_url("https", "10.0.0.1");
-    EXPECT_EQ(window->ports_message(),
-              QStringLiteral("Could not open https://10.0.0.1: no browser"));
+    EXPECT_EQ(ports.ports_message(), QStringLiteral("Could not open https://10.0.0.1: no browser"));
 }
 
 TEST_F(ClipboardActions, DocumentationLinkOpensAsGivenAndLeavesTheStatus) {

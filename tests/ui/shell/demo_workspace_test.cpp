@@ -23,23 +23,24 @@ TEST(DemoWorkspace, OpensAndResetsWithItsFictionalEstate) {
     ui::AppWindowState window{nullptr};
     test::FakePlatform platform;
     Shell shell{window, workspace, platform.services(), seed_demo_topology};
+    ServersController& servers_area = shell.servers();
 
     window.invoke_open_demo();
     ASSERT_TRUE(window.demo_active()) << window.status_text().toStdString();
-    ASSERT_EQ(window.server_rows_list().size(), 8);
+    ASSERT_EQ(servers_area.server_rows_list().size(), 8);
     QStringList names;
-    for (const ui::ServerRow& row : window.server_rows_list())
+    for (const ui::ServerRow& row : servers_area.server_rows_list())
         names.append(row.name);
     for (const char* demo_name : kDemoServerNames)
         EXPECT_TRUE(names.contains(QString::fromUtf8(demo_name))) << demo_name;
 
     window.invoke_reset_demo();
     EXPECT_FALSE(window.status_is_error()) << window.status_text().toStdString();
-    EXPECT_EQ(window.server_rows_list().size(), 8);
+    EXPECT_EQ(servers_area.server_rows_list().size(), 8);
 
     window.invoke_exit_demo();
     EXPECT_FALSE(window.demo_active());
-    EXPECT_TRUE(window.server_rows_list().isEmpty()) << "the user's store was never touched";
+    EXPECT_TRUE(servers_area.server_rows_list().isEmpty()) << "the user's store was never touched";
 }
 
 } // namespace

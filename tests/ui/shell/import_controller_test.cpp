@@ -1,11 +1,12 @@
+#include "areas/ports_area_double.hpp"
 #include "db/settings.hpp"
 #include "import/read_import_file.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
+#include "servers/servers_controller.hpp"
 #include "shell/import_controller.hpp"
 #include "shell/import_mapping.hpp"
 #include "shell/navigation.hpp"
-#include "shell/servers_controller.hpp"
 #include "shell/workspace.hpp"
 #include "sites/sites.hpp"
 #include "support/fake_platform.hpp"
@@ -133,7 +134,8 @@ class ImportActions : public testing::Test {
     ui::AppWindowState window{nullptr};
     Navigation navigation{window};
     test::FakePlatform platform;
-    ClipboardController clipboard{window, platform.services()};
+    ui::PortsAreaDouble ports{nullptr};
+    ClipboardController clipboard{window, platform.services(), ports};
     InventoryController inventory{window, workspace, platform.services(), clipboard};
     ServersController servers{window, workspace, navigation, inventory};
     std::shared_ptr<GatedReader> reader = std::make_shared<GatedReader>();
@@ -205,7 +207,7 @@ TEST_F(ImportActions, ACommittedImportClosesTheDialogAndCannotBeRunTwice) {
     EXPECT_FALSE(window.show_import());
     EXPECT_FALSE(window.import_loaded());
     EXPECT_FALSE(window.show_guide());
-    EXPECT_EQ(window.server_rows_list().size(), 2) << "the Servers page was rebuilt";
+    EXPECT_EQ(servers.server_rows_list().size(), 2) << "the Servers page was rebuilt";
 
     window.invoke_run_import();
     EXPECT_EQ(window.import_status(), kLoadFirst);
@@ -271,8 +273,9 @@ TEST_F(ImportActions, ARefusedImportKeepsTheDialogAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open_and_load(false, kServersCsv);
-        const auto rows = window.import_mapping_rows_list();
         c.change(window);
+        // The rows as the user left them, choices included.
+        const auto rows = window.import_mapping_rows_list();
         window.invoke_run_import();
         if (c.message.isEmpty())
             EXPECT_TRUE(window.import_status().startsWith("Import data is invalid: Row 2"))
@@ -290,6 +293,7 @@ TEST_F(ImportActions, AutoMatchPutsTheProposalBackInTheStoredMappingToo) {
     open_and_load(false, kServersCsv);
     window.invoke_set_import_column_target(1, 0);
     window.invoke_set_import_column_target(3, 0);
+    EXPECT_EQ(shown_targets(), (std::vector<int>{1, 0, 3, 0})) << "the rows show the choices";
     window.set_import_status(QStringLiteral("an old message"));
     window.invoke_refresh_import_preview();
     EXPECT_EQ(window.import_status(), QString());

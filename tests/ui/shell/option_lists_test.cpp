@@ -1,5 +1,6 @@
 #include "shell/option_lists.hpp"
 
+#include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "db/options.hpp"
 #include "servers/servers.hpp"
@@ -16,6 +17,7 @@ class OptionLists : public testing::Test {
     Store store = open_memory_store().value();
     ui::AppWindowState window{nullptr};
     ui::SitesAreaDouble sites{nullptr};
+    ui::ServersAreaDouble servers{nullptr};
 };
 
 TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
@@ -24,23 +26,23 @@ TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
     ASSERT_TRUE(save_managed_tag(store, std::nullopt, "backup", "blue").has_value());
     ASSERT_TRUE(save_custom_column(store, std::nullopt, "Region", "text", "").has_value());
 
-    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
+    ASSERT_TRUE(refresh_option_lists(window, sites, servers, store).has_value());
 
     EXPECT_EQ(window.environment_choice_labels(),
               (QStringList{"Production", "Staging", "Development", "Test", "Local"}));
     EXPECT_EQ(window.status_choice_labels().front(), QStringLiteral("Active"));
     EXPECT_TRUE(window.tag_suggestion_labels().contains(QStringLiteral("backup")));
     EXPECT_EQ(window.custom_field_labels(), QStringList{"Region"});
-    EXPECT_EQ(window.server_environment(), QStringLiteral("Staging"));
+    EXPECT_EQ(servers.server_environment(), QStringLiteral("Staging"));
     EXPECT_EQ(sites.site_environment(), QStringLiteral("Staging"));
-    EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
+    EXPECT_EQ(servers.server_status(), QStringLiteral("Active"));
 }
 
 TEST_F(OptionLists, WithoutADefaultTheFirstChoiceInListOrderIsUsed) {
     run_sql("UPDATE resource_options SET is_default = 0;"
             "UPDATE resource_options SET position = 9 WHERE label = 'Production';");
-    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
-    EXPECT_EQ(window.server_environment(), QStringLiteral("Staging"));
+    ASSERT_TRUE(refresh_option_lists(window, sites, servers, store).has_value());
+    EXPECT_EQ(servers.server_environment(), QStringLiteral("Staging"));
     EXPECT_EQ(sites.site_status(), QStringLiteral("Active"));
 }
 
@@ -48,29 +50,29 @@ TEST_F(OptionLists, WithEveryStatusHiddenANewRecordGetsActive) {
     run_sql("UPDATE resource_options SET hidden_at = CURRENT_TIMESTAMP, is_default = 0 "
             "WHERE kind = 'status';"
             "UPDATE resource_options SET label = 'Up' WHERE label = 'Active';");
-    window.set_server_status("Offline");
-    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
+    servers.set_server_status("Offline");
+    ASSERT_TRUE(refresh_option_lists(window, sites, servers, store).has_value());
     EXPECT_TRUE(window.status_choice_labels().isEmpty());
-    EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
+    EXPECT_EQ(servers.server_status(), QStringLiteral("Active"));
     EXPECT_EQ(sites.site_status(), QStringLiteral("Active"));
 }
 
 TEST_F(OptionLists, TheEditorOfAStoredRecordKeepsItsChoices) {
-    window.set_editing_server_id(4);
-    window.set_server_environment("Test");
-    window.set_server_status("Offline");
+    servers.set_editing_server_id(4);
+    servers.set_server_environment("Test");
+    servers.set_server_status("Offline");
     sites.set_editing_site_id(6'000'000'000);
     sites.set_site_environment("Local");
-    ASSERT_TRUE(refresh_option_lists(window, sites, store).has_value());
-    EXPECT_EQ(window.server_environment(), QStringLiteral("Test"));
-    EXPECT_EQ(window.server_status(), QStringLiteral("Offline"));
+    ASSERT_TRUE(refresh_option_lists(window, sites, servers, store).has_value());
+    EXPECT_EQ(servers.server_environment(), QStringLiteral("Test"));
+    EXPECT_EQ(servers.server_status(), QStringLiteral("Offline"));
     EXPECT_EQ(sites.site_environment(), QStringLiteral("Local"));
 }
 
 TEST_F(OptionLists, AFailedQueryKeepsWhatWasSetBeforeIt) {
     run_sql("DROP TABLE managed_tags;");
     window.set_tag_suggestion_labels({"old"});
-    const Status refreshed = refresh_option_lists(window, sites, store);
+    const Status refreshed = refresh_option_lists(window, sites, servers, store);
     ASSERT_FALSE(refreshed.has_value());
     EXPECT_TRUE(refreshed.error().is<errors::Database>());
     EXPECT_EQ(window.environment_choice_labels().size(), 5);

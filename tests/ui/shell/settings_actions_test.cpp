@@ -1,4 +1,4 @@
-#include "servers_test_fixture.hpp"
+#include "servers/servers_test_fixture.hpp"
 
 #include "db/options.hpp"
 #include "db/settings.hpp"
@@ -219,7 +219,7 @@ TEST_F(SettingsActions, CustomFieldsTakeTheTypeOfTheirIndex) {
         EXPECT_EQ(columns.back().value_type, c.type);
     }
     EXPECT_EQ(window.custom_field_labels().size(), added);
-    EXPECT_EQ(window.custom_column_names().size(), added) << "the servers grid shows them";
+    EXPECT_EQ(servers_area.custom_column_names().size(), added) << "the servers grid shows them";
 }
 
 TEST_F(SettingsActions, ARefusedCustomFieldKeepsItsName) {

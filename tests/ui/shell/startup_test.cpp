@@ -1,7 +1,7 @@
 #include "shell/startup.hpp"
 
+#include "areas/servers_area.hpp"
 #include "areas/work_area.hpp"
-
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
@@ -57,14 +57,16 @@ class Startup : public testing::Test {
         options.before_show = [this](ui::AppWindowState& window, QQuickWindow& native) {
             // The Work area handed to QML engines: the shell's controller.
             const ui::WorkArea* work = ui::WorkArea::create(nullptr, nullptr);
+            // The instance QML is handed as `Servers`.
+            const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
             shown = ShownState{native.isVisible(),
                                window.window_ready(),
                                window.show_guide(),
-                               window.has_servers(),
+                               servers.has_servers(),
                                window.theme_index(),
                                window.font_size_step(),
                                window.backup_retention(),
-                               window.server_column_widths(),
+                               servers.server_column_widths(),
                                window.environment_choice_labels(),
                                window.received_callbacks(),
                                work ? work->work_readiness_text() : QString(),

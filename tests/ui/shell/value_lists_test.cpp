@@ -1,4 +1,4 @@
-#include "servers_test_fixture.hpp"
+#include "servers/servers_test_fixture.hpp"
 
 #include "db/options.hpp"
 #include "shell/qt_text.hpp"

@@ -30,7 +30,7 @@ class WorkspaceActions : public testing::Test {
 
     QStringList grid_names() const {
         QStringList names;
-        for (const ui::ServerRow& row : window.server_rows_list())
+        for (const ui::ServerRow& row : servers_area.server_rows_list())
             names.append(row.name);
         return names;
     }
@@ -81,6 +81,7 @@ class WorkspaceActions : public testing::Test {
     ui::AppWindowState window{nullptr};
     test::FakePlatform platform;
     Shell shell{window, workspace, platform.services(), [this](Store& demo) { return seed(demo); }};
+    ServersController& servers_area = shell.servers();
     test::RecordingPage other_pages{[this](std::string call) { calls.push_back(std::move(call)); }};
 };
 
@@ -100,7 +101,7 @@ class Navigate : public WorkspaceActions, public testing::WithParamInterface<Nav
 TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     const NavigationCase& c = GetParam();
     window.set_fit_columns_on_open(c.fit_servers);
-    window.set_server_grid_scroll_x(-40);
+    servers_area.set_server_grid_scroll_x(-40);
     window.set_status_text("Could not save");
     window.set_status_is_error(true);
 
@@ -109,7 +110,7 @@ TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     EXPECT_EQ(window.current_page(), c.page);
     EXPECT_EQ(calls, c.calls);
     // The Servers page's entry action fits the columns and scrolls back to the left edge.
-    EXPECT_EQ(window.server_grid_scroll_x(), c.page == 0 && c.fit_servers ? 0 : -40);
+    EXPECT_EQ(servers_area.server_grid_scroll_x(), c.page == 0 && c.fit_servers ? 0 : -40);
     EXPECT_EQ(window.status_text(), QString());
     EXPECT_TRUE(window.status_is_error()) << "only the text is cleared";
 }
@@ -235,23 +236,20 @@ TEST_F(WorkspaceActions, AnEditorLeftOnADemoServerCannotSaveOverTheUsersServer) 
     const std::int64_t demo_id = list_servers(workspace.store(), false).value().front().id;
     ASSERT_EQ(demo_id, user_id);
     ASSERT_TRUE(shell.servers().open_record(ui::Page::Servers, demo_id).has_value());
-    ASSERT_EQ(window.editing_server_id(), demo_id);
-    ASSERT_EQ(window.server_name(), QStringLiteral("demo-web"));
-    window.set_server_name("edited in the demo");
+    ASSERT_EQ(servers_area.editing_server_id(), demo_id);
+    ASSERT_EQ(servers_area.server_name(), QStringLiteral("demo-web"));
+    servers_area.set_server_name("edited in the demo");
 
     window.invoke_exit_demo();
-    EXPECT_EQ(window.editing_server_id(), 0);
-    EXPECT_EQ(window.server_name(), QString());
-    EXPECT_EQ(window.server_ip_address(), QString());
+    EXPECT_EQ(servers_area.editing_server_id(), 0);
+    EXPECT_EQ(servers_area.server_name(), QString());
+    EXPECT_EQ(servers_area.server_ip_address(), QString());
 
     // Whatever the user then saves from the editor is a new server.
-    window.set_server_name("typed after exit");
-    window.set_server_ip_address("10.0.0.20");
-    window.set_server_tags("core");
-    window.invoke_save_server(window.editing_server_id(), window.server_name(),
-                              window.server_ip_address(), window.server_ports(),
-                              window.server_environment(), window.server_status(),
-                              window.server_purpose(), window.server_tags());
+    servers_area.set_server_name("typed after exit");
+    servers_area.set_server_ip_address("10.0.0.20");
+    servers_area.set_server_tags("core");
+    servers_area.save_server();
     ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
     EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "typed after exit"}));
 }
@@ -261,20 +259,20 @@ TEST_F(WorkspaceActions, EverySwitchEmptiesTheEditorsAndClosesIdBoundPopups) {
         &ui::AppWindowState::invoke_open_demo, &ui::AppWindowState::invoke_reset_demo,
         &ui::AppWindowState::invoke_exit_demo};
     for (auto do_switch : switches) {
-        window.set_editing_server_id(1);
-        window.set_server_name("left open");
+        servers_area.set_editing_server_id(1);
+        servers_area.set_server_name("left open");
         window.set_edit_cell_column_index(2);
         window.set_edit_cell_record_id(1);
         window.set_edit_cell_text("cell");
-        window.set_pending_hide_server_id(1);
+        servers_area.set_pending_hide_server_id(1);
         shell.sites().set_pending_hide_site_id(1);
         (window.*do_switch)();
-        EXPECT_EQ(window.editing_server_id(), 0);
-        EXPECT_EQ(window.server_name(), QString());
+        EXPECT_EQ(servers_area.editing_server_id(), 0);
+        EXPECT_EQ(servers_area.server_name(), QString());
         EXPECT_EQ(window.edit_cell_column_index(), -1) << "the cell editor closes";
         EXPECT_EQ(window.edit_cell_record_id(), 0);
         EXPECT_EQ(window.edit_cell_text(), QString());
-        EXPECT_EQ(window.pending_hide_server_id(), 0);
+        EXPECT_EQ(servers_area.pending_hide_server_id(), 0);
         EXPECT_EQ(shell.sites().pending_hide_site_id(), 0);
     }
 }

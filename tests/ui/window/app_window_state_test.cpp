@@ -1,4 +1,6 @@
 #include "areas/inventory_area_double.hpp"
+#include "areas/relationships_area_double.hpp"
+#include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
@@ -21,10 +23,18 @@ using namespace std::chrono_literals;
 
 // ---------------------------------------------------------------- properties
 
+/// What a change case writes to: the window's type, and an area's type for the kinds of
+/// value (a length, a whole record) only areas hold now; both are generated alike.
+struct Subjects {
+    AppWindowState window{nullptr};
+    RelationshipsAreaDouble relationships{nullptr};
+};
+
 struct ChangeCase {
     std::string name;
-    std::function<void(AppWindowState&)> write_same;
-    std::function<void(AppWindowState&)> write_other;
+    std::function<QObject&(Subjects&)> subject;
+    std::function<void(Subjects&)> write_same;
+    std::function<void(Subjects&)> write_other;
     const char* signal;
 };
 
@@ -32,46 +42,55 @@ void PrintTo(const ChangeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+QObject& the_window(Subjects& s) {
+    return s.window;
+}
+QObject& the_area(Subjects& s) {
+    return s.relationships;
+}
+
 class PropertyChange : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(PropertyChange, NotifiesOnlyWhenTheValueChanges) {
-    AppWindowState window{nullptr};
-    QSignalSpy spy(&window, GetParam().signal);
-    GetParam().write_same(window);
+    Subjects subjects;
+    QSignalSpy spy(&GetParam().subject(subjects), GetParam().signal);
+    GetParam().write_same(subjects);
     EXPECT_EQ(spy.count(), 0) << "an equal value must not notify";
-    GetParam().write_other(window);
+    GetParam().write_other(subjects);
     EXPECT_EQ(spy.count(), 1);
-    GetParam().write_other(window);
+    GetParam().write_other(subjects);
     EXPECT_EQ(spy.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PropertyChange,
     testing::Values(
-        ChangeCase{"int", [](auto& w) { w.set_edit_cell_column_index(-1); },
-                   [](auto& w) { w.set_edit_cell_column_index(3); },
+        ChangeCase{"int", the_window, [](auto& s) { s.window.set_edit_cell_column_index(-1); },
+                   [](auto& s) { s.window.set_edit_cell_column_index(3); },
                    SIGNAL(edit_cell_column_index_changed())},
-        ChangeCase{"text", [](auto& w) { w.set_server_environment(QStringLiteral("Production")); },
-                   [](auto& w) { w.set_server_environment(QStringLiteral("Test")); },
-                   SIGNAL(server_environment_changed())},
-        ChangeCase{"flag", [](auto& w) { w.set_show_cell_tooltips(true); },
-                   [](auto& w) { w.set_show_cell_tooltips(false); },
+        ChangeCase{"text", the_window, [](auto& s) { s.window.set_status_text(QString()); },
+                   [](auto& s) { s.window.set_status_text(QStringLiteral("Saved")); },
+                   SIGNAL(status_text_changed())},
+        ChangeCase{"flag", the_window, [](auto& s) { s.window.set_show_cell_tooltips(true); },
+                   [](auto& s) { s.window.set_show_cell_tooltips(false); },
                    SIGNAL(show_cell_tooltips_changed())},
-        ChangeCase{"float", [](auto& w) { w.set_server_table_width(816); },
-                   [](auto& w) { w.set_server_table_width(900.5); },
-                   SIGNAL(server_table_width_changed())},
-        ChangeCase{"text list",
-                   [](auto& w) { w.set_status_choice_labels(w.status_choice_labels()); },
-                   [](auto& w) { w.set_status_choice_labels({QStringLiteral("Active")}); },
-                   SIGNAL(status_choice_labels_changed())},
-        ChangeCase{"record, one field",
-                   [](auto& w) { w.set_server_responsibility(ResponsibilityRecord{}); },
-                   [](auto& w) {
+        ChangeCase{"float", the_area,
+                   [](auto& s) { s.relationships.set_connections_canvas_height(80); },
+                   [](auto& s) { s.relationships.set_connections_canvas_height(900.5); },
+                   SIGNAL(connections_canvas_height_changed())},
+        ChangeCase{
+            "text list", the_window,
+            [](auto& s) { s.window.set_status_choice_labels(s.window.status_choice_labels()); },
+            [](auto& s) { s.window.set_status_choice_labels({QStringLiteral("Active")}); },
+            SIGNAL(status_choice_labels_changed())},
+        ChangeCase{"record, one field", the_area,
+                   [](auto& s) { s.relationships.set_business_responsibility({}); },
+                   [](auto& s) {
                        ResponsibilityRecord record;
                        record.mark_checked = true;
-                       w.set_server_responsibility(record);
+                       s.relationships.set_business_responsibility(record);
                    },
-                   SIGNAL(server_responsibility_changed())}),
+                   SIGNAL(business_responsibility_changed())}),
     [](const testing::TestParamInfo<ChangeCase>& param_info) {
         std::string name = param_info.param.name;
         for (char& c : name)
@@ -88,45 +107,54 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_TRUE(window.show_cell_tooltips());
     EXPECT_EQ(window.backup_retention(), 7);
     EXPECT_EQ(window.edit_cell_column_index(), -1);
-    EXPECT_EQ(window.server_table_width(), 816);
-    EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
     EXPECT_EQ(window.status_choice_labels(),
               (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
-    EXPECT_EQ(window.server_rows()->count(), 0);
     const InventoryAreaDouble inventory{nullptr};
     EXPECT_EQ(inventory.service_sort(), -1);
     EXPECT_EQ(inventory.inventory_server_filter_label(), QStringLiteral("All servers"));
+
+    // An area's type starts from its own table the same way.
+    const ServersAreaDouble servers{nullptr};
+    EXPECT_EQ(servers.server_table_width(), 816);
+    EXPECT_EQ(servers.server_column_widths(), (QList<double>{160, 140, 110, 130, 110, 220, 170}));
+    EXPECT_EQ(servers.server_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(servers.server_rows()->count(), 0);
 }
 
 TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
     // Narrowing would let an action reach another record than the one shown.
     constexpr qint64 big = 5'000'000'123;
     AppWindowState window{nullptr};
-    window.set_editing_server_id(big);
+    ServersAreaDouble servers{nullptr};
+    servers.set_editing_server_id(big);
     SiteRow site;
     site.name = QStringLiteral("wiki");
     site.id = big;
     SitesAreaDouble sites{nullptr};
     sites.set_site_rows({site});
-    EXPECT_EQ(window.editing_server_id(), big);
+    EXPECT_EQ(servers.editing_server_id(), big);
     InventoryAreaDouble inventory{nullptr};
     inventory.set_record_id(big);
     EXPECT_EQ(inventory.record_id(), big);
     EXPECT_EQ(sites.site_rows()->data(sites.site_rows()->index(0), Qt::UserRole + 6).toLongLong(),
               big);
 
-    qint64 received = 0;
-    QObject::connect(&window, &AppWindowCallbacks::hide_server_requested, &window,
-                     [&](qint64 id) { received = id; });
-    QMetaObject::invokeMethod(&window, "invoke_hide_server", Q_ARG(qint64, big));
-    EXPECT_EQ(received, big);
+    RelationshipsAreaDouble relationships{nullptr};
+    QMetaObject::invokeMethod(&relationships, "open_resource", Q_ARG(QString, "server"),
+                              Q_ARG(qint64, big));
+    ASSERT_EQ(relationships.calls().size(), 1);
+    EXPECT_EQ(relationships.calls().front().toList().at(2).toLongLong(), big);
+    // An area's action, as QML calls it.
+    QMetaObject::invokeMethod(&servers, "hide_server", Q_ARG(qint64, big));
+    ASSERT_EQ(servers.calls().size(), 1);
+    EXPECT_EQ(servers.calls().front().toList().at(1).toLongLong(), big);
 }
 
 TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
     AppWindowState window{nullptr};
-    QSignalSpy spy(&window, &AppWindowProperties::server_rows_changed);
-    window.set_server_rows({});
-    window.set_server_rows({});
+    QSignalSpy spy(&window, &AppWindowProperties::project_rows_changed);
+    window.set_project_rows({});
+    window.set_project_rows({});
     EXPECT_EQ(spy.count(), 2);
 }
 
@@ -135,7 +163,7 @@ TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
 TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
     AppWindowState window{nullptr};
     window.invoke_navigate(4);
-    window.invoke_save_server(0, "a", "b", "c", "d", "e", "f", "g");
+    window.invoke_create_backup();
     EXPECT_EQ(window.current_page(), 0);
     EXPECT_TRUE(window.received_callbacks().isEmpty());
     EXPECT_EQ(window.unreceived_callbacks(), AppWindowCallbacks::callback_names());
@@ -169,21 +197,17 @@ TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
 
 TEST(AppWindowCallbacks, QmlReachesTheReceiverThroughTheMetaObject) {
     AppWindowState window{nullptr};
-    qint64 seen_row = 0;
     int seen_column = 0;
-    QString seen_text;
-    QObject::connect(&window, &AppWindowCallbacks::open_server_cell_editor_requested, &window,
-                     [&](qint64 row, int column, const QString& text) {
-                         seen_row = row;
+    int seen_target = 0;
+    QObject::connect(&window, &AppWindowCallbacks::set_import_column_target_requested, &window,
+                     [&](int column, int target) {
                          seen_column = column;
-                         seen_text = text;
+                         seen_target = target;
                      });
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_open_server_cell_editor",
-                                          Q_ARG(qint64, 42), Q_ARG(int, 3),
-                                          Q_ARG(QString, QStringLiteral("domain"))));
-    EXPECT_EQ(seen_row, 42);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_set_import_column_target", Q_ARG(int, 3),
+                                          Q_ARG(int, 42)));
     EXPECT_EQ(seen_column, 3);
-    EXPECT_EQ(seen_text, QStringLiteral("domain"));
+    EXPECT_EQ(seen_target, 42);
 }
 
 TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
@@ -192,8 +216,8 @@ TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
     used.set_current_page(4);
     used.set_font_size_step(3);
     used.set_status_text(QStringLiteral("failed"));
-    used.set_server_column_widths({1, 2});
-    used.set_server_rows({ServerRow{}});
+    used.set_status_choice_labels({QStringLiteral("Active")});
+    used.set_project_rows({ProjectRow{}});
     used.set_edit_cell_column_index(3);
     used.reset_to_starting_values();
     const QMetaObject& type = AppWindowProperties::staticMetaObject;
@@ -208,21 +232,6 @@ TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
 }
 
 // ---------------------------------------------------------------- callbacks the window serves
-
-TEST(WindowCallbacks, ResetPortFormEmptiesTheForm) {
-    AppWindowState window{nullptr};
-    window.set_port_edit_id(9);
-    window.set_port_number_text("443");
-    window.set_port_transport_index(2);
-    window.set_port_protocol("HTTPS");
-    window.set_port_purpose("web");
-    window.invoke_reset_port_form();
-    EXPECT_EQ(window.port_edit_id(), 0);
-    EXPECT_EQ(window.port_number_text(), QString());
-    EXPECT_EQ(window.port_transport_index(), 0);
-    EXPECT_EQ(window.port_protocol(), QString());
-    EXPECT_EQ(window.port_purpose(), QString());
-}
 
 struct ImportCase {
     bool sites;

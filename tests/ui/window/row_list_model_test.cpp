@@ -1,3 +1,5 @@
+#include "areas/ports_area_double.hpp"
+#include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "window/app_window_state.hpp"
 
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,16 +18,15 @@
 namespace norva::ui {
 namespace {
 
-// Every list model of the window, found through the window's own properties.
-std::vector<std::pair<QString, RowListModel*>> models_of(AppWindowState& window) {
-    std::vector<std::pair<QString, RowListModel*>> models;
-    const QMetaObject* meta = window.metaObject();
+// Every list model of an object (the window or an area), found through its own properties.
+void add_models_of(QObject& owner, std::vector<std::pair<QString, RowListModel*>>& models) {
+    const QMetaObject* meta = owner.metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        if (auto* model = qvariant_cast<RowListModel*>(property.read(&window)))
-            models.emplace_back(QString::fromLatin1(property.name()), model);
+        if (auto* model = qvariant_cast<RowListModel*>(property.read(&owner)))
+            models.emplace_back(QString::fromLatin1(meta->className()) + "." + property.name(),
+                                model);
     }
-    return models;
 }
 
 // Three default records of the model's row type with distinct ids (where the row has one).
@@ -43,7 +45,12 @@ QList<QVariant> sample_rows(const RowListModel& model) {
 
 TEST(RowListModel, EveryWindowModelPassesTheModelTester) {
     AppWindowState window{nullptr};
-    const auto models = models_of(window);
+    ServersAreaDouble servers{nullptr};
+    PortsAreaDouble ports{nullptr};
+    SitesAreaDouble sites{nullptr};
+    std::vector<std::pair<QString, RowListModel*>> models;
+    for (QObject* owner : std::initializer_list<QObject*>{&window, &servers, &ports, &sites})
+        add_models_of(*owner, models);
     ASSERT_FALSE(models.empty());
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     for (const auto& [name, model] : models)
@@ -59,14 +66,14 @@ TEST(RowListModel, EveryWindowModelPassesTheModelTester) {
 }
 
 TEST(RowListModel, RolesAreTheRecordFields) {
-    AppWindowState window{nullptr};
+    ServersAreaDouble servers{nullptr};
     ServerRow row;
     row.name = QStringLiteral("db-1");
     row.custom_values = {QStringLiteral("eu-west")};
     row.id = 7;
     row.port_count = 2;
-    window.set_server_rows({row});
-    RowListModel& model = *window.server_rows();
+    servers.set_server_rows({row});
+    RowListModel& model = *servers.server_rows();
     const QHash<int, QByteArray> roles = model.roleNames();
     const auto role = [&](const QByteArray& name) { return roles.key(name, -1); };
     ASSERT_NE(role("name"), -1);
@@ -79,7 +86,7 @@ TEST(RowListModel, RolesAreTheRecordFields) {
     EXPECT_FALSE(model.data(first, Qt::UserRole + roles.size()).isValid());
     EXPECT_EQ(model.get(0).value(QStringLiteral("name")).toString(), QStringLiteral("db-1"));
     EXPECT_TRUE(model.get(1).isEmpty());
-    EXPECT_EQ(window.server_rows_list().front().name, QStringLiteral("db-1"));
+    EXPECT_EQ(servers.server_rows_list().front().name, QStringLiteral("db-1"));
 }
 
 TEST(RowListModel, RefusesRowsOfAnotherType) {
@@ -118,8 +125,8 @@ QList<ServerRow> keyed_rows(const std::vector<qint64>& keys, const char* suffix 
 
 TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyForDuplicateKeys) {
     const KeyedUpdateCase& c = GetParam();
-    AppWindowState window{nullptr};
-    RowListModel& model = *window.server_rows();
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.update_by_key(keyed_rows(c.before), &ServerRow::id);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -163,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A view that holds on to rows (a selection, the current row) finds them where the new order put
 // them; a row that went away is no longer found.
 TEST(RowListModel, PersistentIndexesFollowTheirRowsThroughANewOrder) {
-    AppWindowState window{nullptr};
-    RowListModel& model = *window.server_rows();
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
     model.update_by_key(keyed_rows({1, 2, 3, 4}), &ServerRow::id);
     const QPersistentModelIndex third(model.index(2));
     const QPersistentModelIndex first(model.index(0));
@@ -178,6 +185,116 @@ TEST(RowListModel, PersistentIndexesFollowTheirRowsThroughANewOrder) {
     const int name_role = model.roleNames().key("name");
     EXPECT_EQ(third.data(name_role).toString(), QStringLiteral("3"));
     EXPECT_EQ(first.data(name_role).toString(), QStringLiteral("1"));
+}
+
+QList<SiteRow> named_sites(const std::vector<qint64>& ids) {
+    QList<SiteRow> rows;
+    for (qint64 id : ids) {
+        SiteRow row;
+        row.id = id;
+        row.name = QStringLiteral("site ") + QString::number(id);
+        rows.append(row);
+    }
+    return rows;
+}
+
+/// Every signal by which a model tells its views about a change.
+struct ModelSignals {
+    explicit ModelSignals(RowListModel& model)
+        : resets(&model, &QAbstractItemModel::modelAboutToBeReset),
+          changed(&model, &QAbstractItemModel::dataChanged),
+          layouts(&model, &QAbstractItemModel::layoutAboutToBeChanged),
+          inserted(&model, &QAbstractItemModel::rowsAboutToBeInserted),
+          removed(&model, &QAbstractItemModel::rowsAboutToBeRemoved),
+          counts(&model, &RowListModel::count_changed) {}
+
+    [[nodiscard]] int total() const {
+        return static_cast<int>(resets.count() + changed.count() + layouts.count() +
+                                inserted.count() + removed.count() + counts.count());
+    }
+
+    QSignalSpy resets;
+    QSignalSpy changed;
+    QSignalSpy layouts;
+    QSignalSpy inserted;
+    QSignalSpy removed;
+    QSignalSpy counts;
+};
+
+/// Rows set once, then the same rows again: by a whole replacement or by key, each way round.
+struct SameRowsCase {
+    const char* name;
+    bool first_by_key;
+    bool again_by_key;
+    std::vector<qint64> ids;
+};
+
+class RowListModelSameRows : public testing::TestWithParam<SameRowsCase> {};
+
+// A refresh that finds exactly the rows shown (a keystroke that matches the same servers, a
+// rebuild after a write elsewhere) must not make the views rebuild or re-read any delegate.
+TEST_P(RowListModelSameRows, NotifyNobody) {
+    const SameRowsCase& c = GetParam();
+    SitesAreaDouble sites{nullptr};
+    RowListModel& model = *sites.site_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto set_rows = [&](bool by_key) {
+        if (by_key)
+            model.update_by_key(named_sites(c.ids), &SiteRow::id);
+        else
+            model.replace(named_sites(c.ids));
+    };
+    set_rows(c.first_by_key);
+    const ModelSignals heard(model);
+    set_rows(c.again_by_key);
+    EXPECT_EQ(heard.total(), 0);
+    EXPECT_EQ(model.rows<SiteRow>(), named_sites(c.ids));
+    // Keys taken from rows set by key still name them: the next change by key goes row by
+    // row; only rows that never had keys are reset once to get them.
+    model.update_by_key(named_sites({c.ids.back(), 99}), &SiteRow::id);
+    EXPECT_EQ(heard.resets.count(), c.first_by_key || c.again_by_key ? 0 : 1);
+    EXPECT_EQ(model.rows<SiteRow>(), named_sites({c.ids.back(), 99}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelSameRows,
+    testing::Values(SameRowsCase{"ReplacedThenReplaced", false, false, {1, 2, 3}},
+                    SameRowsCase{"ReplacedThenByKey", false, true, {1, 2, 3}},
+                    SameRowsCase{"ByKeyThenReplaced", true, false, {1, 2, 3}},
+                    SameRowsCase{"ByKeyThenByKey", true, true, {3, 1, 2}},
+                    SameRowsCase{"OneRow", true, true, {7}}),
+    [](const testing::TestParamInfo<SameRowsCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+// A delegate binds each field on its own: a change reports the roles of the fields that
+// changed, and only those, whether it comes from a keyed update or from script code.
+TEST(RowListModel, AChangedRowNamesTheRolesOfTheFieldsThatChanged) {
+    SitesAreaDouble sites{nullptr};
+    RowListModel& model = *sites.site_rows();
+    const QHash<int, QByteArray> roles = model.roleNames();
+    const auto role = [&](const QByteArray& name) { return roles.key(name, -1); };
+    model.update_by_key(named_sites({1, 2, 3}), &SiteRow::id);
+
+    QList<SiteRow> rows = named_sites({1, 2, 3});
+    rows[1].url = QStringLiteral("https://two.example");
+    rows[1].tags = QStringLiteral("ops");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.update_by_key(rows, &SiteRow::id);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), (QList<int>{role("tags"), role("url")}));
+
+    changed.clear();
+    EXPECT_TRUE(model.set(2, {{QStringLiteral("name"), QStringLiteral("site 3")},
+                              {QStringLiteral("status"), QStringLiteral("Offline")}}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 2);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{role("status")});
+    // The same values again are no change.
+    EXPECT_FALSE(model.set(2, {{QStringLiteral("status"), QStringLiteral("Offline")}}));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "shell/server_columns.hpp"
+#include "servers/server_columns.hpp"
 
 #include "db/settings.hpp"
 #include "shell/qt_text.hpp"
@@ -11,7 +11,7 @@
 namespace norva::shell {
 namespace {
 
-/// A grid row read back from the window, as the width fitting sees it.
+/// A grid row read back from the area, as the width fitting sees it.
 ServerRowData row_texts_of(const ui::ServerRow& row) {
     ServerRowData data;
     data.name = to_utf8(row.name);
@@ -30,8 +30,8 @@ ServerRowData row_texts_of(const ui::ServerRow& row) {
 
 } // namespace
 
-std::vector<float> server_widths_of(const ui::AppWindowState& window) {
-    const QList<double>& widths = window.server_column_widths();
+std::vector<float> server_widths_of(const ui::ServersArea& area) {
+    const QList<double>& widths = area.server_column_widths();
     return std::vector<float>(widths.begin(), widths.end());
 }
 
@@ -39,36 +39,36 @@ QList<double> window_widths(std::span<const float> widths) {
     return QList<double>(widths.begin(), widths.end());
 }
 
-void apply_server_column_widths(ui::AppWindowState& window, std::span<const float> widths) {
+void apply_server_column_widths(ui::ServersArea& area, std::span<const float> widths) {
     const ServerGridTotals totals = server_grid_totals(widths);
-    window.set_server_grid_fill_width(totals.fill_width);
-    window.set_server_table_width(totals.table_width);
+    area.set_server_grid_fill_width(totals.fill_width);
+    area.set_server_table_width(totals.table_width);
 }
 
-void install_server_column_widths(ui::AppWindowState& window, std::span<const float> widths) {
-    window.set_server_column_widths(window_widths(widths));
-    apply_server_column_widths(window, widths);
+void install_server_column_widths(ui::ServersArea& area, std::span<const float> widths) {
+    area.set_server_column_widths(window_widths(widths));
+    apply_server_column_widths(area, widths);
 }
 
-void normalize_window_column_widths(ui::AppWindowState& window, std::size_t custom_columns) {
+void normalize_area_column_widths(ui::ServersArea& area, std::size_t custom_columns) {
     const ServerGridWidths grid =
-        norva::normalize_server_column_widths(server_widths_of(window), custom_columns);
-    install_server_column_widths(window, grid.widths);
+        norva::normalize_server_column_widths(server_widths_of(area), custom_columns);
+    install_server_column_widths(area, grid.widths);
 }
 
-bool set_window_column_width(ui::AppWindowState& window, int column, double width) {
-    ServerGridWidths grid{server_widths_of(window), {}};
+bool set_area_column_width(ui::ServersArea& area, int column, double width) {
+    ServerGridWidths grid{server_widths_of(area), {}};
     if (!norva::set_server_column_width(grid, column, static_cast<float>(width)))
         return false;
-    install_server_column_widths(window, grid.widths);
+    install_server_column_widths(area, grid.widths);
     return true;
 }
 
-std::vector<float> fit_window_column_widths(const ui::AppWindowState& window) {
+std::vector<float> fit_area_column_widths(const ui::ServersArea& area) {
     std::vector<std::string> headers;
-    for (const QString& name : window.custom_column_names())
+    for (const QString& name : area.custom_column_names())
         headers.push_back(to_utf8(name));
-    const ui::RowListModel& model = *window.server_rows();
+    const ui::RowListModel& model = *area.server_rows();
     std::vector<ServerRowData> rows;
     rows.reserve(static_cast<std::size_t>(model.count()));
     for (int i = 0; i < model.count(); ++i)
@@ -76,8 +76,8 @@ std::vector<float> fit_window_column_widths(const ui::AppWindowState& window) {
     return norva::fit_server_column_widths(headers, rows);
 }
 
-void fit_server_columns_to_rows(ui::AppWindowState& window) {
-    install_server_column_widths(window, fit_window_column_widths(window));
+void fit_server_columns_to_rows(ui::ServersArea& area) {
+    install_server_column_widths(area, fit_area_column_widths(area));
 }
 
 } // namespace norva::shell

@@ -1,5 +1,6 @@
 #include "shell/startup.hpp"
 
+#include "areas/servers_area.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
@@ -57,19 +58,22 @@ class ServersStartup : public testing::Test {
         StartupOptions options;
         options.errors = &errors;
         options.window_built = [this](ui::AppWindowState& window, QQuickWindow&) {
-            // What was installed when the rows first arrived.
-            QObject::connect(window.server_rows(), &QAbstractItemModel::rowsInserted, &window,
-                             [this, &window] {
-                                 if (window.server_rows()->count() > 0 && rows_filled_with.empty())
+            // What was installed when the rows first arrived. The Servers area is the instance
+            // QML is handed as `Servers`.
+            const ui::RowListModel* rows = ui::ServersArea::create(nullptr, nullptr)->server_rows();
+            QObject::connect(rows, &QAbstractItemModel::rowsInserted, &window,
+                             [this, &window, rows] {
+                                 if (rows->count() > 0 && rows_filled_with.empty())
                                      rows_filled_with = window.received_callbacks();
                              });
         };
         options.before_show = [&](ui::AppWindowState& window, QQuickWindow&) {
+            const ui::ServersArea& servers_area = *ui::ServersArea::create(nullptr, nullptr);
             ShownPage page;
-            for (const ui::ServerRow& row : window.server_rows_list())
+            for (const ui::ServerRow& row : servers_area.server_rows_list())
                 page.names.append(row.name);
-            page.custom_columns = window.custom_column_names();
-            page.widths = window.server_column_widths();
+            page.custom_columns = servers_area.custom_column_names();
+            page.widths = servers_area.server_column_widths();
             page.show_guide = window.show_guide();
             page.handlers = window.received_callbacks();
             shown = page;
@@ -94,12 +98,9 @@ TEST_F(ServersStartup, ThePageIsFilledWithEveryControllerConnected) {
     EXPECT_EQ(page->custom_columns, QStringList{"Region"});
     EXPECT_FALSE(page->show_guide);
     EXPECT_EQ(rows_filled_with, page->handlers);
-    for (const char* handler :
-         {"server_search_changed", "server_tag_filter_changed", "server_sort_changed",
-          "show_hidden_servers", "save_server", "hide_server", "restore_server",
-          "open_server_details", "show_server_services", "resize_server_column",
-          "fit_server_columns", "open_server_cell_editor", "save_server_cell"})
-        EXPECT_TRUE(page->handlers.contains(QString::fromLatin1(handler))) << handler;
+    // The page's own actions are the Servers area's, which QML calls directly, and references
+    // from the map are followed by the Relationships area: it needs none of the window's.
+    EXPECT_FALSE(page->handlers.contains(QStringLiteral("open_resource")));
 }
 
 TEST_F(ServersStartup, TheSavedWidthsAreCompletedForTheGridAndNotFittedByDefault) {

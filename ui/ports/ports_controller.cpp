@@ -1,9 +1,9 @@
-#include "shell/ports_controller.hpp"
+#include "ports/ports_controller.hpp"
 
 #include "base/text.hpp"
+#include "ports/hosting_details.hpp"
 #include "servers/endpoints.hpp"
 #include "shell/endpoint_address.hpp"
-#include "shell/hosting_details.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
 
@@ -13,8 +13,6 @@
 
 namespace norva::shell {
 namespace {
-
-using Window = ui::AppWindowCallbacks;
 
 /// The transport word of the form's choice; anything but 1 and 2 is "Unspecified".
 std::string_view transport_word(int index) {
@@ -64,40 +62,35 @@ QList<ui::EndpointRow> endpoint_rows_for_window(const PortsDialogView& view) {
 
 PortsController::PortsController(ui::AppWindowState& window, Workspace& workspace,
                                  ServersController& servers, QObject* parent)
-    : QObject(parent), m_window(window), m_workspace(workspace), m_servers(servers) {
-    connect(&window, &Window::load_server_ports_requested, this,
-            &PortsController::load_server_ports);
-    connect(&window, &Window::save_port_requested, this, &PortsController::save_port);
-    connect(&window, &Window::remove_port_requested, this, &PortsController::remove_port);
-    connect(&window, &Window::show_hosting_servers_requested, this,
-            &PortsController::show_hosting_servers);
+    : ui::PortsArea(parent), m_window(window), m_workspace(workspace), m_servers(servers) {
     connect(&workspace, &Workspace::store_switched, this, &PortsController::workspace_switched);
     // A reset refills the demo store in place: its servers are new records under old ids.
     // Connected after the demo's own handler, so this runs once the store is refilled.
-    connect(&window, &Window::reset_demo_requested, this, &PortsController::workspace_switched);
+    connect(&window, &ui::AppWindowCallbacks::reset_demo_requested, this,
+            &PortsController::workspace_switched);
 }
 
 Status PortsController::reload() {
     NORVA_TRY(const PortsDialogView view,
-              refresh_ports_dialog(m_workspace.store(), m_window.ports_server_id(),
-                                   m_window.editing_server_id()));
+              refresh_ports_dialog(m_workspace.store(), ports_server_id(),
+                                   m_servers.editing_server_id()));
     QList<ui::EndpointRow> rows = endpoint_rows_for_window(view);
-    m_window.set_ports_server_label(to_qstring(view.title));
+    set_ports_server_label(to_qstring(view.title));
     if (view.editor_ports_text)
-        m_window.set_server_ports(to_qstring(*view.editor_ports_text));
-    m_window.set_port_rows(std::move(rows));
+        m_servers.set_server_ports(to_qstring(*view.editor_ports_text));
+    set_port_rows(std::move(rows));
     return {};
 }
 
 void PortsController::load_server_ports(qint64 server_id) {
-    m_window.set_ports_server_id(server_id);
-    m_window.set_ports_message(QString());
-    m_window.invoke_reset_port_form();
+    set_ports_server_id(server_id);
+    set_ports_message(QString());
+    reset_port_form();
     if (Status loaded = reload(); !loaded) {
         show_status(m_window, loaded.error());
         return;
     }
-    m_window.set_show_ports_dialog(true);
+    set_show_ports_dialog(true);
 }
 
 void PortsController::after_change(const Status& stored) {
@@ -107,43 +100,50 @@ void PortsController::after_change(const Status& stored) {
     if (done)
         done = m_servers.refresh();
     if (!done) {
-        m_window.set_ports_message(to_qstring(error_message(done.error())));
+        set_ports_message(to_qstring(error_message(done.error())));
         return;
     }
-    m_window.set_ports_message(QString());
-    m_window.invoke_reset_port_form();
+    set_ports_message(QString());
+    reset_port_form();
 }
 
 void PortsController::save_port() {
-    after_change(save_endpoint(
-        m_workspace.store(), m_window.ports_server_id(), m_window.port_edit_id(),
-        to_utf8(m_window.port_number_text()), transport_word(m_window.port_transport_index()),
-        to_utf8(m_window.port_protocol()), to_utf8(m_window.port_purpose())));
+    after_change(save_endpoint(m_workspace.store(), ports_server_id(), port_edit_id(),
+                               to_utf8(port_number_text()), transport_word(port_transport_index()),
+                               to_utf8(port_protocol()), to_utf8(port_purpose())));
 }
 
 void PortsController::remove_port(qint64 endpoint_id) {
-    after_change(delete_endpoint(m_workspace.store(), m_window.ports_server_id(), endpoint_id));
+    after_change(delete_endpoint(m_workspace.store(), ports_server_id(), endpoint_id));
+}
+
+void PortsController::reset_port_form() {
+    set_port_edit_id(0);
+    set_port_number_text(QString());
+    set_port_transport_index(0);
+    set_port_protocol(QString());
+    set_port_purpose(QString());
 }
 
 void PortsController::show_hosting_servers(qint64 entry_id) {
-    Result<std::string> text = hosting_details_text(m_workspace.store(), entry_id);
+    Result<std::string> text = shell::hosting_details_text(m_workspace.store(), entry_id);
     if (!text) {
         show_status(m_window, text.error());
         return;
     }
-    m_window.set_hosting_details_text(to_qstring(*text));
-    m_window.set_show_hosting_details(true);
+    set_hosting_details_text(to_qstring(*text));
+    set_show_hosting_details(true);
 }
 
 void PortsController::workspace_switched() {
-    m_window.set_show_ports_dialog(false);
-    m_window.set_show_hosting_details(false);
-    m_window.set_ports_server_id(0);
-    m_window.set_ports_server_label(QString());
-    m_window.set_port_rows({});
-    m_window.set_ports_message(QString());
-    m_window.invoke_reset_port_form();
-    m_window.set_hosting_details_text(QString());
+    set_show_ports_dialog(false);
+    set_show_hosting_details(false);
+    set_ports_server_id(0);
+    set_ports_server_label(QString());
+    set_port_rows({});
+    set_ports_message(QString());
+    reset_port_form();
+    set_hosting_details_text(QString());
 }
 
 } // namespace norva::shell

@@ -1,7 +1,7 @@
-#include "shell/ports_controller.hpp"
+#include "ports/ports_controller.hpp"
 
 #include "inventory/inventory.hpp"
-#include "servers_test_fixture.hpp"
+#include "servers/servers_test_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +24,26 @@ class PortsDialog : public test::ServersShell {
     /// Add a port through the form, as the dialog's save button does.
     void add_port(const QString& port, int transport, const QString& protocol,
                   const QString& purpose = {}) {
-        window.set_port_edit_id(0);
-        window.set_port_number_text(port);
-        window.set_port_transport_index(transport);
-        window.set_port_protocol(protocol);
-        window.set_port_purpose(purpose);
-        window.invoke_save_port();
-        ASSERT_EQ(window.ports_message(), QString());
+        ports_area.set_port_edit_id(0);
+        ports_area.set_port_number_text(port);
+        ports_area.set_port_transport_index(transport);
+        ports_area.set_port_protocol(protocol);
+        ports_area.set_port_purpose(purpose);
+        ports_area.save_port();
+        ASSERT_EQ(ports_area.ports_message(), QString());
     }
 
     /// "port/transport/protocol" of every row shown, in order.
     QStringList shown_ports() const {
         QStringList shown;
-        for (const ui::EndpointRow& row : window.port_rows_list())
+        for (const ui::EndpointRow& row : ports_area.port_rows_list())
             shown.append(row.port + "/" + row.transport + "/" + row.protocol);
         return shown;
     }
 
     /// The id of the row showing `port`; -1 when none does.
     qint64 id_of(const QString& port) const {
-        for (const ui::EndpointRow& row : window.port_rows_list())
+        for (const ui::EndpointRow& row : ports_area.port_rows_list())
             if (row.port == port)
                 return row.id;
         return -1;
@@ -52,18 +52,18 @@ class PortsDialog : public test::ServersShell {
     /// The form as "edit id|port|transport|protocol|purpose".
     QString form() const {
         return QStringLiteral("%1|%2|%3|%4|%5")
-            .arg(window.port_edit_id())
-            .arg(window.port_number_text())
-            .arg(window.port_transport_index())
-            .arg(window.port_protocol(), window.port_purpose());
+            .arg(ports_area.port_edit_id())
+            .arg(ports_area.port_number_text())
+            .arg(ports_area.port_transport_index())
+            .arg(ports_area.port_protocol(), ports_area.port_purpose());
     }
 
     void fill_form(qint64 edit_id, const QString& port, int transport) {
-        window.set_port_edit_id(edit_id);
-        window.set_port_number_text(port);
-        window.set_port_transport_index(transport);
-        window.set_port_protocol("ssh");
-        window.set_port_purpose("typed");
+        ports_area.set_port_edit_id(edit_id);
+        ports_area.set_port_number_text(port);
+        ports_area.set_port_transport_index(transport);
+        ports_area.set_port_protocol("ssh");
+        ports_area.set_port_purpose("typed");
     }
 
     std::int64_t server = 0;
@@ -72,89 +72,89 @@ class PortsDialog : public test::ServersShell {
 // Opening.
 
 TEST_F(PortsDialog, OpeningShowsTheServerWithAnEmptyFormAndNoMessage) {
-    window.set_ports_message("Opened without including stored credentials.");
+    ports_area.set_ports_message("Opened without including stored credentials.");
     fill_form(7, "443", 1);
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
 
-    EXPECT_TRUE(window.show_ports_dialog());
-    EXPECT_EQ(window.ports_server_id(), server);
-    EXPECT_EQ(window.ports_server_label(), QStringLiteral("Ports - api-gateway"));
+    EXPECT_TRUE(ports_area.show_ports_dialog());
+    EXPECT_EQ(ports_area.ports_server_id(), server);
+    EXPECT_EQ(ports_area.ports_server_label(), QStringLiteral("Ports - api-gateway"));
     EXPECT_EQ(shown_ports(), QStringList{"22/Unspecified/"});
-    EXPECT_EQ(window.ports_message(), QString());
+    EXPECT_EQ(ports_area.ports_message(), QString());
     EXPECT_EQ(form(), QStringLiteral("0||0||"));
 }
 
 TEST_F(PortsDialog, OpeningRewritesTheEditorsPortsOnlyForTheServerItShows) {
     const std::int64_t other = add_server("other");
-    window.set_editing_server_id(other);
-    window.set_server_ports("typed in the editor");
-    window.invoke_load_server_ports(server);
-    EXPECT_EQ(window.server_ports(), QStringLiteral("typed in the editor"));
+    servers_area.set_editing_server_id(other);
+    servers_area.set_server_ports("typed in the editor");
+    ports_area.load_server_ports(server);
+    EXPECT_EQ(servers_area.server_ports(), QStringLiteral("typed in the editor"));
 
-    window.set_editing_server_id(server);
-    window.invoke_load_server_ports(server);
-    EXPECT_EQ(window.server_ports(), QStringLiteral("22"));
+    servers_area.set_editing_server_id(server);
+    ports_area.load_server_ports(server);
+    EXPECT_EQ(servers_area.server_ports(), QStringLiteral("22"));
 }
 
 TEST_F(PortsDialog, AServerThatIsGoneIsAnErrorAndOpensNothing) {
     window.set_status_text("Server saved");
     window.set_status_is_error(false);
-    window.invoke_load_server_ports(server + 100);
+    ports_area.load_server_ports(server + 100);
 
-    EXPECT_FALSE(window.show_ports_dialog());
+    EXPECT_FALSE(ports_area.show_ports_dialog());
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(window.status_text(), QStringLiteral("database operation failed"));
 }
 
 TEST_F(PortsDialog, AFailedReloadOfAnOpenDialogReplacesNothing) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     add_port("443", 1, "https");
     const QStringList before = shown_ports();
 
-    window.invoke_load_server_ports(server + 100);
+    ports_area.load_server_ports(server + 100);
 
-    EXPECT_TRUE(window.show_ports_dialog());
-    EXPECT_EQ(window.ports_server_label(), QStringLiteral("Ports - api-gateway"));
+    EXPECT_TRUE(ports_area.show_ports_dialog());
+    EXPECT_EQ(ports_area.ports_server_label(), QStringLiteral("Ports - api-gateway"));
     EXPECT_EQ(shown_ports(), before);
     EXPECT_TRUE(window.status_is_error());
 }
 
 TEST_F(PortsDialog, AHiddenServerStillOpens) {
     hide(server);
-    window.invoke_load_server_ports(server);
-    EXPECT_TRUE(window.show_ports_dialog());
-    EXPECT_EQ(window.ports_server_label(), QStringLiteral("Ports - api-gateway"));
+    ports_area.load_server_ports(server);
+    EXPECT_TRUE(ports_area.show_ports_dialog());
+    EXPECT_EQ(ports_area.ports_server_label(), QStringLiteral("Ports - api-gateway"));
 }
 
 // Saving and removing.
 
 TEST_F(PortsDialog, ASavedPortShowsInTheDialogAndInTheServersGrid) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     add_port("8443", 1, " https ", "admin console");
 
     EXPECT_EQ(shown_ports(), (QStringList{"22/Unspecified/", "8443/TCP/HTTPS"}));
     EXPECT_EQ(form(), QStringLiteral("0||0||"));
-    EXPECT_EQ(window.server_rows_list().at(0).ports, QStringLiteral("22, 8443"));
+    EXPECT_EQ(servers_area.server_rows_list().at(0).ports, QStringLiteral("22, 8443"));
     // The form reports inside the dialog only.
     EXPECT_FALSE(window.status_is_error());
 }
 
 TEST_F(PortsDialog, EditingAPortReplacesItInPlace) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     fill_form(id_of("22"), "2222", 1);
-    window.invoke_save_port();
+    ports_area.save_port();
 
-    EXPECT_EQ(window.ports_message(), QString());
+    EXPECT_EQ(ports_area.ports_message(), QString());
     EXPECT_EQ(shown_ports(), QStringList{"2222/TCP/SSH"});
-    EXPECT_EQ(window.server_rows_list().at(0).ports, QStringLiteral("2222"));
+    EXPECT_EQ(servers_area.server_rows_list().at(0).ports, QStringLiteral("2222"));
 }
 
 TEST_F(PortsDialog, ATransportOutsideTheChoicesIsSavedAsUnspecified) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     for (int index : {7, -1}) {
         fill_form(id_of("22"), "22", index);
-        window.invoke_save_port();
-        EXPECT_EQ(window.ports_message(), QString()) << index;
+        ports_area.save_port();
+        EXPECT_EQ(ports_area.ports_message(), QString()) << index;
         EXPECT_EQ(shown_ports(), QStringList{"22/Unspecified/SSH"}) << index;
     }
 }
@@ -173,7 +173,7 @@ void PrintTo(const Refusal& c, std::ostream* os) {
 class RefusedPort : public PortsDialog, public testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedPort, KeepsTheFormAsTypedAndShowsWhyInTheDialog) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     add_port("443", 1, "https");
     window.set_status_text("unchanged");
     window.set_status_is_error(false);
@@ -181,10 +181,10 @@ TEST_P(RefusedPort, KeepsTheFormAsTypedAndShowsWhyInTheDialog) {
     fill_form(edited, GetParam().port, GetParam().transport);
     const QString typed = form();
 
-    window.invoke_save_port();
+    ports_area.save_port();
 
-    EXPECT_TRUE(window.ports_message().contains(GetParam().message))
-        << window.ports_message().toStdString();
+    EXPECT_TRUE(ports_area.ports_message().contains(GetParam().message))
+        << ports_area.ports_message().toStdString();
     EXPECT_EQ(form(), typed);
     EXPECT_EQ(shown_ports(), (QStringList{"22/Unspecified/", "443/TCP/HTTPS"}));
     EXPECT_EQ(window.status_text(), QStringLiteral("unchanged"));
@@ -207,71 +207,86 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(PortsDialog, EditingAPortThatIsGoneIsRefusedInTheDialog) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     fill_form(id_of("22") + 100, "23", 0);
-    window.invoke_save_port();
-    EXPECT_TRUE(window.ports_message().contains(
+    ports_area.save_port();
+    EXPECT_TRUE(ports_area.ports_message().contains(
         QStringLiteral("Endpoint no longer exists. Reopen Ports and try again.")));
-    EXPECT_EQ(window.port_edit_id(), id_of("22") + 100);
+    EXPECT_EQ(ports_area.port_edit_id(), id_of("22") + 100);
 }
 
 TEST_F(PortsDialog, AStoredSaveWhoseRefreshFailsKeepsTheFormAndSaysWhy) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     break_responsibility_data();
     fill_form(0, "8080", 1);
     const QString typed = form();
 
-    window.invoke_save_port();
+    ports_area.save_port();
 
-    EXPECT_FALSE(window.ports_message().isEmpty());
+    EXPECT_FALSE(ports_area.ports_message().isEmpty());
     EXPECT_EQ(form(), typed);
     // The port is stored and the dialog already shows it.
     EXPECT_EQ(shown_ports(), (QStringList{"22/Unspecified/", "8080/TCP/SSH"}));
 }
 
 TEST_F(PortsDialog, RemovingAPortShowsTheRestAndEmptiesTheForm) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     add_port("443", 1, "https");
     fill_form(id_of("22"), "22", 0);
 
-    window.invoke_remove_port(id_of("443"));
+    ports_area.remove_port(id_of("443"));
 
-    EXPECT_EQ(window.ports_message(), QString());
+    EXPECT_EQ(ports_area.ports_message(), QString());
     EXPECT_EQ(shown_ports(), QStringList{"22/Unspecified/"});
     EXPECT_EQ(form(), QStringLiteral("0||0||"));
-    EXPECT_EQ(window.server_rows_list().at(0).ports, QStringLiteral("22"));
+    EXPECT_EQ(servers_area.server_rows_list().at(0).ports, QStringLiteral("22"));
 }
 
 TEST_F(PortsDialog, TheLastPortStaysAndTheRefusalShowsInTheDialog) {
-    window.invoke_load_server_ports(server);
+    ports_area.load_server_ports(server);
     window.set_status_text("unchanged");
     fill_form(5, "22", 0);
-    window.invoke_remove_port(id_of("22"));
+    ports_area.remove_port(id_of("22"));
 
-    EXPECT_TRUE(
-        window.ports_message().contains(QStringLiteral("Keep at least one port for this server.")));
+    EXPECT_TRUE(ports_area.ports_message().contains(
+        QStringLiteral("Keep at least one port for this server.")));
     EXPECT_EQ(shown_ports(), QStringList{"22/Unspecified/"});
-    EXPECT_EQ(window.port_edit_id(), 5);
+    EXPECT_EQ(ports_area.port_edit_id(), 5);
     EXPECT_EQ(window.status_text(), QStringLiteral("unchanged"));
 }
 
+// The form's Cancel (and every stored change) starts a new port again.
+TEST_F(PortsDialog, ResetPortFormEmptiesTheForm) {
+    ports_area.set_port_edit_id(9);
+    ports_area.set_port_number_text("443");
+    ports_area.set_port_transport_index(2);
+    ports_area.set_port_protocol("HTTPS");
+    ports_area.set_port_purpose("web");
+    ports_area.reset_port_form();
+    EXPECT_EQ(ports_area.port_edit_id(), 0);
+    EXPECT_EQ(ports_area.port_number_text(), QString());
+    EXPECT_EQ(ports_area.port_transport_index(), 0);
+    EXPECT_EQ(ports_area.port_protocol(), QString());
+    EXPECT_EQ(ports_area.port_purpose(), QString());
+}
+
 TEST_F(PortsDialog, ASwitchOfWorkspaceClosesAndEmptiesTheDialog) {
-    window.invoke_load_server_ports(server);
-    window.set_ports_message("a message");
-    window.set_port_number_text("443");
-    window.set_hosting_details_text("text");
-    window.set_show_hosting_details(true);
+    ports_area.load_server_ports(server);
+    ports_area.set_ports_message("a message");
+    ports_area.set_port_number_text("443");
+    ports_area.set_hosting_details_text("text");
+    ports_area.set_show_hosting_details(true);
 
     window.invoke_open_demo();
 
-    EXPECT_FALSE(window.show_ports_dialog());
-    EXPECT_FALSE(window.show_hosting_details());
-    EXPECT_EQ(window.ports_server_id(), 0);
-    EXPECT_TRUE(window.port_rows_list().isEmpty());
-    EXPECT_EQ(window.ports_server_label(), QString());
-    EXPECT_EQ(window.ports_message(), QString());
+    EXPECT_FALSE(ports_area.show_ports_dialog());
+    EXPECT_FALSE(ports_area.show_hosting_details());
+    EXPECT_EQ(ports_area.ports_server_id(), 0);
+    EXPECT_TRUE(ports_area.port_rows_list().isEmpty());
+    EXPECT_EQ(ports_area.ports_server_label(), QString());
+    EXPECT_EQ(ports_area.ports_message(), QString());
     EXPECT_EQ(form(), QStringLiteral("0||0||"));
-    EXPECT_EQ(window.hosting_details_text(), QString());
+    EXPECT_EQ(ports_area.hosting_details_text(), QString());
 }
 
 // The rows the window shows.
@@ -372,9 +387,9 @@ TEST_F(HostingDetails, ShowsEveryHostingServerWithItsHistory) {
     set_history(db, {});
     window.set_status_text("unchanged");
 
-    window.invoke_show_hosting_servers(entry);
+    ports_area.show_hosting_servers(entry);
 
-    EXPECT_EQ(window.hosting_details_text().toStdString(),
+    EXPECT_EQ(ports_area.hosting_details_text().toStdString(),
               "web-01 (10.0.0.7)\n"
               "Environment: Staging | Status: Maintenance\n"
               "Tags: core, edge\n"
@@ -394,37 +409,37 @@ TEST_F(HostingDetails, ShowsEveryHostingServerWithItsHistory) {
               "\n"
               "Recent history (up to 100 events):\n"
               "No recorded events.");
-    EXPECT_TRUE(window.show_hosting_details());
+    EXPECT_TRUE(ports_area.show_hosting_details());
     EXPECT_EQ(window.status_text(), QStringLiteral("unchanged"));
 }
 
 TEST_F(HostingDetails, AnEntryWithoutHostsSaysSo) {
     const std::int64_t domain = add_entry(1, {});
-    window.invoke_show_hosting_servers(domain);
-    EXPECT_EQ(window.hosting_details_text(), QStringLiteral("No hosting servers assigned."));
-    EXPECT_TRUE(window.show_hosting_details());
+    ports_area.show_hosting_servers(domain);
+    EXPECT_EQ(ports_area.hosting_details_text(), QStringLiteral("No hosting servers assigned."));
+    EXPECT_TRUE(ports_area.show_hosting_details());
 }
 
 TEST_F(HostingDetails, AMissingEntryIsAnErrorAndLeavesAnOpenPopupAsItWas) {
-    window.set_hosting_details_text("earlier text");
-    window.set_show_hosting_details(true);
-    window.invoke_show_hosting_servers(4242);
+    ports_area.set_hosting_details_text("earlier text");
+    ports_area.set_show_hosting_details(true);
+    ports_area.show_hosting_servers(4242);
 
     EXPECT_TRUE(window.status_is_error());
     EXPECT_TRUE(window.status_text().contains(QStringLiteral("Record no longer exists")));
-    EXPECT_EQ(window.hosting_details_text(), QStringLiteral("earlier text"));
-    EXPECT_TRUE(window.show_hosting_details());
+    EXPECT_EQ(ports_area.hosting_details_text(), QStringLiteral("earlier text"));
+    EXPECT_TRUE(ports_area.show_hosting_details());
 }
 
 TEST_F(HostingDetails, AFailedHistoryReadFailsTheWholeText) {
     const std::int64_t web = add_server("web-01");
     const std::int64_t entry = add_entry(0, {web});
     run_sql("DROP TABLE resource_history");
-    window.invoke_show_hosting_servers(entry);
+    ports_area.show_hosting_servers(entry);
 
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_FALSE(window.show_hosting_details());
-    EXPECT_EQ(window.hosting_details_text(), QString());
+    EXPECT_FALSE(ports_area.show_hosting_details());
+    EXPECT_EQ(ports_area.hosting_details_text(), QString());
 }
 
 } // namespace

@@ -19,24 +19,24 @@ class ServerActions : public test::ServersShell {
   protected:
     /// The editor as the page leaves it after Edit on a row.
     void edit(std::int64_t id, const QString& name) {
-        window.set_editing_server_id(id);
-        window.set_server_name(name);
-        window.set_server_ip_address(QStringLiteral("10.9.9.9"));
-        window.set_server_ports(QStringLiteral("22"));
-        window.set_server_tags(QStringLiteral("core"));
-        window.set_server_purpose(QStringLiteral("draft purpose"));
-        window.set_server_environment(QStringLiteral("Test"));
-        window.set_server_status(QStringLiteral("Offline"));
+        servers_area.set_editing_server_id(id);
+        servers_area.set_server_name(name);
+        servers_area.set_server_ip_address(QStringLiteral("10.9.9.9"));
+        servers_area.set_server_ports(QStringLiteral("22"));
+        servers_area.set_server_tags(QStringLiteral("core"));
+        servers_area.set_server_purpose(QStringLiteral("draft purpose"));
+        servers_area.set_server_environment(QStringLiteral("Test"));
+        servers_area.set_server_status(QStringLiteral("Offline"));
         ui::ResponsibilityRecord responsibility;
         responsibility.owner = QStringLiteral("Ann");
-        window.set_server_responsibility(responsibility);
+        servers_area.set_server_responsibility(responsibility);
     }
 
     void save_new(const QString& name, const QString& ports = QStringLiteral("22"),
                   const QString& tags = QStringLiteral("core")) {
-        window.invoke_save_server(0, name, QStringLiteral("10.0.0.5"), ports,
-                                  QStringLiteral("Production"), QStringLiteral("Active"),
-                                  QStringLiteral("front end"), tags);
+        test::save_server_form(servers_area, 0, name, QStringLiteral("10.0.0.5"), ports,
+                               QStringLiteral("Production"), QStringLiteral("Active"),
+                               QStringLiteral("front end"), tags);
     }
 
     ServerListState list_state() { return shell.servers().list_state(); }
@@ -46,30 +46,30 @@ TEST_F(ServerActions, ANewServerIsStoredWithSshOnlyThenBecomesTheEditedOne) {
     window.set_show_guide(true);
     ui::ResponsibilityRecord responsibility;
     responsibility.owner = QStringLiteral("Alice Jones");
-    window.set_server_responsibility(responsibility);
+    servers_area.set_server_responsibility(responsibility);
 
     save_new(QStringLiteral("web-1"), QStringLiteral("80, 443"), QStringLiteral(" web ,,eu"));
     EXPECT_EQ(window.status_text(), kAdded);
     EXPECT_FALSE(window.status_is_error());
     EXPECT_FALSE(window.show_guide());
     ASSERT_EQ(row_names(), QStringList{"web-1"});
-    const std::int64_t id = window.server_rows()->row<ui::ServerRow>(0).id;
-    EXPECT_EQ(window.editing_server_id(), id);
+    const std::int64_t id = servers_area.server_rows()->row<ui::ServerRow>(0).id;
+    EXPECT_EQ(servers_area.editing_server_id(), id);
     const std::optional<ServerRecord> server = stored(id);
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(server->ports, "22");
     EXPECT_EQ(server->tags, (std::vector<std::string>{"web", "eu"}));
     // Reloaded from the store for the saved server.
-    EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Alice Jones"));
-    EXPECT_EQ(window.server_responsibility().verification, QStringLiteral("Not checked"));
+    EXPECT_EQ(servers_area.server_responsibility().owner, QStringLiteral("Alice Jones"));
+    EXPECT_EQ(servers_area.server_responsibility().verification, QStringLiteral("Not checked"));
 
-    window.invoke_save_server(id, QStringLiteral("web-1"), QStringLiteral("10.0.0.5"),
-                              QStringLiteral("22, 8080"), QStringLiteral("Production"),
-                              QStringLiteral("Active"), QStringLiteral("front end"),
-                              QStringLiteral("web"));
+    test::save_server_form(servers_area, id, QStringLiteral("web-1"), QStringLiteral("10.0.0.5"),
+                           QStringLiteral("22, 8080"), QStringLiteral("Production"),
+                           QStringLiteral("Active"), QStringLiteral("front end"),
+                           QStringLiteral("web"));
     EXPECT_EQ(window.status_text(), QStringLiteral("Server saved"));
     EXPECT_FALSE(window.status_is_error());
-    EXPECT_EQ(window.editing_server_id(), id);
+    EXPECT_EQ(servers_area.editing_server_id(), id);
     EXPECT_EQ(stored(id)->ports, "22, 8080");
 }
 
@@ -78,24 +78,25 @@ TEST_F(ServerActions, ANewServerIsStoredWithSshOnlyThenBecomesTheEditedOne) {
 TEST_F(ServerActions, SaveChangesRightAfterAnAddSavesTheStoredServer) {
     save_new(QStringLiteral("web-1"), QString(), QStringLiteral("web"));
     ASSERT_EQ(window.status_text(), kAdded);
-    const std::int64_t id = window.editing_server_id();
+    const std::int64_t id = servers_area.editing_server_id();
     ASSERT_GE(id, 1);
-    EXPECT_EQ(window.server_name(), QStringLiteral("web-1"));
-    EXPECT_EQ(window.server_ip_address(), QStringLiteral("10.0.0.5"));
-    EXPECT_EQ(window.server_ports(), QStringLiteral("22"));
-    EXPECT_EQ(window.server_tags(), QStringLiteral("web"));
-    EXPECT_EQ(window.server_environment(), QStringLiteral("Production"));
-    EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
-    EXPECT_EQ(window.server_purpose(), QStringLiteral("front end"));
+    EXPECT_EQ(servers_area.server_name(), QStringLiteral("web-1"));
+    EXPECT_EQ(servers_area.server_ip_address(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(servers_area.server_ports(), QStringLiteral("22"));
+    EXPECT_EQ(servers_area.server_tags(), QStringLiteral("web"));
+    EXPECT_EQ(servers_area.server_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(servers_area.server_status(), QStringLiteral("Active"));
+    EXPECT_EQ(servers_area.server_purpose(), QStringLiteral("front end"));
 
     // Save changes, as the editor's button sends it.
-    window.invoke_save_server(window.editing_server_id(), window.server_name(),
-                              window.server_ip_address(), window.server_ports(),
-                              window.server_environment(), window.server_status(),
-                              window.server_purpose(), window.server_tags());
+    test::save_server_form(servers_area, servers_area.editing_server_id(),
+                           servers_area.server_name(), servers_area.server_ip_address(),
+                           servers_area.server_ports(), servers_area.server_environment(),
+                           servers_area.server_status(), servers_area.server_purpose(),
+                           servers_area.server_tags());
     EXPECT_EQ(window.status_text(), QStringLiteral("Server saved"));
     EXPECT_FALSE(window.status_is_error());
-    EXPECT_EQ(window.editing_server_id(), id);
+    EXPECT_EQ(servers_area.editing_server_id(), id);
     EXPECT_EQ(row_names(), QStringList{"web-1"});
     const std::optional<ServerRecord> server = stored(id);
     ASSERT_TRUE(server.has_value());
@@ -121,13 +122,13 @@ TEST_F(ServerActions, ARefusedSaveShowsTheStoreMessageAndChangesNothingElse) {
                            {"a server that never existed", 999, QStringLiteral("ghost"), kGone}}) {
         SCOPED_TRACE(c.name);
         window.set_show_guide(true);
-        window.set_editing_server_id(c.id);
-        window.invoke_save_server(c.id, c.server_name, QStringLiteral("10.0.0.5"),
-                                  QStringLiteral("22"), QStringLiteral("Production"),
-                                  QStringLiteral("Active"), QString(), QStringLiteral("core"));
+        servers_area.set_editing_server_id(c.id);
+        test::save_server_form(servers_area, c.id, c.server_name, QStringLiteral("10.0.0.5"),
+                               QStringLiteral("22"), QStringLiteral("Production"),
+                               QStringLiteral("Active"), QString(), QStringLiteral("core"));
         EXPECT_EQ(window.status_text(), c.message);
         EXPECT_TRUE(window.status_is_error());
-        EXPECT_EQ(window.editing_server_id(), c.id);
+        EXPECT_EQ(servers_area.editing_server_id(), c.id);
         EXPECT_TRUE(window.show_guide());
         EXPECT_EQ(row_names(), QStringList{"kept"});
     }
@@ -139,7 +140,7 @@ TEST_F(ServerActions, AFailedRebuildAfterASaveIsShownWhileTheServerStaysSaved) {
     save_new(QStringLiteral("web-1"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_NE(window.status_text(), kAdded);
-    EXPECT_EQ(window.editing_server_id(), 0);
+    EXPECT_EQ(servers_area.editing_server_id(), 0);
     EXPECT_TRUE(window.show_guide());
     const auto servers = with_store([](Store& store) { return list_servers(store, false); });
     ASSERT_EQ(servers.value().size(), 1u);
@@ -149,8 +150,8 @@ class HideServer : public ServerActions {
   protected:
     /// The confirmation as the page opens it, then its Hide button.
     void confirm_hide(std::int64_t id) {
-        window.set_pending_hide_server_id(id);
-        window.invoke_hide_server(window.pending_hide_server_id());
+        servers_area.set_pending_hide_server_id(id);
+        servers_area.hide_server(servers_area.pending_hide_server_id());
     }
 };
 
@@ -182,20 +183,20 @@ TEST_F(HideServer, HidingTheEditedServerEmptiesTheEditorOnTheNewServerChoices) {
         edit(id, QStringLiteral("edited"));
         confirm_hide(id);
 
-        EXPECT_EQ(window.pending_hide_server_id(), 0);
-        EXPECT_EQ(window.editing_server_id(), 0);
-        EXPECT_EQ(window.server_name(), QString());
-        EXPECT_EQ(window.server_ip_address(), QString());
-        EXPECT_EQ(window.server_ports(), QString());
-        EXPECT_EQ(window.server_tags(), QString());
-        EXPECT_EQ(window.server_purpose(), QString());
-        EXPECT_EQ(window.server_responsibility(), ui::ResponsibilityRecord{});
-        EXPECT_EQ(window.server_environment(), c.environment);
-        EXPECT_EQ(window.server_status(), c.status);
+        EXPECT_EQ(servers_area.pending_hide_server_id(), 0);
+        EXPECT_EQ(servers_area.editing_server_id(), 0);
+        EXPECT_EQ(servers_area.server_name(), QString());
+        EXPECT_EQ(servers_area.server_ip_address(), QString());
+        EXPECT_EQ(servers_area.server_ports(), QString());
+        EXPECT_EQ(servers_area.server_tags(), QString());
+        EXPECT_EQ(servers_area.server_purpose(), QString());
+        EXPECT_EQ(servers_area.server_responsibility(), ui::ResponsibilityRecord{});
+        EXPECT_EQ(servers_area.server_environment(), c.environment);
+        EXPECT_EQ(servers_area.server_status(), c.status);
         EXPECT_EQ(window.status_text(), QStringLiteral("Server hidden"));
         EXPECT_FALSE(window.status_is_error());
-        EXPECT_EQ(window.server_rows()->count(), 0);
-        EXPECT_EQ(window.hidden_server_count(), ++hidden);
+        EXPECT_EQ(servers_area.server_rows()->count(), 0);
+        EXPECT_EQ(servers_area.hidden_server_count(), ++hidden);
     }
 }
 
@@ -207,10 +208,10 @@ TEST_F(HideServer, HidingAnotherServerLeavesTheEditorsDraftAlone) {
         SCOPED_TRACE(draft);
         edit(draft, QStringLiteral("draft"));
         confirm_hide(other);
-        EXPECT_EQ(window.editing_server_id(), draft);
-        EXPECT_EQ(window.server_name(), QStringLiteral("draft"));
-        EXPECT_EQ(window.server_environment(), QStringLiteral("Test"));
-        EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Ann"));
+        EXPECT_EQ(servers_area.editing_server_id(), draft);
+        EXPECT_EQ(servers_area.server_name(), QStringLiteral("draft"));
+        EXPECT_EQ(servers_area.server_environment(), QStringLiteral("Test"));
+        EXPECT_EQ(servers_area.server_responsibility().owner, QStringLiteral("Ann"));
         EXPECT_EQ(window.status_text(), QStringLiteral("Server hidden"));
     }
     EXPECT_EQ(row_names(), QStringList{"edited"});
@@ -221,7 +222,7 @@ TEST_F(HideServer, AFailedHideKeepsTheConfirmationOpenAndTheServerListed) {
     refresh();
     refuse_server_updates();
     confirm_hide(id);
-    EXPECT_EQ(window.pending_hide_server_id(), id);
+    EXPECT_EQ(servers_area.pending_hide_server_id(), id);
     EXPECT_EQ(window.status_text(), QStringLiteral("database operation failed"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(row_names(), QStringList{"web"});
@@ -234,9 +235,9 @@ TEST_F(HideServer, HidingAServerAlreadyHiddenOrGoneStillSucceeds) {
         SCOPED_TRACE(target);
         window.set_status_text(QString());
         confirm_hide(target);
-        EXPECT_EQ(window.pending_hide_server_id(), 0);
+        EXPECT_EQ(servers_area.pending_hide_server_id(), 0);
         EXPECT_EQ(window.status_text(), QStringLiteral("Server hidden"));
-        EXPECT_EQ(window.hidden_server_count(), 1);
+        EXPECT_EQ(servers_area.hidden_server_count(), 1);
     }
 }
 
@@ -244,7 +245,7 @@ TEST_F(HideServer, AFailedRebuildAfterTheHideClosesTheConfirmationAndShowsTheErr
     const std::int64_t id = add_server("web");
     break_responsibility_data();
     confirm_hide(id);
-    EXPECT_EQ(window.pending_hide_server_id(), 0);
+    EXPECT_EQ(servers_area.pending_hide_server_id(), 0);
     EXPECT_TRUE(window.status_is_error());
     EXPECT_FALSE(stored(id).has_value());
 }
@@ -252,17 +253,17 @@ TEST_F(HideServer, AFailedRebuildAfterTheHideClosesTheConfirmationAndShowsTheErr
 TEST_F(ServerActions, RestoringListsTheServerAgainAndLeavesTheEditorAndListChoice) {
     const std::int64_t id = add_server("old");
     hide(id);
-    window.invoke_show_hidden_servers(true);
+    servers_area.choose_hidden_servers(true);
     ASSERT_EQ(row_names(), QStringList{"old"});
     edit(0, QStringLiteral("draft"));
 
-    window.invoke_restore_server(id);
+    servers_area.restore_server(id);
     EXPECT_EQ(window.status_text(), QStringLiteral("Server restored"));
     EXPECT_FALSE(window.status_is_error());
-    EXPECT_TRUE(window.show_hidden_servers());
-    EXPECT_EQ(window.server_rows()->count(), 0);
-    EXPECT_EQ(window.hidden_server_count(), 0);
-    EXPECT_EQ(window.server_name(), QStringLiteral("draft"));
+    EXPECT_TRUE(servers_area.show_hidden_servers());
+    EXPECT_EQ(servers_area.server_rows()->count(), 0);
+    EXPECT_EQ(servers_area.hidden_server_count(), 0);
+    EXPECT_EQ(servers_area.server_name(), QStringLiteral("draft"));
     EXPECT_TRUE(stored(id).has_value());
 }
 
@@ -270,7 +271,7 @@ TEST_F(ServerActions, AFailedRestoreShowsTheError) {
     const std::int64_t id = add_server("old");
     hide(id);
     refuse_server_updates();
-    window.invoke_restore_server(id);
+    servers_area.restore_server(id);
     EXPECT_EQ(window.status_text(), QStringLiteral("database operation failed"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_FALSE(stored(id).has_value());
@@ -280,7 +281,7 @@ TEST_F(ServerActions, TheSearchIsKeptAsTypedAndRebuildsWithoutAStatusText) {
     add_server("web-1");
     add_server("db-1");
     window.set_status_text(QStringLiteral("earlier"));
-    window.invoke_server_search_changed(QStringLiteral("  WEB"));
+    servers_area.server_search_changed(QStringLiteral("  WEB"));
     EXPECT_EQ(list_state().search, "  WEB");
     EXPECT_EQ(row_names(), QStringList{"web-1"});
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
@@ -289,11 +290,11 @@ TEST_F(ServerActions, TheSearchIsKeptAsTypedAndRebuildsWithoutAStatusText) {
 TEST_F(ServerActions, TheTagFilterIsKeptAndMirrored) {
     add_server(ServerFields{.name = "a", .tags = {"web"}});
     add_server(ServerFields{.name = "b", .tags = {"db"}});
-    window.invoke_server_tag_filter_changed(QStringLiteral("DB "));
+    servers_area.server_tag_filter_changed(QStringLiteral("DB "));
     EXPECT_EQ(list_state().tag_filter, "DB ");
-    EXPECT_EQ(window.server_tag_filter(), QStringLiteral("DB "));
+    EXPECT_EQ(servers_area.server_tag_filter(), QStringLiteral("DB "));
     EXPECT_EQ(row_names(), QStringList{"b"});
-    window.invoke_server_tag_filter_changed(QString());
+    servers_area.server_tag_filter_changed(QString());
     EXPECT_EQ(row_names(), (QStringList{"a", "b"}));
 }
 
@@ -310,9 +311,9 @@ TEST_F(ServerActions, ANegativeSortKeyCountsAsZero) {
                                            {0, 0, {"a", "b"}},
                                            {2147483647, 2147483647, {"b", "a"}}}) {
         SCOPED_TRACE(c.key);
-        window.invoke_server_sort_changed(c.key);
+        servers_area.server_sort_changed(c.key);
         EXPECT_EQ(list_state().sort, static_cast<std::uint32_t>(c.stored));
-        EXPECT_EQ(window.server_sort(), c.stored);
+        EXPECT_EQ(servers_area.server_sort(), c.stored);
         EXPECT_EQ(row_names(), c.names);
     }
 }
@@ -321,23 +322,23 @@ TEST_F(ServerActions, SwitchingToHiddenServersDropsTheTagFilterKeepsTheSearchAnd
     const std::int64_t edited = add_server(ServerFields{.name = "web-live", .tags = {"web"}});
     hide(add_server(ServerFields{.name = "web-old", .tags = {"legacy"}}));
     hide(add_server(ServerFields{.name = "db-old", .tags = {"legacy"}}));
-    window.invoke_server_search_changed(QStringLiteral("web"));
-    window.invoke_server_tag_filter_changed(QStringLiteral("web"));
+    servers_area.server_search_changed(QStringLiteral("web"));
+    servers_area.server_tag_filter_changed(QStringLiteral("web"));
     edit(edited, QStringLiteral("web-live"));
 
-    window.invoke_show_hidden_servers(true);
+    servers_area.choose_hidden_servers(true);
     EXPECT_TRUE(list_state().show_hidden);
-    EXPECT_TRUE(window.show_hidden_servers());
+    EXPECT_TRUE(servers_area.show_hidden_servers());
     EXPECT_EQ(list_state().tag_filter, "");
-    EXPECT_EQ(window.server_tag_filter(), QString());
+    EXPECT_EQ(servers_area.server_tag_filter(), QString());
     EXPECT_EQ(list_state().search, "web");
     EXPECT_EQ(row_names(), QStringList{"web-old"});
-    EXPECT_EQ(window.editing_server_id(), 0);
-    EXPECT_EQ(window.server_name(), QString());
-    EXPECT_EQ(window.server_environment(), QStringLiteral("Production"));
-    EXPECT_EQ(window.server_status(), QStringLiteral("Active"));
+    EXPECT_EQ(servers_area.editing_server_id(), 0);
+    EXPECT_EQ(servers_area.server_name(), QString());
+    EXPECT_EQ(servers_area.server_environment(), QStringLiteral("Production"));
+    EXPECT_EQ(servers_area.server_status(), QStringLiteral("Active"));
 
-    window.invoke_show_hidden_servers(false);
+    servers_area.choose_hidden_servers(false);
     EXPECT_EQ(row_names(), QStringList{"web-live"});
 }
 
@@ -350,13 +351,13 @@ TEST_F(ServerActions, EveryListHandlerReportsAFailedRebuildAndKeepsTheNewState) 
         std::function<bool(const ServerListState&)> kept;
     };
     const std::vector<Case> cases = {
-        {"search", [&] { window.invoke_server_search_changed(QStringLiteral("x")); },
+        {"search", [&] { servers_area.server_search_changed(QStringLiteral("x")); },
          [](const ServerListState& s) { return s.search == "x"; }},
-        {"tag filter", [&] { window.invoke_server_tag_filter_changed(QStringLiteral("t")); },
+        {"tag filter", [&] { servers_area.server_tag_filter_changed(QStringLiteral("t")); },
          [](const ServerListState& s) { return s.tag_filter == "t"; }},
-        {"sort", [&] { window.invoke_server_sort_changed(7); },
+        {"sort", [&] { servers_area.server_sort_changed(7); },
          [](const ServerListState& s) { return s.sort == 7; }},
-        {"hidden list", [&] { window.invoke_show_hidden_servers(true); },
+        {"hidden list", [&] { servers_area.choose_hidden_servers(true); },
          [](const ServerListState& s) { return s.show_hidden; }},
     };
     for (const Case& c : cases) {

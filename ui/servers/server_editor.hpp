@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/servers_area.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
 #include "window/app_window_state.hpp"
@@ -11,12 +12,12 @@ namespace norva::shell {
 /// that a new server starts with, an empty purpose. Those two are the choice marked default,
 /// else the first visible choice (as the option lists preset them), so that they always name
 /// a choice the editor offers; when the choices cannot be read, the first label the editor
-/// lists, and "Production" / "Active" when it lists none.
-void reset_server_editor(ui::AppWindowState& window, Store& store);
+/// lists (the window's choice lists), and "Production" / "Active" when it lists none.
+void reset_server_editor(ui::ServersArea& area, const ui::AppWindowState& window, Store& store);
 
 /// Copy a stored server into the editor's fields: name, IP address, environment, status,
 /// purpose, tags (joined with ", ") and ports, in this order. `editing_server_id` and the
 /// responsibility data (`open_server_details`) are the caller's business.
-void fill_server_editor(ui::AppWindowState& window, const ServerRecord& server);
+void fill_server_editor(ui::ServersArea& area, const ServerRecord& server);
 
 } // namespace norva::shell

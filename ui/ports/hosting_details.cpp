@@ -1,4 +1,4 @@
-#include "shell/hosting_details.hpp"
+#include "ports/hosting_details.hpp"
 
 #include "base/text.hpp"
 #include "inventory/inventory.hpp"

@@ -1,9 +1,9 @@
-#include "shell/servers_refresh.hpp"
+#include "servers/servers_refresh.hpp"
 
 #include "asset_context/asset_context.hpp"
+#include "servers/server_columns.hpp"
 #include "servers/servers.hpp"
 #include "shell/qt_text.hpp"
-#include "shell/server_columns.hpp"
 #include "tables/column_widths.hpp"
 #include "tables/server_search.hpp"
 #include "tables/servers_page.hpp"
@@ -55,7 +55,7 @@ ui::ServerRow window_server_row(const ServerRowData& row) {
                          .port_count = row.port_count};
 }
 
-Status refresh_servers_page(ui::AppWindowState& window, Store& store, const ServerListState& state,
+Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerListState& state,
                             ServersSnapshot& snapshot) {
     NORVA_TRY(const StoreChangeMark mark, store.change_mark());
     const bool reuse = snapshot.mark == mark;
@@ -68,8 +68,8 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store, const Serv
         NORVA_TRY(snapshot.hidden, list_servers(store, true));
         NORVA_TRY(snapshot.active, list_servers(store, false));
     }
-    window.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
-    window.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
+    area.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
+    area.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
     if (!reuse) {
         NORVA_TRY(snapshot.contexts, list_asset_contexts(store));
         snapshot.mark = mark;
@@ -92,22 +92,22 @@ Status refresh_servers_page(ui::AppWindowState& window, Store& store, const Serv
         rows.append(shown_rows->rows.at(static_cast<qsizetype>(position)));
     const QStringList column_names = to_qstring_list(custom_column_names(snapshot.columns));
     const ServerGridWidths widths =
-        normalize_server_column_widths(server_widths_of(window), snapshot.columns.size());
+        normalize_server_column_widths(server_widths_of(area), snapshot.columns.size());
 
     // While the custom columns stay, the rows are updated by server id, so a keystroke keeps
     // the delegates of the rows that stay (their focus, tooltips and the grid's horizontal
     // position). Other columns empty the rows first, so that nothing shows rows of the old
     // columns under the new headers and widths.
-    if (window.custom_column_names() != column_names)
-        window.set_server_rows({});
-    window.set_listed_server_count(window_int(listed.size()));
-    window.set_hidden_server_count(window_int(snapshot.hidden.size()));
-    window.set_server_tag_options(shown_rows->tag_options);
-    window.set_custom_column_names(column_names);
-    window.set_server_custom_column_count(window_int(snapshot.columns.size()));
-    install_server_column_widths(window, widths.widths);
+    if (area.custom_column_names() != column_names)
+        area.set_server_rows({});
+    area.set_listed_server_count(window_int(listed.size()));
+    area.set_hidden_server_count(window_int(snapshot.hidden.size()));
+    area.set_server_tag_options(shown_rows->tag_options);
+    area.set_custom_column_names(column_names);
+    area.set_server_custom_column_count(window_int(snapshot.columns.size()));
+    install_server_column_widths(area, widths.widths);
     // The new rows come last, once everything they are drawn with is set.
-    window.server_rows()->update_by_key(std::move(rows), &ui::ServerRow::id);
+    area.server_rows()->update_by_key(std::move(rows), &ui::ServerRow::id);
     return {};
 }
 

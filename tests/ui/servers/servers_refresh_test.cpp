@@ -1,4 +1,4 @@
-#include "shell/servers_refresh.hpp"
+#include "servers/servers_refresh.hpp"
 
 #include "servers_test_fixture.hpp"
 
@@ -22,7 +22,7 @@ class ServersRefresh : public test::ServersShell {
 
     /// The page rebuilt from `list`, with the records of the last read kept in `snapshot`.
     [[nodiscard]] Status refresh_from_list() {
-        return refresh_servers_page(window, workspace.store(), list, snapshot);
+        return refresh_servers_page(servers_area, workspace.store(), list, snapshot);
     }
     void refresh() {
         const Status refreshed = refresh_from_list();
@@ -34,20 +34,21 @@ class ServersRefresh : public test::ServersShell {
 };
 
 TEST_F(ServersRefresh, AnEmptyStoreGivesAnEmptyPageWithTheSevenFixedWidths) {
-    window.set_has_servers(true);
-    window.set_listed_server_count(4);
-    window.set_server_tag_options({"old"});
+    servers_area.set_has_servers(true);
+    servers_area.set_listed_server_count(4);
+    servers_area.set_server_tag_options({"old"});
     refresh();
-    EXPECT_FALSE(window.has_servers());
-    EXPECT_EQ(window.server_rows()->count(), 0);
-    EXPECT_EQ(window.listed_server_count(), 0);
-    EXPECT_EQ(window.hidden_server_count(), 0);
-    EXPECT_TRUE(window.server_tag_options().isEmpty());
-    EXPECT_TRUE(window.custom_column_names().isEmpty());
-    EXPECT_EQ(window.server_custom_column_count(), 0);
-    EXPECT_EQ(window.server_column_widths(), (QList<double>{160, 140, 0, 130, 110, 220, 170}));
-    EXPECT_EQ(window.server_grid_fill_width(), 930);
-    EXPECT_EQ(window.server_table_width(), 1046);
+    EXPECT_FALSE(servers_area.has_servers());
+    EXPECT_EQ(servers_area.server_rows()->count(), 0);
+    EXPECT_EQ(servers_area.listed_server_count(), 0);
+    EXPECT_EQ(servers_area.hidden_server_count(), 0);
+    EXPECT_TRUE(servers_area.server_tag_options().isEmpty());
+    EXPECT_TRUE(servers_area.custom_column_names().isEmpty());
+    EXPECT_EQ(servers_area.server_custom_column_count(), 0);
+    EXPECT_EQ(servers_area.server_column_widths(),
+              (QList<double>{160, 140, 0, 130, 110, 220, 170}));
+    EXPECT_EQ(servers_area.server_grid_fill_width(), 930);
+    EXPECT_EQ(servers_area.server_table_width(), 1046);
 }
 
 TEST_F(ServersRefresh, ConvertsEachServerIntoItsGridRow) {
@@ -65,8 +66,8 @@ TEST_F(ServersRefresh, ConvertsEachServerIntoItsGridRow) {
                 }).has_value());
     refresh();
 
-    ASSERT_EQ(window.server_rows()->count(), 1);
-    const ui::ServerRow row = window.server_rows()->row<ui::ServerRow>(0);
+    ASSERT_EQ(servers_area.server_rows()->count(), 1);
+    const ui::ServerRow row = servers_area.server_rows()->row<ui::ServerRow>(0);
     EXPECT_EQ(row.name, QStringLiteral("web-1"));
     EXPECT_EQ(row.ip_address, QStringLiteral("2001:db8::1"));
     EXPECT_EQ(row.ports, QStringLiteral("22, 443"));
@@ -78,9 +79,9 @@ TEST_F(ServersRefresh, ConvertsEachServerIntoItsGridRow) {
     EXPECT_EQ(row.custom_values, (QStringList{"Frankfurt", ""}));
     EXPECT_TRUE(row.extra_cells.isEmpty());
     EXPECT_EQ(row.id, id);
-    EXPECT_EQ(window.custom_column_names(), (QStringList{"Region", "Rack"}));
-    EXPECT_EQ(window.server_custom_column_count(), 2);
-    EXPECT_EQ(window.server_column_widths().size(), 9);
+    EXPECT_EQ(servers_area.custom_column_names(), (QStringList{"Region", "Rack"}));
+    EXPECT_EQ(servers_area.server_custom_column_count(), 2);
+    EXPECT_EQ(servers_area.server_column_widths().size(), 9);
 }
 
 TEST_F(ServersRefresh, KeepsIdsBeyondThirtyTwoBits) {
@@ -88,8 +89,8 @@ TEST_F(ServersRefresh, KeepsIdsBeyondThirtyTwoBits) {
             "status, position) VALUES (3000000000, 'big', 'edge', 'core', '10.0.0.1', '22', "
             "'Production', 'Active', 0)");
     refresh();
-    ASSERT_EQ(window.server_rows()->count(), 1);
-    EXPECT_EQ(window.server_rows()->row<ui::ServerRow>(0).id, 3000000000LL);
+    ASSERT_EQ(servers_area.server_rows()->count(), 1);
+    EXPECT_EQ(servers_area.server_rows()->row<ui::ServerRow>(0).id, 3000000000LL);
 }
 
 TEST_F(ServersRefresh, TheHiddenListStillCountsTheHiddenServers) {
@@ -99,22 +100,22 @@ TEST_F(ServersRefresh, TheHiddenListStillCountsTheHiddenServers) {
 
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"active-a", "active-b"}));
-    EXPECT_EQ(window.listed_server_count(), 2);
-    EXPECT_EQ(window.hidden_server_count(), 1);
+    EXPECT_EQ(servers_area.listed_server_count(), 2);
+    EXPECT_EQ(servers_area.hidden_server_count(), 1);
 
     set_list({.search = "", .tag_filter = "", .sort = 0, .show_hidden = true});
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"hidden-a"}));
-    EXPECT_EQ(window.listed_server_count(), 1);
-    EXPECT_EQ(window.hidden_server_count(), 1);
-    EXPECT_TRUE(window.has_servers());
+    EXPECT_EQ(servers_area.listed_server_count(), 1);
+    EXPECT_EQ(servers_area.hidden_server_count(), 1);
+    EXPECT_TRUE(servers_area.has_servers());
 }
 
 TEST_F(ServersRefresh, OnlyHiddenServersStillCountAsHavingServers) {
     hide(add_server("old"));
     refresh();
-    EXPECT_TRUE(window.has_servers());
-    EXPECT_EQ(window.server_rows()->count(), 0);
+    EXPECT_TRUE(servers_area.has_servers());
+    EXPECT_EQ(servers_area.server_rows()->count(), 0);
 }
 
 TEST_F(ServersRefresh, TagChoicesAreSortedAndFoldedToTheFirstSpelling) {
@@ -122,7 +123,7 @@ TEST_F(ServersRefresh, TagChoicesAreSortedAndFoldedToTheFirstSpelling) {
     add_server(ServerFields{.name = "b", .tags = {"db", "Cache"}});
     add_server(ServerFields{.name = "c", .tags = {"Db"}});
     refresh();
-    EXPECT_EQ(window.server_tag_options(), (QStringList{"Cache", "DB", "web"}));
+    EXPECT_EQ(servers_area.server_tag_options(), (QStringList{"Cache", "DB", "web"}));
 }
 
 TEST_F(ServersRefresh, TagChoicesComeFromTheListShownWhateverTheSearch) {
@@ -130,8 +131,8 @@ TEST_F(ServersRefresh, TagChoicesComeFromTheListShownWhateverTheSearch) {
     hide(add_server(ServerFields{.name = "b", .tags = {"legacy"}}));
     set_list({.search = "nothing matches this", .tag_filter = "", .sort = 0, .show_hidden = false});
     refresh();
-    EXPECT_EQ(window.server_rows()->count(), 0);
-    EXPECT_EQ(window.server_tag_options(), QStringList{"web"});
+    EXPECT_EQ(servers_area.server_rows()->count(), 0);
+    EXPECT_EQ(servers_area.server_tag_options(), QStringList{"web"});
 }
 
 TEST_F(ServersRefresh, AppliesTheSearchTagFilterAndSortOfTheListState) {
@@ -143,12 +144,12 @@ TEST_F(ServersRefresh, AppliesTheSearchTagFilterAndSortOfTheListState) {
     set_list({.search = "  ALPH ", .tag_filter = "", .sort = 0, .show_hidden = false});
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"alpha", "alphabet"}));
-    EXPECT_EQ(window.listed_server_count(), 2);
+    EXPECT_EQ(servers_area.listed_server_count(), 2);
 
     set_list({.search = "", .tag_filter = " WEB ", .sort = 1, .show_hidden = false});
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"beta", "alphabet", "alpha"}));
-    EXPECT_EQ(window.server_sort(), 1);
+    EXPECT_EQ(servers_area.server_sort(), 1);
 }
 
 // Keys name a column by key / 2; a column the grid does not have reads as an empty text in
@@ -200,14 +201,14 @@ TEST_F(ServersRefresh, CompletesOrCutsTheWidthsToTheColumnsShown) {
         while (columns < c.custom_columns)
             add_column("Field " + std::to_string(columns++));
         ASSERT_EQ(columns, c.custom_columns);
-        window.set_server_column_widths(c.before);
+        servers_area.set_server_column_widths(c.before);
         refresh();
-        EXPECT_EQ(window.server_column_widths(), c.after);
+        EXPECT_EQ(servers_area.server_column_widths(), c.after);
         double sum = 0;
         for (double width : c.after)
             sum += width;
-        EXPECT_EQ(window.server_grid_fill_width(), sum);
-        EXPECT_EQ(window.server_table_width(), std::max(sum + 116, 816.0));
+        EXPECT_EQ(servers_area.server_grid_fill_width(), sum);
+        EXPECT_EQ(servers_area.server_table_width(), std::max(sum + 116, 816.0));
     }
 }
 
@@ -216,25 +217,28 @@ TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
     refresh();
     add_column("Region");
     add_server(ServerFields{.name = "b", .tags = {"web"}});
-    window.set_has_servers(false);
+    servers_area.set_has_servers(false);
 
     std::vector<std::string> events;
     const auto watch = [&](auto signal, const char* name) {
-        QObject::connect(&window, signal, &window, [&, name] {
+        QObject::connect(&servers_area, signal, &window, [&, name] {
             events.push_back(std::string(name) + " " +
-                             std::to_string(window.server_rows()->count()));
+                             std::to_string(servers_area.server_rows()->count()));
         });
     };
-    watch(&ui::AppWindowProperties::has_servers_changed, "has_servers");
-    watch(&ui::AppWindowProperties::server_rows_changed, "rows");
-    watch(&ui::AppWindowProperties::listed_server_count_changed, "listed");
-    watch(&ui::AppWindowProperties::server_tag_options_changed, "tags");
-    watch(&ui::AppWindowProperties::custom_column_names_changed, "columns");
-    watch(&ui::AppWindowProperties::server_custom_column_count_changed, "column_count");
-    watch(&ui::AppWindowProperties::server_column_widths_changed, "widths");
-    watch(&ui::AppWindowProperties::server_table_width_changed, "table_width");
-    QObject::connect(window.server_rows(), &QAbstractItemModel::rowsInserted, &window, [&] {
-        events.push_back("inserted " + std::to_string(window.server_rows()->count()));
+    watch(&ui::ServersArea::has_servers_changed, "has_servers");
+    // The rows model stays: emptying it is one reset.
+    QObject::connect(servers_area.server_rows(), &QAbstractItemModel::modelReset, &window, [&] {
+        events.push_back("rows " + std::to_string(servers_area.server_rows()->count()));
+    });
+    watch(&ui::ServersArea::listed_server_count_changed, "listed");
+    watch(&ui::ServersArea::server_tag_options_changed, "tags");
+    watch(&ui::ServersArea::custom_column_names_changed, "columns");
+    watch(&ui::ServersArea::server_custom_column_count_changed, "column_count");
+    watch(&ui::ServersArea::server_column_widths_changed, "widths");
+    watch(&ui::ServersArea::server_table_width_changed, "table_width");
+    QObject::connect(servers_area.server_rows(), &QAbstractItemModel::rowsInserted, &window, [&] {
+        events.push_back("inserted " + std::to_string(servers_area.server_rows()->count()));
     });
     refresh();
     EXPECT_EQ(events, (std::vector<std::string>{"has_servers 1", "rows 0", "listed 0", "tags 0",
@@ -249,9 +253,9 @@ TEST_F(ServersRefresh, ASearchUpdatesTheRowsByServerWithoutAReset) {
     add_server("db-1");
     add_server("web-2");
     refresh();
-    QSignalSpy resets(window.server_rows(), &QAbstractItemModel::modelReset);
-    QSignalSpy removed(window.server_rows(), &QAbstractItemModel::rowsRemoved);
-    QSignalSpy inserted(window.server_rows(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(servers_area.server_rows(), &QAbstractItemModel::modelReset);
+    QSignalSpy removed(servers_area.server_rows(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(servers_area.server_rows(), &QAbstractItemModel::rowsInserted);
     set_list({.search = "web", .tag_filter = "", .sort = 0, .show_hidden = false});
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"web-1", "web-2"}));
@@ -265,9 +269,9 @@ TEST_F(ServersRefresh, ASearchUpdatesTheRowsByServerWithoutAReset) {
     // A new sort moves the rows into their new order with one layout change, never through an
     // empty grid (an empty view loses its horizontal position) and without a reset (the view
     // keeps its delegates).
-    QSignalSpy layouts(window.server_rows(), &QAbstractItemModel::layoutChanged);
-    QObject::connect(window.server_rows(), &QAbstractItemModel::layoutChanged, &window,
-                     [&] { EXPECT_EQ(window.server_rows()->count(), 3); });
+    QSignalSpy layouts(servers_area.server_rows(), &QAbstractItemModel::layoutChanged);
+    QObject::connect(servers_area.server_rows(), &QAbstractItemModel::layoutChanged, &window,
+                     [&] { EXPECT_EQ(servers_area.server_rows()->count(), 3); });
     set_list({.search = "", .tag_filter = "", .sort = 1, .show_hidden = false});
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"web-2", "web-1", "db-1"}));
@@ -278,19 +282,19 @@ TEST_F(ServersRefresh, ASearchUpdatesTheRowsByServerWithoutAReset) {
 TEST_F(ServersRefresh, UnreadableResponsibilityDataFailsAfterTheFlagAndSortAreWritten) {
     add_server("a");
     refresh();
-    const QList<ui::ServerRow> rows = window.server_rows_list();
+    const QList<ui::ServerRow> rows = servers_area.server_rows_list();
     add_server("b");
     set_list({.search = "", .tag_filter = "", .sort = 3, .show_hidden = false});
-    window.set_has_servers(false);
+    servers_area.set_has_servers(false);
     break_responsibility_data();
 
     const Status refreshed = refresh_from_list();
     ASSERT_FALSE(refreshed.has_value());
     EXPECT_TRUE(refreshed.error().is<errors::Json>());
-    EXPECT_TRUE(window.has_servers());
-    EXPECT_EQ(window.server_sort(), 3);
-    EXPECT_EQ(window.server_rows_list(), rows);
-    EXPECT_EQ(window.listed_server_count(), 1);
+    EXPECT_TRUE(servers_area.has_servers());
+    EXPECT_EQ(servers_area.server_sort(), 3);
+    EXPECT_EQ(servers_area.server_rows_list(), rows);
+    EXPECT_EQ(servers_area.listed_server_count(), 1);
 }
 
 // A search keystroke reuses the servers read by the refresh before it, but only while nothing
@@ -340,15 +344,15 @@ TEST_F(ServersRefresh, WhatIsDerivedFromTheRecordsFollowsEveryWrite) {
     set_list({.search = "", .tag_filter = "", .sort = 0, .show_hidden = true});
     refresh();
     EXPECT_EQ(row_names(), QStringList{"old"});
-    EXPECT_EQ(window.server_tag_options(), QStringList{"legacy"});
+    EXPECT_EQ(servers_area.server_tag_options(), QStringList{"legacy"});
     set_list({.search = "", .tag_filter = "", .sort = 0, .show_hidden = false});
     refresh();
-    EXPECT_EQ(window.server_tag_options(), QStringList{"web"});
+    EXPECT_EQ(servers_area.server_tag_options(), QStringList{"web"});
 
     run_sql("UPDATE server_records SET name = 'alpha-2', tags = 'db' WHERE name = 'alpha'");
     refresh();
     EXPECT_EQ(row_names(), QStringList{"alpha-2"});
-    EXPECT_EQ(window.server_tag_options(), QStringList{"db"});
+    EXPECT_EQ(servers_area.server_tag_options(), QStringList{"db"});
 }
 
 // A second connection of its own (the demo workspace) never gets the other one's servers.
@@ -356,7 +360,7 @@ TEST_F(ServersRefresh, AnotherStoreIsReadAfresh) {
     add_server("alpha");
     refresh();
     Store other = open_memory_store().value();
-    ASSERT_TRUE(shell::refresh_servers_page(window, other, list, snapshot));
+    ASSERT_TRUE(shell::refresh_servers_page(servers_area, other, list, snapshot));
     EXPECT_TRUE(row_names().isEmpty());
     refresh();
     EXPECT_EQ(row_names(), QStringList{"alpha"});
@@ -366,12 +370,12 @@ TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
     add_server("a");
     refresh();
     run_sql("ALTER TABLE server_records RENAME TO server_records_gone");
-    window.set_has_servers(false);
+    servers_area.set_has_servers(false);
     set_list({.search = "", .tag_filter = "", .sort = 5, .show_hidden = false});
 
     EXPECT_FALSE(refresh_from_list().has_value());
-    EXPECT_FALSE(window.has_servers());
-    EXPECT_EQ(window.server_sort(), 0);
+    EXPECT_FALSE(servers_area.has_servers());
+    EXPECT_EQ(servers_area.server_sort(), 0);
     EXPECT_EQ(row_names(), QStringList{"a"});
 }
 

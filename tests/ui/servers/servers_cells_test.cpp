@@ -1,4 +1,4 @@
-#include "shell/server_cells.hpp"
+#include "servers/server_cells.hpp"
 
 #include "servers_test_fixture.hpp"
 
@@ -30,7 +30,7 @@ class ServerCells : public test::ServersShell {
         window.set_edit_cell_column_index(column);
     }
 
-    ui::ServerRow row() const { return window.server_rows()->row<ui::ServerRow>(0); }
+    ui::ServerRow row() const { return servers_area.server_rows()->row<ui::ServerRow>(0); }
 
     std::int64_t id = 0;
 };
@@ -47,7 +47,7 @@ TEST_F(ServerCells, OpeningTheEditorWritesTheCellThenTheText) {
     QObject::connect(&window, &ui::AppWindowProperties::edit_cell_text_changed, &window,
                      [&] { writes.push_back("text"); });
 
-    window.invoke_open_server_cell_editor(id, 8, QStringLiteral("2"));
+    servers_area.open_server_cell_editor(id, 8, QStringLiteral("2"));
     EXPECT_EQ(writes, (std::vector<std::string>{"is_site", "record", "column", "text"}));
     EXPECT_FALSE(window.edit_cell_is_site());
     EXPECT_EQ(window.edit_cell_record_id(), id);
@@ -58,7 +58,7 @@ TEST_F(ServerCells, OpeningTheEditorWritesTheCellThenTheText) {
 TEST_F(ServerCells, AColumnPastTheGridsLastOneOpensNothing) {
     for (int column : {9, 10, 1000}) {
         SCOPED_TRACE(column);
-        window.invoke_open_server_cell_editor(id, column, QStringLiteral("x"));
+        servers_area.open_server_cell_editor(id, column, QStringLiteral("x"));
         EXPECT_EQ(window.edit_cell_column_index(), -1);
         EXPECT_EQ(window.edit_cell_text(), QString());
     }
@@ -87,7 +87,7 @@ TEST_F(ServerCells, ASavedCellClosesThePopupRebuildsAndSaysSo) {
         SCOPED_TRACE(c.name);
         open_popup(c.column);
         window.set_status_text(QString());
-        window.invoke_save_server_cell(id, c.column, c.text);
+        servers_area.save_server_cell(id, c.column, c.text);
         EXPECT_EQ(window.edit_cell_column_index(), -1);
         EXPECT_EQ(window.status_text(), QStringLiteral("Cell saved"));
         EXPECT_FALSE(window.status_is_error());
@@ -97,9 +97,9 @@ TEST_F(ServerCells, ASavedCellClosesThePopupRebuildsAndSaysSo) {
 
 TEST_F(ServerCells, CustomColumnsAreNumberedAfterTheSevenFixedOnes) {
     open_popup(8);
-    window.invoke_save_server_cell(id, 8, QStringLiteral("4"));
+    servers_area.save_server_cell(id, 8, QStringLiteral("4"));
     EXPECT_EQ(window.status_text(), QStringLiteral("Cell saved"));
-    window.invoke_save_server_cell(id, 7, QStringLiteral("Frankfurt"));
+    servers_area.save_server_cell(id, 7, QStringLiteral("Frankfurt"));
     EXPECT_EQ(row().custom_values, (QStringList{"Frankfurt", "4"}));
 }
 
@@ -124,7 +124,7 @@ TEST_F(ServerCells, ARefusedCellKeepsThePopupOpenWithTheStoresMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         open_popup(c.column);
-        window.invoke_save_server_cell(c.server, c.column, c.text);
+        servers_area.save_server_cell(c.server, c.column, c.text);
         EXPECT_EQ(window.status_text(), c.message);
         EXPECT_TRUE(window.status_is_error());
         EXPECT_EQ(window.edit_cell_column_index(), c.column);
@@ -134,7 +134,7 @@ TEST_F(ServerCells, ARefusedCellKeepsThePopupOpenWithTheStoresMessage) {
 
 TEST_F(ServerCells, AValueThatDoesNotSuitTheColumnTypeIsRefused) {
     open_popup(8);
-    window.invoke_save_server_cell(id, 8, QStringLiteral("many"));
+    servers_area.save_server_cell(id, 8, QStringLiteral("many"));
     EXPECT_TRUE(window.status_is_error());
     EXPECT_FALSE(window.status_text().isEmpty());
     EXPECT_EQ(window.edit_cell_column_index(), 8);
@@ -144,7 +144,7 @@ TEST_F(ServerCells, AValueThatDoesNotSuitTheColumnTypeIsRefused) {
 TEST_F(ServerCells, ACellPastTheGridsLastColumnIsIgnored) {
     open_popup(9);
     window.set_status_text(QStringLiteral("earlier"));
-    window.invoke_save_server_cell(id, 9, QStringLiteral("x"));
+    servers_area.save_server_cell(id, 9, QStringLiteral("x"));
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
     EXPECT_FALSE(window.status_is_error());
     EXPECT_EQ(window.edit_cell_column_index(), 9);
@@ -154,7 +154,7 @@ TEST_F(ServerCells, ACellPastTheGridsLastColumnIsIgnored) {
 TEST_F(ServerCells, AFailedRebuildAfterASavedCellClosesThePopupAndShowsTheError) {
     break_responsibility_data();
     open_popup(0);
-    window.invoke_save_server_cell(id, 0, QStringLiteral("web-9"));
+    servers_area.save_server_cell(id, 0, QStringLiteral("web-9"));
     EXPECT_EQ(window.edit_cell_column_index(), -1);
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(stored(id)->name, "web-9");

@@ -1,4 +1,4 @@
-#include "shell/server_columns.hpp"
+#include "servers/server_columns.hpp"
 
 #include "db/settings.hpp"
 #include "servers_test_fixture.hpp"
@@ -30,10 +30,10 @@ class ServerColumns : public test::ServersShell {
     }
 
     void expect_totals() {
-        const QList<double>& widths = window.server_column_widths();
+        const QList<double>& widths = servers_area.server_column_widths();
         const double sum = std::accumulate(widths.begin(), widths.end(), 0.0);
-        EXPECT_EQ(window.server_grid_fill_width(), sum);
-        EXPECT_EQ(window.server_table_width(), std::max(sum + 116, 816.0));
+        EXPECT_EQ(servers_area.server_grid_fill_width(), sum);
+        EXPECT_EQ(servers_area.server_table_width(), std::max(sum + 116, 816.0));
     }
 };
 
@@ -58,11 +58,11 @@ TEST_F(ServerColumns, ResizingClampsOneWidthAndTheDragsEndSavesTheWholeList) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.invoke_resize_server_column(c.column, c.width);
-        EXPECT_EQ(window.server_column_widths(), c.widths);
+        servers_area.resize_server_column(c.column, c.width);
+        EXPECT_EQ(servers_area.server_column_widths(), c.widths);
         expect_totals();
         EXPECT_EQ(saved_widths(), saved) << "not during the drag";
-        window.invoke_save_server_column_widths();
+        servers_area.save_server_column_widths();
         saved = saved_widths();
         EXPECT_EQ(saved, as_saved(c.widths));
     }
@@ -70,10 +70,10 @@ TEST_F(ServerColumns, ResizingClampsOneWidthAndTheDragsEndSavesTheWholeList) {
 
 TEST_F(ServerColumns, TheEndOfADragPastTheLastColumnStillSavesTheCurrentWidths) {
     refresh();
-    const QList<double> before = window.server_column_widths();
-    window.invoke_resize_server_column(99, 300);
-    window.invoke_save_server_column_widths();
-    EXPECT_EQ(window.server_column_widths(), before);
+    const QList<double> before = servers_area.server_column_widths();
+    servers_area.resize_server_column(99, 300);
+    servers_area.save_server_column_widths();
+    EXPECT_EQ(servers_area.server_column_widths(), before);
     EXPECT_EQ(saved_widths(), as_saved(before));
 }
 
@@ -84,12 +84,12 @@ TEST_F(ServerColumns, AFailedWidthSaveIsDroppedSilently) {
             "CREATE TRIGGER refuse_setting_updates BEFORE UPDATE ON app_settings "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
     window.set_status_text(QStringLiteral("earlier"));
-    window.invoke_resize_server_column(0, 300);
-    window.invoke_save_server_column_widths();
-    window.invoke_fit_server_columns();
+    servers_area.resize_server_column(0, 300);
+    servers_area.save_server_column_widths();
+    servers_area.fit_server_columns();
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
     EXPECT_FALSE(window.status_is_error());
-    EXPECT_EQ(window.server_column_widths().front(), 128) << "the fit shows all the same";
+    EXPECT_EQ(servers_area.server_column_widths().front(), 128) << "the fit shows all the same";
 }
 
 TEST_F(ServerColumns, FittingWidensToTheLongestCellCapsAt360AndSavesThePortsAs96) {
@@ -100,10 +100,10 @@ TEST_F(ServerColumns, FittingWidensToTheLongestCellCapsAt360AndSavesThePortsAs96
                     return save_server_cell(store, id, 7, std::string(40, 'r'));
                 }).has_value());
     refresh();
-    window.set_server_grid_scroll_x(250);
+    servers_area.set_server_grid_scroll_x(250);
 
-    window.invoke_fit_server_columns();
-    const QList<double> widths = window.server_column_widths();
+    servers_area.fit_server_columns();
+    const QList<double> widths = servers_area.server_column_widths();
     ASSERT_EQ(widths.size(), 8);
     EXPECT_FLOAT_EQ(widths[0], 30 * 7.2 + 28);
     EXPECT_EQ(widths[1], 128);
@@ -111,7 +111,7 @@ TEST_F(ServerColumns, FittingWidensToTheLongestCellCapsAt360AndSavesThePortsAs96
     EXPECT_EQ(widths[5], 360);
     EXPECT_FLOAT_EQ(widths[7], 40 * 7.2 + 28);
     expect_totals();
-    EXPECT_EQ(window.server_grid_scroll_x(), 0);
+    EXPECT_EQ(servers_area.server_grid_scroll_x(), 0);
     EXPECT_EQ(saved_widths(), as_saved(widths));
     EXPECT_EQ(saved_widths()[2], 96);
 }
@@ -124,8 +124,8 @@ TEST_F(ServerColumns, WithoutRowsTheFitMinimumsAndHeaderWidthsStand) {
         accented += "é";
     add_column(accented);
     refresh();
-    window.invoke_fit_server_columns();
-    const QList<double> widths = window.server_column_widths();
+    servers_area.fit_server_columns();
+    const QList<double> widths = servers_area.server_column_widths();
     ASSERT_EQ(widths.size(), 10);
     EXPECT_EQ(widths.mid(0, 7), (QList<double>{128, 128, 0, 128, 112, 160, 144}));
     EXPECT_EQ(widths[7], 96);
@@ -137,14 +137,14 @@ TEST_F(ServerColumns, WithoutRowsTheFitMinimumsAndHeaderWidthsStand) {
 // Rows out of step with the headers (more or fewer custom values) must neither widen columns
 // the grid does not have nor be read past their end.
 TEST_F(ServerColumns, FittingReadsOnlyTheCellsTheGridHas) {
-    window.set_custom_column_names({"Region"});
+    servers_area.set_custom_column_names({"Region"});
     ui::ServerRow longer;
     longer.name = QStringLiteral("a");
     longer.custom_values = {QString(20, 'x'), QString(50, 'y')};
     ui::ServerRow shorter;
     shorter.name = QStringLiteral("b");
-    window.set_server_rows({longer, shorter});
-    const std::vector<float> widths = fit_window_column_widths(window);
+    servers_area.set_server_rows({longer, shorter});
+    const std::vector<float> widths = fit_area_column_widths(servers_area);
     ASSERT_EQ(widths.size(), 8u);
     EXPECT_FLOAT_EQ(widths[7], 20 * 7.2f + 28);
 }
@@ -152,8 +152,8 @@ TEST_F(ServerColumns, FittingReadsOnlyTheCellsTheGridHas) {
 TEST_F(ServerColumns, FittingCountsCharactersNotBytes) {
     add_server(ServerFields{.name = "Серверная-комната-номер-один"});
     refresh();
-    window.invoke_fit_server_columns();
-    EXPECT_FLOAT_EQ(window.server_column_widths()[0], 28 * 7.2 + 28);
+    servers_area.fit_server_columns();
+    EXPECT_FLOAT_EQ(servers_area.server_column_widths()[0], 28 * 7.2 + 28);
 }
 
 } // namespace

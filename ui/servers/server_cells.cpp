@@ -1,4 +1,4 @@
-#include "shell/server_cells.hpp"
+#include "servers/server_cells.hpp"
 
 #include "servers/servers.hpp"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "areas/servers_area.hpp"
 #include "asset_context/asset_context.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
@@ -7,7 +8,6 @@
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 #include "tables/server_search.hpp"
-#include "window/app_window_state.hpp"
 
 #include <QList>
 #include <QStringList>
@@ -49,14 +49,14 @@ struct ServersSnapshot {
 /// Rebuild everything the Servers page shows from the store and the list state: whether any
 /// server exists, the sort key, the rows (searched, filtered and sorted), the listed and hidden
 /// counts, the tag filter choices, the custom column headers and the column widths (completed
-/// or cut to the custom columns, with their totals). Nothing else in the window changes: the
-/// editor and any selection stay.
+/// or cut to the custom columns, with their totals). Nothing else changes: the editor and any
+/// selection stay.
 ///
 /// Fails with the first failed query. Nothing is written before the servers are loaded; a
 /// failure to load the responsibility data leaves `has_servers` and `server_sort` written and
 /// every other property as it was. `snapshot` is read from, or refilled when the store has
 /// changed since it was taken.
-[[nodiscard]] Status refresh_servers_page(ui::AppWindowState& window, Store& store,
+[[nodiscard]] Status refresh_servers_page(ui::ServersArea& area, Store& store,
                                           const ServerListState& state, ServersSnapshot& snapshot);
 
 } // namespace norva::shell

@@ -1,4 +1,4 @@
-#include "shell/server_editor.hpp"
+#include "servers/server_editor.hpp"
 
 #include "servers_test_fixture.hpp"
 #include "shell/responsibility_records.hpp"
@@ -27,7 +27,8 @@ class ServerEditor : public test::ServersShell {
     }
 
     void note(std::string call) {
-        calls.push_back(call + " (editing " + std::to_string(window.editing_server_id()) + ")");
+        calls.push_back(call + " (editing " + std::to_string(servers_area.editing_server_id()) +
+                        ")");
     }
 
     /// Store responsibility data for a server, checked by `checker` when one is named.
@@ -64,16 +65,16 @@ TEST_F(ServerEditor, OpenResourceShowsAnActiveServerInTheEditor) {
     shell.relationships().open_resource(QStringLiteral("server"), id);
     EXPECT_EQ(calls, std::vector<std::string>{"navigate 0 (editing 0)"});
     EXPECT_EQ(window.current_page(), 0);
-    EXPECT_EQ(window.editing_server_id(), id);
-    EXPECT_EQ(window.server_name(), QStringLiteral("web-1"));
-    EXPECT_EQ(window.server_ip_address(), QStringLiteral("10.1.2.3"));
-    EXPECT_EQ(window.server_ports(), QStringLiteral("22, 443"));
-    EXPECT_EQ(window.server_environment(), QStringLiteral("Staging"));
-    EXPECT_EQ(window.server_status(), QStringLiteral("Maintenance"));
-    EXPECT_EQ(window.server_purpose(), QStringLiteral("front end"));
-    EXPECT_EQ(window.server_tags(), QStringLiteral("web, eu"));
-    EXPECT_EQ(window.server_responsibility().owner, QStringLiteral("Alice Jones"));
-    EXPECT_TRUE(window.show_server_editor());
+    EXPECT_EQ(servers_area.editing_server_id(), id);
+    EXPECT_EQ(servers_area.server_name(), QStringLiteral("web-1"));
+    EXPECT_EQ(servers_area.server_ip_address(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(servers_area.server_ports(), QStringLiteral("22, 443"));
+    EXPECT_EQ(servers_area.server_environment(), QStringLiteral("Staging"));
+    EXPECT_EQ(servers_area.server_status(), QStringLiteral("Maintenance"));
+    EXPECT_EQ(servers_area.server_purpose(), QStringLiteral("front end"));
+    EXPECT_EQ(servers_area.server_tags(), QStringLiteral("web, eu"));
+    EXPECT_EQ(servers_area.server_responsibility().owner, QStringLiteral("Alice Jones"));
+    EXPECT_TRUE(servers_area.show_server_editor());
     EXPECT_EQ(window.status_text(), QString()) << "moving to the page empties the status line";
 }
 
@@ -93,8 +94,8 @@ TEST_F(ServerEditor, OpenResourceOfAServerNotActiveOpensNothingAndSaysSo) {
         EXPECT_EQ(shell.relationships().connections_message(),
                   QStringLiteral("Server no longer exists"));
         EXPECT_TRUE(calls.empty());
-        EXPECT_FALSE(window.show_server_editor());
-        EXPECT_EQ(window.editing_server_id(), 0);
+        EXPECT_FALSE(servers_area.show_server_editor());
+        EXPECT_EQ(servers_area.editing_server_id(), 0);
     }
 }
 
@@ -114,17 +115,17 @@ TEST_F(ServerEditor, ServerDetailsForNoServerOnlyBlankTheRecord) {
             "VALUES ('server', 0, '{\"unknown\":1}')");
     ui::ResponsibilityRecord previous;
     previous.owner = QStringLiteral("someone");
-    window.set_server_responsibility(previous);
-    window.invoke_open_server_details(0);
-    EXPECT_EQ(window.server_responsibility(), ui::ResponsibilityRecord{});
+    servers_area.set_server_responsibility(previous);
+    servers_area.open_server_details(0);
+    EXPECT_EQ(servers_area.server_responsibility(), ui::ResponsibilityRecord{});
     EXPECT_FALSE(window.status_is_error());
 }
 
 TEST_F(ServerEditor, ServerDetailsLoadTheStoredRecordWithItsVerificationLine) {
     const std::int64_t id = add_server("web");
     save_responsibility(id, "Alice Jones", "Bob");
-    window.invoke_open_server_details(id);
-    const ui::ResponsibilityRecord record = window.server_responsibility();
+    servers_area.open_server_details(id);
+    const ui::ResponsibilityRecord record = servers_area.server_responsibility();
     EXPECT_EQ(record.owner, QStringLiteral("Alice Jones"));
     EXPECT_TRUE(record.verification.startsWith(QStringLiteral("Checked ")))
         << record.verification.toStdString();
@@ -140,22 +141,22 @@ TEST_F(ServerEditor, AnUnreadableServerRecordIsReportedAndLeavesTheRecordBlank) 
             std::to_string(id) + ", '{\"unknown\":1}')");
     ui::ResponsibilityRecord previous;
     previous.owner = QStringLiteral("someone");
-    window.set_server_responsibility(previous);
-    window.invoke_open_server_details(id);
-    EXPECT_EQ(window.server_responsibility(), ui::ResponsibilityRecord{});
+    servers_area.set_server_responsibility(previous);
+    servers_area.open_server_details(id);
+    EXPECT_EQ(servers_area.server_responsibility(), ui::ResponsibilityRecord{});
     EXPECT_TRUE(window.status_is_error());
 }
 
 TEST_F(ServerEditor, TheServicesActionShowsTheServicesOfThatServer) {
-    window.set_editing_server_id(12);
-    window.set_server_name(QStringLiteral("web"));
+    servers_area.set_editing_server_id(12);
+    servers_area.set_server_name(QStringLiteral("web"));
     shell::InventoryController& inventory = shell.inventory();
     inventory.set_account_user_name(QStringLiteral("admin"));
     inventory.set_account_secret(QStringLiteral("secret"));
     inventory.set_credentials_unlocked(true);
     window.set_status_text(QStringLiteral("earlier"));
 
-    window.invoke_show_server_services(12);
+    servers_area.show_server_services(12);
     EXPECT_EQ(inventory.inventory_server_filter(), 12);
     EXPECT_EQ(window.current_page(), 4);
     EXPECT_EQ(calls, (std::vector<std::string>{"navigate 4 (editing 12)"}))
@@ -164,8 +165,85 @@ TEST_F(ServerEditor, TheServicesActionShowsTheServicesOfThatServer) {
     EXPECT_EQ(inventory.account_user_name(), QString());
     EXPECT_EQ(inventory.account_secret(), QString());
     EXPECT_FALSE(inventory.credentials_unlocked());
-    EXPECT_EQ(window.server_name(), QStringLiteral("web"));
+    EXPECT_EQ(servers_area.server_name(), QStringLiteral("web"));
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
+}
+
+// New server, from the toolbar or from the editor's own action row: an empty form whatever it
+// held, on the first choices the editor lists; the status text goes, its colour stays.
+TEST_F(ServerEditor, NewServerEmptiesTheFormOnTheFirstChoicesListed) {
+    struct Case {
+        const char* name;
+        QStringList environments;
+        QStringList statuses;
+        QString environment;
+        QString status;
+    };
+    const std::vector<Case> cases = {
+        {"with choices", {"Staging", "Production"}, {"Planned", "Active"}, "Staging", "Planned"},
+        {"empty choice lists", {}, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.set_environment_choice_labels(c.environments);
+        window.set_status_choice_labels(c.statuses);
+        const std::int64_t id = add_server("db-01");
+        save_responsibility(id, "Ann");
+        servers_area.open_server_details(id);
+        ASSERT_EQ(servers_area.server_responsibility().owner, QStringLiteral("Ann"));
+        test::save_server_form(servers_area, 44, "old", "1.2.3.4", "22", "Test", "Offline", "old",
+                               "a, b");
+        servers_area.set_show_server_editor(false);
+        window.set_status_text("Could not save");
+        window.set_status_is_error(true);
+
+        servers_area.new_server();
+
+        EXPECT_EQ(servers_area.editing_server_id(), 0);
+        EXPECT_EQ((QStringList{servers_area.server_name(), servers_area.server_ip_address(),
+                               servers_area.server_ports(), servers_area.server_purpose(),
+                               servers_area.server_tags()}),
+                  (QStringList{"", "", "", "", ""}));
+        EXPECT_EQ(servers_area.server_environment(), c.environment);
+        EXPECT_EQ(servers_area.server_status(), c.status);
+        EXPECT_EQ(servers_area.server_responsibility(), ui::ResponsibilityRecord{});
+        EXPECT_EQ(window.status_text(), QString());
+        EXPECT_TRUE(window.status_is_error());
+        EXPECT_TRUE(servers_area.show_server_editor());
+    }
+}
+
+// Edit on a row fills the form with that row's texts; a row no longer listed opens nothing.
+TEST_F(ServerEditor, EditServerFillsTheFormFromItsRow) {
+    const std::int64_t id = add_server(ServerFields{.name = "db-1",
+                                                    .tags = {"db", "core"},
+                                                    .ip_address = "10.1.1.1",
+                                                    .ports = "5432",
+                                                    .environment = "Staging",
+                                                    .status = "Maintenance",
+                                                    .purpose = "database"});
+    save_responsibility(id, "Ann");
+    refresh();
+    servers_area.set_server_name("other");
+    window.set_status_text("Could not save");
+    window.set_status_is_error(true);
+
+    servers_area.edit_server(id + 100);
+    EXPECT_FALSE(servers_area.show_server_editor());
+    EXPECT_EQ(servers_area.server_name(), QStringLiteral("other"));
+
+    servers_area.edit_server(id);
+    EXPECT_TRUE(servers_area.show_server_editor());
+    EXPECT_EQ(servers_area.editing_server_id(), id);
+    EXPECT_EQ((QStringList{servers_area.server_name(), servers_area.server_ip_address(),
+                           servers_area.server_ports(), servers_area.server_environment(),
+                           servers_area.server_status(), servers_area.server_purpose(),
+                           servers_area.server_tags()}),
+              (QStringList{"db-1", "10.1.1.1", "5432", "Staging", "Maintenance", "database",
+                           "db, core"}));
+    EXPECT_EQ(servers_area.server_responsibility().owner, QStringLiteral("Ann"));
+    EXPECT_EQ(window.status_text(), QString());
+    EXPECT_TRUE(window.status_is_error());
 }
 
 TEST(ResponsibilityRecords, TheVerificationLineNamesTheCheckAndTheChecker) {

@@ -2,7 +2,7 @@
 
 #include "db/store.hpp"
 #include "servers/servers.hpp"
-#include "shell/servers_refresh.hpp"
+#include "servers/servers_refresh.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
 #include "support/fake_platform.hpp"
@@ -29,6 +29,22 @@ struct ServerFields {
     std::string status = "Active";
     std::string purpose{};
 };
+
+/// Fill the server editor's form as the user would and save it.
+inline void save_server_form(shell::ServersController& servers_area, qint64 id, const QString& name,
+                             const QString& ip_address, const QString& ports,
+                             const QString& environment, const QString& status,
+                             const QString& purpose, const QString& tags) {
+    servers_area.set_editing_server_id(id);
+    servers_area.set_server_name(name);
+    servers_area.set_server_ip_address(ip_address);
+    servers_area.set_server_ports(ports);
+    servers_area.set_server_environment(environment);
+    servers_area.set_server_status(status);
+    servers_area.set_server_purpose(purpose);
+    servers_area.set_server_tags(tags);
+    servers_area.save_server();
+}
 
 /// The real controllers of a window over an in-memory store, and ways to fill the store and
 /// to make its statements fail.
@@ -92,7 +108,7 @@ class ServersShell : public testing::Test {
 
     QStringList row_names() const {
         QStringList names;
-        for (const ui::ServerRow& row : window.server_rows_list())
+        for (const ui::ServerRow& row : servers_area.server_rows_list())
             names.append(row.name);
         return names;
     }
@@ -101,6 +117,8 @@ class ServersShell : public testing::Test {
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
     shell::Shell shell{window, workspace, platform.services()};
+    shell::ServersController& servers_area = shell.servers();
+    shell::PortsController& ports_area = shell.ports();
 };
 
 } // namespace norva::test
