@@ -20,6 +20,9 @@ Item {
     readonly property real header_height: table.header_height
     readonly property bool sorted: table.sort_key >= 0 && (table.sort_key >> 1) === column
     readonly property string sort_mark: !sorted ? "" : (table.sort_key % 2 === 0 ? " \u2191" : " \u2193")
+    // The caption and its sort state in words, as the Servers headers say it.
+    readonly property string accessible_label: title + (!sorted ? ", not sorted"
+        : table.sort_key % 2 === 0 ? ", sorted ascending" : ", sorted descending")
     readonly property int next_key: table.sort_key === column * 2 ? column * 2 + 1 : column * 2
 
     property real start_width: 0
@@ -31,6 +34,19 @@ Item {
     Layout.minimumWidth: width
     Layout.maximumWidth: width
 
+    AppButton {
+        objectName: "sort_button"
+        x: 7
+        width: Math.max(0, header.width - 14)
+        height: header.header_height
+        text: ""
+        flat: true
+        accessible_label: header.accessible_label
+        onClicked: header.table.sort_requested(header.next_key)
+    }
+
+    // Drawn over the sort button: the button's hover and pressed fills are
+    // opaque, and under them the caption vanished while the pointer was on it.
     Text {
         objectName: "title"
         x: 8
@@ -45,17 +61,6 @@ Item {
         elide: Text.ElideRight
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-    }
-
-    AppButton {
-        objectName: "sort_button"
-        x: 7
-        width: Math.max(0, header.width - 14)
-        height: header.header_height
-        text: ""
-        flat: true
-        accessible_label: "Sort by " + header.title
-        onClicked: header.table.sort_requested(header.next_key)
     }
 
     Rectangle {

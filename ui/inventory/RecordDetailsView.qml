@@ -6,9 +6,10 @@ import Norva
 // with its business, the pending note, the port block (services), the access
 // address with "Copy address", the registration facts (domains), the linked
 // servers with "View server details", tags, notes, responsibility facts, the
-// verification, the saved account, the last verification date and the
-// service relations. Every optional entry exists only while its condition
-// holds, so an absent one takes neither space nor spacing.
+// verification with "Mark as checked", the saved account, the last
+// verification date and the service relations. Every optional entry exists
+// only while its condition holds, so an absent one takes neither space nor
+// spacing.
 Column {
     id: view
 
@@ -180,6 +181,19 @@ Column {
         width: view.width
         label: "Verification"
         value: Inventory.inventory_responsibility.verification
+    }
+    // Confirms that what the view shows is still true: the entry and its
+    // responsibility data are stamped as checked now (a pending service is
+    // confirmed with it), and the view shows the new verification.
+    AppButton {
+        objectName: "mark_checked_button"
+        width: Math.max(Math.min(view.width, label_width + 28), 28)
+        height: 36
+        text: "Mark as checked"
+        fit_to_label: true
+        flat: true
+        enabled: !Inventory.show_hidden_inventory
+        onClicked: Inventory.mark_checked()
     }
     Loader {
         objectName: "saved_account"

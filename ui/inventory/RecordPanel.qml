@@ -4,15 +4,16 @@ import Norva
 
 // The side panel of the Inventory page: a heading naming the mode and the kind
 // with Close, the details view or the editor, the status line, and the footer
-// buttons (Edit record, or Cancel and Save record while editing). The panel
-// owns nothing: the record, the mode and the status are the page's and the
-// window's.
+// buttons (Hide record and Edit record, or Cancel and Save record while
+// editing). The panel owns nothing: the record, the mode and the status are
+// the page's and the window's.
 Rectangle {
     id: panel
 
     required property InventoryPageState page
 
-    readonly property bool editing: page.editing
+    // A blank record has nothing to view: it is always the add form.
+    readonly property bool editing: page.editing || Inventory.record_id === 0 // qmllint disable type
     readonly property real footer_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property string heading: {
         const verb = Inventory.record_id === 0 ? "Add " : (editing ? "Edit " : "View ")
@@ -128,6 +129,20 @@ Rectangle {
             text: "Edit record"
             primary: true
             onClicked: panel.page.editing = true // qmllint disable unqualified
+        }
+    }
+    // An active stored entry can be hidden from its view; the window asks first
+    // (HideInventoryConfirm) and the entry can come back from "Hidden records".
+    Loader {
+        objectName: "hide_record_button"
+        active: !panel.editing && Inventory.record_id !== 0 && !Inventory.show_hidden_inventory // qmllint disable type
+        x: 14
+        y: panel.footer_y
+        sourceComponent: AppButton {
+            width: Math.min(label_width + 28, panel.width - 232) // qmllint disable unqualified
+            height: panel.footer_height // qmllint disable unqualified
+            text: "Hide record"
+            onClicked: Inventory.pending_hide_inventory_id = Inventory.record_id // qmllint disable type
         }
     }
     Loader {

@@ -23,6 +23,21 @@ Column {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
+    // Said before the unlock is tried: a missing or locked keyring opens nothing.
+    Loader {
+        objectName: "storage_problem"
+        active: Inventory.credential_storage_problem !== ""
+        visible: active
+        width: block.width
+        sourceComponent: Text {
+            text: Inventory.credential_storage_problem
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: AppTheme.dark ? "#f4cf8e" : "#76501d"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
     AppButton {
         objectName: "unlock_button"
         width: Math.max(Math.min(block.width, label_width + 28), 28)

@@ -7,6 +7,7 @@
 #include "inventory/inventory_models.hpp"
 #include "inventory/service_address.hpp"
 #include "inventory/service_links.hpp"
+#include "shell/credential_storage_status.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/responsibility_records.hpp"
 #include "shell/status_line.hpp"
@@ -43,10 +44,13 @@ InventoryController::InventoryController(ui::AppWindowState& window, Workspace& 
     // Accounts are sealed through the platform's protector, which every build has.
     set_credential_storage_available(true);
     // Whoever closes the panel, the account it revealed goes with it: it must not wait for
-    // the re-lock beside a closed panel, nor show up under the next entry.
+    // the re-lock beside a closed panel, nor show up under the next entry. An opening panel
+    // says whether the keyring can be used now.
     connect(this, &ui::InventoryArea::inventory_panel_open_changed, this, [this] {
         if (!inventory_panel_open())
             m_editor.forget_account();
+        else
+            note_credential_storage();
     });
     // Shown in clear, the texts are hidden again 30 seconds later.
     connect(this, &ui::InventoryArea::credentials_unlocked_changed, this, [this] {
@@ -89,6 +93,12 @@ Status InventoryController::refresh() {
     return {};
 }
 
+void InventoryController::note_credential_storage() {
+    // Only a service has an account; asking the keyring costs a round trip.
+    if (record_kind() == 0)
+        set_credential_storage_problem(shell::credential_storage_problem());
+}
+
 void InventoryController::refresh_or_report() {
     report_failure(m_window, refresh());
 }
@@ -118,6 +128,7 @@ Status InventoryController::open_entry(std::int64_t id) {
     show_entry_record(*this, *entry);
     set_inventory_responsibility(responsibility_record_from_context(context));
     install_page(input);
+    note_credential_storage();
     return {};
 }
 
@@ -163,6 +174,11 @@ void InventoryController::forget_loaded() {
 }
 
 Status InventoryController::blank_panel(int kind) {
+    // A blank record belongs in the add form alone, which "New" opens right after this: left
+    // open, the panel would view an entry that does not exist (no name, " /  / ", "Edit
+    // record"). Every other way here (a page entered, a server's services, a hide, the
+    // active/hidden choice) closes it.
+    set_inventory_panel_open(false);
     m_editor.forget_account();
     set_inventory_host_choices({});
     set_inventory_responsibility({});
@@ -218,11 +234,23 @@ void InventoryController::open_inventory_entry(qint64 id) {
 }
 
 void InventoryController::hide_inventory_entry(qint64 id, bool hidden) {
+    // A refusal keeps the hide question open, with the reason in the status line.
     if (Status changed = set_inventory_hidden(m_workspace.store(), id, hidden); !changed) {
         show_status(m_window, changed.error());
         return;
     }
-    inventory_panel_reset();
+    if (!hidden) {
+        inventory_panel_reset();
+        return;
+    }
+    set_pending_hide_inventory_id(0);
+    const int kind = record_kind();
+    if (Status reset = blank_panel(kind); !reset) {
+        show_status(m_window, reset.error());
+        return;
+    }
+    show_success(m_window,
+                 kind == 0 ? QStringLiteral("Service hidden") : QStringLiteral("Domain hidden"));
 }
 
 void InventoryController::export_inventory(const QString& path) {
@@ -276,6 +304,7 @@ void InventoryController::save_inventory_entry() {
     const Result<InventoryEditor::Saved> saved = m_editor.save();
     if (!saved) {
         show_status(m_window, saved.error());
+        note_credential_storage();
         return;
     }
     // The loaded inventory is brought up to date for this save alone, so the opening that
@@ -290,8 +319,24 @@ void InventoryController::save_inventory_entry() {
     show_success(m_window, QStringLiteral("Inventory saved"));
 }
 
+void InventoryController::mark_checked() {
+    const std::int64_t id = record_id();
+    if (Status checked = mark_inventory_checked(m_workspace.store(), id); !checked) {
+        show_status(m_window, checked.error());
+        return;
+    }
+    // The view shows the new verification at once.
+    if (const Status opened = open_entry(id); !opened) {
+        show_status(m_window, opened.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Inventory marked as checked"));
+}
+
 void InventoryController::unlock_credentials() {
     m_editor.unlock();
+    // Failed or not, the note says what the keyring allows now.
+    note_credential_storage();
 }
 
 void InventoryController::copy_account_text(bool secret) {
@@ -309,7 +354,12 @@ void InventoryController::add_service_relation() {
         show_status(m_window, added.error());
         return;
     }
-    refresh_or_report();
+    // Said in words: the line would go on showing the outcome before it ("Inventory saved").
+    if (const Status rebuilt = refresh(); !rebuilt) {
+        show_status(m_window, rebuilt.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Relation saved"));
 }
 
 void InventoryController::remove_service_relation(qint64 id) {
@@ -343,6 +393,7 @@ void InventoryController::workspace_switched() {
     // starts blank, of its kind, over every server's entries.
     forget_loaded();
     set_inventory_server_filter(0);
+    set_pending_hide_inventory_id(0);
     (void)blank_panel(record_kind());
 }
 

@@ -66,7 +66,9 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void inventory_panel_reset() override;
     /// `open_entry`, a failure to the status line.
     void open_inventory_entry(qint64 id) override;
-    /// Hide or restore an entry, then a blank panel of the kind shown.
+    /// Hide or restore an entry, then a blank panel of the kind shown. A hide answers the
+    /// question of `pending_hide_inventory_id` (cleared) and says "Service hidden" or "Domain
+    /// hidden"; a refusal leaves the question open.
     void hide_inventory_entry(qint64 id, bool hidden) override;
     /// Write the entries the page lists (kind, search, server filter, hidden switch) to the
     /// chosen file, without credentials, and report how many were written. An empty path does
@@ -82,13 +84,18 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// again and "Inventory saved" shown, or the opening's failure. A refusal shows its message
     /// and changes nothing.
     void save_inventory_entry() override;
+    /// Record the open entry as checked today (confirming a pending service), then open it
+    /// again and show "Inventory marked as checked". A refusal (a hidden or removed entry, or
+    /// none open) shows its message and changes nothing.
+    void mark_checked() override;
     /// See `InventoryEditor::unlock`.
     void unlock_credentials() override;
     /// Copy the account's secret (true) or user name (false) as a secret that leaves the
     /// clipboard 30 seconds later; empty: "Unlock or enter credentials first".
     void copy_account_text(bool secret) override;
     /// Relate the open service to the chosen target (a negative index counts as 0; no target
-    /// there: "Add another service first"); on success the page is rebuilt.
+    /// there: "Add another service first"); on success the page is rebuilt and "Relation
+    /// saved" shown (a new relation, or new notes for the one of that target and kind).
     void add_service_relation() override;
     /// Remove the relation when the open entry is one of its ends; then the page is rebuilt.
     void remove_service_relation(qint64 id) override;
@@ -100,7 +107,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// `open_entry`, then the panel opens; a failure changes nothing.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
     void reset_panel(int page) override;
-    /// Nothing loaded from the other store stays: no server filter, no account, a blank panel.
+    /// Nothing loaded from the other store stays: no server filter, no account, no hide
+    /// question, a blank panel.
     void workspace_switched() override;
 
   private:
@@ -126,7 +134,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
 
     /// The page's inputs as this area holds them.
     [[nodiscard]] InventoryPageInput page_input() const;
-    /// The panel emptied for a new record of `kind`, then the rebuild's outcome.
+    /// The panel emptied for a new record of `kind` and closed (only "New" opens it again, in
+    /// the add form), then the rebuild's outcome.
     [[nodiscard]] Status blank_panel(int kind);
     /// Write the page built from the cache for `input`: the panel's part always, the table
     /// rows and the relation targets only when what they are built from has changed since
@@ -136,6 +145,10 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void forget_loaded();
     /// `refresh`, a failure to the status line.
     void refresh_or_report();
+    /// For a service, whether its account can be saved and opened now, into
+    /// `credential_storage_problem`; asked again whenever the panel opens, shows another
+    /// entry, or an unlock or save has touched the keyring.
+    void note_credential_storage();
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

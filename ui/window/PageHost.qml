@@ -135,6 +135,11 @@ Item {
         sourceComponent: HideSiteConfirm {}
     }
     Child {
+        objectName: "hide_inventory_confirm"
+        active: host.is_nonzero(Inventory.pending_hide_inventory_id) // qmllint disable type
+        sourceComponent: HideInventoryConfirm {}
+    }
+    Child {
         objectName: "copy_notice"
         active: App.copied_notice !== ""
         sourceComponent: Item {

@@ -14,23 +14,22 @@ Rectangle {
         appearance_button.take_focus()
     }
 
-    // The caption follows the page: the listed counts on the Servers and
-    // Sites pages, the page's name elsewhere, and "SETTINGS" for any other
-    // number (Settings itself, the views without an entry, unknown pages).
+    // The caption names the page shown: the listed counts on the Servers and
+    // Sites pages, the page's name elsewhere, and "SETTINGS" for Settings and
+    // for any number that is not a page.
     function caption_for(page, servers, sites) {
         const near = n => Math.abs(page - n) < 1e-6
-        if (near(0))
+        if (near(Page.Servers))
             return servers + (servers === 1 ? " SERVER" : " SERVERS")
-        if (near(1))
+        if (near(Page.Sites))
             return sites + (sites === 1 ? " SITE" : " SITES")
-        if (near(4))
-            return "SERVICES"
-        if (near(5))
-            return "DOMAINS"
-        if (near(6))
-            return "BUSINESSES"
-        if (near(7))
-            return "CONNECTIONS"
+        const names = [[Page.Services, "SERVICES"], [Page.Domains, "DOMAINS"],
+                       [Page.Businesses, "BUSINESSES"], [Page.Connections, "CONNECTIONS"],
+                       [Page.Projects, "PROJECTS"], [Page.Operations, "OPERATIONS"],
+                       [Page.Work, "WORK"]]
+        for (const [number, name] of names)
+            if (near(number))
+                return name
         return "SETTINGS"
     }
 

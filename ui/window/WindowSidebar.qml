@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Norva
 
 // The sidebar panel with the navigation entries. Entries do nothing while a
@@ -41,23 +42,61 @@ Rectangle {
         onClicked: sidebar.navigate_to(page) // qmllint disable unqualified
     }
 
-    SectionCaption { y: 18; text: "Inventory" }
-    Entry { id: servers_entry; objectName: "nav_servers"; y: 48; label: "Servers"; page: 0 }
-    Entry { objectName: "nav_services"; y: 94; label: "Services"; page: 4 }
-    Entry { objectName: "nav_domains"; y: 140; label: "Domains"; page: 5 }
+    // The entries above "Settings" scroll when the panel is too low for all
+    // of them (a window lower than 680 px), so none ever lies over another.
+    // The entry that takes the keyboard focus is scrolled into sight.
+    Flickable {
+        id: entries
+        objectName: "nav_scroller"
 
-    SectionCaption { y: 196; text: "Relationships" }
-    Entry { objectName: "nav_businesses"; y: 224; label: "Businesses"; page: 6 }
-    Entry { objectName: "nav_connections"; y: 270; label: "Connections"; page: 7 }
+        // "Projects" keeps 4 px below "Work" (400 + 42) and "Operations" ends
+        // 2 px above the scroller's lower edge, which is 2 px above "Settings".
+        readonly property real least_height: 446 + 90
+        readonly property Item focused: Window.activeFocusItem
 
-    SectionCaption { y: 326; text: "Bookmarks" }
-    Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
-    Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12 }
-    // The two value views belong with Settings (the header calls all three
-    // "SETTINGS"), so they sit directly above it and move with it; at the
-    // minimum window height "Projects" still clears "Sites" by 10 px.
-    Entry { objectName: "nav_projects"; y: sidebar.height - 146; label: "Projects"; page: 10 }
-    Entry { objectName: "nav_operations"; y: sidebar.height - 100; label: "Operations"; page: 11 }
+        function reveal(item) {
+            if (!item || item.parent !== contentItem)
+                return
+            if (item.y < contentY)
+                contentY = item.y
+            else if (item.y + item.height > contentY + height)
+                contentY = item.y + item.height - height
+        }
+
+        width: sidebar.width
+        height: sidebar.height - 56
+        clip: true
+        contentWidth: width
+        contentHeight: Math.max(height, least_height)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        onFocusedChanged: reveal(focused)
+        onHeightChanged: contentY = Math.max(0, Math.min(contentY, contentHeight - height))
+        // Shown for as long as there is more to scroll to, not only while moving.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "nav_scroll_bar"
+            width: 6 // beside the entries, never over them
+            policy: ScrollBar.AlwaysOn
+            visible: entries.interactive
+        }
+
+        SectionCaption { y: 18; text: "Inventory" }
+        Entry { id: servers_entry; objectName: "nav_servers"; y: 48; label: "Servers"; page: 0 }
+        Entry { objectName: "nav_services"; y: 94; label: "Services"; page: 4 }
+        Entry { objectName: "nav_domains"; y: 140; label: "Domains"; page: 5 }
+
+        SectionCaption { y: 196; text: "Relationships" }
+        Entry { objectName: "nav_businesses"; y: 224; label: "Businesses"; page: 6 }
+        Entry { objectName: "nav_connections"; y: 270; label: "Connections"; page: 7 }
+
+        SectionCaption { y: 326; text: "Bookmarks" }
+        Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
+        Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12 }
+        // The two value views keep the lists of values that Settings also
+        // keeps, so they sit directly above it and move with it.
+        Entry { objectName: "nav_projects"; y: entries.contentHeight - 90; label: "Projects"; page: 10 }
+        Entry { objectName: "nav_operations"; y: entries.contentHeight - 44; label: "Operations"; page: 11 }
+    }
     // Pinned 12 px above the bottom edge of the panel whatever the window height.
     Entry { objectName: "nav_settings"; y: sidebar.height - 54; label: "Settings"; page: 2 }
 }

@@ -8,7 +8,9 @@ import Norva
 // every action is one of its actions.
 //
 // The panel scrolls when the editor is lower than the panel, so every control
-// stays reachable in a small window; in a taller one it stands centred.
+// stays reachable in a small window; in a taller one it stands centred. The
+// control that takes the keyboard focus is scrolled into sight, in the panel
+// and in the list or strip that holds it.
 Item {
     id: editor
 
@@ -17,6 +19,38 @@ Item {
     readonly property real a: width
     readonly property real left_edge: 0.46 * a + 42
     readonly property real field_width: 0.54 * a - 84
+    readonly property Item focused: Window.activeFocusItem
+
+    // Scroll each view that holds `item`, the innermost first, until the item
+    // lies wholly inside it (its top-left corner when it is larger).
+    function reveal(item) {
+        for (let inner = item; inner && inner !== editor; inner = inner.parent) {
+            const view = inner.parent ? inner.parent.parent : null
+            if (!(view instanceof Flickable) || inner.parent !== view.contentItem)
+                continue
+            const at = item.mapToItem(view.contentItem, 0, 0)
+            if (view.contentHeight > view.height) {
+                if (at.y + item.height > view.contentY + view.height)
+                    view.contentY = Math.min(at.y + item.height - view.height,
+                                             view.contentHeight - view.height)
+                if (at.y < view.contentY)
+                    view.contentY = Math.max(at.y, 0)
+            }
+            if (view.contentWidth > view.width) {
+                if (at.x + item.width > view.contentX + view.width)
+                    view.contentX = Math.min(at.x + item.width - view.width,
+                                             view.contentWidth - view.width)
+                if (at.x < view.contentX)
+                    view.contentX = Math.max(at.x, 0)
+            }
+        }
+    }
+
+    onFocusedChanged: {
+        for (let inner = focused; inner; inner = inner.parent)
+            if (inner === editor)
+                return reveal(focused)
+    }
 
     Flickable {
         id: scroller
@@ -26,9 +60,12 @@ Item {
         contentWidth: width
         contentHeight: Math.max(height, 744)
         boundsBehavior: Flickable.StopAtBounds
+        // Always drawn while the panel is taller than the editor: it tells that
+        // more lies below the fold.
         ScrollBar.vertical: ScrollBar {
             objectName: "work_editor_scroll_bar"
-            policy: ScrollBar.AsNeeded
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                             : ScrollBar.AlwaysOff
         }
         Component.onCompleted: contentY = Math.min(Work.work_editor_scroll_y,
                                                    Math.max(0, contentHeight - height))

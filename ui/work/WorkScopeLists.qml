@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // The scope of the open work item: a summary beside the save button, the
@@ -35,73 +34,43 @@ Item {
     }
 
     Caption { x: scope.left_edge; y: 422; text: "PROJECTS" }
-    ListView {
-        id: projects
+    ScopeChoiceList {
         objectName: "project_scope_list"
         x: scope.left_edge
         y: 440
         width: scope.list_width
         height: 112
-        clip: true
         spacing: 2
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         model: Work.work_project_choices
-        delegate: ScopeCheckRow {
-            required property var model
-            width: projects.width // qmllint disable unqualified
-            height: 30
-            text: model.label
-            checked: model.selected
-            onToggled: Work.toggle_work_project_choice(model.id, !model.selected)
-        }
+        onToggled: (id, selected) => Work.toggle_work_project_choice(id, selected)
     }
 
     Caption { x: scope.left_edge + scope.list_width + 12; y: 422; text: "SERVERS" }
-    ListView {
-        id: servers
+    ScopeChoiceList {
         objectName: "server_scope_list"
         x: scope.left_edge + scope.list_width + 12
         y: 440
         width: scope.list_width
         height: 112
-        clip: true
         spacing: 2
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
         model: Work.work_server_choices
-        delegate: ScopeCheckRow {
-            required property var model
-            width: servers.width // qmllint disable unqualified
-            height: 30
-            text: model.label
-            checked: model.selected
-            onToggled: Work.toggle_work_server_choice(model.id, !model.selected)
-        }
+        onToggled: (id, selected) => Work.toggle_work_server_choice(id, selected)
     }
 
     Caption { x: scope.left_edge; y: 562; text: "RESOURCES" }
-    ListView {
-        id: resources
+    ScopeChoiceList {
         objectName: "resource_scope_strip"
         x: scope.left_edge
         y: 580
         width: scope.field_width
         height: 32
-        clip: true
         orientation: ListView.Horizontal
         spacing: 4
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+        row_width: 250
+        row_height: 32
         model: Work.work_asset_choices
-        delegate: ScopeCheckRow {
-            required property var model
-            width: 250
-            height: 32
-            text: !model.selected ? model.label
-                  : (model.origin === "manual" ? "[Manual] " : "[Direct] ") + model.label
-            checked: model.selected
-            onToggled: Work.toggle_work_asset_choice(model.id, !model.selected)
-        }
+        label_of: choice => !choice.selected ? choice.label
+                  : (choice.origin === "manual" ? "[Manual] " : "[Direct] ") + choice.label
+        onToggled: (id, selected) => Work.toggle_work_asset_choice(id, selected)
     }
 }

@@ -455,19 +455,24 @@ class ServiceRelationsForm : public RecordEditorShell {
     std::int64_t m_cache = 0, m_db = 0, m_web = 0;
 };
 
+// Adding (or giving new notes) says so, in place of whatever the line said before.
 TEST_F(ServiceRelationsForm, AddListsTheRelationAndEmptiesOnlyTheNotes) {
     EXPECT_EQ(inventory.relation_target_labels(), (QStringList{"db", "cache"}));
+    window.set_status_text(QStringLiteral("Inventory saved"));
     add(m_db, 0, QStringLiteral("reads orders"));
 
     EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | reads orders"}));
     EXPECT_EQ(inventory.relation_notes(), QString());
     EXPECT_EQ(inventory.relation_kind_index(), 0);
     EXPECT_EQ(inventory.relation_target_index(), 0);
-    EXPECT_EQ(window.status_text(), QString()) << "a success writes no status";
+    EXPECT_EQ(window.status_text(), QStringLiteral("Relation saved"));
+    EXPECT_FALSE(window.status_is_error());
     EXPECT_EQ(links(), 1);
 
+    window.set_status_text(QString());
     add(m_db, 0, QStringLiteral("reads and writes"));
     EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | reads and writes"}));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Relation saved"));
 }
 
 TEST_F(ServiceRelationsForm, ARelationStoredFromTheOtherServiceIsListedAndRemovable) {

@@ -98,7 +98,37 @@ Item {
             mouseClick(findChild(header(table, 0), "sort_button"))
             compare(root.sort_requests, [4, 5, 4, 0])
             compare(findChild(header(table, 2), "title").text, "Port")
-            compare(TestAccess.name(button), "Sort by Port")
+        }
+
+        // A screen reader hears the column and its sort direction, and the
+        // press action sorts as a click does.
+        function test_headers_name_their_sort_direction() {
+            const table = make()
+            const button = findChild(header(table, 2), "sort_button")
+            compare(TestAccess.name(button), "Port, not sorted")
+            verify(TestAccess.press(button))
+            compare(root.sort_requests, [4])
+            compare(TestAccess.name(button), "Port, sorted ascending")
+            verify(TestAccess.press(button))
+            compare(TestAccess.name(button), "Port, sorted descending")
+            compare(TestAccess.name(findChild(header(table, 0), "sort_button")), "Name, not sorted")
+        }
+
+        // The caption stays readable under the pointer: the sort button's
+        // hover fill is opaque, so where the caption is drawn the caption
+        // must be the topmost part of the header, hovered or not.
+        function test_the_caption_stays_while_the_pointer_is_over_it() {
+            const table = make()
+            for (const column of [0, 2]) {
+                const cell = header(table, column)
+                const title = findChild(cell, "title")
+                const button = findChild(cell, "sort_button")
+                mouseMove(button, 20, button.height / 2)
+                tryCompare(button, "hovered", true)
+                verify(Qt.colorEqual(button.color, "transparent") === false, "the fill is drawn")
+                for (const x of [title.x + 2, title.x + 20, title.x + title.contentWidth - 2])
+                    compare(cell.childAt(x, cell.height / 2), title, "column " + column + " at " + x)
+            }
         }
 
         function test_key_zero_marks_the_first_column() {

@@ -78,9 +78,9 @@ Item {
                   details: false, editor: true, edit: false, cancel: true, save: true },
                 { tag: "add domain", kind: 1, id: 0, editing: true, heading: "Add domain",
                   details: false, editor: true, edit: false, cancel: false, save: true },
-                { tag: "a blank record in view mode", kind: 1, id: 0, editing: false,
-                  heading: "Add domain", details: true, editor: false, edit: true, cancel: false,
-                  save: false },
+                { tag: "a blank record is the add form", kind: 1, id: 0, editing: false,
+                  heading: "Add domain", details: false, editor: true, edit: false, cancel: false,
+                  save: true },
             ]
         }
 

@@ -216,6 +216,50 @@ Item {
             verify(!check.enabled)
         }
 
+        // The verification block's own action: pointer, keyboard and the
+        // screen reader's press each ask once; the hidden list offers it off.
+        function test_mark_as_checked_asks_the_area_data() {
+            return [ { tag: "pointer" }, { tag: "keyboard" }, { tag: "press action" } ]
+        }
+
+        function test_mark_as_checked_asks_the_area(data) {
+            const view = open_view(1)
+            const button = findChild(view, "mark_checked_button")
+            verify(button)
+            compare(button.text, "Mark as checked")
+            compare(TestAccess.name(button), "Mark as checked")
+            const verification = findChild(view, "verification_field")
+            verify(button.y > verification.y, "below the verification")
+            if (data.tag === "pointer") {
+                mouseClick(button)
+            } else if (data.tag === "keyboard") {
+                button.take_focus()
+                keyClick(Qt.Key_Return)
+            } else {
+                verify(TestAccess.press(button))
+            }
+            compare(calls_named("mark_checked"), [["mark_checked"]])
+
+            Inventory.put("show_hidden_inventory", true)
+            compare(TestAccess.state(button, "disabled"), "true")
+            mouseClick(button)
+            TestAccess.press(button)
+            compare(calls_named("mark_checked").length, 1, "a hidden entry is not checked")
+        }
+
+        function test_an_unusable_keyring_is_said_before_the_unlock() {
+            const view = open_view(0)
+            Inventory.put("record_has_credentials", true)
+            const block = part(view, "saved_account")
+            verify(part(block, "storage_problem") === null)
+            Inventory.put("credential_storage_problem", "No desktop keyring is running.")
+            const note = part(block, "storage_problem")
+            verify(note)
+            compare(TestAccess.name(note), "No desktop keyring is running.")
+            verify(note.y < findChild(block, "unlock_button").y)
+            verify(findChild(block, "unlock_button").enabled, "an unlock can be tried again")
+        }
+
         function test_without_credential_protection_nothing_unlocks() {
             App.window_ready = false
             const view = open_view(0)

@@ -166,6 +166,29 @@ Item {
             compare(TestRecordEditor.calls, [])
         }
 
+        // A missing or locked keyring is said in place of the protection note;
+        // the fields, the unlock and the copies stay usable.
+        function test_an_unusable_keyring_is_said_up_front() {
+            const problem = "The desktop keyring is locked, so access accounts cannot be saved or opened until it is unlocked. What is stored stays as it is."
+            Inventory.put("credential_storage_problem", problem)
+            const form = make({ kind: 0, id: 4, has_credentials: true })
+            const s = section(form)
+            const note = part(s, "protection_note")
+            compare(note.text, problem)
+            compare(TestAccess.name(note), problem)
+            verify(note.y < part(s, "user_row").y, "before the fields")
+            for (const name of ["user_field", "secret_field", "copy_user_button", "copy_secret_button",
+                                "show_fields_box"])
+                verify(part(s, name).enabled, name + " is disabled")
+            const unlock = part(s, "unlock_block").item
+            compare(TestAccess.state(unlock, "disabled"), "false")
+            verify(TestAccess.press(unlock))
+            compare(TestRecordEditor.calls, [["unlock_credentials"]])
+
+            Inventory.put("credential_storage_problem", "")
+            compare(note.text.indexOf("Protected by your desktop keyring"), 0)
+        }
+
         function test_protection_note_with_storage() {
             const form = make({ kind: 0 })
             compare(part(section(form), "protection_note").text,

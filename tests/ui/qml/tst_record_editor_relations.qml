@@ -137,6 +137,25 @@ Item {
             compare(rows(form).length, 1)
         }
 
+        // A screen reader hears each control's purpose, not its value, and
+        // which relation each Remove removes; its press removes that one.
+        function test_a_screen_reader_hears_what_each_control_is_for() {
+            const form = make({})
+            TestRecordEditor.set_relation_targets(["db", "cache"])
+            TestRecordEditor.set_relation_rows([
+                { title: "web \u2192 depends on \u2192 db", detail: "", id: 31 },
+                { title: "db [hidden] \u2192 replicates to \u2192 web", detail: "", id: 40 },
+            ])
+            verify(waitForItemPolished(section(form)))
+            compare(TestAccess.name(part(section(form), "relation_kind_choice")), "Relation kind")
+            compare(TestAccess.name(part(section(form), "relation_target_choice")), "Related service")
+            const removes = rows(form).map(row => part(row, "remove_relation_button"))
+            compare(removes.map(button => TestAccess.name(button)),
+                    ["Remove relation web depends on db", "Remove relation db [hidden] replicates to web"])
+            verify(TestAccess.press(removes[1]))
+            compare(TestRecordEditor.calls, [["remove_service_relation", 40]])
+        }
+
         function test_rows_stand_below_the_add_button() {
             const form = make({})
             TestRecordEditor.set_relation_rows([{ title: "a \u2192 depends on \u2192 b", detail: "x", id: 1 }])

@@ -18,8 +18,13 @@ TestCase {
 
     function test_geometry_data() {
         return [
-            { tag: "minimum 1000x640", w: 1000, h: 640, guide: 754, appearance: 850, caption: 630, settings: 498 },
-            { tag: "preferred 1240x800", w: 1240, h: 800, guide: 994, appearance: 1090, caption: 870, settings: 658 },
+            // Below 680 px the entries above "Settings" scroll: "Projects" and
+            // "Operations" keep their places under "Work" instead of moving up
+            // over it.
+            { tag: "minimum 1000x640", w: 1000, h: 640, guide: 754, appearance: 850, caption: 630, settings: 498,
+              projects: 446, operations: 492 },
+            { tag: "preferred 1240x800", w: 1240, h: 800, guide: 994, appearance: 1090, caption: 870, settings: 658,
+              projects: 566, operations: 612 },
         ]
     }
 
@@ -43,12 +48,89 @@ TestCase {
         compare(sidebar.radius, 8)
         const entries = [["nav_servers", 48], ["nav_services", 94], ["nav_domains", 140],
                          ["nav_businesses", 224], ["nav_connections", 270], ["nav_sites", 354],
-                         ["nav_projects", data.settings - 92], ["nav_operations", data.settings - 46],
+                         ["nav_work", 400], ["nav_projects", data.projects],
+                         ["nav_operations", data.operations],
                          ["nav_settings", data.settings]]
         for (const [name, y] of entries) {
             const entry = fixture.find(window, name)
             compare([entry.x, entry.y, entry.width, entry.height], [6, y, 140, 42], name)
         }
+    }
+
+    readonly property var nav_entries: ["nav_servers", "nav_services", "nav_domains", "nav_businesses",
+        "nav_connections", "nav_sites", "nav_work", "nav_projects", "nav_operations", "nav_settings"]
+
+    // The part of the sidebar in which an entry can be seen: the scroller's
+    // for the entries inside it, the whole panel for "Settings".
+    function visible_span(window, entry) {
+        const scroller = fixture.find(window, "nav_scroller")
+        const sidebar = fixture.find(window, "sidebar")
+        const inside = entry.parent === scroller.contentItem
+        const top = inside ? scroller.mapToItem(sidebar, 0, 0).y : 0
+        return [top, top + (inside ? scroller.height : sidebar.height)]
+    }
+
+    function test_sidebar_entries_never_overlap_data() {
+        return [
+            { tag: "minimum 640", h: 640, scrolls: true },
+            { tag: "660", h: 660, scrolls: true },
+            { tag: "679", h: 679, scrolls: true },
+            { tag: "680", h: 680, scrolls: false },
+            { tag: "preferred 800", h: 800, scrolls: false },
+        ]
+    }
+
+    // However low the window, no entry is drawn over another, and Tab reaches
+    // every entry in order, each one scrolled wholly into sight with the focus.
+    function test_sidebar_entries_never_overlap(data) {
+        const window = fixture.open_window(1000, data.h)
+        const sidebar = fixture.find(window, "sidebar")
+        const scroller = fixture.find(window, "nav_scroller")
+        compare(scroller.interactive, data.scrolls)
+        const boxes = nav_entries.map(name => {
+            const entry = fixture.find(window, name)
+            const y = entry.mapToItem(sidebar, 0, 0).y
+            const [top, bottom] = visible_span(window, entry)
+            // What the scroller hides of an entry is clipped, never overlapping.
+            return { name: name, from: Math.max(y, top), to: Math.min(y + entry.height, bottom) }
+        }).filter(box => box.to > box.from)
+        for (let i = 0; i < boxes.length; ++i)
+            for (let j = i + 1; j < boxes.length; ++j)
+                verify(boxes[i].to <= boxes[j].from || boxes[j].to <= boxes[i].from,
+                       boxes[i].name + " over " + boxes[j].name)
+
+        fixture.find(window, "nav_servers").forceActiveFocus()
+        for (let i = 0; i < nav_entries.length; ++i) {
+            if (i > 0)
+                keyClick(Qt.Key_Tab)
+            const entry = fixture.find(window, nav_entries[i])
+            verify(entry.activeFocus, nav_entries[i])
+            const y = entry.mapToItem(sidebar, 0, 0).y
+            const [top, bottom] = visible_span(window, entry)
+            verify(y >= top && y + entry.height <= bottom, nav_entries[i] + " in sight")
+        }
+    }
+
+    // The entries out of sight at the smallest window still navigate from the
+    // pointer (after scrolling) and from the accessibility press action.
+    function test_hidden_entries_stay_usable() {
+        const window = fixture.open_window(1000, 640)
+        const scroller = fixture.find(window, "nav_scroller")
+        const operations = fixture.find(window, "nav_operations")
+        compare(scroller.contentY, 0)
+        verify(TestAccess.press(operations))
+        compare(TestShell.navigations, [11])
+        mouseWheel(scroller, 70, 300, 0, -240)
+        tryCompare(scroller, "atYEnd", true)
+        mouseClick(operations)
+        compare(TestShell.navigations, [11, 11])
+        verify(operations.activeFocus)
+
+        // Growing the window to hold every entry brings the scroller home.
+        window.height = 800
+        tryCompare(window.contentItem, "height", 800)
+        compare(scroller.contentY, 0)
+        verify(!scroller.interactive)
     }
 
     function test_resizing_moves_only_the_bound_elements() {
@@ -102,8 +184,11 @@ TestCase {
             { tag: "domains", page: 5, servers: 3, sites: 1, caption: "DOMAINS" },
             { tag: "businesses", page: 6, servers: 3, sites: 1, caption: "BUSINESSES" },
             { tag: "connections", page: 7, servers: 3, sites: 1, caption: "CONNECTIONS" },
-            { tag: "projects", page: 10, servers: 3, sites: 1, caption: "SETTINGS" },
-            { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "projects", page: 10, servers: 3, sites: 1, caption: "PROJECTS" },
+            { tag: "operations", page: 11, servers: 3, sites: 1, caption: "OPERATIONS" },
+            { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "WORK" },
+            { tag: "page 8", page: 8, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "page 13", page: 13, servers: 3, sites: 1, caption: "SETTINGS" },
             { tag: "negative", page: -1, servers: 3, sites: 1, caption: "SETTINGS" },
         ]
     }
@@ -193,7 +278,8 @@ TestCase {
         const names = TestAccess.names_in_window(fixture.find(window, "header"))
         for (const name of ["NORVA", "0 SERVERS", "Guide", "Appearance", "Inventory",
                             "Relationships", "Bookmarks", "Servers", "Services", "Domains",
-                            "Businesses", "Connections", "Sites", "Settings"])
+                            "Businesses", "Connections", "Sites", "Work", "Projects", "Operations",
+                            "Settings"])
             verify(names.indexOf(name) >= 0, name)
         const entry = fixture.find(window, "nav_domains")
         compare(TestAccess.role(entry), 0x25) // QAccessible::PageTab

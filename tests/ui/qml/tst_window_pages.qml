@@ -89,6 +89,7 @@ TestCase {
             { slot: "hide_server_confirm", on: () => Servers.pending_hide_server_id = 17 },
             { slot: "hide_server_confirm", on: () => Servers.pending_hide_server_id = -3 },
             { slot: "hide_site_confirm", on: () => Sites.pending_hide_site_id = 4 },
+            { slot: "hide_inventory_confirm", on: () => Inventory.pending_hide_inventory_id = 9 },
             { slot: "import_dialog", on: () => App.show_import = true },
             { slot: "cell_editor", on: () => App.edit_cell_column_index = 0 },
             { slot: "copy_notice", on: () => App.copied_notice = "Copied" },
@@ -149,6 +150,7 @@ TestCase {
             { tag: "Businesses", entry: "nav_businesses", page: 6 },
             { tag: "Connections", entry: "nav_connections", page: 7 },
             { tag: "Sites", entry: "nav_sites", page: 1 },
+            { tag: "Work", entry: "nav_work", page: 12 },
             { tag: "Projects", entry: "nav_projects", page: 10 },
             { tag: "Operations", entry: "nav_operations", page: 11 },
             { tag: "Settings", entry: "nav_settings", page: 2 },
@@ -219,6 +221,8 @@ TestCase {
               ring: ["cancel_button", "hide_button"], first: "" },
             { tag: "hide site", slot: "hide_site_confirm", owner: Sites, flag: "pending_hide_site_id", open: 4, closed: 0,
               ring: ["cancel_button", "hide_button"], first: "" },
+            { tag: "hide inventory entry", slot: "hide_inventory_confirm", owner: Inventory,
+              flag: "pending_hide_inventory_id", open: 9, closed: 0, ring: ["cancel_button", "hide_button"], first: "" },
         ]
     }
 

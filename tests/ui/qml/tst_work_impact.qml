@@ -191,6 +191,54 @@ Item {
                 compare(TestAccess.name(findChild(editor, name)), label, name)
         }
 
+        // In a 1280 x 800 window the resources lie below the fold: Tab from the
+        // last project row reaches each resource cell, and the editor (and the
+        // strip, for the cells past its right edge) scrolls it into sight.
+        function test_tab_scrolls_the_resources_into_sight() {
+            Work.put("work_project_choices", [{ id: 1, label: "Shop", selected: false }])
+            const resources = []
+            for (let i = 1; i <= 5; ++i)
+                resources.push({ id: 10 + i, label: "Shop · r" + i + " (website)", origin: "", selected: false })
+            Work.put("work_asset_choices", resources)
+            const editor = make_editor(low_editor_component)
+            const scroller = findChild(editor, "work_editor_scroller")
+            verify(findChild(editor, "work_editor_scroll_bar").visible)
+            const strip = findChild(editor, "resource_scope_strip")
+            compare(scroller.contentY, 0)
+            verify(strip.mapToItem(editor, 0, strip.height).y > editor.height, "below the fold")
+
+            const project = Array.from(findChild(editor, "project_scope_list").contentItem.children)
+                .find(c => c.checked !== undefined)
+            project.forceActiveFocus()
+            for (let i = 1; i <= 5; ++i) {
+                keyClick(Qt.Key_Tab)
+                const cell = editor.Window.activeFocusItem
+                compare(TestAccess.name(cell), "Shop · r" + i + " (website)")
+                const top_left = cell.mapToItem(editor, 0, 0)
+                verify(top_left.y >= 0 && top_left.y + cell.height <= editor.height,
+                       "cell " + i + " in sight vertically at " + top_left.y)
+                const in_strip = cell.mapToItem(strip, 0, 0)
+                verify(in_strip.x >= 0 && in_strip.x + cell.width <= strip.width,
+                       "cell " + i + " in sight in the strip at " + in_strip.x)
+            }
+            verify(strip.contentX > 0, "the strip scrolled to the last cell")
+            compare(Work.work_editor_scroll_y, scroller.contentY)
+            keyClick(Qt.Key_Space)
+            compare(toggle_spy.signalArguments, [[15, true]])
+
+            // Back up: Shift+Tab to the project row brings the editor back up to it.
+            for (let i = 0; i < 5; ++i)
+                keyClick(Qt.Key_Backtab)
+            verify(project.activeFocus)
+            compare(strip.contentX, 0)
+            verify(project.mapToItem(editor, 0, 0).y >= 0)
+        }
+
+        function test_a_tall_editor_shows_no_scroll_bar() {
+            const editor = make_editor()
+            verify(!findChild(editor, "work_editor_scroll_bar").visible)
+        }
+
         // The panel is taller than a small editor: it scrolls, so the last row stays reachable.
         function test_a_low_editor_scrolls_to_every_control() {
             const editor = make_editor(low_editor_component)

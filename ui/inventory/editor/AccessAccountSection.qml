@@ -6,11 +6,14 @@ import Norva
 // while one is stored, the user name and secret fields (masked unless "Show
 // account fields" is ticked) with their copy buttons. The fields edit the
 // Inventory area's account form; the save decides from it what happens to the stored
-// account. Without credential storage everything but the remove choice is off.
+// account. Without credential storage everything but the remove choice is off;
+// with a keyring that cannot be used now the note says so up front.
 ColumnLayout {
     id: section
 
     readonly property bool storage: Inventory.credential_storage_available
+    // Why the keyring cannot be used right now; empty while it can.
+    readonly property string problem: Inventory.credential_storage_problem
     readonly property bool has_saved_account: Inventory.record_has_credentials
     readonly property int echo: Inventory.credentials_unlocked ? TextInput.Normal : TextInput.Password
 
@@ -60,11 +63,16 @@ ColumnLayout {
         // Off Windows the account is sealed with a key kept in the desktop
         // keyring, so the note names the keyring instead of the Windows user.
         readonly property bool windows: Qt.platform.os === "windows"
-        text: section.storage
+        // A keyring that is missing or locked is said here, before anything
+        // is typed, instead of only when the save fails. The fields stay usable:
+        // an unlock can be tried again once the keyring is back.
+        text: section.problem !== "" ? section.problem
+              : section.storage
               ? (windows ? "Protected for this Windows user. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted."
                          : "Protected by your desktop keyring. Device/profile changes require re-entering credentials. Metadata and notes are not encrypted.")
               : (windows ? "Credential storage is available on Windows only. Keep secrets in your password manager on this platform."
                          : "Credential storage needs the desktop keyring, which is not available. Keep secrets in your password manager on this platform.")
+        color: section.problem !== "" ? (AppTheme.dark ? "#f4cf8e" : "#76501d") : AppTheme.secondary_text_color
     }
     EditorBlock {
         objectName: "unlock_block"

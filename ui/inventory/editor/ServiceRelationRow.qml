@@ -39,6 +39,9 @@ ColumnLayout {
     AppButton {
         objectName: "remove_relation_button"
         text: "Remove relation"
+        // Every row has one: the screen reader hears which relation it removes,
+        // the arrows of the line read as words.
+        accessible_label: "Remove relation " + row.title.replace(/ \u2192 /g, " ")
         flat: true
         fit_to_label: true
         Layout.minimumHeight: 28

@@ -31,6 +31,7 @@ ColumnLayout {
         currentIndex: Inventory.relation_kind_index
         onActivated: index => Inventory.relation_kind_index = index
         Layout.fillWidth: true
+        Accessible.name: "Relation kind"
     }
     ComboBox {
         // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
@@ -40,6 +41,7 @@ ColumnLayout {
         currentIndex: Inventory.relation_target_index
         onActivated: index => Inventory.relation_target_index = index
         Layout.fillWidth: true
+        Accessible.name: "Related service"
     }
     EditorTextField {
         objectName: "relation_notes_field"
