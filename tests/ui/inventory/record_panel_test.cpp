@@ -37,8 +37,8 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
              t.window.invoke_navigate(kServicesPage);
          },
          kServicesPage},
-        {"a server's services", [db](RecordPanel& t) { t.window.invoke_show_server_services(db); },
-         kServicesPage},
+        {"a server's services",
+         [db](RecordPanel& t) { t.shell.servers().show_server_services(db); }, kServicesPage},
         {"to the Domains page", [](RecordPanel& t) { t.window.invoke_navigate(kDomainsPage); },
          kDomainsPage},
         {"the hidden list", [](RecordPanel& t) { t.inventory.choose_hidden_inventory(true); },
@@ -49,7 +49,7 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
         SCOPED_TRACE(c.name);
         window.invoke_navigate(kServicesPage);
         inventory.set_show_hidden_inventory(false);
-        window.invoke_open_resource(QStringLiteral("service"), api);
+        shell.relationships().open_resource(QStringLiteral("service"), api);
         ASSERT_TRUE(inventory.inventory_panel_open());
         ASSERT_EQ(inventory.record_id(), api);
 
@@ -83,10 +83,11 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::int64_t kept = add_entry(c.kind, c.kind == 0 ? service("kept") : domain("kept.org"));
+        const std::int64_t kept =
+            add_entry(c.kind, c.kind == 0 ? service("kept") : domain("kept.org"));
         const std::int64_t id = add_entry(c.kind, c.details);
         window.invoke_navigate(c.page);
-        window.invoke_open_resource(QString::fromUtf8(inventory_resource_type(c.kind)), id);
+        shell.relationships().open_resource(QString::fromUtf8(inventory_resource_type(c.kind)), id);
         inventory.set_pending_hide_inventory_id(id);
 
         inventory.hide_inventory_entry(id, true);
@@ -96,7 +97,8 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
         EXPECT_FALSE(inventory.inventory_panel_open());
         EXPECT_EQ(inventory.record_id(), 0);
         EXPECT_EQ(inventory.record_kind(), c.kind);
-        EXPECT_EQ(first_cells(), QStringList{QString::fromStdString(c.kind == 0 ? "kept" : "kept.org")});
+        EXPECT_EQ(first_cells(),
+                  QStringList{QString::fromStdString(c.kind == 0 ? "kept" : "kept.org")});
         EXPECT_EQ(listed(*this, true), QStringList{QString::fromStdString(c.details.name)});
 
         inventory.hide_inventory_entry(id, false);
@@ -111,7 +113,7 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
 TEST_F(RecordPanel, ARefusedHideKeepsTheQuestionOpen) {
     const std::int64_t api = add_entry(0, service("api"));
     window.invoke_navigate(kServicesPage);
-    window.invoke_open_resource(QStringLiteral("service"), api);
+    shell.relationships().open_resource(QStringLiteral("service"), api);
     inventory.set_pending_hide_inventory_id(api);
     run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(api));
 
@@ -130,7 +132,7 @@ TEST_F(RecordPanel, MarkingCheckedShowsTheEntryCheckedNow) {
     pending.pending_confirmation = true;
     const std::int64_t web = add_entry(0, pending);
     window.invoke_navigate(kServicesPage);
-    window.invoke_open_resource(QStringLiteral("service"), web);
+    shell.relationships().open_resource(QStringLiteral("service"), web);
     ASSERT_TRUE(inventory.record_pending_confirmation());
     ASSERT_EQ(inventory.inventory_responsibility().verification, QStringLiteral("Not checked"));
 
@@ -161,7 +163,8 @@ TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
          [](RecordPanel& t, std::int64_t id) {
              t.run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(id));
          }},
-        {"no entry open", [](RecordPanel& t, std::int64_t) { t.inventory.inventory_panel_reset(); }},
+        {"no entry open",
+         [](RecordPanel& t, std::int64_t) { t.inventory.inventory_panel_reset(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +186,8 @@ TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
 // typed; the fields stay usable, and once the keyring is back the unlock reads what is stored
 // and the note goes.
 TEST_F(RecordPanel, TheAccountSectionSaysUpFrontWhenTheKeyringCannotBeUsed) {
-    const std::int64_t api = add_entry(0, service("api"), {}, std::vector<std::string>{"root", "pw"});
+    const std::int64_t api =
+        add_entry(0, service("api"), {}, std::vector<std::string>{"root", "pw"});
     window.invoke_navigate(kServicesPage);
     credentials.fake.status_now = platform::ProtectorStatus::Locked;
     const int sealed = credentials.fake.calls;
@@ -199,7 +203,8 @@ TEST_F(RecordPanel, TheAccountSectionSaysUpFrontWhenTheKeyringCannotBeUsed) {
     credentials.fake.status_now = platform::ProtectorStatus::NoService;
     inventory.set_inventory_panel_open(false);
     inventory.set_inventory_panel_open(true);
-    EXPECT_TRUE(inventory.credential_storage_problem().startsWith(QStringLiteral("No desktop keyring")));
+    EXPECT_TRUE(
+        inventory.credential_storage_problem().startsWith(QStringLiteral("No desktop keyring")));
 
     credentials.fake.status_now = platform::ProtectorStatus::Ready;
     inventory.unlock_credentials();
