@@ -9,6 +9,7 @@
 // keystroke to the next frame, each with its shell work alone, then the process's peak
 // memory (VmHWM).
 #include "db/store.hpp"
+#include "frame_steps.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "inventory_fixture.hpp"
 #include "shell/platform_services.hpp"
@@ -19,15 +20,12 @@
 
 #include <QGuiApplication>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,13 +41,8 @@ namespace norva {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kServicesPage = 4;
-
-double elapsed_ms(Clock::time_point since) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
-}
 
 std::string peak_memory() {
     std::ifstream status("/proc/self/status");
@@ -142,66 +135,6 @@ void BM_ExportCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 
-/// Runs `step`, then calls `done` with the milliseconds until the window's next frame.
-void time_to_frame(QQuickWindow& native, const std::function<void()>& step,
-                   std::function<void(double)> done) {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    const auto start = Clock::now();
-    *connection = QObject::connect(&native, &QQuickWindow::frameSwapped, &native,
-                                   [connection, start, done = std::move(done)] {
-                                       QObject::disconnect(*connection);
-                                       done(elapsed_ms(start));
-                                   });
-    step();
-    native.update();
-}
-
-/// One timed step of the frame run: what it does, and its timings in milliseconds.
-struct FrameStep {
-    const char* name;
-    std::function<void()> run;
-    std::vector<double> shell_ms;
-    std::vector<double> frame_ms;
-};
-
-void print_timings(const char* name, const char* what, std::vector<double> ms) {
-    if (ms.empty())
-        return;
-    std::ranges::sort(ms);
-    std::printf("%s_%s median %.1f max %.1f (of %zu)\n", name, what, ms[ms.size() / 2], ms.back(),
-                ms.size());
-}
-
-/// Runs the steps in turn, `rounds` times, each after a pause that lets the window settle,
-/// then prints the median and the worst of each and closes the window.
-void run_steps(QQuickWindow& native, std::shared_ptr<std::vector<FrameStep>> steps, int rounds,
-               std::size_t next = 0) {
-    if (next == steps->size() * static_cast<std::size_t>(rounds)) {
-        for (const FrameStep& step : *steps) {
-            print_timings(step.name, "shell_ms", step.shell_ms);
-            print_timings(step.name, "next_frame_ms", step.frame_ms);
-        }
-        std::printf("%s\n", peak_memory().c_str());
-        std::fflush(stdout);
-        native.close();
-        return;
-    }
-    QTimer::singleShot(150, &native, [&native, steps, rounds, next] {
-        FrameStep& step = (*steps)[next % steps->size()];
-        time_to_frame(
-            native,
-            [&step] {
-                const auto start = Clock::now();
-                step.run();
-                step.shell_ms.push_back(elapsed_ms(start));
-            },
-            [&native, &step, steps, rounds, next](double frame_ms) {
-                step.frame_ms.push_back(frame_ms);
-                run_steps(native, steps, rounds, next + 1);
-            });
-    });
-}
-
 int run_frames(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -226,13 +159,17 @@ int run_frames(int argc, char* argv[]) {
         const auto type = [inventory](const char* text) {
             inventory->inventory_search_changed(QString::fromUtf8(text));
         };
-        auto steps = std::make_shared<std::vector<FrameStep>>(std::vector<FrameStep>{
+        auto steps = std::make_shared<std::vector<bench::FrameStep>>(std::vector<bench::FrameStep>{
             {"services_page", [&window] { window.invoke_navigate(kServicesPage); }, {}, {}},
             {"keystroke_narrowing", [type] { type("service-12"); }, {}, {}},
             {"keystroke_widening", [type] { type(""); }, {}, {}},
             {"first_page", [&window] { window.invoke_navigate(0); }, {}, {}},
         });
-        run_steps(native, steps, 7);
+        bench::run_steps(native, steps, 7, [&native] {
+            std::printf("%s\n", peak_memory().c_str());
+            std::fflush(stdout);
+            native.close();
+        });
     };
     const int status = shell::run_application(options);
     std::error_code ignored;

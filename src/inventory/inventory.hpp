@@ -65,6 +65,10 @@ struct AccessAccount {
 /// display name. More than 5000 entries, an unreadable `Details` text or any read failure
 /// fails the whole listing.
 [[nodiscard]] Result<std::vector<InventoryEntry>> list_inventory(Store& store);
+/// `list_inventory` with the display names made from `servers`, the active and hidden servers
+/// of `list_host_servers` that the caller has read already.
+[[nodiscard]] Result<std::vector<InventoryEntry>>
+list_inventory(Store& store, std::span<const ServerRecord> servers);
 
 /// The entries a save of entry `id` may have changed, as `list_inventory` lists them, newest
 /// first: the entry itself and, for a domain, the domains it is the parent of (the save writes

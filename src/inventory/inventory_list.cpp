@@ -140,16 +140,20 @@ std::string display_inventory_name(const Details& details, std::int32_t kind,
 }
 
 Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
+    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
+    NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
+    servers.insert(servers.end(), std::make_move_iterator(hidden_servers.begin()),
+                   std::make_move_iterator(hidden_servers.end()));
+    return list_inventory(store, servers);
+}
+
+Result<std::vector<InventoryEntry>> list_inventory(Store& store,
+                                                   std::span<const ServerRecord> servers) {
     NORVA_TRY(auto stmt,
               store.db().prepare(std::string(kEntryColumns) +
                                  "FROM operational_inventory ORDER BY id DESC LIMIT ?1"));
     stmt.bind_all(kInventoryLimit + 1);
     NORVA_TRY(std::vector<InventoryEntry> entries, read_entries(stmt, kInventoryLimit));
-
-    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
-    NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
-    servers.insert(servers.end(), std::make_move_iterator(hidden_servers.begin()),
-                   std::make_move_iterator(hidden_servers.end()));
     NORVA_TRY(auto hosts, read_all_hosts(store.db()));
 
     for (InventoryEntry& entry : entries) {

@@ -3,11 +3,20 @@
 #include "businesses/businesses.hpp"
 #include "inventory/inventory.hpp"
 
+#include <iterator>
+
 namespace norva {
 
 Result<LinkableSources> read_linkable_sources(Store& store) {
     LinkableSources sources;
-    NORVA_TRY(std::vector<InventoryEntry> entries, list_inventory(store));
+    // The servers are read once: the entries' display names need the hidden ones too, the
+    // linkable list only the active ones, which come first.
+    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
+    const std::size_t active_count = servers.size();
+    NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
+    servers.insert(servers.end(), std::make_move_iterator(hidden_servers.begin()),
+                   std::make_move_iterator(hidden_servers.end()));
+    NORVA_TRY(std::vector<InventoryEntry> entries, list_inventory(store, servers));
     sources.inventory.reserve(entries.size());
     for (InventoryEntry& entry : entries)
         sources.inventory.push_back(LinkableInventoryEntry{entry.id, entry.kind,
@@ -20,7 +29,7 @@ Result<LinkableSources> read_linkable_sources(Store& store) {
         sources.businesses.push_back(
             LinkableBusiness{business.id, std::move(business.name), std::move(business.tags)});
 
-    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
+    servers.resize(active_count);
     sources.active_servers.reserve(servers.size());
     for (ServerRecord& server : servers)
         sources.active_servers.push_back(

@@ -162,7 +162,8 @@ Result<std::int64_t> save_resource_link(Store& store, std::int64_t id, std::stri
         NORVA_CHECK(db.run("INSERT INTO resource_links (source_type, source_id, target_type, "
                            "target_id, relation_type, notes) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
                            "ON CONFLICT (source_type, source_id, target_type, target_id, "
-                           "relation_type) DO UPDATE SET notes = excluded.notes, "
+                           "relation_type) DO UPDATE SET notes = CASE WHEN excluded.notes = '' "
+                           "THEN resource_links.notes ELSE excluded.notes END, "
                            "updated_at = CURRENT_TIMESTAMP",
                            link.source_type, source_id, link.target_type, target_id,
                            link.relation_type, link.notes));

@@ -53,8 +53,9 @@ inline constexpr std::array<std::string_view, 10> kLinkRelations = {
 
 /// Add (`id` 0) or change a link between two active resources and carry its effect into the
 /// inventory, in one transaction; returns the link's id. A change of ends or relation first
-/// takes the old link's effect back. A new link that exists already only takes the new notes.
-/// Changing a link into one that exists already is `Conflict`; every failure leaves the store
+/// takes the old link's effect back. A new link that exists already only takes the new notes, and
+/// only when they are not empty: a second "Create link" that did not touch the notes never erases
+/// them. Changing a link into one that exists already is `Conflict`; every failure leaves the store
 /// as it was.
 [[nodiscard]] Result<std::int64_t>
 save_resource_link(Store& store, std::int64_t id, std::string_view source_type,

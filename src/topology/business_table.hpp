@@ -13,6 +13,15 @@
 /// The Businesses table of the Relationships page.
 namespace norva {
 
+/// The table's columns: name, tags, responsibility.
+inline constexpr std::int32_t kBusinessTableColumns = 3;
+
+/// A sort key the table can use: column × 2, plus 1 for descending, for one of its three
+/// columns. Keys past the last column (6 and above) or negative ones are not.
+[[nodiscard]] constexpr bool is_business_sort_key(std::int32_t key) {
+    return key >= 0 && key < kBusinessTableColumns * 2;
+}
+
 /// "<contacts line> | <verification>": the contacts of the business's responsibility data
 /// (of an empty record when it has none), then "Not checked", or "Checked" / "Review due; last
 /// checked", the check time and " by <name>" when a name was recorded.

@@ -74,9 +74,15 @@ void build_choice_lists(const ConnectionsSources& sources, const ConnectionsPage
     page.business_filter_choices.emplace_back("All businesses");
     for (const LinkableBusiness& b : sources.businesses)
         page.business_filter_choices.push_back(b.name);
-    if (input.business_filter < 0 ||
-        static_cast<std::size_t>(input.business_filter) >= page.business_filter_choices.size())
-        page.business_filter_reset = 0;
+    if (input.business_filter_id == 0)
+        return;
+    const auto chosen =
+        std::ranges::find(sources.businesses, input.business_filter_id, &LinkableBusiness::id);
+    if (chosen == sources.businesses.end()) {
+        page.business_filter_lost = true;
+        return;
+    }
+    page.business_filter_index = static_cast<std::int32_t>(chosen - sources.businesses.begin()) + 1;
 }
 
 void build_restore_list(const ConnectionsSources& sources, const ResourceIndex& index,
@@ -179,9 +185,15 @@ void build_map(const ConnectionsSources& sources, const ResourceIndex& index,
 
 ConnectionsPage build_connections_page(const ConnectionsSources& sources,
                                        const ConnectionsPageInput& input) {
-    ConnectionsPage page;
+    ConnectionsPage page = build_connections_map(sources, input);
     page.business_rows = build_business_rows(sources.table_businesses, sources.contexts,
                                              input.business_search, input.business_sort_key);
+    return page;
+}
+
+ConnectionsPage build_connections_map(const ConnectionsSources& sources,
+                                      const ConnectionsPageInput& input) {
+    ConnectionsPage page;
     build_choice_lists(sources, input, page);
 
     const ResourceIndex index(sources.resources);
@@ -201,15 +213,13 @@ ConnectionsPage build_connections_page(const ConnectionsSources& sources,
     }
 
     std::optional<std::size_t> business;
-    const std::int32_t filter = page.business_filter_reset.value_or(input.business_filter);
-    if (filter > 0)
-        business = index.find(
-            {ResourceType::Business, sources.businesses[static_cast<std::size_t>(filter - 1)].id});
+    if (page.business_filter_index > 0)
+        business = index.find({ResourceType::Business, input.business_filter_id});
     const std::vector<char> candidates = filtered_resources(index.refs.size(), map_links, business);
 
     MapChoices choices;
-    if (!input.selected_key.empty()) {
-        choices.selected = index.find_key(input.selected_key);
+    if (!input.focus_key.empty()) {
+        choices.selected = index.find_key(input.focus_key);
         choices.selection_listed = choices.selected.has_value();
     }
     choices.hidden = index.flags_of(key_list_from_text(input.hidden_keys));

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,11 @@ struct ConnectionsPageInput {
     bool show_hidden_businesses = false;
     std::string business_search;
     std::int32_t business_sort_key = -1;
-    /// 0 all businesses; i above 0 the business at position i - 1 of the filter's list.
-    std::int32_t business_filter = 0;
-    /// Key of the resource selected in the map, or empty.
-    std::string selected_key;
+    /// Id of the business the map is narrowed to; 0 for all businesses. Kept by id, so hiding
+    /// a business listed before it never moves the filter onto another one.
+    std::int64_t business_filter_id = 0;
+    /// Key of the resource the map is narrowed to ("Only this and related"), or empty.
+    std::string focus_key;
     /// Newline-separated keys of the resources hidden from the map and collapsed in it.
     std::string hidden_keys;
     std::string collapsed_keys;
@@ -69,9 +69,10 @@ struct ConnectionsPage {
     std::vector<std::string> linkable_resource_labels;
     /// "All businesses", then the active business names.
     std::vector<std::string> business_filter_choices;
-    /// 0 when the filter index was out of range (the window's value is replaced); nothing
-    /// when the index stands.
-    std::optional<std::int32_t> business_filter_reset;
+    /// Position of the chosen business in `business_filter_choices` (0: all businesses).
+    std::int32_t business_filter_index = 0;
+    /// The chosen business is no longer active: the map shows all businesses instead.
+    bool business_filter_lost = false;
     /// Resources of the filtered set that the map leaves out.
     std::size_t hidden_count = 0;
     /// "Show <type>: <title>" / "Expand <type>: <title>" and the keys they bring back.
@@ -89,6 +90,11 @@ struct ConnectionsPage {
 /// Build the page from what a refresh read. Cannot fail.
 [[nodiscard]] ConnectionsPage build_connections_page(const ConnectionsSources& sources,
                                                      const ConnectionsPageInput& input);
+
+/// The same page without its business table (`business_rows` stays empty): what a change of
+/// the map's own choices rebuilds. Cannot fail.
+[[nodiscard]] ConnectionsPage build_connections_map(const ConnectionsSources& sources,
+                                                    const ConnectionsPageInput& input);
 
 /// Read the store and build the page. A failing read returns its error and no page, so the
 /// window keeps everything it showed before. Writes nothing.

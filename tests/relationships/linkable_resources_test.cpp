@@ -61,6 +61,23 @@ TEST_F(LinkableResourcesTest, GroupsKindsAndKeepsServicesBesideTheirFirstListedH
                            "service:on third", "service:no host", "service:only hidden host"}));
 }
 
+// The list reads the servers once for both uses: an imported service waiting for review is
+// named after its host, a hidden one too, while only the active servers are listed.
+TEST_F(LinkableResourcesTest, PendingServicesAreNamedAfterTheirHostHiddenOrNot) {
+    const auto web = add_server("web", "10.0.0.1");
+    const auto old = add_server("old", "10.0.0.9", "web", true);
+    for (const auto& [host, address] : {std::pair{web, "10.0.0.1"}, std::pair{old, "10.0.0.9"}}) {
+        Details details;
+        details.name = std::string(address) + " - SSH";
+        details.protocol = "SSH";
+        details.ports = "22";
+        details.pending_confirmation = true;
+        add_host(add_entry(0, details), host);
+    }
+    EXPECT_EQ(order(),
+              (std::vector<std::string>{"server:web", "service:web - SSH", "service:old - SSH"}));
+}
+
 TEST_F(LinkableResourcesTest, SubtitlesDescribeEachKind) {
     add_business("Acme", "retail, eu");
     add_server("web", "10.0.0.1");

@@ -99,6 +99,31 @@ TEST_F(ResourceLinksTest, ExistingFiveTupleOnlyTakesNewNotes) {
     EXPECT_EQ(list_resource_links(store())->size(), 1u);
 }
 
+TEST_F(ResourceLinksTest, CreatingAnExistingLinkAgainKeepsItsNotesUnlessNewOnesAreGiven) {
+    // The link editor empties its notes after a save; pressing "Create link" again with the
+    // same three choices must not erase what was stored.
+    struct Step {
+        const char* notes;
+        const char* stored;
+    };
+    const std::vector<Step> steps = {{"rack 4", "rack 4"},
+                                     {"", "rack 4"},
+                                     {"  ", "rack 4"},
+                                     {"rack 5", "rack 5"},
+                                     {"", "rack 5"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.notes);
+        auto id = link(0, "service", m_service, "server", m_server, "hosted_on", step.notes);
+        ASSERT_TRUE(id) << outcome(id);
+        EXPECT_EQ(load_resource_link(store(), *id)->notes, step.stored);
+    }
+    EXPECT_EQ(list_resource_links(store())->size(), 1u);
+    // Saving the opened link by id still replaces its notes, empty ones included.
+    const std::int64_t id = list_resource_links(store())->front().id;
+    ASSERT_TRUE(link(id, "service", m_service, "server", m_server, "hosted_on", ""));
+    EXPECT_EQ(load_resource_link(store(), id)->notes, "");
+}
+
 TEST_F(ResourceLinksTest, NotesOnlyChangeKeepsTheEffect) {
     auto id = link(0, "service", m_service, "server", m_server, "hosted_on");
     ASSERT_TRUE(id);

@@ -21,8 +21,10 @@ class OperationsFixture : public ::testing::Test {
         m_store.emplace(std::move(*store));
     }
 
-    Store& store() { return *m_store; }
-    sql::Db& db() { return m_store->db(); }
+    /// The store the writers write to; a fixture that hands a store of its own to the code
+    /// under test (a window's workspace) answers with that one.
+    virtual Store& store() { return *m_store; }
+    sql::Db& db() { return store().db(); }
 
     void run(const std::string& sql) {
         auto done = db().exec(sql);

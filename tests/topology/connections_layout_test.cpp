@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -39,6 +40,21 @@ TEST(ConnectionsLayoutTest, HostedServicesSitBesideTheirServerInItsBlock) {
         {20, 48}};
     EXPECT_EQ(layout.nodes, expected);
     EXPECT_FLOAT_EQ(layout.canvas_height, 80.0f + 5 * 96.0f);
+}
+
+TEST(ConnectionsLayoutTest, HeightCoversTheLowestCardNotTheLongestColumn) {
+    // Two servers and two services each: a count per column says two rows, but the services
+    // sit beside the second server, in rows 1 and 2, and so does its block.
+    const std::vector<ResourceRef> drawn{ref(T::Server, 1), ref(T::Server, 2), ref(T::Service, 10),
+                                         ref(T::Service, 11)};
+    const std::vector<LayoutLink> links{{2, 1, true}, {3, 1, true}};
+    const ConnectionsLayout layout = layout_connections(drawn, links);
+    float lowest = 0;
+    for (const NodePosition& node : layout.nodes)
+        lowest = std::max(lowest, node.y);
+    EXPECT_FLOAT_EQ(lowest, 48.0f + 2 * 96.0f);
+    EXPECT_GE(layout.canvas_height, lowest + 66.0f);
+    EXPECT_FLOAT_EQ(layout.canvas_height, 80.0f + 3 * 96.0f);
 }
 
 TEST(ConnectionsLayoutTest, ServiceOnTwoServersSitsBesideTheLowerIdLink) {

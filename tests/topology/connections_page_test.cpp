@@ -1,5 +1,6 @@
 #include "topology/connections_page.hpp"
 
+#include "businesses/businesses.hpp"
 #include "support/operations_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,8 @@ TEST_F(EstateTest, DrawsEveryResourceWithoutChoices) {
               (std::vector<std::string>{"All businesses", "Acme", "Other"}));
     EXPECT_EQ(page.linkable_resource_labels.front(), "business: Acme");
     EXPECT_EQ(page.node_labels.size(), page.nodes.size());
-    EXPECT_FALSE(page.business_filter_reset);
+    EXPECT_EQ(page.business_filter_index, 0);
+    EXPECT_FALSE(page.business_filter_lost);
 }
 
 TEST_F(EstateTest, EdgesCarryLabelsKeysAndStructure) {
@@ -114,8 +116,9 @@ TEST_F(EstateTest, EdgesCarryLabelsKeysAndStructure) {
 
 TEST_F(EstateTest, BusinessFilterFollowsLinksAndHostedServices) {
     ConnectionsPageInput input;
-    input.business_filter = 1; // Acme
+    input.business_filter_id = acme;
     const ConnectionsPage page = refresh(input);
+    EXPECT_EQ(page.business_filter_index, 1);
     // The domain with its origin on web is reached through Acme's own link, not through web.
     EXPECT_EQ(drawn(page), (std::set<std::string>{key("business", acme), key("domain", example),
                                                   key("domain", www), key("server", web),
@@ -134,25 +137,40 @@ TEST_F(ConnectionsPageTest, FilterByServerOwnerLeavesOutDomainsThatOnlyOriginThe
     add_link("business", acme, "owns", "server", web);
 
     ConnectionsPageInput input;
-    input.business_filter = 1;
+    input.business_filter_id = acme;
     EXPECT_EQ(
         drawn(refresh(input)),
         (std::set<std::string>{key("business", acme), key("server", web), key("service", shop)}));
 }
 
-TEST_F(EstateTest, OutOfRangeFilterIsResetAndShowsEverything) {
-    for (const std::int32_t filter : {3, -1}) {
+TEST_F(EstateTest, AFilterOnABusinessNoLongerActiveShowsEverythingAndSaysSo) {
+    ASSERT_TRUE(set_business_hidden(store(), false, other).has_value());
+    for (const std::int64_t filter : {other, std::int64_t{9999}, std::int64_t{-1}}) {
         ConnectionsPageInput input;
-        input.business_filter = filter;
+        input.business_filter_id = filter;
         const ConnectionsPage page = refresh(input);
-        EXPECT_EQ(page.business_filter_reset, 0) << filter;
-        EXPECT_EQ(page.nodes.size(), 9u) << filter;
+        EXPECT_TRUE(page.business_filter_lost) << filter;
+        EXPECT_EQ(page.business_filter_index, 0) << filter;
+        EXPECT_EQ(page.nodes.size(), 8u) << filter;
     }
+}
+
+TEST_F(EstateTest, TheFilterKeepsItsBusinessWhenOneListedBeforeItIsHidden) {
+    // "Acme" stands before "Other"; hiding it moves Other to the first position, and the map
+    // must still show Other, not whatever business now stands where Other stood.
+    ConnectionsPageInput input;
+    input.business_filter_id = other;
+    EXPECT_EQ(refresh(input).business_filter_index, 2);
+    ASSERT_TRUE(set_business_hidden(store(), false, acme).has_value());
+    const ConnectionsPage page = refresh(input);
+    EXPECT_FALSE(page.business_filter_lost);
+    EXPECT_EQ(page.business_filter_index, 1);
+    EXPECT_EQ(drawn(page), (std::set<std::string>{key("business", other)}));
 }
 
 TEST_F(EstateTest, SelectionShowsPartnersAndStructuralParents) {
     ConnectionsPageInput input;
-    input.selected_key = key("service", shop);
+    input.focus_key = key("service", shop);
     const ConnectionsPage page = refresh(input);
     // shop, its partners (web, www, api), web's owner and origin domain, www's parent domain
     // and that domain's owner; not mx, mail or the other business.
@@ -172,12 +190,12 @@ TEST_F(ConnectionsPageTest, SelectionClimbsFromTheHostToTheDomainWithItsOrigin) 
     add_host(other, server);
 
     ConnectionsPageInput input;
-    input.selected_key = key("service", service);
+    input.focus_key = key("service", service);
     EXPECT_EQ(drawn(refresh(input)),
               (std::set<std::string>{key("service", service), key("server", server),
                                      key("domain", domain)}));
     // Upwards only: the domain's selection does not bring in what its server hosts.
-    input.selected_key = key("domain", domain);
+    input.focus_key = key("domain", domain);
     EXPECT_EQ(drawn(refresh(input)),
               (std::set<std::string>{key("domain", domain), key("server", server)}));
 }
@@ -186,9 +204,9 @@ TEST_F(EstateTest, SelectionOutsideTheCandidatesLeavesTheMapEmpty) {
     for (const std::string& selected :
          {key("service", 9999), std::string("service:0") + "1", key("service", mail)}) {
         ConnectionsPageInput input;
-        input.selected_key = selected;
+        input.focus_key = selected;
         if (selected == key("service", mail))
-            input.business_filter = 2; // Other reaches nothing but itself
+            input.business_filter_id = other; // Other reaches nothing but itself
         const ConnectionsPage page = refresh(input);
         EXPECT_TRUE(page.nodes.empty()) << selected;
         EXPECT_EQ(page.message.rfind("0 resources.", 0), 0u) << selected;
@@ -215,12 +233,12 @@ TEST_F(EstateTest, HiddenWinsOverCollapsedAndUnknownKeysDoNothing) {
     ConnectionsPageInput input;
     input.hidden_keys = key("server", mx) + "\r\nserver:999\n";
     input.collapsed_keys = key("server", mx) + "\n" + key("domain", 999);
-    input.business_filter = 2; // mx is outside the filter, yet listed for restoring
+    input.business_filter_id = other; // mx is outside the filter, yet listed for restoring
     const ConnectionsPage page = refresh(input);
     EXPECT_EQ(page.restore_labels, (std::vector<std::string>{"Show server: mx"}));
     EXPECT_EQ(page.restore_keys, (std::vector<std::string>{key("server", mx)}));
 
-    input.business_filter = 0;
+    input.business_filter_id = 0;
     const ConnectionsPage all = refresh(input);
     // mx stays collapsed underneath: the service on it goes too.
     EXPECT_FALSE(drawn(all).contains(key("server", mx)));
@@ -294,6 +312,43 @@ TEST_F(ConnectionsPageTest, BusinessTableShowsResponsibilityAndSearchesIt) {
     EXPECT_EQ(hidden_page.business_rows[0].cells[0], "Hidden");
     // The filter lists active businesses whichever table is shown.
     EXPECT_EQ(hidden_page.business_filter_choices.size(), 3u);
+}
+
+TEST_F(ConnectionsPageTest, BusinessSearchTakesPercentAndUnderscoreLiterally) {
+    const auto percent = add_business("100% uptime");
+    const auto underscore = add_business("web_ops");
+    add_business("webXops");
+    add_business("plain");
+    struct Case {
+        const char* search;
+        std::vector<std::int64_t> found;
+    };
+    for (const Case& c : std::vector<Case>{{"%", {percent}},
+                                           {"0% u", {percent}},
+                                           {"_", {underscore}},
+                                           {"b_o", {underscore}},
+                                           {"%%", {}}}) {
+        ConnectionsPageInput input;
+        input.business_search = c.search;
+        std::vector<std::int64_t> ids;
+        for (const GridRowData& row : refresh(input).business_rows)
+            ids.push_back(row.id);
+        EXPECT_EQ(ids, c.found) << c.search;
+    }
+}
+
+TEST_F(EstateTest, MalformedViewKeysAreIgnored) {
+    // Keys come back from the window as text; none of these names a resource.
+    ConnectionsPageInput input;
+    input.hidden_keys =
+        "server:abc\nserver:99999999999999999999\n\n\n:0\nserver:-0\nserver:" + std::to_string(mx) +
+        " \n" + std::string("domain:\0", 8);
+    input.collapsed_keys = "business:\nBusiness:" + std::to_string(acme);
+    input.focus_key = "";
+    const ConnectionsPage page = refresh(input);
+    EXPECT_EQ(page.nodes.size(), 9u);
+    EXPECT_EQ(page.hidden_count, 0u);
+    EXPECT_TRUE(page.restore_keys.empty());
 }
 
 TEST_F(ConnectionsPageTest, ReviewDueCheckSaysSo) {

@@ -10,9 +10,8 @@
 
 namespace norva::shell {
 
-/// Moves between pages and follows references to records: serves navigate and open_resource,
-/// and hands each page's entry action, record openings and panel resets to the controller
-/// registered for that page.
+/// Moves between pages: serves navigate, and hands each page's entry action, record openings
+/// and panel resets to the controller registered for that page.
 class Navigation : public QObject {
     Q_OBJECT
 
@@ -26,12 +25,6 @@ class Navigation : public QObject {
 
     /// navigate: switch the page, run the page's entry action and empty the status text.
     void navigate(int page);
-
-    /// open_resource: "domain" and "service" open that inventory entry on its page (5 or 4)
-    /// (its record panel opens when it could be opened); "business" the business on page 6; any
-    /// other kind (compared exactly) an active server in the Servers page's editor. A failure to
-    /// open a server is shown in `connections_message` and opens nothing.
-    void open_resource(const QString& kind, qint64 id);
 
     /// Empty the record panel of `page` (through its controller, when it has one).
     void reset_panel(int page);

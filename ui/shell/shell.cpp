@@ -33,7 +33,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_workspace_controller(window, workspace, m_navigation, m_settings, std::move(seed)),
       m_ports(window, workspace, m_servers),
       m_import(window, workspace, m_servers, m_sites, qt_import_file_dialogs()),
-      m_guide(window, m_import, m_servers) {
+      m_guide(window, m_import, m_servers),
+      m_relationships(window, workspace, m_navigation, m_servers, m_inventory) {
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
     m_navigation.register_page(ui::Page::Domains, m_inventory);
@@ -48,6 +49,9 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::GuideArea::provide_instance(&m_guide);
     ui::WorkspaceArea::provide_instance(&m_workspace_controller);
     ui::ClipboardArea::provide_instance(&m_clipboard);
+    m_navigation.register_page(ui::Page::Businesses, m_relationships);
+    m_navigation.register_page(ui::Page::Connections, m_relationships);
+    ui::RelationshipsArea::provide_instance(&m_relationships);
     ui::ServersArea::provide_instance(&m_servers);
     ui::PortsArea::provide_instance(&m_ports);
 }
@@ -62,6 +66,7 @@ Shell::~Shell() {
     ui::GuideArea::provide_instance(nullptr);
     ui::WorkspaceArea::provide_instance(nullptr);
     ui::ClipboardArea::provide_instance(nullptr);
+    ui::RelationshipsArea::provide_instance(nullptr);
     ui::ServersArea::provide_instance(nullptr);
     ui::PortsArea::provide_instance(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "import/import_controller.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "ports/ports_controller.hpp"
+#include "relationships/relationships_controller.hpp"
 #include "servers/servers_controller.hpp"
 #include "settings/settings_controller.hpp"
 #include "shell/navigation.hpp"
@@ -56,6 +57,7 @@ class Shell {
     [[nodiscard]] GuideController& guide() { return m_guide; }
     [[nodiscard]] WorkspaceController& workspace_controller() { return m_workspace_controller; }
     [[nodiscard]] ClipboardController& clipboard() { return m_clipboard; }
+    [[nodiscard]] RelationshipsController& relationships() { return m_relationships; }
 
   private:
     ui::AppWindowState& m_window;
@@ -72,6 +74,7 @@ class Shell {
     PortsController m_ports;
     ImportController m_import;
     GuideController m_guide;
+    RelationshipsController m_relationships;
 };
 
 } // namespace norva::shell

@@ -40,7 +40,11 @@ Item {
     Child {
         objectName: "relationships_page"
         active: host.is_page(6) || host.is_page(7)
-        sourceComponent: PagePlaceholder {}
+        sourceComponent: Item {
+            RelationshipsPage {
+                objectName: "content"
+            }
+        }
     }
     Child {
         objectName: "inventory_page"

@@ -1,7 +1,6 @@
 #include "workspace/workspace_controller.hpp"
 
 #include "db/backups.hpp"
-#include "shell/connections_state.hpp"
 #include "shell/qt_text.hpp"
 #include "shell/status_line.hpp"
 #include "window/page.hpp"
@@ -19,7 +18,6 @@ WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& 
 
 void WorkspaceController::after_switch() {
     m_window.set_demo_active(m_workspace.demo_open());
-    reset_connections_state(m_window);
     rebuild_pages();
 }
 
@@ -72,7 +70,6 @@ void WorkspaceController::reset_demo() {
         }
     }
     rebuild_pages();
-    reset_connections_state(m_window);
     show_success(m_window, QStringLiteral("Demo reset"));
     emit m_workspace.store_refilled();
 }

@@ -13,10 +13,14 @@
 //   data_file(name)       the full path of a sample file of tests/data;
 //   add_server(...)       a server written straight into the store, then the page refreshed;
 //   add_site(...)         the same for a site;
-//   reopened_work(title)  a work item as a shell started afresh over the same store shows it.
+//   reopened_work(title)  a work item as a shell started afresh over the same store shows it;
+//   add_business(name)    a business written straight into the store;
+//   links()               the stored links as "<source key> <relation> <target key>".
+#include "businesses/businesses.hpp"
 #include "controls/drawn_control_accessibility.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "relationships/resource_links.hpp"
 #include "servers/servers.hpp"
 #include "shell/shell.hpp"
 #include "shell/workspace.hpp"
@@ -162,6 +166,28 @@ class StoreProbe : public QObject {
                 {QStringLiteral("projects"), work.work_project_count()},
                 {QStringLiteral("resources"), work.work_asset_count()},
                 {QStringLiteral("steps"), steps}};
+    }
+
+    /// Store an active business; false when the store refuses.
+    Q_INVOKABLE bool add_business(const QString& name) {
+        return save_business(m_live.workspace.store(), 0, name.toStdString(), "", "", std::nullopt)
+            .has_value();
+    }
+
+    /// The stored links, read through a connection of its own; {"<error text>"} on failure.
+    Q_INVOKABLE QStringList links() const {
+        Result<Store> store = open_store_in(m_live.folder.path());
+        if (!store)
+            return {QString::fromStdString(error_structured(store.error()))};
+        Result<std::vector<ResourceLink>> links = list_resource_links(*store);
+        if (!links)
+            return {QString::fromStdString(error_structured(links.error()))};
+        QStringList out;
+        for (const ResourceLink& link : *links)
+            out.append(QString::fromStdString(
+                link.source_type + ":" + std::to_string(link.source_id) + " " + link.relation_type +
+                " " + link.target_type + ":" + std::to_string(link.target_id)));
+        return out;
     }
 
   private:

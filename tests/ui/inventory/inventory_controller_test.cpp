@@ -474,14 +474,14 @@ TEST_F(InventoryPageActions, ConnectingOpensWebServicesAndCopiesTheOthers) {
 // leaves the panel as the page's entry left it.
 TEST_F(InventoryPageActions, AReferenceOpensTheEntryInItsPanel) {
     const std::int64_t zone = add_entry(1, domain("example.org"));
-    window.invoke_open_resource(QStringLiteral("domain"), zone);
+    shell.relationships().open_resource(QStringLiteral("domain"), zone);
     EXPECT_EQ(window.current_page(), kDomainsPage);
     EXPECT_EQ(inventory.record_id(), zone);
     EXPECT_TRUE(inventory.inventory_panel_open());
     expect_no_error();
 
     inventory.set_inventory_panel_open(false);
-    window.invoke_open_resource(QStringLiteral("service"), 999);
+    shell.relationships().open_resource(QStringLiteral("service"), 999);
     EXPECT_EQ(window.current_page(), kServicesPage);
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(inventory.record_id(), 0);

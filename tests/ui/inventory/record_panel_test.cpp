@@ -37,13 +37,8 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
              t.window.invoke_navigate(kServicesPage);
          },
          kServicesPage},
-        // What the Servers area does for "Services" of a server.
         {"a server's services",
-         [db](RecordPanel& t) {
-             t.window.invoke_navigate(kServicesPage);
-             t.inventory.show_server_services(db);
-         },
-         kServicesPage},
+         [db](RecordPanel& t) { t.shell.servers().show_server_services(db); }, kServicesPage},
         {"to the Domains page", [](RecordPanel& t) { t.window.invoke_navigate(kDomainsPage); },
          kDomainsPage},
         {"the hidden list", [](RecordPanel& t) { t.inventory.choose_hidden_inventory(true); },
@@ -54,7 +49,7 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
         SCOPED_TRACE(c.name);
         window.invoke_navigate(kServicesPage);
         inventory.set_show_hidden_inventory(false);
-        window.invoke_open_resource(QStringLiteral("service"), api);
+        shell.relationships().open_resource(QStringLiteral("service"), api);
         ASSERT_TRUE(inventory.inventory_panel_open());
         ASSERT_EQ(inventory.record_id(), api);
 
@@ -92,7 +87,7 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
             add_entry(c.kind, c.kind == 0 ? service("kept") : domain("kept.org"));
         const std::int64_t id = add_entry(c.kind, c.details);
         window.invoke_navigate(c.page);
-        window.invoke_open_resource(QString::fromUtf8(inventory_resource_type(c.kind)), id);
+        shell.relationships().open_resource(QString::fromUtf8(inventory_resource_type(c.kind)), id);
         inventory.set_pending_hide_inventory_id(id);
 
         inventory.hide_inventory_entry(id, true);
@@ -118,7 +113,7 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
 TEST_F(RecordPanel, ARefusedHideKeepsTheQuestionOpen) {
     const std::int64_t api = add_entry(0, service("api"));
     window.invoke_navigate(kServicesPage);
-    window.invoke_open_resource(QStringLiteral("service"), api);
+    shell.relationships().open_resource(QStringLiteral("service"), api);
     inventory.set_pending_hide_inventory_id(api);
     run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(api));
 
@@ -137,7 +132,7 @@ TEST_F(RecordPanel, MarkingCheckedShowsTheEntryCheckedNow) {
     pending.pending_confirmation = true;
     const std::int64_t web = add_entry(0, pending);
     window.invoke_navigate(kServicesPage);
-    window.invoke_open_resource(QStringLiteral("service"), web);
+    shell.relationships().open_resource(QStringLiteral("service"), web);
     ASSERT_TRUE(inventory.record_pending_confirmation());
     ASSERT_EQ(inventory.inventory_responsibility().verification, QStringLiteral("Not checked"));
 

@@ -21,6 +21,7 @@
 #include "areas/import_area_double.hpp"
 #include "areas/inventory_area_double.hpp"
 #include "areas/ports_area_double.hpp"
+#include "areas/relationships_area_double.hpp"
 #include "areas/servers_area_double.hpp"
 #include "areas/settings_area_double.hpp"
 #include "areas/sites_area_double.hpp"
@@ -80,6 +81,7 @@ class Setup : public QObject {
         install_area<norva::ui::GuideAreaDouble>(*engine);
         install_area<norva::ui::WorkspaceAreaDouble>(*engine);
         install_area<norva::ui::ClipboardAreaDouble>(*engine);
+        install_area<norva::ui::RelationshipsAreaDouble>(*engine);
         auto& servers = install_area<norva::ui::ServersAreaDouble>(*engine);
         auto& ports = install_area<norva::ui::PortsAreaDouble>(*engine);
 

@@ -5,7 +5,7 @@ import Norva
 import NorvaTest
 
 // The "Responsibility & references" section, hosted the way a form hosts it:
-// bound to a window record (here `business_responsibility`), each user edit
+// bound to a window record (here the Relationships area's `business_responsibility`), each user edit
 // written back whole. Its rows, the three conditional blocks, the two-way
 // links, the documentation link's "Open", the check and its checker, sizes
 // and colours, and what assistive technology sees.
@@ -18,8 +18,8 @@ Item {
         id: section_component
         ResponsibilitySection {
             width: 400
-            responsibility: App.business_responsibility
-            onResponsibility_edited: record => App.business_responsibility = record
+            responsibility: Relationships.business_responsibility
+            onResponsibility_edited: record => Relationships.business_responsibility = record
         }
     }
 
@@ -28,9 +28,9 @@ Item {
         id: toggle_component
         ResponsibilityToggle {
             width: 400
-            responsibility: App.business_responsibility
+            responsibility: Relationships.business_responsibility
             section: Component { ResponsibilitySection {} }
-            onResponsibility_edited: record => App.business_responsibility = record
+            onResponsibility_edited: record => Relationships.business_responsibility = record
         }
     }
 
@@ -42,7 +42,7 @@ Item {
 
         // Puts the window record back to the empty record.
         function clear_record() {
-            const record = App.business_responsibility
+            const record = Relationships.business_responsibility
             for (const field of ["owner", "backup_contact", "environment", "documentation", "source",
                                  "reviewer", "verification"])
                 record[field] = ""
@@ -135,7 +135,7 @@ Item {
         }
 
         function test_text_fields_edit_their_field(data) {
-            const record = App.business_responsibility
+            const record = Relationships.business_responsibility
             for (const key of ["owner", "backup_contact", "environment", "source"])
                 record[key] = "was " + key
             record.documentation_state = 2
@@ -145,12 +145,12 @@ Item {
             compare(field.text, "was " + data.key)
             type_into(field, " x")
             // Only the edited field changes, untrimmed; the rest of the record stays.
-            const now = App.business_responsibility
+            const now = Relationships.business_responsibility
             for (const key of ["owner", "backup_contact", "environment", "source"])
                 compare(now[key], key === data.key ? "was " + key + " x" : "was " + key, key)
             compare(now.documentation_state, 2)
             // A record written by the form replaces the text.
-            App.business_responsibility[data.key] = "from the shell"
+            Relationships.business_responsibility[data.key] = "from the shell"
             compare(field.text, "from the shell")
         }
 
@@ -161,10 +161,10 @@ Item {
                     ["Not recorded", "Unknown", "Not applicable", "Link available"])
             choice.forceActiveFocus()
             keyClick(Qt.Key_Down)
-            compare(App.business_responsibility.documentation_state, 1)
+            compare(Relationships.business_responsibility.documentation_state, 1)
             keyClick(Qt.Key_Down)
             keyClick(Qt.Key_Down)
-            compare(App.business_responsibility.documentation_state, 3)
+            compare(Relationships.business_responsibility.documentation_state, 3)
 
             // "Link available" inserts the link row between the choice and
             // "Information source".
@@ -175,26 +175,26 @@ Item {
             compare(slot.y, choice.y + choice.height + 8)
             compare(part(section, "source_caption").y, slot.y + slot.height + 8)
             type_into(part(link, "documentation_field"), "https://wiki")
-            compare(App.business_responsibility.documentation, "https://wiki")
+            compare(Relationships.business_responsibility.documentation, "https://wiki")
 
             // Any other choice removes it; the link stays in the record.
             choice.forceActiveFocus()
             keyClick(Qt.Key_Up)
-            compare(App.business_responsibility.documentation_state, 2)
+            compare(Relationships.business_responsibility.documentation_state, 2)
             compare(block(section, "documentation_block"), null)
-            compare(App.business_responsibility.documentation, "https://wiki")
-            App.business_responsibility.documentation_state = 3
+            compare(Relationships.business_responsibility.documentation, "https://wiki")
+            Relationships.business_responsibility.documentation_state = 3
             compare(part(block(section, "documentation_block"), "documentation_field").text, "https://wiki")
         }
 
         function test_stored_availability_outside_the_choices() {
-            App.business_responsibility.documentation_state = 7
+            Relationships.business_responsibility.documentation_state = 7
             const section = make()
             compare(part(section, "documentation_choice").currentIndex, -1)
             compare(block(section, "documentation_block"), null)
-            App.business_responsibility.documentation_state = -1
+            Relationships.business_responsibility.documentation_state = -1
             compare(part(section, "documentation_choice").currentIndex, -1)
-            App.business_responsibility.documentation_state = 1
+            Relationships.business_responsibility.documentation_state = 1
             compare(part(section, "documentation_choice").currentIndex, 1)
         }
 
@@ -211,8 +211,8 @@ Item {
         }
 
         function test_open_documentation(data) {
-            App.business_responsibility.documentation_state = 3
-            App.business_responsibility.documentation = data.link
+            Relationships.business_responsibility.documentation_state = 3
+            Relationships.business_responsibility.documentation = data.link
             const section = make()
             const link = block(section, "documentation_block")
             const open = part(link, "open_documentation_button")
@@ -221,11 +221,11 @@ Item {
             compare(open_spy.count, data.enabled ? 1 : 0)
             if (data.enabled)
                 compare(open_spy.signalArguments[0][0], data.link)
-            compare(App.business_responsibility.documentation, data.link)
+            compare(Relationships.business_responsibility.documentation, data.link)
         }
 
         function test_open_follows_typing() {
-            App.business_responsibility.documentation_state = 3
+            Relationships.business_responsibility.documentation_state = 3
             const section = make()
             const link = block(section, "documentation_block")
             const field = part(link, "documentation_field")
@@ -244,11 +244,11 @@ Item {
         }
 
         function test_check_and_checker() {
-            App.business_responsibility.reviewer = ""
+            Relationships.business_responsibility.reviewer = ""
             const section = make()
             const box = part(section, "checked_box")
             mouseClick(box)
-            compare(App.business_responsibility.mark_checked, true)
+            compare(Relationships.business_responsibility.mark_checked, true)
             const checker = block(section, "checked_by_block")
             verify(checker)
             settle(section)
@@ -257,18 +257,18 @@ Item {
             compare(part(section, "check_hint").y, slot.y + slot.height + 8)
             compare(checker.placeholderText, "Checked by (optional)")
             type_into(checker, "Ann")
-            compare(App.business_responsibility.reviewer, "Ann")
+            compare(Relationships.business_responsibility.reviewer, "Ann")
 
             // Unticking removes the field and keeps the name.
             mouseClick(box)
-            compare(App.business_responsibility.mark_checked, false)
+            compare(Relationships.business_responsibility.mark_checked, false)
             compare(block(section, "checked_by_block"), null)
-            compare(App.business_responsibility.reviewer, "Ann")
+            compare(Relationships.business_responsibility.reviewer, "Ann")
             mouseClick(box)
             compare(block(section, "checked_by_block").text, "Ann")
 
             // The form reloading the record after a save clears the box.
-            App.business_responsibility.mark_checked = false
+            Relationships.business_responsibility.mark_checked = false
             compare(box.checked, false)
             compare(block(section, "checked_by_block"), null)
         }
@@ -284,7 +284,7 @@ Item {
         }
 
         function test_check_status(data) {
-            App.business_responsibility.verification = data.verification
+            Relationships.business_responsibility.verification = data.verification
             const status = part(make(), "check_status")
             compare(status.text, data.shown)
             compare(TestAccess.name(status), data.shown)
@@ -293,14 +293,14 @@ Item {
         // However narrow the section, its inputs keep 160 px, and the link
         // row its 160 px field beside a button of at least 28 px.
         function test_narrow_section() {
-            App.business_responsibility.mark_checked = true
+            Relationships.business_responsibility.mark_checked = true
             const section = make({ width: 100 })
             for (const name of ["owner_field", "backup_contact_field", "source_field", "documentation_choice"])
                 compare(part(section, name).width, 160, name)
             compare(part(block(section, "environment_block"), "environment_field").width, 160)
             compare(block(section, "checked_by_block").width, 160)
 
-            App.business_responsibility.documentation_state = 3
+            Relationships.business_responsibility.documentation_state = 3
             const link = block(section, "documentation_block")
             settle(section)
             settle(link)
@@ -350,8 +350,8 @@ Item {
         }
 
         function test_accessibility() {
-            App.business_responsibility.documentation_state = 3
-            App.business_responsibility.mark_checked = true
+            Relationships.business_responsibility.documentation_state = 3
+            Relationships.business_responsibility.mark_checked = true
             const section = make()
             const environment = block(section, "environment_block")
             const link = block(section, "documentation_block")
@@ -384,13 +384,13 @@ Item {
             compare(TestAccess.state(box, "checkable"), "true")
             compare(TestAccess.state(box, "checked"), "true")
             verify(TestAccess.press(box))
-            compare(App.business_responsibility.mark_checked, false)
+            compare(Relationships.business_responsibility.mark_checked, false)
         }
 
         // Inside a form's toggle: the Environment field by default, and the
         // values survive closing and opening.
         function test_inside_a_toggle() {
-            App.business_responsibility.owner = "Ops"
+            Relationships.business_responsibility.owner = "Ops"
             const toggle = createTemporaryObject(toggle_component, root)
             verify(toggle)
             const button = part(toggle, "toggle_button")
@@ -398,7 +398,7 @@ Item {
             let section = part(toggle, "section").item
             verify(block(section, "environment_block"))
             type_into(part(block(section, "environment_block"), "environment_field"), "Staging")
-            compare(App.business_responsibility.environment, "Staging")
+            compare(Relationships.business_responsibility.environment, "Staging")
             mouseClick(button)
             compare(part(toggle, "section").item, null)
             mouseClick(button)

@@ -51,33 +51,6 @@ class ServerEditor : public test::ServersShell {
     test::RecordingPage other_pages{[this](std::string call) { note(std::move(call)); }};
 };
 
-TEST_F(ServerEditor, OpenResourceSendsInventoryAndBusinessKindsToTheirPages) {
-    struct Case {
-        QString kind;
-        qint64 id;
-        std::vector<std::string> calls;
-    };
-    const std::vector<Case> cases = {
-        {"domain", 5, {"navigate 5 (editing 0)", "enter 5 (editing 0)", "open 5 5 (editing 0)"}},
-        {"service", 7, {"navigate 4 (editing 0)", "enter 4 (editing 0)", "open 4 7 (editing 0)"}},
-        {"business", 3, {"navigate 6 (editing 0)", "enter 6 (editing 0)", "open 6 3 (editing 0)"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind.toStdString());
-        window.set_current_page(2);
-        calls.clear();
-        window.set_show_hidden_businesses(true);
-        window.set_business_id(9);
-        window.invoke_open_resource(c.kind, c.id);
-        EXPECT_EQ(calls, c.calls);
-        EXPECT_FALSE(servers_area.show_server_editor());
-        if (c.kind == QLatin1String("business")) {
-            EXPECT_FALSE(window.show_hidden_businesses());
-            EXPECT_EQ(window.business_id(), 0);
-        }
-    }
-}
-
 TEST_F(ServerEditor, OpenResourceShowsAnActiveServerInTheEditor) {
     const std::int64_t id = add_server(ServerFields{.name = "web-1",
                                                     .tags = {"web", "eu"},
@@ -89,7 +62,7 @@ TEST_F(ServerEditor, OpenResourceShowsAnActiveServerInTheEditor) {
     save_responsibility(id, "Alice Jones");
     window.set_status_text(QStringLiteral("earlier"));
 
-    window.invoke_open_resource(QStringLiteral("server"), id);
+    shell.relationships().open_resource(QStringLiteral("server"), id);
     EXPECT_EQ(calls, std::vector<std::string>{"navigate 0 (editing 0)"});
     EXPECT_EQ(window.current_page(), 0);
     EXPECT_EQ(servers_area.editing_server_id(), id);
@@ -112,12 +85,14 @@ TEST_F(ServerEditor, OpenResourceOfAServerNotActiveOpensNothingAndSaysSo) {
         QString kind;
         qint64 id;
     };
-    // Kinds are compared exactly: "Domain" names a server.
-    for (const Case& c : std::vector<Case>{{"server", hidden}, {"Domain", 5}, {"", 0}}) {
+    // Kinds are compared exactly: "Domain" names a server. (No kind and id 0 is no selection
+    // at all, which opens nothing and says nothing: see tests/ui/relationships.)
+    for (const Case& c : std::vector<Case>{{"server", hidden}, {"Domain", 5}}) {
         SCOPED_TRACE(c.kind.toStdString());
-        window.set_connections_message(QString());
-        window.invoke_open_resource(c.kind, c.id);
-        EXPECT_EQ(window.connections_message(), QStringLiteral("Server no longer exists"));
+        shell.relationships().set_connections_message(QString());
+        shell.relationships().open_resource(c.kind, c.id);
+        EXPECT_EQ(shell.relationships().connections_message(),
+                  QStringLiteral("Server no longer exists"));
         EXPECT_TRUE(calls.empty());
         EXPECT_FALSE(servers_area.show_server_editor());
         EXPECT_EQ(servers_area.editing_server_id(), 0);
@@ -127,8 +102,9 @@ TEST_F(ServerEditor, OpenResourceOfAServerNotActiveOpensNothingAndSaysSo) {
 TEST_F(ServerEditor, OpenResourceReportsAFailedServerListInTheConnectionsMessage) {
     add_server("web");
     run_sql("ALTER TABLE server_records RENAME TO server_records_gone");
-    window.invoke_open_resource(QStringLiteral("server"), 1);
-    EXPECT_EQ(window.connections_message(), QStringLiteral("database operation failed"));
+    shell.relationships().open_resource(QStringLiteral("server"), 1);
+    EXPECT_EQ(shell.relationships().connections_message(),
+              QStringLiteral("database operation failed"));
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(window.status_is_error());
 }

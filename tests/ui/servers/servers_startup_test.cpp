@@ -98,9 +98,9 @@ TEST_F(ServersStartup, ThePageIsFilledWithEveryControllerConnected) {
     EXPECT_EQ(page->custom_columns, QStringList{"Region"});
     EXPECT_FALSE(page->show_guide);
     EXPECT_EQ(rows_filled_with, page->handlers);
-    // The page's own actions are the Servers area's, which QML calls directly; of the window's
-    // callbacks it only follows references.
-    EXPECT_TRUE(page->handlers.contains(QStringLiteral("open_resource")));
+    // The page's own actions are the Servers area's, which QML calls directly, and references
+    // from the map are followed by the Relationships area: it needs none of the window's.
+    EXPECT_FALSE(page->handlers.contains(QStringLiteral("open_resource")));
 }
 
 TEST_F(ServersStartup, TheSavedWidthsAreCompletedForTheGridAndNotFittedByDefault) {

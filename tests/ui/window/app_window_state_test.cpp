@@ -1,4 +1,5 @@
 #include "areas/inventory_area_double.hpp"
+#include "areas/relationships_area_double.hpp"
 #include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
 #include "support/manual_timers.hpp"
@@ -22,10 +23,18 @@ using namespace std::chrono_literals;
 
 // ---------------------------------------------------------------- properties
 
+/// What a change case writes to: the window's type, and an area's type for the kinds of
+/// value (a length, a whole record) only areas hold now; both are generated alike.
+struct Subjects {
+    AppWindowState window{nullptr};
+    RelationshipsAreaDouble relationships{nullptr};
+};
+
 struct ChangeCase {
     std::string name;
-    std::function<void(AppWindowState&)> write_same;
-    std::function<void(AppWindowState&)> write_other;
+    std::function<QObject&(Subjects&)> subject;
+    std::function<void(Subjects&)> write_same;
+    std::function<void(Subjects&)> write_other;
     const char* signal;
 };
 
@@ -33,44 +42,53 @@ void PrintTo(const ChangeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+QObject& the_window(Subjects& s) {
+    return s.window;
+}
+QObject& the_area(Subjects& s) {
+    return s.relationships;
+}
+
 class PropertyChange : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(PropertyChange, NotifiesOnlyWhenTheValueChanges) {
-    AppWindowState window{nullptr};
-    QSignalSpy spy(&window, GetParam().signal);
-    GetParam().write_same(window);
+    Subjects subjects;
+    QSignalSpy spy(&GetParam().subject(subjects), GetParam().signal);
+    GetParam().write_same(subjects);
     EXPECT_EQ(spy.count(), 0) << "an equal value must not notify";
-    GetParam().write_other(window);
+    GetParam().write_other(subjects);
     EXPECT_EQ(spy.count(), 1);
-    GetParam().write_other(window);
+    GetParam().write_other(subjects);
     EXPECT_EQ(spy.count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PropertyChange,
     testing::Values(
-        ChangeCase{"int", [](auto& w) { w.set_edit_cell_column_index(-1); },
-                   [](auto& w) { w.set_edit_cell_column_index(3); },
+        ChangeCase{"int", the_window, [](auto& s) { s.window.set_edit_cell_column_index(-1); },
+                   [](auto& s) { s.window.set_edit_cell_column_index(3); },
                    SIGNAL(edit_cell_column_index_changed())},
-        ChangeCase{"text", [](auto& w) { w.set_status_text(QString()); },
-                   [](auto& w) { w.set_status_text(QStringLiteral("Saved")); },
+        ChangeCase{"text", the_window, [](auto& s) { s.window.set_status_text(QString()); },
+                   [](auto& s) { s.window.set_status_text(QStringLiteral("Saved")); },
                    SIGNAL(status_text_changed())},
-        ChangeCase{"flag", [](auto& w) { w.set_show_cell_tooltips(true); },
-                   [](auto& w) { w.set_show_cell_tooltips(false); },
+        ChangeCase{"flag", the_window, [](auto& s) { s.window.set_show_cell_tooltips(true); },
+                   [](auto& s) { s.window.set_show_cell_tooltips(false); },
                    SIGNAL(show_cell_tooltips_changed())},
-        ChangeCase{"float", [](auto& w) { w.set_connections_canvas_height(400); },
-                   [](auto& w) { w.set_connections_canvas_height(900.5); },
+        ChangeCase{"float", the_area,
+                   [](auto& s) { s.relationships.set_connections_canvas_height(80); },
+                   [](auto& s) { s.relationships.set_connections_canvas_height(900.5); },
                    SIGNAL(connections_canvas_height_changed())},
-        ChangeCase{"text list",
-                   [](auto& w) { w.set_status_choice_labels(w.status_choice_labels()); },
-                   [](auto& w) { w.set_status_choice_labels({QStringLiteral("Active")}); },
-                   SIGNAL(status_choice_labels_changed())},
-        ChangeCase{"record, one field",
-                   [](auto& w) { w.set_business_responsibility(ResponsibilityRecord{}); },
-                   [](auto& w) {
+        ChangeCase{
+            "text list", the_window,
+            [](auto& s) { s.window.set_status_choice_labels(s.window.status_choice_labels()); },
+            [](auto& s) { s.window.set_status_choice_labels({QStringLiteral("Active")}); },
+            SIGNAL(status_choice_labels_changed())},
+        ChangeCase{"record, one field", the_area,
+                   [](auto& s) { s.relationships.set_business_responsibility({}); },
+                   [](auto& s) {
                        ResponsibilityRecord record;
                        record.mark_checked = true;
-                       w.set_business_responsibility(record);
+                       s.relationships.set_business_responsibility(record);
                    },
                    SIGNAL(business_responsibility_changed())}),
     [](const testing::TestParamInfo<ChangeCase>& param_info) {
@@ -88,7 +106,6 @@ TEST(AppWindowProperties, StartsWithTheWindowsStartingValues) {
     EXPECT_EQ(window.table_density(), 1);
     EXPECT_TRUE(window.show_cell_tooltips());
     EXPECT_EQ(window.edit_cell_column_index(), -1);
-    EXPECT_EQ(window.connections_canvas_height(), 400);
     EXPECT_EQ(window.status_choice_labels(),
               (QStringList{"Active", "Maintenance", "Attention", "Offline", "Planned", "Retired"}));
     const InventoryAreaDouble inventory{nullptr};
@@ -121,24 +138,15 @@ TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
     EXPECT_EQ(sites.site_rows()->data(sites.site_rows()->index(0), Qt::UserRole + 6).toLongLong(),
               big);
 
-    qint64 received = 0;
-    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
-                     [&](const QString&, qint64 id) { received = id; });
-    QMetaObject::invokeMethod(&window, "invoke_open_resource", Q_ARG(QString, "server"),
+    RelationshipsAreaDouble relationships{nullptr};
+    QMetaObject::invokeMethod(&relationships, "open_resource", Q_ARG(QString, "server"),
                               Q_ARG(qint64, big));
-    EXPECT_EQ(received, big);
+    ASSERT_EQ(relationships.calls().size(), 1);
+    EXPECT_EQ(relationships.calls().front().toList().at(2).toLongLong(), big);
     // An area's action, as QML calls it.
     QMetaObject::invokeMethod(&servers, "hide_server", Q_ARG(qint64, big));
     ASSERT_EQ(servers.calls().size(), 1);
     EXPECT_EQ(servers.calls().front().toList().at(1).toLongLong(), big);
-}
-
-TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
-    AppWindowState window{nullptr};
-    QSignalSpy spy(&window, &AppWindowProperties::business_rows_changed);
-    window.set_business_rows({});
-    window.set_business_rows({});
-    EXPECT_EQ(spy.count(), 2);
 }
 
 // ---------------------------------------------------------------- callbacks
@@ -146,7 +154,6 @@ TEST(AppWindowProperties, ReplacingRowsAlwaysNotifies) {
 TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
     AppWindowState window{nullptr};
     window.invoke_navigate(4);
-    window.invoke_open_resource("server", 1);
     EXPECT_EQ(window.current_page(), 0);
     EXPECT_TRUE(window.received_callbacks().isEmpty());
     EXPECT_EQ(window.unreceived_callbacks(), AppWindowCallbacks::callback_names());
@@ -154,16 +161,18 @@ TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
 
 TEST(AppWindowCallbacks, EveryReceiverGetsTheArguments) {
     AppWindowState window{nullptr};
-    std::vector<std::string> calls;
-    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
-                     [&](const QString& kind, qint64 id) {
-                         calls.push_back(kind.toStdString() + " " + std::to_string(id));
-                     });
-    window.invoke_open_resource("server", 10);
-    window.invoke_open_resource("domain", 7000000000);
-    EXPECT_EQ(calls, (std::vector<std::string>{"server 10", "domain 7000000000"}));
-    EXPECT_EQ(window.received_callbacks(), QStringList{"open_resource"});
-    EXPECT_FALSE(window.unreceived_callbacks().contains(QStringLiteral("open_resource")));
+    std::vector<int> first;
+    std::vector<int> second;
+    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window,
+                     [&](int page) { first.push_back(page); });
+    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window,
+                     [&](int page) { second.push_back(page); });
+    window.invoke_navigate(10);
+    window.invoke_navigate(-1);
+    EXPECT_EQ(first, (std::vector<int>{10, -1}));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(window.received_callbacks(), QStringList{"navigate"});
+    EXPECT_TRUE(window.unreceived_callbacks().isEmpty());
 }
 
 TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
@@ -180,18 +189,11 @@ TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
 
 TEST(AppWindowCallbacks, QmlReachesTheReceiverThroughTheMetaObject) {
     AppWindowState window{nullptr};
-    QString seen_kind;
-    qint64 seen_id = 0;
-    QObject::connect(&window, &AppWindowCallbacks::open_resource_requested, &window,
-                     [&](const QString& kind, qint64 id) {
-                         seen_kind = kind;
-                         seen_id = id;
-                     });
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_open_resource",
-                                          Q_ARG(QString, QStringLiteral("domain")),
-                                          Q_ARG(qint64, 42)));
-    EXPECT_EQ(seen_kind, QStringLiteral("domain"));
-    EXPECT_EQ(seen_id, 42);
+    int seen_page = 0;
+    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window,
+                     [&](int page) { seen_page = page; });
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_navigate", Q_ARG(int, 7)));
+    EXPECT_EQ(seen_page, 7);
 }
 
 TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
@@ -200,8 +202,7 @@ TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
     used.set_current_page(4);
     used.set_font_size_step(3);
     used.set_status_text(QStringLiteral("failed"));
-    used.set_connections_canvas_height(900);
-    used.set_business_rows({GridRow{}});
+    used.set_status_choice_labels({QStringLiteral("Active")});
     used.set_edit_cell_column_index(3);
     used.reset_to_starting_values();
     const QMetaObject& type = AppWindowProperties::staticMetaObject;

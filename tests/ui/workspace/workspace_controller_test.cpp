@@ -7,6 +7,7 @@
 #include "support/fake_platform.hpp"
 #include "support/recording_page.hpp"
 #include "support/temp_dir.hpp"
+#include "window/page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -134,13 +135,14 @@ TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
         preferences.theme_index = 3;
         ASSERT_TRUE(save_settings(workspace.store(), preferences).has_value());
     }
-    window.set_business_id(5);
+    shell.relationships().set_business_name(QStringLiteral("typed in the user's store"));
     window.set_current_page(2);
 
     shell.workspace_controller().open_demo();
     EXPECT_TRUE(window.demo_active());
     EXPECT_EQ(window.current_page(), 0);
-    EXPECT_EQ(window.business_id(), 0) << "the Connections state starts afresh";
+    EXPECT_EQ(shell.relationships().business_name(), QString())
+        << "the Relationships pages start afresh";
     EXPECT_EQ(window.status_text(),
               QStringLiteral("Demo workspace opened — real data is untouched"));
     EXPECT_EQ(server_names(), std::vector<std::string>{"demo-web"});
@@ -233,7 +235,7 @@ TEST_F(WorkspaceActions, AnEditorLeftOnADemoServerCannotSaveOverTheUsersServer) 
     shell.workspace_controller().open_demo();
     const std::int64_t demo_id = list_servers(workspace.store(), false).value().front().id;
     ASSERT_EQ(demo_id, user_id);
-    window.invoke_open_resource("server", demo_id);
+    ASSERT_TRUE(shell.servers().open_record(ui::Page::Servers, demo_id).has_value());
     ASSERT_EQ(servers_area.editing_server_id(), demo_id);
     ASSERT_EQ(servers_area.server_name(), QStringLiteral("demo-web"));
     servers_area.set_server_name("edited in the demo");

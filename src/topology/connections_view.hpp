@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/app_error.hpp"
+#include "db/store.hpp"
+#include "topology/connections_sources.hpp"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+/// What the Connections map leaves out, as the page's view actions change it, and the store
+/// reads a rebuild of the page starts from.
+namespace norva {
+
+/// The view actions of the map's selection row, by their codes.
+enum class ConnectionsViewAction : int {
+    ShowAll = 0,  ///< forget the hidden and collapsed keys and the focus
+    Focus = 1,    ///< only this resource and what it is related to
+    Collapse = 2, ///< leave out what lies below the resource
+    Expand = 3,   ///< undo Collapse
+    Hide = 4,     ///< leave the resource out
+    Restore = 5,  ///< undo Hide and Collapse
+};
+
+/// The focus and the two key sets of the map, each key "<type>:<id>".
+struct ConnectionsViewKeys {
+    std::string focus;
+    std::set<std::string> hidden;
+    std::set<std::string> collapsed;
+
+    bool operator==(const ConnectionsViewKeys&) const = default;
+};
+
+/// Apply view action `code` with resource `key`. Codes 1 to 5 take only a key that names a
+/// resource in the canonical form ("server:12"; not "server:abc", "server:99999999999999999999",
+/// " server:1" or an empty text). Returns false, changing nothing, for any other code or such
+/// a key: the map then needs no rebuild. Adding a key already held or removing one that is
+/// not changes nothing but still returns true (the map is rebuilt, as after any action).
+[[nodiscard]] bool apply_view_action(ConnectionsViewKeys& keys, int code, std::string_view key);
+
+/// The keys in byte order, joined with "\n"; empty for no key.
+[[nodiscard]] std::string join_key_list(const std::set<std::string>& keys);
+
+/// The store reads of the last rebuild, kept while the store has written nothing since (its
+/// change mark is the same) and the same businesses list (active or hidden) is asked for. A
+/// keystroke in the business search or a change of the map's choices then reads nothing.
+class ConnectionsSourcesCache {
+  public:
+    /// The sources, read anew unless the kept ones are still current. A failed read is
+    /// returned and drops what was kept.
+    [[nodiscard]] Result<const ConnectionsSources*> read(Store& store, bool show_hidden_businesses);
+    /// Forget what was read (another store is in use).
+    void clear();
+
+  private:
+    std::optional<ConnectionsSources> m_sources;
+    StoreChangeMark m_mark;
+    bool m_show_hidden = false;
+};
+
+} // namespace norva

@@ -1,0 +1,123 @@
+#include "topology/connections_view.hpp"
+
+#include "support/operations_fixture.hpp"
+#include "topology/business_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+using Keys = ConnectionsViewKeys;
+
+TEST(ConnectionsViewActions, EachCodeChangesItsOwnKeys) {
+    struct Case {
+        const char* name;
+        Keys before;
+        int code;
+        std::string key;
+        Keys after;
+    };
+    const Keys some{"server:1", {"domain:2", "server:3"}, {"business:4", "server:3"}};
+    const std::vector<Case> cases = {
+        {"show all forgets everything", some, 0, "", Keys{}},
+        {"show all ignores its key", some, 0, "nonsense", Keys{}},
+        {"focus replaces the focus", some, 1, "domain:9",
+         Keys{"domain:9", some.hidden, some.collapsed}},
+        {"collapse adds", Keys{}, 2, "server:10", Keys{"", {}, {"server:10"}}},
+        {"collapse twice is one", Keys{"", {}, {"server:10"}}, 2, "server:10",
+         Keys{"", {}, {"server:10"}}},
+        {"expand removes", some, 3, "server:3", Keys{some.focus, some.hidden, {"business:4"}}},
+        {"expand of what is not collapsed", some, 3, "service:8", some},
+        {"hide adds", Keys{}, 4, "service:8", Keys{"", {"service:8"}, {}}},
+        {"restore clears both", some, 5, "server:3",
+         Keys{some.focus, {"domain:2"}, {"business:4"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys keys = c.before;
+        EXPECT_TRUE(apply_view_action(keys, c.code, c.key));
+        EXPECT_EQ(keys, c.after);
+    }
+}
+
+TEST(ConnectionsViewActions, UnknownCodesAndMalformedKeysChangeNothing) {
+    const Keys some{"server:1", {"domain:2"}, {"business:4"}};
+    struct Case {
+        int code;
+        std::string key;
+    };
+    const std::vector<Case> cases = {
+        {6, "server:1"},
+        {-1, ""},
+        {4, ""},
+        {4, "server:abc"},
+        {4, "server:99999999999999999999"},
+        {2, "server:"},
+        {1, ":0"},
+        {5, " server:1"},
+        {4, "server:1\nserver:2"},
+        {4, "Server:1"},
+        {4, "site:1"},
+        {2, "server:01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.key);
+        Keys keys = some;
+        EXPECT_FALSE(apply_view_action(keys, c.code, c.key));
+        EXPECT_EQ(keys, some);
+    }
+}
+
+TEST(ConnectionsViewActions, KeyListsJoinInByteOrder) {
+    EXPECT_EQ(join_key_list({}), "");
+    // server:10 sorts before server:9, byte by byte.
+    EXPECT_EQ(join_key_list({"server:9", "server:10", "domain:1"}),
+              "domain:1\nserver:10\nserver:9");
+}
+
+TEST(BusinessSortKeys, OnlyKeysOfTheThreeColumnsCount) {
+    for (const std::int32_t key : {0, 1, 4, 5})
+        EXPECT_TRUE(is_business_sort_key(key)) << key;
+    for (const std::int32_t key : {-1, 6, 7, 17, 1000})
+        EXPECT_FALSE(is_business_sort_key(key)) << key;
+}
+
+class SourcesCacheTest : public test::OperationsFixture {};
+
+TEST_F(SourcesCacheTest, ReadsAgainOnlyAfterAWriteOrForTheOtherBusinessList) {
+    add_business("Acme");
+    ConnectionsSourcesCache cache;
+    auto first = cache.read(store(), false);
+    ASSERT_TRUE(first);
+    ASSERT_EQ((*first)->table_businesses.size(), 1u);
+
+    // Nothing written: the same reads come back.
+    auto again = cache.read(store(), false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *first);
+    EXPECT_EQ((*again)->table_businesses.size(), 1u);
+
+    add_business("Beta");
+    auto after_write = cache.read(store(), false);
+    ASSERT_TRUE(after_write);
+    EXPECT_EQ((*after_write)->table_businesses.size(), 2u);
+
+    auto hidden = cache.read(store(), true);
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE((*hidden)->table_businesses.empty());
+
+    // A failed read keeps nothing: the next read after the repair reads again.
+    run("INSERT INTO operational_inventory (kind, data) VALUES (0, 'not json')");
+    EXPECT_FALSE(cache.read(store(), false));
+    run("DELETE FROM operational_inventory");
+    auto repaired = cache.read(store(), false);
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ((*repaired)->table_businesses.size(), 2u);
+}
+
+} // namespace
+} // namespace norva

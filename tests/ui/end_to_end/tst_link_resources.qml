@@ -1,0 +1,85 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// On the Connections page a business is linked to a server: the link is
+// stored, drawn from the business's card and listed; opened from the list and
+// removed, it leaves the store and the map.
+Item {
+    id: root
+    width: 100
+    height: 100
+
+    LiveWindow {
+        id: live
+        test_case: test_case
+    }
+
+    TestCase {
+        id: test_case
+        name: "LinkResources"
+        when: windowShown
+
+        function visual(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children || []
+            for (let i = 0; i < kids.length; ++i) {
+                const found = visual(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function test_create_a_link_see_it_drawn_then_remove_it() {
+            verify(TestStore.add_server("web", "10.0.0.1", ["web"]))
+            verify(TestStore.add_business("Acme"))
+            live.open()
+            mouseClick(live.find("nav_connections"))
+            const page = live.find("content", live.find("relationships_page").item)
+            compare(visual(page, "page_title").text, "Connections")
+            verify(visual(page, "card_business_1"), "the business is drawn")
+            verify(visual(page, "card_server_1"), "the server is drawn")
+
+            mouseClick(visual(page, "graph_tools"))
+            mouseClick(visual(page, "add_link"))
+            const labels = Relationships.link_resource_labels
+            visual(page, "link_source").activated(labels.indexOf("business: Acme"))
+            visual(page, "link_kind").activated(0) // Owns
+            visual(page, "link_target").activated(labels.indexOf("server: web"))
+            mouseClick(visual(page, "create_link"))
+            // (The server's pending SSH service is hosted on it by a link of its own.)
+            const owned = () => TestStore.links().filter(link => link.startsWith("business:"))
+            compare(owned(), ["business:1 owns server:1"])
+            let id = 0
+            const edges = Relationships.connections_edges
+            for (let i = 0; i < edges.count; ++i)
+                if (edges.get(i).description === "Acme -> owns -> web")
+                    id = edges.get(i).link_id
+            verify(id > 0, "the link is drawn")
+
+            // Drawn: selecting the business shows its route.
+            mouseClick(visual(visual(page, "card_business_1"), "card_box"))
+            const route = visual(page, "route_" + id)
+            verify(route, "the link has a route")
+            verify(route.visible)
+            verify(route.highlighted)
+
+            mouseClick(visual(page, "relationships_toggle"))
+            const row = visual(page, "link_row_" + id)
+            verify(row)
+            compare(row.text, "Acme -> owns -> web")
+            waitForRendering(live.window.contentItem)
+            mouseClick(row)
+            compare(visual(page, "create_link").text, "Save link")
+            mouseClick(visual(page, "remove_link"))
+            compare(owned(), [])
+            compare(visual(page, "route_" + id), null)
+            compare(visual(page, "link_row_" + id), null)
+        }
+    }
+}

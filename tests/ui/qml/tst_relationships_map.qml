@@ -1,0 +1,264 @@
+import QtQuick
+import QtTest
+import Norva
+import NorvaTest
+
+// The Connections page over the Relationships area's double: cards and routes
+// outside the visible band are not drawn, a card is selected by pointer, keys
+// and its accessibility action and names itself to a screen reader, the
+// selection decides which links are drawn and listed, and the tool rows send
+// their requests to the area.
+Item {
+    id: root
+    width: 1240
+    height: 800
+
+    Item {
+        id: host
+        width: root.width
+        height: root.height
+    }
+
+    Component {
+        id: page_component
+        RelationshipsPage {}
+    }
+
+    ActionSpy { id: view_spy; area: Relationships; action: "view_action" }
+    ActionSpy { id: open_link_spy; area: Relationships; action: "open_relationship_link" }
+    ActionSpy { id: open_resource_spy; area: Relationships; action: "open_resource" }
+    ActionSpy { id: filter_spy; area: Relationships; action: "choose_business_filter" }
+
+    WindowFixture { id: fixture; test_case: test_case }
+
+    TestCase {
+        id: test_case
+        name: "RelationshipsMap"
+        when: windowShown
+
+        function node(kind, id, title, row, column) {
+            return { kind: kind, title: title, subtitle: kind + " detail", id: id,
+                     x: [20, 320, 620, 920][column], y: 48 + 96 * row }
+        }
+
+        function edge(id, source, target, source_row, target_row, structural) {
+            return { label: "depends on", description: source + " -> depends on -> " + target,
+                     source_key: source, target_key: target, link_id: id,
+                     source_lane_x: 850, target_lane_x: 850, corridor_y: 48 + 96 * target_row + 30,
+                     start_x: 840, start_y: 48 + 96 * source_row + 30, end_x: 840,
+                     end_y: 48 + 96 * target_row + 30, shown: true, target_on_right: true,
+                     structural: structural }
+        }
+
+        // 40 servers in the server column, alpha first; two links from alpha, one far down.
+        function fill() {
+            const nodes = []
+            for (let i = 0; i < 40; ++i)
+                nodes.push(node("server", i + 1, i === 0 ? "alpha" : "server " + (i + 1), i, 2))
+            Relationships.put("connections_nodes", nodes)
+            Relationships.put("connections_canvas_height", 80 + 96 * 40)
+            Relationships.put("connections_edges", [
+                edge(1, "server:1", "server:2", 0, 1, false),
+                edge(2, "server:1", "server:39", 0, 38, false),
+                edge(3, "server:3", "server:4", 2, 3, true)
+            ])
+            Relationships.put("connections_node_labels", nodes.map(n => "server: " + n.title))
+        }
+
+        function init() {
+            fixture.reset_state()
+            for (const spy of [view_spy, open_link_spy, open_resource_spy, filter_spy])
+                spy.clear()
+            App.current_page = Page.Connections
+        }
+
+        function make_page() {
+            fill()
+            const page = createTemporaryObject(page_component, host)
+            verify(page)
+            waitForRendering(page)
+            return page
+        }
+
+        function find(page, name) {
+            const item = fixture.find_visual(page, name)
+            verify(item, "no element " + name)
+            return item
+        }
+
+        function map_of(page) {
+            return find(page, "map").item
+        }
+
+        function test_cards_and_routes_outside_the_view_are_not_drawn() {
+            const page = make_page()
+            const map = map_of(page)
+            verify(map.viewport_height > 200)
+            const first = find(page, "card_server_1")
+            const last = find(page, "card_server_40")
+            verify(first.visible)
+            verify(!last.visible, "the 40th card lies far below the view")
+            // Structural route near the top is drawn; the ordinary ones only with a selection.
+            verify(find(page, "route_3").visible)
+            verify(!find(page, "route_1").visible)
+
+            map.scroll_to(-(96 * 39))
+            verify(!first.visible, "scrolled away")
+            verify(last.visible)
+            verify(!find(page, "route_3").visible, "the structural route is outside the band")
+
+            // The edges of the band: a card whose bottom touches the top is still drawn.
+            map.scroll_to(-(48 + 66))
+            verify(first.visible)
+            map.scroll_to(-(48 + 67))
+            verify(!first.visible)
+        }
+
+        function test_a_card_is_selected_by_pointer_keys_and_screen_reader() {
+            const page = make_page()
+            const alpha = find(page, "card_server_1")
+            const box = find(alpha, "card_box")
+            compare(TestAccess.name(box), "Select server: alpha")
+            compare(TestAccess.role(box), 0x2B) // a push button
+
+            mouseClick(box)
+            compare(page.selected_key, "server:1")
+            verify(alpha.selected)
+            compare(box.border.width, 2)
+
+            page.selected_key = ""
+            verify(TestAccess.press(box))
+            compare(page.selected_key, "server:1")
+
+            for (const key of [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space]) {
+                page.selected_key = ""
+                box.forceActiveFocus()
+                keyClick(key)
+                compare(page.selected_key, "server:1", "key " + key)
+            }
+            page.selected_key = ""
+            keyClick(Qt.Key_A)
+            compare(page.selected_key, "", "another key selects nothing")
+        }
+
+        function test_the_selection_draws_and_lists_its_links() {
+            const page = make_page()
+            page.show_relationship_list = true
+            waitForRendering(page)
+            const list = find(page, "link_list").item
+            verify(list)
+            const row1 = find(list, "link_row_1")
+            const row3 = find(list, "link_row_3")
+            compare(TestAccess.name(row1), "Edit relationship server:1 -> depends on -> server:2")
+            verify(row1.visible && row3.visible, "with nothing selected every link is listed")
+
+            mouseClick(find(find(page, "card_server_1"), "card_box"))
+            verify(find(page, "route_1").visible, "alpha's own link is drawn")
+            verify(find(page, "route_1").highlighted)
+            verify(row1.visible)
+            verify(!row3.visible, "another resource's link leaves a blank slot")
+            compare(row3.parent.height, 34)
+
+            const clear = find(page, "clear_selection")
+            compare(TestAccess.name(clear), "Clear selection")
+            verify(TestAccess.press(clear))
+            compare(page.selected_key, "")
+            verify(!find(page, "route_1").visible)
+            verify(row3.visible)
+
+            mouseClick(row1)
+            compare(open_link_spy.count, 1)
+            compare(open_link_spy.signalArguments[0][0], 1)
+        }
+
+        // The strip shows two and a half rows; a resource whose only link is listed
+        // sixth would leave it blank, every slot in view being another link's.
+        function test_a_selection_scrolls_its_links_into_the_list() {
+            const page = make_page()
+            const edges = []
+            for (let i = 0; i < 5; ++i)
+                edges.push(edge(10 + i, "server:1", "server:" + (10 + i), 0, 9 + i, false))
+            edges.push(edge(20, "server:4", "server:2", 3, 1, false))
+            Relationships.put("connections_edges", edges)
+            page.show_relationship_list = true
+            waitForRendering(page)
+            const list = find(page, "link_list").item
+            const flick = list.contentItem as Flickable
+
+            function in_view(row) {
+                const top = row.mapToItem(list, 0, 0).y
+                return row.visible && top >= 0 && top + row.height <= list.height
+            }
+            mouseClick(find(find(page, "card_server_4"), "card_box"))
+            compare(page.selected_key, "server:4")
+            tryVerify(() => in_view(find(list, "link_row_20")), 1000,
+                      "the selected resource's link is in view")
+
+            // Another selection whose first link is at the top scrolls back up.
+            mouseClick(find(find(page, "card_server_1"), "card_box"))
+            tryCompare(flick, "contentY", 0)
+            verify(in_view(find(list, "link_row_10")))
+
+            // Clearing the selection leaves the strip where it is; a resource with no link
+            // listed does not move it either.
+            flick.contentY = 72
+            page.selected_key = ""
+            compare(flick.contentY, 72)
+            page.select_resource("server", 33, "server 33", "")
+            compare(flick.contentY, 72)
+        }
+
+        function test_a_rebuild_clears_the_selection_and_scrolls_to_the_top() {
+            const page = make_page()
+            const map = map_of(page)
+            mouseClick(find(find(page, "card_server_1"), "card_box"))
+            map.scroll_to(-300)
+            Relationships.put("connections_revision", 1)
+            compare(page.selected_key, "")
+            compare(map.scroll_y, 0)
+        }
+
+        function test_view_actions_and_the_open_button_reach_the_area() {
+            const page = make_page()
+            mouseClick(find(find(page, "card_server_1"), "card_box"))
+            const actions = find(page, "view_actions")
+            verify(actions.enabled)
+            actions.activated(4)
+            compare(view_spy.count, 1)
+            compare(view_spy.signalArguments[0], [4, "server:1"])
+            compare(actions.currentIndex, 0)
+            actions.activated(0)
+            compare(view_spy.count, 1, "the prompt sends nothing")
+
+            const open = find(page, "open_record")
+            compare(open.text, "Edit record")
+            verify(TestAccess.press(open))
+            compare(open_resource_spy.signalArguments[0], ["server", 1])
+
+            // Nothing selected: the open button cannot send the empty ":0" selection.
+            page.selected_key = ""
+            verify(!open.enabled)
+            TestAccess.press(open)
+            compare(open_resource_spy.count, 1)
+        }
+
+        function test_locate_selects_and_scrolls_the_card_near_the_top() {
+            const page = make_page()
+            const locate = find(page, "locate_choice")
+            locate.activated(20)
+            compare(page.selected_key, "server:21")
+            compare(map_of(page).scroll_y, 28 - (48 + 96 * 20))
+            locate.activated(-1)
+            compare(page.selected_key, "server:21", "no entry selects nothing new")
+        }
+
+        function test_an_empty_map_says_what_to_do() {
+            const page = make_page()
+            Relationships.put("connections_nodes", [])
+            const empty = find(page, "map_empty_state")
+            verify(empty.visible)
+            compare(TestAccess.name(empty),
+                    "No connected resources. Add a business, domain, server or service to begin.")
+        }
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "relationships/relationships_controller.hpp"
+#include "shell/navigation.hpp"
+#include "shell/workspace.hpp"
+#include "support/operations_fixture.hpp"
+#include "support/recording_page.hpp"
+#include "window/app_window_state.hpp"
+#include "window/page.hpp"
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace norva::test {
+
+/// The Relationships area's controller over an in-memory store, with stand-ins for the
+/// controllers of the Servers and Inventory pages that note what they were asked.
+class RelationshipsFixture : public OperationsFixture {
+  protected:
+    Store& store() override { return workspace.store(); }
+
+    /// The cards' keys, in map order.
+    QStringList card_keys() const {
+        QStringList keys;
+        for (const ui::ConnectionNode& node : area.connections_nodes_list())
+            keys.append(node.kind + ":" + QString::number(node.id));
+        return keys;
+    }
+    /// The drawn links' descriptions, in map order.
+    QStringList link_descriptions() const {
+        QStringList out;
+        for (const ui::ConnectionEdge& edge : area.connections_edges_list())
+            out.append(edge.description);
+        return out;
+    }
+    QStringList business_names() const {
+        QStringList names;
+        for (const ui::GridRow& row : area.business_rows_list())
+            names.append(row.cells.value(0));
+        return names;
+    }
+    /// The position of a label among the link editor's choices; -1 when it is not there.
+    int choice(const QString& label) const {
+        return static_cast<int>(area.link_resource_labels().indexOf(label));
+    }
+    void refresh() {
+        const Status refreshed = area.refresh();
+        ASSERT_TRUE(refreshed.has_value()) << error_message(refreshed.error());
+    }
+
+    shell::Workspace workspace{open_memory_store().value()};
+    ui::AppWindowState window{nullptr};
+    shell::Navigation navigation{window};
+    std::vector<std::string> calls;
+    RecordingPage servers{[this](std::string call) { calls.push_back("servers " + call); }};
+    RecordingPage inventory{[this](std::string call) { calls.push_back("inventory " + call); }};
+    shell::RelationshipsController area{window, workspace, navigation, servers, inventory};
+};
+
+} // namespace norva::test

@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Norva
+
+// One link of the Connections map: five straight runs from the source card's
+// side along its lane, the corridor and the target's lane to the target card,
+// and an arrowhead at the end. Structural links are always drawn; the others
+// only for the selected resource, for the link open in the editor, or while
+// "All links" is on. Routes outside the visible band (12 px margin) are not
+// drawn. Not interactive and not accessible.
+Item {
+    id: route
+
+    required property string source_key
+    required property string target_key
+    required property double link_id
+    required property bool structural
+    required property real source_lane_x
+    required property real target_lane_x
+    required property real corridor_y
+    required property real start_x
+    required property real start_y
+    required property real end_x
+    required property real end_y
+    required property bool target_on_right
+    required property real scale_x
+    required property string selected_key
+    required property double editing_link_id
+    required property bool show_all_links
+    required property real scroll_y
+    required property real viewport_height
+
+    readonly property bool open_in_editor: editing_link_id > 0 && editing_link_id === link_id
+    readonly property bool touches_selection: selected_key !== ""
+                                              && (selected_key === source_key
+                                                  || selected_key === target_key)
+    readonly property bool highlighted: open_in_editor || touches_selection
+    readonly property bool wanted: show_all_links || structural || touches_selection
+                                   || open_in_editor
+    readonly property real band_top: Math.min(corridor_y, start_y, end_y)
+    readonly property real band_bottom: Math.max(corridor_y, start_y, end_y)
+    readonly property bool on_screen: band_bottom + scroll_y >= -12
+                                     && band_top + scroll_y <= viewport_height + 12
+    readonly property real line: highlighted ? 2 : 1
+    readonly property color line_color: highlighted ? AppTheme.accent_color
+                                                    : AppTheme.secondary_text_color
+    readonly property real sx: start_x * scale_x
+    readonly property real slx: source_lane_x * scale_x
+    readonly property real tlx: target_lane_x * scale_x
+    readonly property real ex: end_x * scale_x
+
+    visible: wanted && on_screen
+    z: highlighted ? 1 : 0
+
+    component Run: Rectangle {
+        color: route.line_color
+    }
+
+    Run { x: Math.min(route.sx, route.slx); y: route.start_y
+          width: Math.max(1, Math.abs(route.slx - route.sx)); height: route.line }
+    Run { x: route.slx; y: Math.min(route.corridor_y, route.start_y)
+          width: route.line; height: Math.max(1, Math.abs(route.corridor_y - route.start_y)) }
+    Run { x: Math.min(route.slx, route.tlx); y: route.corridor_y
+          width: Math.max(1, Math.abs(route.tlx - route.slx)); height: route.line }
+    Run { x: route.tlx; y: Math.min(route.corridor_y, route.end_y)
+          width: route.line; height: Math.max(1, Math.abs(route.corridor_y - route.end_y)) }
+    Run { x: Math.min(route.tlx, route.ex); y: route.end_y
+          width: Math.max(1, Math.abs(route.ex - route.tlx)); height: route.line }
+
+    // The arrowhead: two strokes meeting at the end point, opening away from the card.
+    Item {
+        objectName: "arrowhead"
+        x: route.ex
+        y: route.end_y
+        Repeater {
+            model: [-45, 45]
+            Rectangle {
+                required property var modelData
+                width: 8
+                height: route.line
+                color: route.line_color
+                transformOrigin: Item.Left
+                rotation: route.target_on_right ? -modelData : 180 + modelData
+            }
+        }
+    }
+}

@@ -1,0 +1,143 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The Connections map: the four column headings over a scrolling canvas with
+// the links under the cards, scaled across the canvas width (the shell lays
+// the map out for a width of 1220). Dragging empty canvas pans it. When the
+// map holds no resource the canvas shows a hint instead.
+Item {
+    id: map
+
+    required property string selected_key
+    required property bool show_all_links
+    signal card_activated(string kind, double id, string title, string subtitle, real y)
+
+    // 0 at the top, negative further down, as the page's scroll buttons count.
+    readonly property real scroll_y: -canvas_view.contentY
+    readonly property real scroll_x: -canvas_view.contentX
+    readonly property real viewport_height: canvas_view.height
+    readonly property real content_height: canvas_view.contentHeight
+    readonly property real canvas_width: Math.max(AppTheme.base_size >= 15 ? 1080 : 820,
+                                                  canvas_view.width)
+    readonly property real scale_x: canvas_width / 1220
+    readonly property var columns: ["Business", "Domain / Subdomain", "Server", "Service"]
+
+    // Scroll to offset `y` (0 or negative), kept within the content.
+    function scroll_to(y) {
+        const lowest = Math.min(viewport_height - content_height, 0)
+        canvas_view.contentY = -Math.max(lowest, Math.min(y, 0))
+    }
+
+    Rectangle {
+        id: header_strip
+        objectName: "column_headings"
+        width: map.width
+        height: 28
+        color: AppTheme.accent_soft_color
+        clip: true
+        Repeater {
+            model: map.columns
+            Text {
+                required property string modelData
+                required property int index
+                x: map.scale_x * (20 + 300 * index) + map.scroll_x
+                y: 4
+                width: map.scale_x * 220
+                text: modelData
+                textFormat: Text.PlainText
+                font.weight: 700
+                font.pixelSize: AppTheme.base_size
+                color: AppTheme.secondary_text_color
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "Connection column " + modelData
+            }
+        }
+    }
+
+    Flickable {
+        id: canvas_view
+        objectName: "canvas_view"
+        y: 36
+        width: map.width
+        height: Math.max(50, map.height - 36)
+        clip: true
+        contentWidth: map.canvas_width
+        contentHeight: Math.max(height, Relationships.connections_canvas_height)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.horizontal: ScrollBar {}
+
+        Rectangle {
+            id: canvas
+            objectName: "canvas"
+            width: canvas_view.contentWidth
+            height: canvas_view.contentHeight
+            color: AppTheme.surface_color
+
+            Repeater {
+                objectName: "routes"
+                model: Relationships.connections_edges
+                ConnectionRoute {
+                    required property var model
+                    objectName: "route_" + Math.round(model.link_id)
+                    source_key: model.source_key
+                    target_key: model.target_key
+                    link_id: model.link_id
+                    structural: model.structural
+                    source_lane_x: model.source_lane_x
+                    target_lane_x: model.target_lane_x
+                    corridor_y: model.corridor_y
+                    start_x: model.start_x
+                    start_y: model.start_y
+                    end_x: model.end_x
+                    end_y: model.end_y
+                    target_on_right: model.target_on_right
+                    scale_x: map.scale_x
+                    selected_key: map.selected_key
+                    editing_link_id: Relationships.editing_link_id // qmllint disable type
+                    show_all_links: map.show_all_links
+                    scroll_y: map.scroll_y
+                    viewport_height: map.viewport_height
+                }
+            }
+
+            Repeater {
+                objectName: "cards"
+                model: Relationships.connections_nodes
+                ConnectionCard {
+                    id: card
+                    required property var model
+                    objectName: "card_" + model.kind + "_" + Math.round(model.id)
+                    kind: model.kind
+                    title: model.title
+                    subtitle: model.subtitle
+                    resource_id: model.id
+                    node_x: model.x
+                    node_y: model.y
+                    scale_x: map.scale_x
+                    selected_key: map.selected_key
+                    scroll_y: map.scroll_y
+                    viewport_height: map.viewport_height
+                    onActivated: map.card_activated(card.kind, card.resource_id, card.title,
+                                                    card.subtitle, card.node_y)
+                }
+            }
+
+            Text {
+                objectName: "map_empty_state"
+                visible: Relationships.connections_nodes.count === 0
+                x: 20
+                y: 20
+                text: "No connected resources. Add a business, domain, server or service to begin."
+                textFormat: Text.PlainText
+                font.pixelSize: AppTheme.base_size
+                color: AppTheme.secondary_text_color
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.ignored: !visible
+            }
+        }
+    }
+}

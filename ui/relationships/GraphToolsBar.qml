@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The first tool row of the Connections page: "Locate resource" picks a card,
+// selects it and brings it into view; "Graph tools" shows the links bar.
+RowLayout {
+    id: bar
+
+    required property int locate_index
+    required property bool tools_open
+    signal located(int index)
+    signal tools_toggled(bool open)
+
+    spacing: 8
+    Layout.preferredHeight: 36
+    Layout.maximumHeight: 36
+
+    Text {
+        text: "Locate resource"
+        textFormat: Text.PlainText
+        color: AppTheme.text_color
+        font.pixelSize: AppTheme.base_size
+        Layout.fillHeight: true
+        verticalAlignment: Text.AlignVCenter
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    ComboBox {
+        objectName: "locate_choice"
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.max(implicitHeight, 36)
+        model: Relationships.connections_node_labels
+        currentIndex: bar.locate_index
+        onActivated: index => bar.located(index)
+        Accessible.name: "Locate resource"
+    }
+    AppButton {
+        objectName: "graph_tools"
+        text: "Graph tools"
+        checkable: true
+        checked: bar.tools_open
+        fit_to_label: true
+        Layout.preferredHeight: 36
+        onClicked: bar.tools_toggled(checked)
+    }
+}

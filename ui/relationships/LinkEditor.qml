@@ -1,0 +1,114 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The link editor's two rows: From, Relationship and To with "Create link"
+// (or "Save link" for an opened link), then the notes with "Close editor" and
+// "Remove link". The choices and notes are the area's; the store decides what
+// it accepts and the refusal shows in the message line.
+ColumnLayout {
+    id: editor
+
+    readonly property bool editing: Relationships.editing_link_id > 0 // qmllint disable type
+
+    spacing: 10
+
+    component Caption: Text {
+        textFormat: Text.PlainText
+        color: AppTheme.text_color
+        font.pixelSize: AppTheme.base_size
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        ColumnLayout {
+            spacing: 0
+            Layout.fillWidth: true
+            Caption { text: "From" }
+            ComboBox {
+                objectName: "link_source"
+                Layout.fillWidth: true
+                model: Relationships.link_resource_labels
+                currentIndex: Relationships.link_source_index
+                onActivated: index => Relationships.link_source_index = index
+                Accessible.name: "Relationship source"
+            }
+        }
+        ColumnLayout {
+            spacing: 0
+            Caption { text: "Relationship" }
+            ComboBox {
+                objectName: "link_kind"
+                Layout.preferredWidth: 170
+                model: ["Owns", "Contains", "Resolves to", "Hosted on", "Origin on", "Depends on",
+                        "Replicates to", "Fails over to", "Balances to", "Related to"]
+                currentIndex: Relationships.link_kind_index
+                onActivated: index => Relationships.link_kind_index = index
+                Accessible.name: "Relationship type"
+            }
+        }
+        ColumnLayout {
+            spacing: 0
+            Layout.fillWidth: true
+            Caption { text: "To" }
+            ComboBox {
+                objectName: "link_target"
+                Layout.fillWidth: true
+                model: Relationships.link_resource_labels
+                currentIndex: Relationships.link_target_index
+                onActivated: index => Relationships.link_target_index = index
+                Accessible.name: "Relationship target"
+            }
+        }
+        AppButton {
+            objectName: "create_link"
+            text: editor.editing ? "Save link" : "Create link"
+            primary: true
+            fit_to_label: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 28
+            onClicked: Relationships.create_link()
+        }
+    }
+
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        Layout.preferredHeight: 36
+        TextField {
+            id: notes
+            objectName: "link_notes"
+            Layout.fillWidth: true
+            Layout.minimumWidth: 160
+            Layout.preferredHeight: 36
+            placeholderText: "Relationship notes (optional)"
+            font.pixelSize: AppTheme.base_size
+            color: AppTheme.text_color
+            placeholderTextColor: AppTheme.secondary_text_color
+            selectByMouse: true
+            text: Relationships.link_notes
+            onTextEdited: Relationships.link_notes = text
+            Accessible.name: "Relationship notes"
+        }
+        AppButton {
+            objectName: "close_link_editor"
+            text: "Close editor"
+            flat: true
+            fit_to_label: true
+            Layout.preferredHeight: 36
+            onClicked: Relationships.close_link_editor()
+        }
+        AppButton {
+            objectName: "remove_link"
+            text: "Remove link"
+            fit_to_label: true
+            Layout.preferredHeight: 36
+            enabled: editor.editing
+            onClicked: Relationships.delete_link()
+        }
+    }
+}

@@ -1,0 +1,256 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Norva
+
+// The Businesses page (6) and the Connections page (7): one header row over a
+// column that stacks the parts of the page shown. The data, the inputs and the
+// link editor are the Relationships area's; what is selected on the map, the
+// open tool rows and the map's scroll position live here, for as long as the
+// page does. Every rebuild of the map clears the selection and scrolls it to
+// the top.
+//
+// Its parent is the window's page host, which covers the whole window; the
+// page places itself at (184, 80), 24 px from the window's right and bottom.
+Item {
+    id: page
+    objectName: "relationships_page_root"
+
+    readonly property bool businesses_view: Math.abs(App.current_page - Page.Businesses) < 1e-6
+    readonly property real content_width: (parent ? parent.width : 0) - 208
+
+    property string selected_key: ""
+    property string selected_kind: ""
+    property double selected_id: 0
+    property string selected_name: ""
+    property string selected_detail: ""
+    property bool graph_tools_open: false
+    property bool show_all_links: false
+    property bool show_relationship_list: false
+    property int locate_index: -1
+
+    function select_resource(kind, id, name, detail) {
+        selected_key = kind + ":" + Math.round(id)
+        selected_name = name
+        selected_detail = detail
+        selected_kind = kind
+        selected_id = id
+    }
+
+    x: 184
+    y: 80
+    width: content_width
+    height: (parent ? parent.height : 0) - 104
+
+    Connections {
+        target: Relationships
+        function onConnections_revision_changed() {
+            page.selected_key = ""
+            page.locate_index = -1
+            if (map_loader.item)
+                (map_loader.item as ConnectionsMap).scroll_to(0)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        RowLayout {
+            objectName: "header_row"
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.preferredHeight: 40
+            Layout.maximumHeight: 40
+            PageTitle {
+                objectName: "page_title"
+                text: page.businesses_view ? "Businesses" : "Connections"
+                Layout.fillHeight: true
+            }
+            AppButton {
+                objectName: "new_business"
+                visible: page.businesses_view
+                text: "New business"
+                primary: true
+                fit_to_label: true
+                Layout.preferredHeight: 40
+                onClicked: Relationships.new_business()
+            }
+            ComboBox {
+                objectName: "business_filter"
+                visible: !page.businesses_view
+                Layout.fillWidth: true
+                Layout.minimumWidth: 120
+                Layout.preferredHeight: Math.max(40, implicitHeight)
+                model: Relationships.business_filter_options
+                currentIndex: Relationships.business_filter_index
+                onActivated: index => Relationships.choose_business_filter(index)
+                Accessible.name: "Business filter"
+            }
+            Item {
+                visible: page.businesses_view
+                Layout.fillWidth: true
+            }
+            AppButton {
+                objectName: "refresh"
+                text: "Refresh"
+                flat: true
+                fit_to_label: true
+                Layout.preferredHeight: 40
+                onClicked: Relationships.connections_refresh()
+            }
+        }
+
+        // The Businesses page.
+        TextField {
+            objectName: "business_search"
+            visible: page.businesses_view
+            Layout.fillWidth: true
+            Layout.minimumWidth: 160
+            placeholderText: "Search businesses, contacts and references"
+            font.pixelSize: AppTheme.base_size
+            color: AppTheme.text_color
+            placeholderTextColor: AppTheme.secondary_text_color
+            selectByMouse: true
+            text: Relationships.business_search
+            onTextEdited: Relationships.business_search_changed(text)
+            Accessible.name: "Search businesses"
+        }
+        AppCheckBox {
+            objectName: "show_hidden_businesses"
+            visible: page.businesses_view
+            text: "Show hidden businesses"
+            checked: Relationships.show_hidden_businesses
+            onToggled: Relationships.choose_hidden_businesses(checked)
+        }
+        RowLayout {
+            objectName: "businesses_table"
+            visible: page.businesses_view
+            spacing: 16
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            DataTable {
+                objectName: "business_data_table"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                columns: ["Business", "Tags", "Notes / responsibility"]
+                rows: Relationships.business_rows
+                selected_id: Relationships.business_edit_id // qmllint disable type
+                sort_key: Relationships.business_sort
+                onSort_requested: key => Relationships.sort_businesses(key)
+                onOpen_row: id => Relationships.open_business_details(id)
+            }
+            Loader {
+                objectName: "details_panel"
+                active: page.businesses_view && Relationships.business_details_open
+                visible: active
+                Layout.preferredWidth: 340
+                Layout.fillHeight: true
+                sourceComponent: BusinessDetailsPanel {}
+            }
+        }
+
+        // The Connections page.
+        GraphToolsBar {
+            objectName: "graph_tools_bar"
+            visible: !page.businesses_view
+            Layout.fillWidth: true
+            locate_index: page.locate_index
+            tools_open: page.graph_tools_open
+            onTools_toggled: open => page.graph_tools_open = open
+            onLocated: index => {
+                page.locate_index = index
+                const nodes = Relationships.connections_nodes
+                if (index < 0 || index >= nodes.count)
+                    return
+                const node = nodes.get(index)
+                page.select_resource(node.kind, node.id, node.title, node.subtitle)
+                if (map_loader.item)
+                    (map_loader.item as ConnectionsMap).scroll_to(28 - node.y)
+            }
+        }
+        LinksBar {
+            objectName: "links_bar"
+            visible: !page.businesses_view && page.graph_tools_open
+            Layout.fillWidth: true
+            show_all_links: page.show_all_links
+            content_width: page.content_width
+            onAll_links_toggled: on => page.show_all_links = on
+            onScroll_top: {
+                if (map_loader.item)
+                    (map_loader.item as ConnectionsMap).scroll_to(0)
+            }
+            onScroll_page: direction => {
+                const map = map_loader.item as ConnectionsMap
+                if (map)
+                    map.scroll_to(map.scroll_y + direction * 0.8 * map.viewport_height)
+            }
+        }
+        DiagramSelectionActions {
+            objectName: "selection_actions"
+            visible: !page.businesses_view
+                     && (page.selected_key !== "" || Relationships.connections_hidden_count > 0
+                         || Relationships.connections_focus_key !== ""
+                         || Relationships.connections_restore_labels.length > 0)
+            Layout.fillWidth: true
+            selected_key: page.selected_key
+        }
+        Loader {
+            id: map_loader
+            objectName: "map"
+            active: !page.businesses_view
+            visible: active
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 86
+            sourceComponent: ConnectionsMap {
+                selected_key: page.selected_key // qmllint disable unqualified
+                show_all_links: page.show_all_links // qmllint disable unqualified
+                onCard_activated: (kind, id, title, subtitle) =>
+                                  page.select_resource(kind, id, title, subtitle) // qmllint disable unqualified
+            }
+        }
+        DiagramSelectionStrip {
+            objectName: "selection_strip"
+            visible: !page.businesses_view
+            Layout.fillWidth: true
+            selected_key: page.selected_key
+            selected_kind: page.selected_kind
+            selected_id: page.selected_id
+            selected_name: page.selected_name
+            selected_detail: page.selected_detail
+            list_open: page.show_relationship_list
+            onClear_selection: page.selected_key = ""
+            onList_toggled: open => page.show_relationship_list = open
+        }
+        Loader {
+            objectName: "link_editor"
+            active: !page.businesses_view && Relationships.link_editor_open
+            visible: active
+            Layout.fillWidth: true
+            sourceComponent: LinkEditor {}
+        }
+        Loader {
+            objectName: "link_list"
+            active: !page.businesses_view && page.show_relationship_list
+            visible: active
+            Layout.fillWidth: true
+            Layout.preferredHeight: 94
+            sourceComponent: RelationshipLinkList {
+                selected_key: page.selected_key // qmllint disable unqualified
+            }
+        }
+        Text {
+            objectName: "message_line"
+            visible: Relationships.connections_message !== ""
+            Layout.fillWidth: true
+            text: Relationships.connections_message
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            color: AppTheme.text_color
+            font.pixelSize: AppTheme.base_size
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,445 @@
+#include "relationships/relationships_controller.hpp"
+
+#include "asset_context/asset_context.hpp"
+#include "businesses/businesses.hpp"
+#include "inventory/inventory_models.hpp"
+#include "relationships/resource_history.hpp"
+#include "relationships/resource_links.hpp"
+#include "shell/qt_text.hpp"
+#include "shell/responsibility_records.hpp"
+#include "shell/status_line.hpp"
+#include "topology/business_table.hpp"
+#include "window/page.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace norva::shell {
+namespace {
+
+const QString kBusinessSaved = QStringLiteral(
+    "Business saved. Assign it in a domain or service, or add an Owns link in Connections.");
+const QString kFilterLost =
+    QStringLiteral("The chosen business is no longer active: the map shows all businesses again.");
+
+QList<ui::ConnectionNode> window_nodes(const std::vector<ConnectionNodeData>& nodes) {
+    QList<ui::ConnectionNode> out;
+    out.reserve(static_cast<qsizetype>(nodes.size()));
+    for (const ConnectionNodeData& node : nodes)
+        out.append({.kind = to_qstring(node.kind),
+                    .title = to_qstring(node.title),
+                    .subtitle = to_qstring(node.subtitle),
+                    .id = node.id,
+                    .x = node.x,
+                    .y = node.y});
+    return out;
+}
+
+QList<ui::ConnectionEdge> window_edges(const std::vector<ConnectionEdgeData>& edges) {
+    QList<ui::ConnectionEdge> out;
+    out.reserve(static_cast<qsizetype>(edges.size()));
+    for (const ConnectionEdgeData& edge : edges)
+        out.append({.label = to_qstring(edge.label),
+                    .description = to_qstring(edge.description),
+                    .source_key = to_qstring(edge.source_key),
+                    .target_key = to_qstring(edge.target_key),
+                    .link_id = edge.link_id,
+                    .source_lane_x = edge.route.source_lane_x,
+                    .target_lane_x = edge.route.target_lane_x,
+                    .corridor_y = edge.route.corridor_y,
+                    .start_x = edge.route.start_x,
+                    .start_y = edge.route.start_y,
+                    .end_x = edge.route.end_x,
+                    .end_y = edge.route.end_y,
+                    .shown = edge.shown,
+                    .target_on_right = edge.route.target_on_right,
+                    .structural = edge.structural});
+    return out;
+}
+
+/// A card's key for the map's keyed updates: its kind in the top bits, its id below. (Keys
+/// that meet anyway, ids past 2^56, only cost the update its keys: the model is reset.)
+qint64 card_key(const ui::ConnectionNode& node) {
+    static const std::array<QLatin1String, 4> kKinds = {
+        QLatin1String("business"), QLatin1String("domain"), QLatin1String("server"),
+        QLatin1String("service")};
+    const auto kind = std::ranges::find(kKinds, node.kind);
+    return (static_cast<qint64>(kind - kKinds.begin()) << 56) | node.id;
+}
+
+/// The position of a resource in the linkable list; nothing when it is not listed.
+std::optional<int> position_of(const std::vector<LinkableResource>& resources,
+                               const std::string& type, std::int64_t id) {
+    const auto found = std::ranges::find_if(
+        resources, [&](const LinkableResource& r) { return r.type == type && r.id == id; });
+    if (found == resources.end())
+        return std::nullopt;
+    return static_cast<int>(found - resources.begin());
+}
+
+/// The chosen entry of a list of `count`, or nothing for -1 and every other index outside it.
+std::optional<std::size_t> chosen(int index, std::size_t count) {
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
+} // namespace
+
+RelationshipsController::RelationshipsController(ui::AppWindowState& window, Workspace& workspace,
+                                                 Navigation& navigation, PageController& servers,
+                                                 PageController& inventory, QObject* parent)
+    : ui::RelationshipsArea(parent), m_window(window), m_workspace(workspace),
+      m_navigation(navigation), m_servers(servers), m_inventory(inventory) {
+    // Reads of another store are never reused.
+    connect(&workspace, &Workspace::store_switched, this, [this] { m_cache.clear(); });
+}
+
+ConnectionsPageInput RelationshipsController::page_input() const {
+    ConnectionsPageInput input;
+    input.show_hidden_businesses = show_hidden_businesses();
+    input.business_search = to_utf8(business_search());
+    input.business_sort_key = business_sort();
+    input.business_filter_id = m_filter_business;
+    input.focus_key = m_view.focus;
+    input.hidden_keys = join_key_list(m_view.hidden);
+    input.collapsed_keys = join_key_list(m_view.collapsed);
+    return input;
+}
+
+Result<const ConnectionsSources*> RelationshipsController::sources() {
+    return m_cache.read(m_workspace.store(), show_hidden_businesses());
+}
+
+void RelationshipsController::report(const AppError& error) {
+    set_connections_message(to_qstring(error_message(error)));
+}
+
+void RelationshipsController::install_map(const ConnectionsPage& page) {
+    set_business_filter_options(to_qstring_list(page.business_filter_choices));
+    set_link_resource_labels(to_qstring_list(page.linkable_resource_labels));
+    // Row by row: a card or route that stays keeps its delegate, so hiding one card of 200
+    // builds none of the others again.
+    connections_nodes()->update_by_key(window_nodes(page.nodes), card_key);
+    connections_edges()->update_by_key(window_edges(page.edges), &ui::ConnectionEdge::link_id);
+    set_connections_node_labels(to_qstring_list(page.node_labels));
+    set_connections_canvas_height(page.canvas_height);
+    set_connections_focus_key(to_qstring(m_view.focus));
+    set_connections_hidden_count(static_cast<int>(page.hidden_count));
+    set_connections_restore_labels(to_qstring_list(page.restore_labels));
+    set_connections_restore_keys(to_qstring_list(page.restore_keys));
+    if (page.business_filter_lost) {
+        // Never another business in its place: the filter falls back to all of them.
+        m_filter_business = 0;
+        set_business_filter_index(0);
+        set_connections_message(kFilterLost);
+    } else {
+        set_business_filter_index(page.business_filter_index);
+        set_connections_message(to_qstring(page.message));
+    }
+    // Every rebuild is a new map, even one equal to the last: the page forgets its selection.
+    set_connections_revision(connections_revision() + 1);
+}
+
+Status RelationshipsController::refresh() {
+    NORVA_TRY(const ConnectionsSources* read, sources());
+    const ConnectionsPage page = build_connections_page(*read, page_input());
+    business_rows()->update_by_key(window_grid_rows(page.business_rows), &ui::GridRow::id);
+    install_map(page);
+    return {};
+}
+
+bool RelationshipsController::refresh_or_report() {
+    if (Status refreshed = refresh(); !refreshed) {
+        report(refreshed.error());
+        return false;
+    }
+    return true;
+}
+
+void RelationshipsController::rebuild_business_rows() {
+    Result<const ConnectionsSources*> read = sources();
+    if (!read) {
+        report(read.error());
+        return;
+    }
+    const ConnectionsPageInput input = page_input();
+    business_rows()->update_by_key(
+        window_grid_rows(build_business_rows((*read)->table_businesses, (*read)->contexts,
+                                             input.business_search, input.business_sort_key)),
+        &ui::GridRow::id);
+}
+
+void RelationshipsController::rebuild_map() {
+    Result<const ConnectionsSources*> read = sources();
+    if (!read) {
+        report(read.error());
+        return;
+    }
+    install_map(build_connections_map(**read, page_input()));
+}
+
+void RelationshipsController::connections_refresh() {
+    refresh_or_report();
+}
+
+void RelationshipsController::business_search_changed(const QString& text) {
+    set_business_search(text);
+    rebuild_business_rows();
+}
+
+void RelationshipsController::sort_businesses(int key) {
+    if (!is_business_sort_key(key))
+        return;
+    set_business_sort(key);
+    rebuild_business_rows();
+}
+
+void RelationshipsController::choose_hidden_businesses(bool show) {
+    set_show_hidden_businesses(show);
+    open_business_details(0);
+    set_business_details_open(false);
+    refresh_or_report();
+}
+
+void RelationshipsController::new_business() {
+    set_show_hidden_businesses(false);
+    refresh_or_report();
+    open_business_details(0);
+    set_business_details_open(true);
+}
+
+void RelationshipsController::blank_business(std::int64_t id) {
+    set_business_edit_id(id);
+    set_business_name(QString());
+    set_business_tags(QString());
+    set_business_notes(QString());
+    set_business_responsibility(ui::ResponsibilityRecord{});
+}
+
+Status RelationshipsController::load_business(std::int64_t id) {
+    Store& store = m_workspace.store();
+    NORVA_TRY(const BusinessTexts texts, query_business(store, id));
+    set_business_name(to_qstring(texts.name));
+    set_business_tags(to_qstring(texts.tags));
+    set_business_notes(to_qstring(texts.notes));
+    NORVA_TRY(const AssetContextRecord context, load_asset_context(store, "business", id));
+    set_business_responsibility(responsibility_record_from_context(context));
+    NORVA_TRY(const std::vector<HistoryEntry> history,
+              list_resource_history(store, "business", id));
+    if (!history.empty()) {
+        const HistoryEntry& newest = history.front();
+        set_connections_message(
+            to_qstring(newest.occurred_at + " | " + newest.action + " | " + newest.summary));
+    }
+    return {};
+}
+
+void RelationshipsController::open_business_details(qint64 id) {
+    blank_business(id);
+    if (id == 0)
+        return;
+    set_business_details_open(true);
+    if (Status loaded = load_business(id); !loaded) {
+        // Nothing half-loaded stays: the panel shows empty fields under the failure.
+        blank_business(id);
+        report(loaded.error());
+    }
+}
+
+void RelationshipsController::save_business() {
+    const std::optional<ResponsibilityRecord> context =
+        responsibility_input_from_record(business_responsibility());
+    Result<std::int64_t> saved =
+        norva::save_business(m_workspace.store(), business_edit_id(), to_utf8(business_name()),
+                             to_utf8(business_tags()), to_utf8(business_notes()), context);
+    if (!saved) {
+        report(saved.error());
+        return;
+    }
+    blank_business(*saved);
+    // The stored (trimmed) texts come back; should reading them fail, that is what the user
+    // must see, not a saved message over empty fields.
+    if (Status loaded = load_business(*saved); !loaded) {
+        blank_business(*saved);
+        report(loaded.error());
+        return;
+    }
+    if (refresh_or_report())
+        set_connections_message(kBusinessSaved);
+}
+
+void RelationshipsController::archive_business() {
+    const Status changed =
+        set_business_hidden(m_workspace.store(), show_hidden_businesses(), business_edit_id());
+    set_business_details_open(false);
+    if (!changed) {
+        report(changed.error());
+        return;
+    }
+    set_business_edit_id(0);
+    refresh_or_report();
+}
+
+void RelationshipsController::choose_business_filter(int index) {
+    m_filter_business = 0;
+    if (index > 0) {
+        Result<const ConnectionsSources*> read = sources();
+        if (!read) {
+            report(read.error());
+            return;
+        }
+        if (const auto at = chosen(index - 1, (*read)->businesses.size()))
+            m_filter_business = (*read)->businesses[*at].id;
+    }
+    rebuild_map();
+}
+
+void RelationshipsController::view_action(int code, const QString& key) {
+    if (apply_view_action(m_view, code, to_utf8(key)))
+        rebuild_map();
+}
+
+void RelationshipsController::open_resource(const QString& kind, qint64 id) {
+    // A card always has a kind and an id; without them nothing is selected.
+    if (kind.isEmpty() || id < 1)
+        return;
+    if (kind == QLatin1String("business")) {
+        m_navigation.navigate(ui::Page::Businesses);
+        (void)open_record(ui::Page::Businesses, id);
+        return;
+    }
+    if (kind == QLatin1String("domain") || kind == QLatin1String("service")) {
+        const int page = kind == QLatin1String("domain") ? ui::Page::Domains : ui::Page::Services;
+        m_navigation.navigate(page);
+        // That page's controller opens its record panel when the entry could be opened.
+        report_failure(m_window, m_inventory.open_record(page, id));
+        return;
+    }
+    // The Servers page's controller moves there itself; a server that is gone is said here.
+    if (Status opened = m_servers.open_record(ui::Page::Servers, id); !opened)
+        report(opened.error());
+}
+
+void RelationshipsController::forget_link() {
+    set_editing_link_id(0);
+}
+
+void RelationshipsController::add_link() {
+    forget_link();
+    set_link_notes(QString());
+    set_link_editor_open(true);
+}
+
+void RelationshipsController::close_link_editor() {
+    set_link_editor_open(false);
+    forget_link();
+}
+
+void RelationshipsController::open_relationship_link(qint64 id) {
+    set_link_editor_open(true);
+    Result<const ConnectionsSources*> read = sources();
+    if (!read) {
+        forget_link();
+        report(read.error());
+        return;
+    }
+    Result<ResourceLink> link = load_resource_link(m_workspace.store(), id);
+    if (!link) {
+        forget_link();
+        report(link.error());
+        return;
+    }
+    const std::vector<LinkableResource>& resources = (*read)->resources;
+    const std::optional<int> source = position_of(resources, link->source_type, link->source_id);
+    const std::optional<int> target = position_of(resources, link->target_type, link->target_id);
+    if (!source || !target) {
+        forget_link();
+        report(invalid(source ? "Target is hidden" : "Source is hidden"));
+        return;
+    }
+    const auto relation = std::ranges::find(kLinkRelations, link->relation_type);
+    set_link_source_index(*source);
+    set_link_target_index(*target);
+    set_link_kind_index(relation == kLinkRelations.end()
+                            ? static_cast<int>(kLinkRelations.size()) - 1
+                            : static_cast<int>(relation - kLinkRelations.begin()));
+    set_link_notes(to_qstring(link->notes));
+    set_editing_link_id(link->id);
+}
+
+void RelationshipsController::create_link() {
+    Result<const ConnectionsSources*> read = sources();
+    if (!read) {
+        report(read.error());
+        return;
+    }
+    const std::vector<LinkableResource>& resources = (*read)->resources;
+    const auto source = chosen(link_source_index(), resources.size());
+    if (!source) {
+        report(invalid("Choose a source resource"));
+        return;
+    }
+    const auto target = chosen(link_target_index(), resources.size());
+    if (!target) {
+        report(invalid("Choose a target resource"));
+        return;
+    }
+    const auto kind = chosen(link_kind_index(), kLinkRelations.size());
+    if (!kind) {
+        report(invalid("Choose a relationship type"));
+        return;
+    }
+    // Copies: the save changes the store, and the next read replaces what `read` points at.
+    const LinkableResource from = resources[*source];
+    const LinkableResource to = resources[*target];
+    Result<std::int64_t> saved =
+        save_resource_link(m_workspace.store(), editing_link_id(), from.type, from.id, to.type,
+                           to.id, kLinkRelations[*kind], to_utf8(link_notes()));
+    if (!saved) {
+        report(saved.error());
+        return;
+    }
+    forget_link();
+    set_link_notes(QString());
+    refresh_or_report();
+}
+
+void RelationshipsController::delete_link() {
+    if (Status deleted = delete_resource_link(m_workspace.store(), editing_link_id()); !deleted) {
+        report(deleted.error());
+        return;
+    }
+    forget_link();
+    refresh_or_report();
+}
+
+void RelationshipsController::enter_page(int) {
+    refresh_or_report();
+}
+
+Status RelationshipsController::open_record(int, std::int64_t id) {
+    set_show_hidden_businesses(false);
+    set_business_edit_id(0);
+    refresh_or_report();
+    open_business_details(id);
+    return {};
+}
+
+void RelationshipsController::workspace_switched() {
+    m_cache.clear();
+    m_view = {};
+    m_filter_business = 0;
+    set_show_hidden_businesses(false);
+    set_business_details_open(false);
+    blank_business(0);
+    set_link_editor_open(false);
+    forget_link();
+    set_link_notes(QString());
+    set_link_source_index(0);
+    set_link_target_index(0);
+    set_link_kind_index(0);
+    (void)refresh();
+}
+
+} // namespace norva::shell
