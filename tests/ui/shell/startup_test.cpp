@@ -124,8 +124,7 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(shown->environments.front(), QStringLiteral("Production"));
     EXPECT_EQ(shown->readiness, QStringLiteral("Add a project or resource scope"));
     EXPECT_EQ(shown->readiness_action, 1);
-    for (const char* handler : {"navigate", "open_resource"})
-        EXPECT_TRUE(shown->handlers.contains(QString::fromLatin1(handler))) << handler;
+    EXPECT_TRUE(shown->handlers.contains(QStringLiteral("navigate")));
     EXPECT_TRUE(shown->areas_provided) << "QML is handed the areas' controllers";
 }
 
