@@ -238,12 +238,10 @@ void ServersController::save_server_cell(qint64 row, int column, const QString& 
     // The grid's own numbering decides: a column it does not show is nobody's cell.
     if (!is_server_grid_column(field, server_custom_column_count()))
         return;
-    if (Status saved = norva::save_server_cell(m_workspace.store(), row,
-                                               static_cast<std::size_t>(field), to_utf8(text));
-        !saved) {
-        show_status(m_window, saved.error());
+    if (!report_failure(m_window,
+                        norva::save_server_cell(m_workspace.store(), row,
+                                                static_cast<std::size_t>(field), to_utf8(text))))
         return;
-    }
     m_window.set_edit_cell_column_index(-1);
     if (refresh_or_report())
         show_success(m_window, QStringLiteral("Cell saved"));

@@ -160,11 +160,9 @@ void SitesController::open_site_cell_editor(qint64 row, int column, const QStrin
 
 void SitesController::save_site_cell(qint64 row, int column, const QString& text) {
     const auto field = static_cast<std::size_t>(std::max(column, 0));
-    if (Status saved = norva::save_site_cell(m_workspace.store(), row, field, to_utf8(text));
-        !saved) {
-        show_status(m_window, saved.error());
+    if (!report_failure(m_window,
+                        norva::save_site_cell(m_workspace.store(), row, field, to_utf8(text))))
         return;
-    }
     m_window.set_edit_cell_column_index(-1);
     if (refresh_or_report())
         show_success(m_window, QStringLiteral("Cell saved"));
