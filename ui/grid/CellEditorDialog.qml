@@ -30,7 +30,7 @@ ModalFocusScope {
         if (!window_state)
             return
         const is_site = window_state.edit_cell_is_site
-        const record_id = window_state.edit_cell_record_id // qmllint disable type
+        const record_id = window_state.edit_cell_record_id
         const column = window_state.edit_cell_column_index
         const value = window_state.edit_cell_text
         if (is_site)

@@ -11,5 +11,5 @@ HideConfirmation {
     title: "Hide this " + noun + "?"
     body: "Move this " + noun + " out of your active list. You can restore it from Hidden records at any time."
     onCancel_clicked: Inventory.pending_hide_inventory_id = 0
-    onHide_clicked: Inventory.hide_inventory_entry(Inventory.pending_hide_inventory_id, true) // qmllint disable type
+    onHide_clicked: Inventory.hide_inventory_entry(Inventory.pending_hide_inventory_id, true)
 }

@@ -22,7 +22,7 @@ QtObject {
 
     readonly property bool domains: Inventory.record_kind !== 0
     readonly property int sort_key: domains ? Inventory.domain_sort : Inventory.service_sort
-    readonly property bool server_filter_active: Inventory.inventory_server_filter !== 0 // qmllint disable type
+    readonly property bool server_filter_active: Inventory.inventory_server_filter !== 0
 
     function sort_column(key) {
         Inventory.sort_inventory(key)
@@ -51,7 +51,7 @@ QtObject {
         Inventory.choose_hidden_inventory(hidden)
     }
     function cancel_editing() {
-        Inventory.open_inventory_entry(Inventory.record_id) // qmllint disable type
+        Inventory.open_inventory_entry(Inventory.record_id)
         state.editing = false
     }
 }

@@ -172,7 +172,7 @@ ColumnLayout {
                                      : [true, true, true, true, list.more, true, list.more]
         column_weights: Inventory.inventory_table_widths
         rows: Inventory.inventory_rows
-        selected_id: Inventory.record_id // qmllint disable type
+        selected_id: Inventory.record_id
         sort_key: list.page.sort_key
         hosting_column: 1
         row_action_label: Inventory.show_hidden_inventory ? "Restore" : "View"

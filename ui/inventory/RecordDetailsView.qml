@@ -121,7 +121,7 @@ Column {
         text: "View server details"
         fit_to_label: true
         flat: true
-        onClicked: Ports.show_hosting_servers(Inventory.record_id) // qmllint disable type
+        onClicked: Ports.show_hosting_servers(Inventory.record_id)
     }
     OptionalDetailField {
         width: view.width

@@ -27,7 +27,7 @@ ColumnLayout {
     signal edit_service_relations_toggled(bool open)
 
     readonly property bool service: Inventory.record_kind === 0
-    readonly property bool stored: Inventory.record_id !== 0 // qmllint disable type
+    readonly property bool stored: Inventory.record_id !== 0
 
     spacing: 8
 

@@ -13,7 +13,7 @@ Rectangle {
     required property InventoryPageState page
 
     // A blank record has nothing to view: it is always the add form.
-    readonly property bool editing: page.editing || Inventory.record_id === 0 // qmllint disable type
+    readonly property bool editing: page.editing || Inventory.record_id === 0
     readonly property real footer_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property string heading: {
         const verb = Inventory.record_id === 0 ? "Add " : (editing ? "Edit " : "View ")
@@ -135,19 +135,19 @@ Rectangle {
     // (HideInventoryConfirm) and the entry can come back from "Hidden records".
     Loader {
         objectName: "hide_record_button"
-        active: !panel.editing && Inventory.record_id !== 0 && !Inventory.show_hidden_inventory // qmllint disable type
+        active: !panel.editing && Inventory.record_id !== 0 && !Inventory.show_hidden_inventory
         x: 14
         y: panel.footer_y
         sourceComponent: AppButton {
             width: Math.min(label_width + 28, panel.width - 232) // qmllint disable unqualified
             height: panel.footer_height // qmllint disable unqualified
             text: "Hide record"
-            onClicked: Inventory.pending_hide_inventory_id = Inventory.record_id // qmllint disable type
+            onClicked: Inventory.pending_hide_inventory_id = Inventory.record_id
         }
     }
     Loader {
         objectName: "cancel_record_button"
-        active: panel.editing && Inventory.record_id !== 0 // qmllint disable type
+        active: panel.editing && Inventory.record_id !== 0
         x: 14
         y: panel.footer_y
         sourceComponent: AppButton {

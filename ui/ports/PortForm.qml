@@ -12,7 +12,7 @@ ColumnLayout {
 
     spacing: 12
 
-    readonly property bool editing: Ports.port_edit_id !== 0 // qmllint disable type
+    readonly property bool editing: Ports.port_edit_id !== 0
     readonly property color error_color: AppTheme.dark ? "#ffb4ac" : "#a33a32"
 
     component Caption: Text {

@@ -98,7 +98,7 @@ Rectangle {
                         ResponsibilitySection {}
                     }
                     onResponsibility_edited: record => Relationships.business_responsibility = record
-                    onOpen_documentation: url => App.invoke_open_documentation_link(url)
+                    onOpen_documentation: url => Clipboard.open_documentation_link(url)
                 }
             }
         }
@@ -117,7 +117,7 @@ Rectangle {
             }
             AppButton {
                 objectName: "business_visibility"
-                visible: Relationships.business_edit_id !== 0 // qmllint disable type
+                visible: Relationships.business_edit_id !== 0
                 text: Relationships.show_hidden_businesses ? "Restore business" : "Hide business"
                 fit_to_label: true
                 Layout.preferredHeight: 36

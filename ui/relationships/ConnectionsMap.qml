@@ -96,7 +96,7 @@ Item {
                     target_on_right: model.target_on_right
                     scale_x: map.scale_x
                     selected_key: map.selected_key
-                    editing_link_id: Relationships.editing_link_id // qmllint disable type
+                    editing_link_id: Relationships.editing_link_id
                     show_all_links: map.show_all_links
                     scroll_y: map.scroll_y
                     viewport_height: map.viewport_height

@@ -10,7 +10,7 @@ import Norva
 ColumnLayout {
     id: editor
 
-    readonly property bool editing: Relationships.editing_link_id > 0 // qmllint disable type
+    readonly property bool editing: Relationships.editing_link_id > 0
 
     spacing: 10
 

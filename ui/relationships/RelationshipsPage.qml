@@ -135,7 +135,7 @@ Item {
                 Layout.fillHeight: true
                 columns: ["Business", "Tags", "Notes / responsibility"]
                 rows: Relationships.business_rows
-                selected_id: Relationships.business_edit_id // qmllint disable type
+                selected_id: Relationships.business_edit_id
                 sort_key: Relationships.business_sort
                 onSort_requested: key => Relationships.sort_businesses(key)
                 onOpen_row: id => Relationships.open_business_details(id)

@@ -20,12 +20,12 @@ RowLayout {
     RowButton {
         objectName: "services_button"
         text: "Services"
-        onClicked: Servers.show_server_services(Servers.editing_server_id) // qmllint disable type
+        onClicked: Servers.show_server_services(Servers.editing_server_id)
     }
     RowButton {
         objectName: "ports_button"
         text: "Ports"
-        onClicked: Ports.load_server_ports(Servers.editing_server_id) // qmllint disable type
+        onClicked: Ports.load_server_ports(Servers.editing_server_id)
     }
     RowButton {
         objectName: "new_button"

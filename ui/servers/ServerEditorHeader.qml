@@ -16,7 +16,7 @@ RowLayout {
     PanelTitle {
         id: title
         objectName: "title"
-        text: Number(Servers.editing_server_id) !== 0 ? "Edit server" : "Add server" // qmllint disable type
+        text: Number(Servers.editing_server_id) !== 0 ? "Edit server" : "Add server"
         font.pixelSize: AppTheme.base_size + 5
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -25,7 +25,7 @@ Item {
     // Content width of the scroll area; no cell of the column asks for more
     // than 422 - 36 px (the widest minimum is a text field's 160 px).
     readonly property real content_width: 422
-    readonly property bool editing_stored_server: Number(Servers.editing_server_id) !== 0 // qmllint disable type
+    readonly property bool editing_stored_server: Number(Servers.editing_server_id) !== 0
 
     // The area stores the form as typed: it validates, stores and reports
     // through the status line.

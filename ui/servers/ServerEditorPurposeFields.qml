@@ -10,7 +10,7 @@ import Norva
 ColumnLayout {
     id: fields
 
-    readonly property bool editing_stored_server: Number(Servers.editing_server_id) !== 0 // qmllint disable type
+    readonly property bool editing_stored_server: Number(Servers.editing_server_id) !== 0
 
     spacing: 10
 

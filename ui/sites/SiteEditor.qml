@@ -19,7 +19,7 @@ Item {
     readonly property real base_size: AppTheme.base_size
     readonly property real control_height: Math.max(base_size + 24, 40)
     readonly property real panel_height: height - 162
-    readonly property bool editing_stored_site: Number(Sites.editing_site_id) !== 0 // qmllint disable type
+    readonly property bool editing_stored_site: Number(Sites.editing_site_id) !== 0
 
     function save() {
         Sites.save_site()

@@ -9,5 +9,5 @@ HideConfirmation {
     title: "Hide this server?"
     body: "Move this server out of your active list. You can restore it from Hidden servers at any time."
     onCancel_clicked: Servers.pending_hide_server_id = 0
-    onHide_clicked: Servers.hide_server(Servers.pending_hide_server_id) // qmllint disable type
+    onHide_clicked: Servers.hide_server(Servers.pending_hide_server_id)
 }

@@ -9,5 +9,5 @@ HideConfirmation {
     title: "Hide this site?"
     body: "Move this site out of your active list. You can restore it from Hidden sites at any time."
     onCancel_clicked: Sites.pending_hide_site_id = 0
-    onHide_clicked: Sites.hide_site(Sites.pending_hide_site_id) // qmllint disable type
+    onHide_clicked: Sites.hide_site(Sites.pending_hide_site_id)
 }

@@ -126,17 +126,17 @@ Item {
     }
     Child {
         objectName: "hide_server_confirm"
-        active: host.is_nonzero(Servers.pending_hide_server_id) // qmllint disable type
+        active: host.is_nonzero(Servers.pending_hide_server_id)
         sourceComponent: HideServerConfirm {}
     }
     Child {
         objectName: "hide_site_confirm"
-        active: host.is_nonzero(Sites.pending_hide_site_id) // qmllint disable type
+        active: host.is_nonzero(Sites.pending_hide_site_id)
         sourceComponent: HideSiteConfirm {}
     }
     Child {
         objectName: "hide_inventory_confirm"
-        active: host.is_nonzero(Inventory.pending_hide_inventory_id) // qmllint disable type
+        active: host.is_nonzero(Inventory.pending_hide_inventory_id)
         sourceComponent: HideInventoryConfirm {}
     }
     Child {

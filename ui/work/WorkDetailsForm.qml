@@ -13,7 +13,7 @@ Item {
 
     readonly property real left_edge: 0.46 * a + 42
     readonly property real field_width: 0.54 * a - 84
-    readonly property bool existing: Work.work_id !== 0 // qmllint disable type
+    readonly property bool existing: Work.work_id !== 0
 
     function focus_owner() {
         owner_field.forceActiveFocus()

@@ -125,7 +125,7 @@ Item {
             objectName: "work_table"
             columns: ["Title", "Type", "Owner", "Status", "Priority", "Due date"]
             rows: Work.work_rows
-            selected_id: Work.work_id // qmllint disable type
+            selected_id: Work.work_id
             sort_key: Work.work_table_sort
             onSort_requested: key => Work.work_table_sort_changed(key)
             onOpen_row: id => {

@@ -29,6 +29,7 @@ Item {
     ActionSpy { id: save_spy; area: Relationships; action: "save_business" }
     ActionSpy { id: archive_spy; area: Relationships; action: "archive_business" }
     ActionSpy { id: sort_spy; area: Relationships; action: "sort_businesses" }
+    ActionSpy { id: documentation_spy; area: Clipboard; action: "open_documentation_link" }
 
     WindowFixture { id: fixture; test_case: test_case }
 
@@ -40,7 +41,7 @@ Item {
         function init() {
             fixture.reset_state()
             for (const spy of [search_spy, hidden_spy, new_spy, open_spy, save_spy, archive_spy,
-                               sort_spy])
+                               sort_spy, documentation_spy])
                 spy.clear()
             App.current_page = Page.Businesses
             Relationships.put("business_rows", [
@@ -125,6 +126,23 @@ Item {
 
             mouseClick(find(page, "close_details"))
             compare(Relationships.business_details_open, false)
+        }
+
+        // The documentation link of a business opens through the Clipboard area, which owns
+        // the browser, as the other forms' links do.
+        function test_the_documentation_link_opens() {
+            const page = make_page()
+            Relationships.put("business_details_open", true)
+            Relationships.business_responsibility.documentation = "https://wiki/acme"
+            Relationships.business_responsibility.documentation_state = 3
+            waitForRendering(page)
+            const toggle = find(page, "responsibility_toggle")
+            mouseClick(fixture.find_visual(toggle, "toggle_button"))
+            waitForRendering(page)
+            const open = fixture.find_visual(toggle.section_item, "open_documentation_button")
+            verify(open, "no Open button")
+            verify(TestAccess.press(open))
+            compare(documentation_spy.signalArguments, [["https://wiki/acme"]])
         }
 
         function test_rows_open_the_panel_and_headers_sort() {

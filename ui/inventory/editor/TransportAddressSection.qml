@@ -61,7 +61,7 @@ ColumnLayout {
 
     EditorBlock {
         objectName: "connection_block"
-        active: Inventory.record_id !== 0 // qmllint disable type
+        active: Inventory.record_id !== 0
         Layout.minimumHeight: item ? 28 : 0
         Layout.preferredHeight: item ? 36 : 0
         sourceComponent: ConnectionActionButton {}
