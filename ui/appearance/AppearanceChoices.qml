@@ -45,7 +45,6 @@ Item {
     }
 
     component Caption: Text {
-        width: panel.choices_width // qmllint disable unqualified
         textFormat: Text.PlainText
         color: AppTheme.text_color
         font.pixelSize: AppTheme.base_size
@@ -62,6 +61,7 @@ Item {
 
         Caption {
             objectName: "theme_caption"
+            width: panel.choices_width
             text: "Color theme"
         }
 
@@ -78,14 +78,19 @@ Item {
                     objectName: "theme_" + index
                     option_index: index
                     option_label: modelData
-                    current_index: panel.theme_index // qmllint disable unqualified
-                    onClicked: panel.choose_theme(option_index) // qmllint disable unqualified
+                }
+                // Each option shows the panel's theme and hands its click to the panel.
+                onItemAdded: (index, item) => {
+                    const option = item as ThemeOption
+                    option.current_index = Qt.binding(() => panel.theme_index)
+                    option.clicked.connect(() => panel.choose_theme(index))
                 }
             }
         }
 
         Caption {
             objectName: "text_size_caption"
+            width: panel.choices_width
             text: {
                 const step = Math.min(Math.max(panel.font_size_step, 1), 3)
                 return "Text size: " + ["Small", "Medium", "Large"][step - 1] + " / " + step + " of 3"
@@ -124,30 +129,35 @@ Item {
                     objectName: "spacing_" + index
                     option_index: index
                     option_label: modelData
-                    current_index: panel.table_density // qmllint disable unqualified
-                    onClicked: panel.choose_spacing(option_index) // qmllint disable unqualified
+                }
+                onItemAdded: (index, item) => {
+                    const option = item as RowSpacingOption
+                    option.current_index = Qt.binding(() => panel.table_density)
+                    option.clicked.connect(() => panel.choose_spacing(index))
                 }
             }
         }
 
         // The stacked preview: absent (not only hidden) in the wide arrangement.
+        // Each part takes its slot's width.
         Loader {
             objectName: "stacked_caption"
             active: !panel.wide
             visible: active
             width: panel.choices_width
-            sourceComponent: PreviewCaption {
-                width: panel.choices_width // qmllint disable unqualified
-            }
+            sourceComponent: PreviewCaption {}
         }
         Loader {
+            id: stacked_table
             objectName: "stacked_table"
             active: !panel.wide
             visible: active
             width: panel.choices_width
-            sourceComponent: AppearanceSampleTable {
-                width: panel.choices_width // qmllint disable unqualified
-                row_height: panel.preview_row_height // qmllint disable unqualified
+            sourceComponent: AppearanceSampleTable {}
+            Binding {
+                target: stacked_table.item
+                property: "row_height"
+                value: panel.preview_row_height
             }
         }
     }
@@ -156,20 +166,28 @@ Item {
     // the 28 px gap leave, at most 42 % of the width, so it never reaches past
     // the panel's right edge.
     Loader {
+        id: side_preview
         objectName: "side_preview"
         active: panel.wide
         x: panel.choices_width + 28
         width: Math.max(0, Math.min(panel.width * 0.42, panel.width - panel.choices_width - 28))
         height: panel.height
         sourceComponent: Column {
+            id: side_column
+            property real row_height: 42
             spacing: 12
             PreviewCaption {
-                width: parent.width
+                width: side_column.width
             }
             AppearanceSampleTable {
-                width: parent.width
-                row_height: panel.preview_row_height // qmllint disable unqualified
+                width: side_column.width
+                row_height: side_column.row_height
             }
+        }
+        Binding {
+            target: side_preview.item
+            property: "row_height"
+            value: panel.preview_row_height
         }
     }
 }

@@ -25,12 +25,8 @@ Rectangle {
     Repeater {
         model: table.sample_server_names
         Item {
-            required property int index
             required property string modelData
             objectName: "sample_row"
-            y: 36 + index * table.row_height // qmllint disable unqualified
-            width: table.width // qmllint disable unqualified
-            height: table.row_height // qmllint disable unqualified
 
             Text {
                 x: 12
@@ -51,6 +47,12 @@ Rectangle {
                 height: 1
                 color: AppTheme.border_color
             }
+        }
+        // The rows lie under the header band, one row height each.
+        onItemAdded: (index, item) => {
+            item.y = Qt.binding(() => 36 + index * table.row_height)
+            item.width = Qt.binding(() => table.width)
+            item.height = Qt.binding(() => table.row_height)
         }
     }
 

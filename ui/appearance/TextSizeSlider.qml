@@ -95,9 +95,13 @@ Item {
             objectName: "step_mark_" + modelData
             option_index: index
             option_label: modelData
-            current: index + 1 === slider.step // qmllint disable unqualified
-            x: index * slider.track / 2 // qmllint disable unqualified
             y: 0
+        }
+        // Each mark sits at its step along the track and shows whether it is the step.
+        onItemAdded: (index, item) => {
+            const mark = item as TextSizeOption
+            mark.current = Qt.binding(() => index + 1 === slider.step)
+            mark.x = Qt.binding(() => index * slider.track / 2)
         }
     }
 

@@ -88,27 +88,34 @@ ModalFocusScope {
                     readonly property real spare: Math.max(0, (body.height
                         - first.implicitHeight - second.implicitHeight
                         - third.implicitHeight - 2 * spacing) / 3)
+                    // A paragraph as wide as the column, `spare` taller than its text.
                     component Paragraph: Text {
-                        width: paragraphs.width // qmllint disable unqualified
-                        height: implicitHeight + paragraphs.spare // qmllint disable unqualified
+                        property real spare: 0
+                        height: implicitHeight + spare
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
-                        font.pixelSize: card.b // qmllint disable unqualified
+                        font.pixelSize: AppTheme.base_size
                         color: AppTheme.muted_text
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
                     Paragraph {
                         id: first
+                        width: paragraphs.width
+                        spare: paragraphs.spare
                         text: "Keep the facts you need before a change. Add detail when it helps."
                     }
                     Paragraph {
                         id: second
+                        width: paragraphs.width
+                        spare: paragraphs.spare
                         text: "Add a name and IP address. A pending SSH service on port 22 is created for you to check in Services."
                         color: AppTheme.text_color
                     }
                     Paragraph {
                         id: third
+                        width: paragraphs.width
+                        spare: paragraphs.spare
                         text: "Already have a spreadsheet? Import it instead. Add domains, contacts and connections when you need them."
                     }
                 }

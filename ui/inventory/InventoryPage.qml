@@ -73,6 +73,8 @@ Item {
         shown: !Inventory.inventory_panel_open
     }
 
+    // The table and the panel are loaded from their files, so that the page's
+    // state is handed to each as its required `page` when it is created.
     Row {
         spacing: 16
         height: inventory_page.content_height
@@ -83,9 +85,7 @@ Item {
             visible: active
             width: Inventory.inventory_panel_open ? inventory_page.content_width - 456 : inventory_page.content_width
             height: inventory_page.content_height
-            sourceComponent: InventoryTable {
-                page: page_state // qmllint disable unqualified
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("InventoryTable.qml"), { page: page_state })
         }
         Loader {
             objectName: "record_panel"
@@ -93,9 +93,7 @@ Item {
             visible: active
             width: inventory_page.wide ? 440 : inventory_page.content_width
             height: inventory_page.content_height
-            sourceComponent: RecordPanel {
-                page: page_state // qmllint disable unqualified
-            }
+            Component.onCompleted: setSource(Qt.resolvedUrl("RecordPanel.qml"), { page: page_state })
         }
     }
 }

@@ -116,8 +116,9 @@ ColumnLayout {
                 id: entry
                 required property string modelData
                 required property int index
-                width: visibility.width // qmllint disable unqualified
-                highlighted: visibility.highlightedIndex === index // qmllint disable unqualified
+                // The list's current entry is the highlighted one.
+                width: ListView.view.width
+                highlighted: ListView.isCurrentItem
                 text: modelData
                 contentItem: Text {
                     text: entry.modelData
@@ -139,9 +140,7 @@ ColumnLayout {
         active: Inventory.show_hidden_inventory
         visible: active
         Layout.fillWidth: true
-        sourceComponent: HiddenRecordsNote {
-            width: list.width // qmllint disable unqualified
-        }
+        sourceComponent: HiddenRecordsNote {}
     }
 
     TextField {

@@ -2,7 +2,8 @@ import QtQuick
 import Norva
 
 // A fact that exists only while it is recorded: no row at all (and no space)
-// while its value is empty, so it never reads "Not recorded".
+// while its value is empty, so it never reads "Not recorded". The field takes
+// the slot's width; its texts are bound in from here.
 Loader {
     id: optional
 
@@ -11,9 +12,16 @@ Loader {
 
     active: value !== ""
     visible: active
-    sourceComponent: DetailField {
-        width: optional.width // qmllint disable unqualified
-        label: optional.label // qmllint disable unqualified
-        value: optional.value // qmllint disable unqualified
+    sourceComponent: DetailField {}
+
+    Binding {
+        target: optional.item
+        property: "label"
+        value: optional.label
+    }
+    Binding {
+        target: optional.item
+        property: "value"
+        value: optional.value
     }
 }

@@ -109,9 +109,9 @@ Column {
         width: view.width
         Repeater {
             model: Inventory.inventory_host_choices
-            delegate: LinkedServerRow {
-                width: view.width // qmllint disable unqualified
-            }
+            delegate: LinkedServerRow {}
+            // Each row is as wide as the view.
+            onItemAdded: (index, item) => (item as LinkedServerRow).width = Qt.binding(() => view.width)
         }
     }
     AppButton {
@@ -149,13 +149,18 @@ Column {
         value: Inventory.inventory_responsibility.environment
     }
     Loader {
+        id: documentation_field
         objectName: "documentation_field"
         active: view.documentation_state !== 0
         visible: active
         width: view.width
         sourceComponent: DetailField {
             label: "Documentation"
-            value: view.documentation_state === 1 ? "Unknown" // qmllint disable unqualified
+        }
+        Binding {
+            target: documentation_field.item
+            property: "value"
+            value: view.documentation_state === 1 ? "Unknown"
                  : view.documentation_state === 2 ? "Not applicable" : view.documentation
         }
     }
@@ -163,8 +168,9 @@ Column {
         objectName: "open_documentation"
         active: view.documentation_state === 3 && view.documentation !== ""
         visible: active
+        // The button fits its label, within the view and never below 28.
+        width: item ? Math.max(Math.min(view.width, (item as AppButton).label_width + 28), 28) : 0
         sourceComponent: AppButton {
-            width: Math.max(Math.min(view.width, label_width + 28), 28) // qmllint disable unqualified
             height: 36
             text: "Open documentation"
             fit_to_label: true
@@ -213,9 +219,10 @@ Column {
         delegate: DetailField {
             required property string title
             required property string detail
-            width: view.width // qmllint disable unqualified
             label: title
             value: detail
         }
+        // Each relation is as wide as the view.
+        onItemAdded: (index, item) => (item as DetailField).width = Qt.binding(() => view.width)
     }
 }

@@ -82,13 +82,25 @@ ColumnLayout {
         onOpen_documentation: url => Clipboard.open_documentation_link(url)
     }
 
+    // The two switches below are created bare; their blocks bind the flag
+    // into them and report their toggles.
     EditorBlock {
+        id: account_toggle_block
         objectName: "account_toggle_block"
         active: form.service
         sourceComponent: AppCheckBox {
             text: "Edit access account (optional)"
-            checked: form.edit_access_account // qmllint disable unqualified
-            onToggled: form.edit_access_account_toggled(checked) // qmllint disable unqualified
+        }
+        Binding {
+            target: account_toggle_block.item
+            property: "checked"
+            value: form.edit_access_account
+        }
+        Connections {
+            target: account_toggle_block.item as AppCheckBox
+            function onToggled() {
+                form.edit_access_account_toggled((account_toggle_block.item as AppCheckBox).checked)
+            }
         }
     }
     EditorBlock {
@@ -103,12 +115,22 @@ ColumnLayout {
         sourceComponent: EditorVerificationNote {}
     }
     EditorBlock {
+        id: relations_toggle_block
         objectName: "relations_toggle_block"
         active: form.service && form.stored
         sourceComponent: AppCheckBox {
             text: "Edit service relationships"
-            checked: form.edit_service_relations // qmllint disable unqualified
-            onToggled: form.edit_service_relations_toggled(checked) // qmllint disable unqualified
+        }
+        Binding {
+            target: relations_toggle_block.item
+            property: "checked"
+            value: form.edit_service_relations
+        }
+        Connections {
+            target: relations_toggle_block.item as AppCheckBox
+            function onToggled() {
+                form.edit_service_relations_toggled((relations_toggle_block.item as AppCheckBox).checked)
+            }
         }
     }
     EditorBlock {

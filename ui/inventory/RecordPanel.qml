@@ -73,28 +73,49 @@ Rectangle {
                     onClicked: Inventory.inventory_panel_open = false
                 }
             }
+            // Each view takes its slot's width.
             Loader {
                 objectName: "details_view"
                 active: !panel.editing
                 visible: active
                 width: content.inner_width
-                sourceComponent: RecordDetailsView {
-                    width: content.inner_width // qmllint disable unqualified
-                }
+                sourceComponent: RecordDetailsView {}
             }
+            // The editor's section switches are the page's: bound in, and
+            // written back when the form reports a toggle.
             Loader {
+                id: editor_slot
                 objectName: "record_editor"
                 active: panel.editing
                 visible: active
                 width: content.inner_width
-                sourceComponent: RecordEditorForm {
-                    width: content.inner_width // qmllint disable unqualified
-                    more_details_open: panel.page.more_details_open // qmllint disable unqualified
-                    edit_access_account: panel.page.edit_access_account // qmllint disable unqualified
-                    edit_service_relations: panel.page.edit_service_relations // qmllint disable unqualified
-                    onMore_details_toggled: open => panel.page.more_details_open = open // qmllint disable unqualified
-                    onEdit_access_account_toggled: open => panel.page.edit_access_account = open // qmllint disable unqualified
-                    onEdit_service_relations_toggled: open => panel.page.edit_service_relations = open // qmllint disable unqualified
+                sourceComponent: RecordEditorForm {}
+                Binding {
+                    target: editor_slot.item
+                    property: "more_details_open"
+                    value: panel.page.more_details_open
+                }
+                Binding {
+                    target: editor_slot.item
+                    property: "edit_access_account"
+                    value: panel.page.edit_access_account
+                }
+                Binding {
+                    target: editor_slot.item
+                    property: "edit_service_relations"
+                    value: panel.page.edit_service_relations
+                }
+                Connections {
+                    target: editor_slot.item as RecordEditorForm
+                    function onMore_details_toggled(open) {
+                        panel.page.more_details_open = open
+                    }
+                    function onEdit_access_account_toggled(open) {
+                        panel.page.edit_access_account = open
+                    }
+                    function onEdit_service_relations_toggled(open) {
+                        panel.page.edit_service_relations = open
+                    }
                 }
             }
             Loader {
@@ -103,9 +124,7 @@ Rectangle {
                 active: App.status_text !== ""
                 visible: active
                 width: content.inner_width
-                sourceComponent: RecordPanelStatusMessage {
-                    width: content.inner_width // qmllint disable unqualified
-                }
+                sourceComponent: RecordPanelStatusMessage {}
             }
         }
     }
@@ -118,17 +137,25 @@ Rectangle {
     // The footer band: 14 px above the panel's bottom edge, outside the scroll.
     readonly property real footer_y: panel.height - footer_height - 14
 
+    // The footer buttons take their slots' sizes; a slot handles its button's
+    // click where the page is at hand.
     Loader {
+        id: edit_button_slot
         objectName: "edit_record_button"
         active: !panel.editing
         x: panel.width - 204
         y: panel.footer_y
+        height: panel.footer_height
         sourceComponent: AppButton {
             width: 190
-            height: panel.footer_height // qmllint disable unqualified
             text: "Edit record"
             primary: true
-            onClicked: panel.page.editing = true // qmllint disable unqualified
+        }
+        Connections {
+            target: edit_button_slot.item as AppButton
+            function onClicked() {
+                panel.page.editing = true
+            }
         }
     }
     // An active stored entry can be hidden from its view; the window asks first
@@ -138,40 +165,51 @@ Rectangle {
         active: !panel.editing && Inventory.record_id !== 0 && !Inventory.show_hidden_inventory
         x: 14
         y: panel.footer_y
+        // Its label + 28, leaving the Edit record button its place.
+        width: item ? Math.min((item as AppButton).label_width + 28, panel.width - 232) : 0
+        height: panel.footer_height
         sourceComponent: AppButton {
-            width: Math.min(label_width + 28, panel.width - 232) // qmllint disable unqualified
-            height: panel.footer_height // qmllint disable unqualified
             text: "Hide record"
             onClicked: Inventory.pending_hide_inventory_id = Inventory.record_id
         }
     }
     Loader {
+        id: cancel_button_slot
         objectName: "cancel_record_button"
         active: panel.editing && Inventory.record_id !== 0
         x: 14
         y: panel.footer_y
+        height: panel.footer_height
         sourceComponent: AppButton {
             width: 92
-            height: panel.footer_height // qmllint disable unqualified
             text: "Cancel"
-            onClicked: panel.page.cancel_editing() // qmllint disable unqualified
+        }
+        Connections {
+            target: cancel_button_slot.item as AppButton
+            function onClicked() {
+                panel.page.cancel_editing()
+            }
         }
     }
     Loader {
+        id: save_button_slot
         objectName: "save_record_button"
         active: panel.editing
         x: panel.width - 204
         y: panel.footer_y
+        height: panel.footer_height
         sourceComponent: AppButton {
             width: 190
-            height: panel.footer_height // qmllint disable unqualified
             text: Inventory.record_pending_confirmation ? "Confirm service" : "Save record"
             primary: true
             enabled: !Inventory.show_hidden_inventory
-            onClicked: {
+        }
+        Connections {
+            target: save_button_slot.item as AppButton
+            function onClicked() {
                 Inventory.save_inventory_entry()
                 // A refusal repeated word for word changes no text; it is shown all the same.
-                panel.status_reveal.start() // qmllint disable unqualified
+                panel.status_reveal.start()
             }
         }
     }

@@ -23,7 +23,10 @@ QtObject {
 
     function start() {
         revealing = true
-        Qt.callLater(show) // qmllint disable type
+        // Qt 6.4's qmllint reads Qt.callLater as a value, not as the method it is.
+        // qmllint disable type
+        Qt.callLater(show)
+        // qmllint enable type
     }
 
     function show() {

@@ -19,6 +19,8 @@ import Norva
 //
 // A block that disappears (environment, link, checker) keeps its text in the
 // record and shows it again when it comes back.
+// Such a block is created bare; its slot binds the record into it and hears
+// its edits.
 ColumnLayout {
     id: section
 
@@ -166,15 +168,24 @@ ColumnLayout {
     }
 
     Loader {
+        id: environment_block
         objectName: "environment_block"
         active: section.show_environment
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? 160 : 0
         Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
-        sourceComponent: EnvironmentField {
-            responsibility: section.responsibility // qmllint disable unqualified
-            onEdited: text => section.edit("environment", text)
+        sourceComponent: EnvironmentField {}
+        Binding {
+            target: environment_block.item
+            property: "responsibility"
+            value: section.responsibility
+        }
+        Connections {
+            target: environment_block.item
+            function onEdited(text) {
+                section.edit("environment", text)
+            }
         }
     }
 
@@ -194,16 +205,27 @@ ColumnLayout {
     }
 
     Loader {
+        id: documentation_block
         objectName: "documentation_block"
         active: section.documentation_state === 3
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? 160 + 8 + 28 : 0
         Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
-        sourceComponent: DocumentationUrlField {
-            responsibility: section.responsibility // qmllint disable unqualified
-            onEdited: text => section.edit("documentation", text)
-            onOpen_requested: url => section.open_documentation(url)
+        sourceComponent: DocumentationUrlField {}
+        Binding {
+            target: documentation_block.item
+            property: "responsibility"
+            value: section.responsibility
+        }
+        Connections {
+            target: documentation_block.item
+            function onEdited(text) {
+                section.edit("documentation", text)
+            }
+            function onOpen_requested(url) {
+                section.open_documentation(url)
+            }
         }
     }
 
@@ -241,15 +263,24 @@ ColumnLayout {
     }
 
     Loader {
+        id: checked_by_block
         objectName: "checked_by_block"
         active: section.responsibility.mark_checked
         visible: active
         Layout.fillWidth: true
         Layout.minimumWidth: item ? 160 : 0
         Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
-        sourceComponent: CheckedByField {
-            responsibility: section.responsibility // qmllint disable unqualified
-            onEdited: text => section.edit("reviewer", text)
+        sourceComponent: CheckedByField {}
+        Binding {
+            target: checked_by_block.item
+            property: "responsibility"
+            value: section.responsibility
+        }
+        Connections {
+            target: checked_by_block.item
+            function onEdited(text) {
+                section.edit("reviewer", text)
+            }
         }
     }
 

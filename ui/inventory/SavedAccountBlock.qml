@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
@@ -84,14 +83,15 @@ Column {
         visible: active
         width: block.width
         sourceComponent: Column {
+            id: account_fields
             spacing: 8
             DetailField {
-                width: block.width // qmllint disable unqualified
+                width: account_fields.width
                 label: "Username"
                 value: Inventory.account_user_name
             }
             DetailField {
-                width: block.width // qmllint disable unqualified
+                width: account_fields.width
                 label: "Password"
                 value: Inventory.account_secret
             }

@@ -112,7 +112,6 @@ ModalOverlay {
                         model: Ports.port_rows
                         delegate: PortRow {
                             required property var model
-                            width: Math.max(port_list.row_width, minimum_width) // qmllint disable unqualified
                             port: model.port
                             transport: model.transport
                             protocol: model.protocol
@@ -120,6 +119,11 @@ ModalOverlay {
                             address: model.address
                             command: model.command
                             endpoint_id: model.id
+                        }
+                        // Each row fills the visible width, never narrower than its buttons.
+                        onItemAdded: (index, item) => {
+                            const row = item as PortRow
+                            row.width = Qt.binding(() => Math.max(port_list.row_width, row.minimum_width))
                         }
                     }
                 }

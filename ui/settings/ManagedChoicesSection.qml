@@ -28,9 +28,8 @@ SettingsSection {
         font.pixelSize: AppTheme.base_size
     }
 
+    // Each add button stands at the right edge, section.button_width wide.
     component AddButton: AppButton {
-        x: section.width - 20 - section.button_width // qmllint disable unqualified
-        width: section.button_width // qmllint disable unqualified
         height: 34
     }
 
@@ -46,6 +45,8 @@ SettingsSection {
     AddButton {
         id: add_environment
         objectName: "add_environment"
+        x: section.width - 20 - section.button_width
+        width: section.button_width
         y: 86 + section.extra_height
         text: "Add env"
         onClicked: Settings.add_environment_choice()
@@ -63,6 +64,8 @@ SettingsSection {
     AddButton {
         id: add_status
         objectName: "add_status"
+        x: section.width - 20 - section.button_width
+        width: section.button_width
         y: 128 + section.extra_height
         text: "Add status"
         onClicked: Settings.add_status_choice()
@@ -80,6 +83,8 @@ SettingsSection {
     AddButton {
         id: add_tag
         objectName: "add_tag"
+        x: section.width - 20 - section.button_width
+        width: section.button_width
         y: 172 + section.extra_height
         text: "Add tag"
         onClicked: Settings.add_tag_suggestion()

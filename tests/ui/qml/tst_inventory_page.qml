@@ -264,6 +264,31 @@ Item {
             verify(part(page, "hidden_records_note") !== null)
         }
 
+        // The record visibility list: every entry spans the choice, and the entry the
+        // arrow keys reach is drawn in the muted accent with the theme's text.
+        function test_the_visibility_list_highlights_the_entry_in_reach() {
+            const page = make_page()
+            const choice = findChild(page, "visibility_choice")
+            choice.forceActiveFocus()
+            choice.popup.open()
+            tryVerify(() => choice.popup.opened)
+            const list = choice.popup.contentItem
+            const entries = [0, 1].map(index => list.itemAtIndex(index))
+            const highlights = () => entries.map(entry => entry.highlighted)
+            compare(entries.map(entry => entry.width), [choice.width, choice.width])
+            compare(highlights(), [true, false])
+            keyClick(Qt.Key_Down)
+            compare(choice.highlightedIndex, 1)
+            compare(highlights(), [false, true])
+            compare(String(entries[1].background.color), String(AppTheme.accent_muted_color))
+            compare(String(entries[1].contentItem.color), String(AppTheme.text_color))
+            compare(String(entries[0].background.color), String(AppTheme.surface_color))
+            keyClick(Qt.Key_Up)
+            compare(choice.highlightedIndex, 0)
+            compare(highlights(), [true, false])
+            choice.popup.close()
+        }
+
         function test_each_search_edit_refreshes_once() {
             const page = make_page()
             const field = findChild(page, "search_field")
