@@ -247,12 +247,26 @@ TestCase {
         compare(findChild(slider, "thumb").x, 10 + 278)
     }
 
-    function test_preview_follows_density_and_theme() {
-        const panel = make(600, { table_density: 0 })
-        const table = findChild(panel, "stacked_table").item
+    function test_preview_follows_density_and_theme_data() {
+        return [{ tag: "stacked", width: 600, slot: "stacked_table" },
+                { tag: "wide", width: 1000, slot: "side_preview" }]
+    }
+
+    // The sample rows lie under the 36 px header band, as wide as the table.
+    function sample_rows_geometry(table) {
+        return Array.from(table.children).filter(child => child.objectName === "sample_row")
+            .map(row => [row.y, row.width, row.height])
+    }
+
+    function test_preview_follows_density_and_theme(data) {
+        const panel = make(data.width, { table_density: 0 })
+        const table = find_visual(findChild(panel, data.slot).item, "header_band").parent
         compare(table.height, 104)
+        compare(sample_rows_geometry(table), [[36, table.width, 34], [70, table.width, 34]])
         panel.table_density = 2
         compare(table.height, 136)
+        compare(sample_rows_geometry(table), [[36, table.width, 50], [86, table.width, 50]])
+        verify(table.width > 0)
         AppTheme.theme_index = 4
         compare(String(table.color), "#1e2833")
         compare(String(findChild(table, "header_band").color), "#273442")

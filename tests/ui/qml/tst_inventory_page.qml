@@ -121,15 +121,25 @@ Item {
             compare(save.text, "Confirm service")
             mouseClick(save)
             compare(calls_named("save_inventory_entry").length, 1)
+            verify(TestAccess.press(save))
+            compare(calls_named("save_inventory_entry").length, 2, "the press action saves too")
 
             Inventory.put("show_hidden_inventory", true)
             verify(!save.enabled)
             mouseClick(save)
             TestAccess.press(save)
-            compare(calls_named("save_inventory_entry").length, 1, "a hidden entry is not saved")
+            compare(calls_named("save_inventory_entry").length, 2, "a hidden entry is not saved")
 
             mouseClick(part(page, "cancel_record_button"))
             compare(calls_named("open_inventory_entry"), [["open_inventory_entry", 7]])
+            verify(!page.editing)
+
+            // Edit record and Cancel answer assistive technology's press as well.
+            Inventory.put("show_hidden_inventory", false)
+            verify(TestAccess.press(part(page, "edit_record_button")))
+            verify(page.editing)
+            verify(TestAccess.press(part(page, "cancel_record_button")))
+            compare(calls_named("open_inventory_entry").length, 2)
             verify(!page.editing)
         }
 

@@ -192,6 +192,18 @@ Item {
             mouseClick(part(form, "relations_toggle_block").item)
             verify(root.relations)
             verify(present(form, "relations_block"))
+            // The loaded switches show the flags to assistive technology, and its toggle
+            // action reports like a click; a flag the host puts back shows again.
+            for (const [block, flag] of [["account_toggle_block", "account"],
+                                         ["relations_toggle_block", "relations"]]) {
+                const box = part(form, block).item
+                compare(TestAccess.state(box, "checked"), "true", block)
+                verify(TestAccess.act(box, "toggle"), block)
+                verify(!root[flag], block)
+                compare(TestAccess.state(box, "checked"), "false", block)
+                root[flag] = true
+                compare(TestAccess.state(box, "checked"), "true", block)
+            }
             // Apart from the first click on the same box by more than a double-click.
             wait(Qt.styleHints.mouseDoubleClickInterval + 50)
             mouseClick(part(form, "more_details_box"))
