@@ -2,7 +2,6 @@
 #include "areas/relationships_area_double.hpp"
 #include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
-#include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QMetaProperty>
@@ -10,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,8 +16,6 @@
 
 namespace norva::ui {
 namespace {
-
-using namespace std::chrono_literals;
 
 // ---------------------------------------------------------------- properties
 
