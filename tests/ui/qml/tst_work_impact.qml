@@ -149,6 +149,31 @@ Item {
             compare(cards_of(editor)[1].x, 392)
         }
 
+        // At 1280 px the label has 119 px before the kind filter button: each of
+        // its texts ends there, and a screen reader reads the whole of it.
+        function test_section_label_stops_before_the_filter_button_data() {
+            return [
+                { tag: "none", rows: 0, truncated: false, text: "No inferred neighbors" },
+                { tag: "all", rows: 2, truncated: false, text: "POTENTIAL IMPACT · REVIEW BEFORE READY" },
+                { tag: "truncated", rows: 2, truncated: true,
+                  text: "POTENTIAL IMPACT · SHOWING UP TO 50 · REVIEW BEFORE READY" },
+            ]
+        }
+
+        function test_section_label_stops_before_the_filter_button(data) {
+            if (data.rows === 0)
+                Work.put("impact_suggestions", [])
+            Work.put("impact_list_truncated", data.truncated)
+            const editor = make_editor()
+            const label = findChild(editor, "impact_section_label")
+            const filter = findChild(editor, "impact_filter_button")
+            compare(label.text, data.text)
+            compare(TestAccess.name(label), data.text)
+            verify(label.x + label.width <= filter.x - 8,
+                   "the label ends at " + (label.x + label.width) + ", the button starts at " + filter.x)
+            verify(label.truncated, "the label is cut with an ellipsis")
+        }
+
         function test_next_step_button() {
             const editor = make_editor()
             const slot = findChild(editor, "next_step_slot")
