@@ -36,9 +36,10 @@ inline QQuickItem* find_item(QQuickItem* root, const char* name) {
 /// after `name` (removed afterwards), under the offscreen platform unless QT_QPA_PLATFORM names
 /// another; `after_first_frame` drives the window and closes it. The program's exit status, or
 /// 1 when the store could not be written.
-inline int run_window_over(
-    int argc, char* argv[], std::string_view name, const std::function<Status(Store&)>& fill,
-    std::function<void(ui::AppWindowState&, QQuickWindow&)> after_first_frame) {
+inline int
+run_window_over(int argc, char* argv[], std::string_view name,
+                const std::function<Status(Store&)>& fill,
+                std::function<void(ui::AppWindowState&, QQuickWindow&)> after_first_frame) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     auto made = make_store_on_disk(name, fill);

@@ -92,8 +92,11 @@ Item {
             compare(block.item !== null, data.block)
             if (data.block) {
                 compare(block.item.text, "Block")
+                compare(block.item.font_size, card.small_font_size)
                 mouseClick(block.item)
                 compare(status_spy.signalArguments[2], [41, "blocked"])
+                verify(TestAccess.press(block.item))
+                compare(status_spy.signalArguments[3], [41, "blocked"])
             }
             compare(open_spy.count, 0, "a status button does not open the card")
         }

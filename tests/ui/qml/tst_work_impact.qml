@@ -180,11 +180,13 @@ Item {
             compare(slot.item.text, "Review scope")
             mouseClick(slot.item)
             compare(step_spy.signalArguments, [[1]])
+            verify(TestAccess.press(slot.item))
+            compare(step_spy.signalArguments, [[1], [1]])
             Work.put("work_next_step", 3)
             Work.put("work_next_step_label", "Add owner")
             mouseClick(slot.item)
             verify(findChild(editor, "work_owner_field").activeFocus)
-            compare(step_spy.count, 1)
+            compare(step_spy.count, 2)
             Work.put("work_next_step", 0)
             compare(slot.item, null)
         }
@@ -192,12 +194,13 @@ Item {
         function test_scope_rows_are_check_boxes() {
             Work.put("work_asset_choices", [
                 { id: 8, label: "Shop · tls (certificate)", origin: "manual", selected: true },
-                { id: 9, label: "Shop · www (website)", origin: "", selected: false }])
+                { id: 9, label: "Shop · www (website)", origin: "", selected: false },
+                { id: 10, label: "Shop · api (service)", origin: "direct", selected: true }])
             const editor = make_editor()
             const strip = findChild(editor, "resource_scope_strip")
             const rows = Array.from(strip.contentItem.children).filter(c => c.checked !== undefined)
             rows.sort((a, b) => a.x - b.x)
-            compare(rows.length, 2)
+            verify(rows.length >= 2)
             compare(TestAccess.name(rows[0]), "[Manual] Shop · tls (certificate)")
             compare(TestAccess.state(rows[0], "checked"), "true")
             compare(TestAccess.name(rows[1]), "Shop · www (website)")
@@ -205,6 +208,11 @@ Item {
             verify(TestAccess.press(rows[1]))
             mouseClick(rows[0])
             compare(toggle_spy.signalArguments, [[9, true], [8, false]])
+            strip.positionViewAtEnd()
+            const last = Array.from(strip.contentItem.children).filter(c => c.checked !== undefined)
+                .sort((a, b) => b.x - a.x)[0]
+            compare(TestAccess.name(last), "[Direct] Shop · api (service)")
+            compare(TestAccess.state(last, "checked"), "true")
         }
 
         function test_editor_fields_have_names() {
