@@ -160,10 +160,10 @@ int run_frames(int argc, char* argv[]) {
             inventory->inventory_search_changed(QString::fromUtf8(text));
         };
         auto steps = std::make_shared<std::vector<bench::FrameStep>>(std::vector<bench::FrameStep>{
-            {"services_page", [&window] { window.invoke_navigate(kServicesPage); }, {}, {}},
+            {"services_page", [&window] { window.navigate(kServicesPage); }, {}, {}},
             {"keystroke_narrowing", [type] { type("service-12"); }, {}, {}},
             {"keystroke_widening", [type] { type(""); }, {}, {}},
-            {"first_page", [&window] { window.invoke_navigate(0); }, {}, {}},
+            {"first_page", [&window] { window.navigate(0); }, {}, {}},
         });
         bench::run_steps(native, steps, 7, [&native] {
             std::printf("%s\n", peak_memory().c_str());

@@ -222,27 +222,21 @@ int run_frames(int argc, char* argv[]) {
         ui::RelationshipsArea* area = ui::RelationshipsArea::create(nullptr, nullptr);
         const QString business = QStringLiteral("business:1");
         auto steps = std::make_shared<std::vector<bench::FrameStep>>(std::vector<bench::FrameStep>{
-            {"connections_page",
-             [&window] { window.invoke_navigate(ui::Page::Connections); },
-             {},
-             {}},
+            {"connections_page", [&window] { window.navigate(ui::Page::Connections); }, {}, {}},
             {"filter_change", [area] { area->choose_business_filter(1); }, {}, {}},
             {"filter_back", [area] { area->choose_business_filter(0); }, {}, {}},
             {"hide", [area, business] { area->view_action(4, business); }, {}, {}},
             {"restore", [area, business] { area->view_action(5, business); }, {}, {}},
-            {"businesses_page",
-             [&window] { window.invoke_navigate(ui::Page::Businesses); },
-             {},
-             {}},
+            {"businesses_page", [&window] { window.navigate(ui::Page::Businesses); }, {}, {}},
             {"keystroke",
              [area] { area->business_search_changed(QStringLiteral("business-1")); },
              {},
              {}},
             {"keystroke_cleared", [area] { area->business_search_changed(QString()); }, {}, {}},
-            {"first_page", [&window] { window.invoke_navigate(ui::Page::Servers); }, {}, {}},
+            {"first_page", [&window] { window.navigate(ui::Page::Servers); }, {}, {}},
         });
         bench::run_steps(native, steps, 7, [&window, &native] {
-            window.invoke_navigate(ui::Page::Connections);
+            window.navigate(ui::Page::Connections);
             QQuickItem* canvas = bench::find_item(native.contentItem(), "canvas_view");
             if (!canvas) {
                 std::fputs("the map's canvas is not in the window\n", stderr);

@@ -199,7 +199,7 @@ std::shared_ptr<std::vector<bench::FrameStep>> every_page(ui::AppWindowState& wi
         {"work_page_again", ui::Page::Work},
     };
     for (const auto& [name, number] : pages)
-        steps->push_back({name, [&window, number] { window.invoke_navigate(number); }, {}, {}});
+        steps->push_back({name, [&window, number] { window.navigate(number); }, {}, {}});
     return steps;
 }
 
@@ -213,7 +213,7 @@ int run_frames(int argc, char* argv[]) {
             // Backspace widens the list to every item again.
             work->work_search_changed(QStringLiteral("move service "), 0, 0, 0);
             const auto navigate = [&window](int page) {
-                return [&window, page] { window.invoke_navigate(page); };
+                return [&window, page] { window.navigate(page); };
             };
             const auto type = [&native](Qt::Key key) {
                 return [&native, key] { press_in_search(native, key); };

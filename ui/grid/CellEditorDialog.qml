@@ -16,23 +16,18 @@ ModalFocusScope {
     id: dialog
     objectName: "cell_editor_dialog"
 
-    // The window state the dialog reads and writes: the `App` singleton.
-    property AppWindowState window_state: App
-
     // Cancel: close without saving; the other edit-cell values stay as they are.
     function cancel() {
-        window_state.edit_cell_column_index = -1
+        App.edit_cell_column_index = -1
     }
 
     // Save: the text as typed, to the callback of the cell's grid. Its handler
     // closes the dialog on success; nothing may follow the call.
     function save() {
-        if (!window_state)
-            return
-        const is_site = window_state.edit_cell_is_site
-        const record_id = window_state.edit_cell_record_id
-        const column = window_state.edit_cell_column_index
-        const value = window_state.edit_cell_text
+        const is_site = App.edit_cell_is_site
+        const record_id = App.edit_cell_record_id
+        const column = App.edit_cell_column_index
+        const value = App.edit_cell_text
         if (is_site)
             Sites.save_site_cell(record_id, column, value)
         else
@@ -87,9 +82,9 @@ ModalFocusScope {
             height: 40
             // The field is the scope's focus: it holds the keyboard as the dialog takes it.
             focus: true
-            text: dialog.window_state ? dialog.window_state.edit_cell_text : ""
+            text: App.edit_cell_text
             // Every edit lands in the window at once; a value set there shows here.
-            onTextEdited: dialog.window_state.edit_cell_text = text
+            onTextEdited: App.edit_cell_text = text
         }
 
         AppButton {

@@ -29,7 +29,7 @@ QtObject {
     }
     function open_connections() {
         if (!App.show_guide && !Ports.show_ports_dialog && !Appearance.appearance_open)
-            App.invoke_navigate(7)
+            App.navigate(Page.Connections)
     }
     function export_inventory() {
         state.export_requested()

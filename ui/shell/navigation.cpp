@@ -7,9 +7,12 @@
 
 namespace norva::shell {
 
-Navigation::Navigation(ui::AppWindowState& window, QObject* parent)
-    : QObject(parent), m_window(window) {
-    connect(&window, &ui::AppWindowCallbacks::navigate_requested, this, &Navigation::navigate);
+Navigation::Navigation(ui::AppWindowState& window) : m_window(window) {
+    window.set_navigator(this);
+}
+
+Navigation::~Navigation() {
+    m_window.set_navigator(nullptr);
 }
 
 void Navigation::register_page(int page, PageController& controller) {

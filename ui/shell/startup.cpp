@@ -86,7 +86,6 @@ int run_application(const StartupOptions& options) {
 
     // Declared before the engine: the engine's objects refer to it until they are gone.
     ui::AppWindowState window{nullptr};
-    window.set_timer_factory(services.timers);
     ui::AppWindowState::provide_instance(&window);
     struct ForgetInstance {
         ~ForgetInstance() { ui::AppWindowState::provide_instance(nullptr); }

@@ -14,11 +14,13 @@
 # Table rows, one per line ('#' starts a comment line):
 #   property | <name> | <type> | <read or write> | <starting value> | <meaning>
 #   action   | <name> | <arguments>               | <meaning>
+#   signal   | <name> | <arguments>               | <meaning>
 # Types: int, id (qint64), float (double), bool, string, strings (QStringList), floats
 # (QList<double>), record <Gadget> (a whole value), rows <Gadget> (a RowListModel of that row
 # type; the model object never changes, its rows do). `read` properties are written by the
 # controller only (QML cannot assign them); `write` ones are also written by QML: a form field
-# or a view's own state. Arguments: "<type> <name>, ..." with the scalar types.
+# or a view's own state. A signal is for what only the view can do (the controller emits it; the
+# view connects). Arguments: "<type> <name>, ..." with the scalar types.
 
 set(_NORVA_AREA_SEMICOLON "@NORVA_SEMICOLON@")
 
@@ -80,6 +82,29 @@ function(_norva_area_cpp_type table type value_var param_var)
     endif()
     set(${value_var} "${value}" PARENT_SCOPE)
     set(${param_var} "${param}" PARENT_SCOPE)
+endfunction()
+
+# C++ parameter list of "<type> <name>, ..." arguments, and the expressions that record a call
+# as [name, arguments...].
+function(_norva_area_parameters table name arguments params_var recorded_var)
+    set(params "")
+    set(recorded "QStringLiteral(\"${name}\")")
+    if(NOT arguments STREQUAL "")
+        string(REPLACE "," ";" argument_list "${arguments}")
+        foreach(argument IN LISTS argument_list)
+            string(STRIP "${argument}" argument)
+            if(NOT argument MATCHES "^([a-z]+) ([a-z_]+)$")
+                message(FATAL_ERROR "${table}: bad argument '${argument}' of ${name}")
+            endif()
+            set(arg_name "${CMAKE_MATCH_2}")
+            _norva_area_cpp_type("${table}" "${CMAKE_MATCH_1}" value param)
+            list(APPEND params "${param} ${arg_name}")
+            string(APPEND recorded ", QVariant::fromValue(${arg_name})")
+        endforeach()
+    endif()
+    list(JOIN params ", " params)
+    set(${params_var} "${params}" PARENT_SCOPE)
+    set(${recorded_var} "${recorded}" PARENT_SCOPE)
 endfunction()
 
 function(_norva_area_initialiser table type start out_var)
@@ -211,26 +236,16 @@ function(norva_generate_area)
         elseif(kind STREQUAL "action")
             _norva_area_field("${line}" 2 arguments)
             _norva_area_field("${line}" 3 meaning)
-            set(params "")
-            set(recorded "QStringLiteral(\"${name}\")")
-            if(NOT arguments STREQUAL "")
-                string(REPLACE "," ";" argument_list "${arguments}")
-                foreach(argument IN LISTS argument_list)
-                    string(STRIP "${argument}" argument)
-                    if(NOT argument MATCHES "^([a-z]+) ([a-z_]+)$")
-                        message(FATAL_ERROR "${table}: bad argument '${argument}' of ${name}")
-                    endif()
-                    set(arg_name "${CMAKE_MATCH_2}")
-                    _norva_area_cpp_type("${table}" "${CMAKE_MATCH_1}" value param)
-                    list(APPEND params "${param} ${arg_name}")
-                    string(APPEND recorded ", QVariant::fromValue(${arg_name})")
-                endforeach()
-            endif()
-            list(JOIN params ", " params)
+            _norva_area_parameters("${table}" "${name}" "${arguments}" params recorded)
             string(APPEND actions "\n    /// ${meaning}\n    Q_INVOKABLE virtual void ${name}(${params}) = 0;\n")
             string(APPEND overrides "    void ${name}(${params}) override { record({${recorded}}); }\n")
+        elseif(kind STREQUAL "signal")
+            _norva_area_field("${line}" 2 arguments)
+            _norva_area_field("${line}" 3 meaning)
+            _norva_area_parameters("${table}" "${name}" "${arguments}" params recorded)
+            string(APPEND sigs "    /// ${meaning}\n    void ${name}(${params});\n")
         else()
-            message(FATAL_ERROR "${table}: a row is a property or an action, not '${kind}'")
+            message(FATAL_ERROR "${table}: a row is a property, an action or a signal, not '${kind}'")
         endif()
     endforeach()
 

@@ -13,8 +13,6 @@ import Norva
 Item {
     id: line
 
-    // The window state whose status line is shown; nothing while it is null.
-    property AppWindowState app: App
     property bool shown: true
 
     implicitHeight: 24
@@ -22,10 +20,10 @@ Item {
     Loader {
         objectName: "status_line_text"
         anchors.fill: parent
-        active: line.shown && !!line.app && line.app.status_text !== ""
+        active: line.shown && App.status_text !== ""
         sourceComponent: StatusMessageText {
-            text: line.app ? line.app.status_text : "" // qmllint disable unqualified
-            is_error: !!line.app && line.app.status_is_error // qmllint disable unqualified
+            text: App.status_text
+            is_error: App.status_is_error
             elide: Text.ElideRight
             maximumLineCount: 1
             verticalAlignment: Text.AlignVCenter

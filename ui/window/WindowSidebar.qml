@@ -15,7 +15,7 @@ Rectangle {
     function navigate_to(page) {
         if (App.show_guide || Ports.show_ports_dialog || Appearance.appearance_open || Import.show_import)
             return
-        App.invoke_navigate(page)
+        App.navigate(page)
     }
 
     function is_page(page) {

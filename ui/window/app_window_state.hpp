@@ -1,40 +1,18 @@
 #pragma once
 
-#include "window/app_window_callbacks.hpp" // generated from app_window_callbacks.table
-#include "window/timer_factory.hpp"
-
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
-
-#include <memory>
-
-class QJSEngine;
-class QQmlEngine;
+#include "areas/app_area.hpp" // generated from app_area.table
+#include "window/page_navigator.hpp"
 
 namespace norva::ui {
 
-/// The state of the main window: every property the pages show and edit, every list model,
-/// and every callback through which the pages ask the application to act.
+/// The window-wide state (QML's `App`): the properties of app_area.table, which the shell's
+/// controllers write and the window shows, and its two actions.
 ///
-/// QML sees it as the singleton `App` of the module `Norva`:
-///   - properties: `App.status_text`, `App.current_page = 4`, ... with the names, types and
-///     starting values of app_window_properties.table (generated into the base class
-///     AppWindowProperties; C++ getter x(), setter set_x(), signal x_changed()). List models
-///     are RowListModel objects whose roles are the row record's fields (row_records.hpp);
-///     text lists are string lists; the responsibility records are value types whose fields
-///     QML can read and write.
-///   - callbacks served by the shell: `App.invoke_navigate(4)`, ... as listed in
-///     app_window_callbacks.table (generated into AppWindowCallbacks). They return nothing.
-///   - callbacks served by this object itself: the `invoke_...` functions below.
-///   - signals for what only the view can do: `navigation_focus_requested()`.
-///
-/// Popups follow flags: the guide (`show_guide`), the hosting-server details
-/// (`Ports.show_hosting_details`) and the Ports dialog (`Ports.show_ports_dialog`) are open
-/// exactly while their flag is true; the view opens and closes them when the flag changes.
-class AppWindowState : public norva::ui::AppWindowCallbacks {
+/// `navigate` goes to the navigator the shell hands in (`set_navigator`); with none, asking for
+/// a page changes nothing. `focus_navigation` is the view's alone: it emits
+/// `navigation_focus_requested`, on which the window moves the keyboard focus.
+class AppWindowState : public AppArea {
     Q_OBJECT
-    QML_NAMED_ELEMENT(App)
-    QML_SINGLETON
 
   public:
     /// No default argument: Qt 6.4 builds a default-constructible singleton itself and would
@@ -42,27 +20,16 @@ class AppWindowState : public norva::ui::AppWindowCallbacks {
     explicit AppWindowState(QObject* parent);
     ~AppWindowState() override;
 
-    /// The instance a QML engine gets for `App`: the one handed to `provide_instance`, or else
-    /// a fresh one that the engine owns (for component tests).
-    static AppWindowState* create(QQmlEngine* qml_engine, QJSEngine* js_engine);
-    /// Make `state` the instance that engines created from now on are given (nullptr: none).
-    static void provide_instance(AppWindowState* state);
+    /// Page changes go to `navigator` from now on (nullptr: nowhere). It must outlive this, or
+    /// be taken back with `set_navigator(nullptr)` first.
+    void set_navigator(PageNavigator* navigator) { m_navigator = navigator; }
+    [[nodiscard]] bool has_navigator() const { return m_navigator != nullptr; }
 
-    /// Timers come from here (Qt's own by default); tests install a hand-driven factory.
-    void set_timer_factory(TimerFactory& factory);
-    TimerFactory& timer_factory() const { return *m_timer_factory; }
-
-    // Callbacks served by the window itself.
-
-    /// Ask the view to give the keyboard focus to the "Servers" navigation entry.
-    Q_INVOKABLE void invoke_focus_navigation();
-
-  signals:
-    /// The view should move the keyboard focus to the "Servers" navigation entry.
-    void navigation_focus_requested();
+    void navigate(int page) override;
+    void focus_navigation() override;
 
   private:
-    TimerFactory* m_timer_factory;
+    PageNavigator* m_navigator = nullptr;
 };
 
 } // namespace norva::ui

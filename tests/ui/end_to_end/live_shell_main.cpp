@@ -207,7 +207,6 @@ class Setup : public QObject {
         ui::install_drawn_control_accessibility();
         // One file per run, so one engine: it is handed the live shell's window state as `App`.
         m_live = std::make_unique<LiveShell>();
-        m_live->window.set_timer_factory(m_live->platform.timers);
         ui::AppWindowState::provide_instance(&m_live->window);
         m_live->window.set_window_ready(true);
         if (Status loaded = m_live->shell.load(); !loaded)

@@ -28,14 +28,14 @@ TEST_F(InventoryPageActions, EachPageListsItsKindWithABlankRecordOfThatKind) {
     inventory.set_inventory_search("bill");
     inventory.set_inventory_server_filter(12);
 
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     EXPECT_EQ(first_cells(), QStringList{"billing"});
     EXPECT_EQ(record_shown(inventory).kind, 0);
     EXPECT_EQ(record_shown(inventory).id, 0);
     EXPECT_EQ(inventory.inventory_search(), QString()) << "each page starts with no search";
     EXPECT_EQ(inventory.inventory_server_filter(), 0) << "and over every server";
 
-    window.invoke_navigate(kDomainsPage);
+    window.navigate(kDomainsPage);
     EXPECT_EQ(first_cells(), QStringList{"example.org"});
     EXPECT_EQ(record_shown(inventory).kind, 1);
     expect_no_error();
@@ -47,7 +47,7 @@ TEST_F(InventoryPageActions, OpeningAnEntryFillsThePanelWithItsHostsAndRelations
     const std::int64_t api = add_entry(0, service("api"), {db});
     const std::int64_t cache = add_entry(0, service("cache"));
     ASSERT_TRUE(add_service_relation(workspace.store(), api, cache, 0, "hot path"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
 
     inventory.open_inventory_entry(api);
     expect_no_error();
@@ -99,7 +99,7 @@ TEST_F(InventoryPageActions, AFailedOpeningChangesNothing) {
         const std::int64_t shown = add_entry(0, service("shown-" + c.name));
         const std::int64_t other = add_entry(0, service("other-" + c.name));
         ASSERT_TRUE(add_service_relation(workspace.store(), shown, other, 0, "link"));
-        window.invoke_navigate(kServicesPage);
+        window.navigate(kServicesPage);
         inventory.set_inventory_panel_open(true);
         inventory.open_inventory_entry(shown);
         expect_no_error();
@@ -145,7 +145,7 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
     const std::int64_t host = add_server("db-1", "10.0.0.9");
     const std::int64_t api = add_entry(0, service("api"), {host});
     const std::int64_t cache = add_entry(0, service("cache"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     inventory.open_inventory_entry(api);
     ASSERT_EQ(first_cells(), (QStringList{"cache", "api"}));
 
@@ -206,7 +206,7 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
 
 TEST_F(InventoryPageActions, ASwitchOfWorkspaceListsTheOtherStore) {
     const std::int64_t mine = add_entry(0, service("billing"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     inventory.open_inventory_entry(mine);
     ASSERT_EQ(first_cells(), QStringList{"billing"});
 
@@ -239,7 +239,7 @@ TEST_F(InventoryPageActions, SortingKeepsOneKeyPerTableAndIgnoresKeysPastTheColu
     add_entry(0, service("c", "22"));
     add_entry(1, domain("y.org"));
     add_entry(1, domain("x.org"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
 
     struct Case {
         const char* name;
@@ -260,7 +260,7 @@ TEST_F(InventoryPageActions, SortingKeepsOneKeyPerTableAndIgnoresKeysPastTheColu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (inventory.record_kind() != (c.page == kDomainsPage ? 1 : 0))
-            window.invoke_navigate(c.page);
+            window.navigate(c.page);
         inventory.sort_inventory(c.key);
         EXPECT_EQ(inventory.service_sort(), c.service_sort);
         EXPECT_EQ(inventory.domain_sort(), c.domain_sort);
@@ -274,7 +274,7 @@ TEST_F(InventoryPageActions, SortingOrdersTheRowsShownAndTheKeyStays) {
     add_entry(0, service("b", "443"));
     add_entry(0, service("a", "22"));
     add_entry(0, service("c", "443"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     inventory.sort_inventory(0);
     ASSERT_EQ(first_cells(), (QStringList{"a", "b", "c"}));
     inventory.sort_inventory(5);
@@ -336,10 +336,10 @@ TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesO
     const std::vector<Case> cases = {
         {"panel closed",
          [](InventoryShell& t, std::int64_t) { t.inventory.set_inventory_panel_open(false); }},
-        {"another page", [](InventoryShell& t, std::int64_t) { t.window.invoke_navigate(0); }},
+        {"another page", [](InventoryShell& t, std::int64_t) { t.window.navigate(0); }},
         {"new record",
          [](InventoryShell& t, std::int64_t) { t.inventory.inventory_panel_reset(); }},
-        {"navigation", [](InventoryShell& t, std::int64_t) { t.window.invoke_navigate(5); }},
+        {"navigation", [](InventoryShell& t, std::int64_t) { t.window.navigate(5); }},
         {"another entry",
          [](InventoryShell& t, std::int64_t other) { t.inventory.open_inventory_entry(other); }},
     };
@@ -347,7 +347,7 @@ TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesO
     const std::int64_t b = add_entry(0, service("b"), {}, std::vector<std::string>{"root", "pw-b"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.invoke_navigate(kServicesPage);
+        window.navigate(kServicesPage);
         inventory.open_inventory_entry(a);
         inventory.set_inventory_panel_open(true);
         inventory.unlock_credentials();
@@ -366,7 +366,7 @@ TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesO
 TEST_F(InventoryPageActions, RestoringAHiddenEntryReturnsItToTheActiveList) {
     const std::int64_t old = add_entry(0, service("old"));
     ASSERT_TRUE(set_inventory_hidden(workspace.store(), old, true));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     inventory.set_show_hidden_inventory(true);
     refresh_page();
     EXPECT_EQ(first_cells(), QStringList{"old"});
@@ -384,7 +384,7 @@ TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {
     add_entry(0, service("billing"));
     add_entry(0, service("mail"));
     add_entry(1, domain("example.org"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     inventory.inventory_search_changed("bill");
     TempDir dir;
 
@@ -629,7 +629,7 @@ class SavedFromTheEditor : public InventoryShell,
     /// The page as `c` leaves it in `on`: its search applied, the entry open.
     static void show(ui::AppWindowState& on, shell::InventoryController& page,
                      const EditorSaveCase& c, std::int64_t id) {
-        on.invoke_navigate(c.page);
+        on.navigate(c.page);
         page.inventory_search_changed(c.search);
         if (id != 0)
             page.open_inventory_entry(id);
@@ -664,8 +664,8 @@ TEST_P(SavedFromTheEditor, ThePageShowsWhatAFullReadingShows) {
 
     // The other page lists from the same loaded inventory.
     const int other = c.page == kServicesPage ? kDomainsPage : kServicesPage;
-    window.invoke_navigate(other);
-    reader.invoke_navigate(other);
+    window.navigate(other);
+    reader.navigate(other);
     EXPECT_TRUE(inventory.inventory_rows_list() == reading_shell.inventory().inventory_rows_list())
         << "other page";
     expect_no_error();

@@ -33,13 +33,13 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
     const std::vector<Case> cases = {
         {"back from the Servers page",
          [](RecordPanel& t) {
-             t.window.invoke_navigate(kServersPage);
-             t.window.invoke_navigate(kServicesPage);
+             t.window.navigate(kServersPage);
+             t.window.navigate(kServicesPage);
          },
          kServicesPage},
         {"a server's services",
          [db](RecordPanel& t) { t.shell.servers().show_server_services(db); }, kServicesPage},
-        {"to the Domains page", [](RecordPanel& t) { t.window.invoke_navigate(kDomainsPage); },
+        {"to the Domains page", [](RecordPanel& t) { t.window.navigate(kDomainsPage); },
          kDomainsPage},
         {"the hidden list", [](RecordPanel& t) { t.inventory.choose_hidden_inventory(true); },
          kServicesPage},
@@ -47,7 +47,7 @@ TEST_F(RecordPanel, WhatEmptiesTheOpenPanelClosesIt) {
     const std::int64_t api = add_entry(0, service("api"), {db});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window.invoke_navigate(kServicesPage);
+        window.navigate(kServicesPage);
         inventory.set_show_hidden_inventory(false);
         shell.relationships().open_resource(QStringLiteral("service"), api);
         ASSERT_TRUE(inventory.inventory_panel_open());
@@ -86,7 +86,7 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
         const std::int64_t kept =
             add_entry(c.kind, c.kind == 0 ? service("kept") : domain("kept.org"));
         const std::int64_t id = add_entry(c.kind, c.details);
-        window.invoke_navigate(c.page);
+        window.navigate(c.page);
         shell.relationships().open_resource(QString::fromUtf8(inventory_resource_type(c.kind)), id);
         inventory.set_pending_hide_inventory_id(id);
 
@@ -112,7 +112,7 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
 // A hide the store refuses keeps the question and the panel as they were.
 TEST_F(RecordPanel, ARefusedHideKeepsTheQuestionOpen) {
     const std::int64_t api = add_entry(0, service("api"));
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     shell.relationships().open_resource(QStringLiteral("service"), api);
     inventory.set_pending_hide_inventory_id(api);
     run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(api));
@@ -131,7 +131,7 @@ TEST_F(RecordPanel, MarkingCheckedShowsTheEntryCheckedNow) {
     Details pending = service("web - SSH", "22", "SSH", "10.0.0.4");
     pending.pending_confirmation = true;
     const std::int64_t web = add_entry(0, pending);
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     shell.relationships().open_resource(QStringLiteral("service"), web);
     ASSERT_TRUE(inventory.record_pending_confirmation());
     ASSERT_EQ(inventory.inventory_responsibility().verification, QStringLiteral("Not checked"));
@@ -169,7 +169,7 @@ TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::int64_t id = add_entry(0, service("api"));
-        window.invoke_navigate(kServicesPage);
+        window.navigate(kServicesPage);
         inventory.open_inventory_entry(id);
         c.before(*this, id);
         const RecordShown before = record_shown(inventory);
@@ -188,7 +188,7 @@ TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
 TEST_F(RecordPanel, TheAccountSectionSaysUpFrontWhenTheKeyringCannotBeUsed) {
     const std::int64_t api =
         add_entry(0, service("api"), {}, std::vector<std::string>{"root", "pw"});
-    window.invoke_navigate(kServicesPage);
+    window.navigate(kServicesPage);
     credentials.fake.status_now = platform::ProtectorStatus::Locked;
     const int sealed = credentials.fake.calls;
 

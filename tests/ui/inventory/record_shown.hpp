@@ -2,6 +2,7 @@
 
 #include "areas/inventory_area.hpp"
 
+#include <QMetaProperty>
 #include <QString>
 
 namespace norva::test {

@@ -7,7 +7,7 @@
 
 namespace norva::test {
 
-/// What the probes of the shell's side share: the window state whose callbacks they watch
+/// What the probes of the shell's side share: the window state they watch
 /// and the calls that reached them, each as [name, arguments...], in order.
 class CallRecorder : public QObject {
     Q_OBJECT
@@ -42,14 +42,6 @@ class CallRecorder : public QObject {
     /// Records every action called on an area's recording double (`called`), as it records it.
     template <typename AreaDouble> void record_area(AreaDouble& area) {
         connect(&area, &AreaDouble::called, this, [this](const QVariantList& call) { add(call); });
-    }
-
-    /// Records every emission of a window callback's signal as [name, its arguments...].
-    template <typename... Args>
-    void record_as(const char* name, void (ui::AppWindowCallbacks::*signal)(Args...)) {
-        connect(&m_state, signal, this, [this, name](Args... args) {
-            add({QString::fromLatin1(name), QVariant::fromValue(args)...});
-        });
     }
 
     /// Records every call of the action `name` of an area's recording double (the engine's own,

@@ -65,11 +65,10 @@ class Setup : public QObject {
         // The program's QML modules are compiled into resources.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-        // The engine's own `App`, one per engine and so per test file.
-        AppWindowState* state = window_state_of(*engine);
-        if (!state)
-            qFatal("the QML module Norva offers no App singleton");
-        state->set_timer_factory(m_timers);
+        // The engine's own `App`, one per engine and so per test file: the window's real state,
+        // whose navigation the shell probe serves.
+        AppWindowState* state = new AppWindowState(engine);
+        AppWindowState::provide_instance(state);
 
         // The areas' doubles: one per engine, so one per test file.
         install_area<norva::ui::SitesAreaDouble>(*engine);
@@ -88,7 +87,7 @@ class Setup : public QObject {
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
         norva::ui::install_drawn_control_accessibility();
-        install<TimerProbe>(*engine, "TestTimers", m_timers, *state);
+        install<TimerProbe>(*engine, "TestTimers", m_timers);
         install<ShellProbe>(*engine, "TestShell", *state);
         install<ServersProbe>(*engine, "TestServers", *state, servers);
         install<InventoryProbe>(*engine, "TestInventory", *state, inventory, ports);
@@ -98,17 +97,6 @@ class Setup : public QObject {
     }
 
   private:
-    // Whatever object the engine hands to QML as `App` is the one the tests
-    // drive. Compiling a component that imports the module registers its types.
-    static AppWindowState* window_state_of(QQmlEngine& engine) {
-        QQmlComponent importer(&engine);
-        importer.setData("import QtQml\nimport Norva\nQtObject {}\n", QUrl());
-        const int type_id = qmlTypeId("Norva", 1, 0, "App");
-        if (type_id < 0)
-            return nullptr;
-        return engine.singletonInstance<AppWindowState*>(type_id);
-    }
-
     // The engine's own double of an area, handed to QML as that area's singleton.
     template <typename Double> static Double& install_area(QQmlEngine& engine) {
         auto* area = new Double(&engine);

@@ -3,23 +3,33 @@
 #include "window/app_window_state.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 
 namespace norva::test {
 
-/// Stand-ins for the shell's handlers that the window's own markup invokes.
-class ShellProbe : public QObject {
+/// The shell's side of the window itself, for the tests: it serves the window's navigation as
+/// the shell does, moving to the page asked for, and notes each page asked for.
+class ShellProbe : public QObject, public ui::PageNavigator {
     Q_OBJECT
     Q_PROPERTY(QVariantList navigations READ navigations NOTIFY changed)
   public:
-    ShellProbe(ui::AppWindowState& state, QObject* parent) : QObject(parent) {
-        // Like the shell's navigation handler, it moves to the page it is asked for.
-        using ui::AppWindowCallbacks;
-        connect(&state, &AppWindowCallbacks::navigate_requested, this, [this, &state](int page) {
-            m_navigations.append(page);
-            state.set_current_page(page);
-            emit changed();
-        });
+    ShellProbe(ui::AppWindowState& state, QObject* parent) : QObject(parent), m_state(&state) {
+        state.set_navigator(this);
+    }
+    // Both belong to the engine, which may delete the window state first.
+    ~ShellProbe() override {
+        if (m_state)
+            m_state->set_navigator(nullptr);
+    }
+    ShellProbe(const ShellProbe&) = delete;
+    ShellProbe& operator=(const ShellProbe&) = delete;
+
+    void navigate(int page) override {
+        m_navigations.append(page);
+        if (m_state)
+            m_state->set_current_page(page);
+        emit changed();
     }
 
     QVariantList navigations() const { return m_navigations; }
@@ -33,6 +43,7 @@ class ShellProbe : public QObject {
     void changed();
 
   private:
+    QPointer<ui::AppWindowState> m_state;
     QVariantList m_navigations;
 };
 

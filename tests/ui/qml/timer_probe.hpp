@@ -1,21 +1,17 @@
 #pragma once
 
 #include "support/manual_timers.hpp"
-#include "window/app_window_state.hpp"
 
 #include <QObject>
 
 namespace norva::test {
 
-/// The hand-driven timers of the window state, for the tests: which one runs, how often it
-/// was started, and letting its time pass.
+/// The hand-driven timers of the tests: which one runs, how often it was started, and letting
+/// its time pass.
 class TimerProbe : public QObject {
     Q_OBJECT
   public:
-    TimerProbe(ManualTimers& timers, ui::AppWindowState& state, QObject* parent)
-        : QObject(parent), m_timers(timers), m_state(state) {}
-
-    /// Whether the window's credential timer runs, as the window object reports it.
+    TimerProbe(ManualTimers& timers, QObject* parent) : QObject(parent), m_timers(timers) {}
 
     /// Interval in ms of the one running timer; -1 when none or several run.
     Q_INVOKABLE int running_interval() const {
@@ -34,7 +30,6 @@ class TimerProbe : public QObject {
 
   private:
     ManualTimers& m_timers;
-    ui::AppWindowState& m_state;
 };
 
 } // namespace norva::test

@@ -198,7 +198,7 @@ TestCase {
         const window = fixture.open_window()
         const servers = fixture.find(window, "nav_servers")
         fixture.find(window, "appearance_button").take_focus()
-        App.invoke_focus_navigation()
+        App.focus_navigation()
         verify(servers.activeFocus)
     }
 }

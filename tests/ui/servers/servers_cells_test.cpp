@@ -38,13 +38,13 @@ class ServerCells : public test::ServersShell {
 TEST_F(ServerCells, OpeningTheEditorWritesTheCellThenTheText) {
     window.set_edit_cell_is_site(true);
     std::vector<std::string> writes;
-    QObject::connect(&window, &ui::AppWindowProperties::edit_cell_is_site_changed, &window,
+    QObject::connect(&window, &ui::AppArea::edit_cell_is_site_changed, &window,
                      [&] { writes.push_back("is_site"); });
-    QObject::connect(&window, &ui::AppWindowProperties::edit_cell_record_id_changed, &window,
+    QObject::connect(&window, &ui::AppArea::edit_cell_record_id_changed, &window,
                      [&] { writes.push_back("record"); });
-    QObject::connect(&window, &ui::AppWindowProperties::edit_cell_column_index_changed, &window,
+    QObject::connect(&window, &ui::AppArea::edit_cell_column_index_changed, &window,
                      [&] { writes.push_back("column"); });
-    QObject::connect(&window, &ui::AppWindowProperties::edit_cell_text_changed, &window,
+    QObject::connect(&window, &ui::AppArea::edit_cell_text_changed, &window,
                      [&] { writes.push_back("text"); });
 
     servers_area.open_server_cell_editor(id, 8, QStringLiteral("2"));

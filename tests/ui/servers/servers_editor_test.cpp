@@ -22,7 +22,7 @@ class ServerEditor : public test::ServersShell {
             shell.navigation().register_page(page, other_pages);
         // Starts elsewhere, so that every move to a page is seen.
         window.set_current_page(2);
-        QObject::connect(&window, &ui::AppWindowProperties::current_page_changed, &window,
+        QObject::connect(&window, &ui::AppArea::current_page_changed, &window,
                          [this] { note("navigate " + std::to_string(window.current_page())); });
     }
 

@@ -27,7 +27,7 @@ struct ShownPage {
     QStringList custom_columns;
     QList<double> widths;
     bool show_guide = true;
-    QStringList handlers;
+    bool navigation_served = false;
 };
 
 class ServersStartup : public testing::Test {
@@ -63,8 +63,8 @@ class ServersStartup : public testing::Test {
             const ui::RowListModel* rows = ui::ServersArea::create(nullptr, nullptr)->server_rows();
             QObject::connect(rows, &QAbstractItemModel::rowsInserted, &window,
                              [this, &window, rows] {
-                                 if (rows->count() > 0 && rows_filled_with.empty())
-                                     rows_filled_with = window.received_callbacks();
+                                 if (rows->count() > 0 && !rows_filled_with)
+                                     rows_filled_with = window.has_navigator();
                              });
         };
         options.before_show = [&](ui::AppWindowState& window, QQuickWindow&) {
@@ -75,7 +75,7 @@ class ServersStartup : public testing::Test {
             page.custom_columns = servers_area.custom_column_names();
             page.widths = servers_area.server_column_widths();
             page.show_guide = window.show_guide();
-            page.handlers = window.received_callbacks();
+            page.navigation_served = window.has_navigator();
             shown = page;
         };
         options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) {
@@ -88,7 +88,7 @@ class ServersStartup : public testing::Test {
     test::TempDir temp;
     std::ostringstream errors;
     std::vector<float> saved = {200, 150, 100, 120, 110, 300, 180, 250};
-    QStringList rows_filled_with;
+    std::optional<bool> rows_filled_with;
 };
 
 TEST_F(ServersStartup, ThePageIsFilledWithEveryControllerConnected) {
@@ -97,10 +97,10 @@ TEST_F(ServersStartup, ThePageIsFilledWithEveryControllerConnected) {
     EXPECT_EQ(page->names, (QStringList{"a-much-longer-server-name", "db-c", "web-b"}));
     EXPECT_EQ(page->custom_columns, QStringList{"Region"});
     EXPECT_FALSE(page->show_guide);
-    EXPECT_EQ(rows_filled_with, page->handlers);
-    // The page's own actions are the Servers area's, which QML calls directly, and references
-    // from the map are followed by the Relationships area: it needs none of the window's.
-    EXPECT_FALSE(page->handlers.contains(QStringLiteral("open_resource")));
+    // The page's own actions are the Servers area's, which QML calls directly; the window's
+    // navigation is served before the rows arrive.
+    EXPECT_EQ(rows_filled_with, std::optional<bool>(true));
+    EXPECT_TRUE(page->navigation_served);
 }
 
 TEST_F(ServersStartup, TheSavedWidthsAreCompletedForTheGridAndNotFittedByDefault) {

@@ -2,28 +2,26 @@
 
 #include "support/fake_platform.hpp"
 #include "support/temp_dir.hpp"
+#include "window/page.hpp"
 
 #include <gtest/gtest.h>
 
 namespace norva::shell {
 namespace {
 
-// Every callback whose page exists reaches a controller; the others are listed so that a
-// page that joins marks its callbacks served in the table.
-TEST(Shell, EveryServedCallbackHasAReceiver) {
+// The shell serves the window's navigation while it lives, and only then.
+TEST(Shell, ServesTheWindowsNavigationWhileItLives) {
     Workspace workspace(open_memory_store().value());
     ui::AppWindowState window{nullptr};
     test::FakePlatform platform;
-    Shell shell(window, workspace, platform.services());
-
-    // The callbacks that wait for their pages, for the test log.
-    const QStringList unreceived = window.unreceived_callbacks();
-    RecordProperty("unreceived", unreceived.join(QLatin1Char(' ')).toStdString());
-    for (const QString& name : ui::AppWindowCallbacks::served_callback_names())
-        EXPECT_FALSE(unreceived.contains(name)) << name.toStdString() << " has no receiver";
-    for (const QString& name : window.received_callbacks())
-        EXPECT_TRUE(ui::AppWindowCallbacks::served_callback_names().contains(name))
-            << name.toStdString() << " is received but marked as waiting for its page";
+    {
+        Shell shell(window, workspace, platform.services());
+        window.navigate(ui::Page::Sites);
+        EXPECT_EQ(window.current_page(), ui::Page::Sites);
+    }
+    EXPECT_FALSE(window.has_navigator());
+    window.navigate(ui::Page::Settings);
+    EXPECT_EQ(window.current_page(), ui::Page::Sites) << "no shell, no page change";
 }
 
 TEST(Shell, AStoreThatCanOnlyBeReadIsSaidAtOnce) {

@@ -41,7 +41,7 @@ struct ShownState {
     int backup_retention = -1;
     QList<double> column_widths;
     QStringList environments;
-    QStringList handlers;
+    bool navigation_served = false;
     QString readiness;
     int readiness_action = -1;
     bool areas_provided = false;
@@ -86,7 +86,7 @@ class Startup : public testing::Test {
                                shown_backup_retention(),
                                servers.server_column_widths(),
                                window.environment_choice_labels(),
-                               window.received_callbacks(),
+                               window.has_navigator(),
                                work ? work->work_readiness_text() : QString(),
                                work ? work->work_next_step() : -1,
                                areas_provided()};
@@ -124,7 +124,7 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(shown->environments.front(), QStringLiteral("Production"));
     EXPECT_EQ(shown->readiness, QStringLiteral("Add a project or resource scope"));
     EXPECT_EQ(shown->readiness_action, 1);
-    EXPECT_TRUE(shown->handlers.contains(QStringLiteral("navigate")));
+    EXPECT_TRUE(shown->navigation_served);
     EXPECT_TRUE(shown->areas_provided) << "QML is handed the areas' controllers";
 }
 
@@ -146,17 +146,14 @@ TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItTh
         const auto note = [state = &window, log = &events](const char* what) {
             return [state, log, what] {
                 std::string event = what;
-                if (state->unreceived_callbacks().size() <
-                    ui::AppWindowCallbacks::callback_names().size())
+                if (state->has_navigator())
                     event += " +connected";
                 log->push_back(event);
             };
         };
         note("built")();
-        QObject::connect(&window, &ui::AppWindowProperties::window_ready_changed, &window,
-                         note("ready"));
-        QObject::connect(&window, &ui::AppWindowProperties::theme_index_changed, &window,
-                         note("preferences"));
+        QObject::connect(&window, &ui::AppArea::window_ready_changed, &window, note("ready"));
+        QObject::connect(&window, &ui::AppArea::theme_index_changed, &window, note("preferences"));
         // The Projects view's rows and values and the option lists are the Settings area's.
         ui::SettingsArea* settings = ui::SettingsArea::create(nullptr, nullptr);
         ASSERT_NE(settings, nullptr);
@@ -164,8 +161,7 @@ TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItTh
                          note("projects"));
         QObject::connect(settings, &ui::SettingsArea::custom_field_labels_changed, &window,
                          note("option lists"));
-        QObject::connect(&window, &ui::AppWindowProperties::show_guide_changed, &window,
-                         note("guide"));
+        QObject::connect(&window, &ui::AppArea::show_guide_changed, &window, note("guide"));
         QObject::connect(&native, &QWindow::visibleChanged, &window,
                          [shown_note = note("shown")](bool visible) {
                              if (visible)

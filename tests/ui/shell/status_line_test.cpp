@@ -10,7 +10,7 @@ namespace {
 TEST(StatusLine, AFailureWritesTheTextBeforeRaisingTheFlag) {
     ui::AppWindowState window{nullptr};
     QString text_when_flagged;
-    QObject::connect(&window, &ui::AppWindowProperties::status_is_error_changed, &window,
+    QObject::connect(&window, &ui::AppArea::status_is_error_changed, &window,
                      [&] { text_when_flagged = window.status_text(); });
     show_status(window, invalid("Unknown option kind"));
     EXPECT_EQ(window.status_text(), QStringLiteral("Unknown option kind"));
@@ -29,7 +29,7 @@ TEST(StatusLine, ASuccessReplacesAnErrorAndClearsTheFlag) {
 TEST(StatusLine, ReportFailureLeavesTheLineAloneOnSuccess) {
     ui::AppWindowState window{nullptr};
     show_success(window, QStringLiteral("Backup created"));
-    QSignalSpy text(&window, &ui::AppWindowProperties::status_text_changed);
+    QSignalSpy text(&window, &ui::AppArea::status_text_changed);
     report_failure(window, Status{});
     report_failure(window, Result<int>{3});
     EXPECT_EQ(text.count(), 0);

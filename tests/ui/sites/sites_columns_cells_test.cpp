@@ -60,7 +60,7 @@ TEST_F(SiteColumns, EnteringThePageFitsOnlyWhenThePreferenceSaysSo) {
         sites.set_site_column_widths({100, 100, 100, 100, 100, 100});
         sites.set_site_grid_scroll_x(-50);
         window.set_site_fit_columns_on_open(fit);
-        window.invoke_navigate(1);
+        window.navigate(1);
         EXPECT_EQ(window.current_page(), 1);
         EXPECT_EQ(sites.site_column_widths().front(), fit ? 356 : 100);
         EXPECT_EQ(sites.site_grid_scroll_x(), fit ? 0 : -50);

@@ -2,7 +2,6 @@
 #include "areas/relationships_area_double.hpp"
 #include "areas/servers_area_double.hpp"
 #include "areas/sites_area_double.hpp"
-#include "support/manual_timers.hpp"
 #include "window/app_window_state.hpp"
 
 #include <QMetaProperty>
@@ -10,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <limits>
 #include <string>
@@ -18,8 +16,6 @@
 
 namespace norva::ui {
 namespace {
-
-using namespace std::chrono_literals;
 
 // ---------------------------------------------------------------- properties
 
@@ -149,51 +145,54 @@ TEST(AppWindowProperties, KeepsRecordIdsBeyondThirtyTwoBits) {
     EXPECT_EQ(servers.calls().front().toList().at(1).toLongLong(), big);
 }
 
-// ---------------------------------------------------------------- callbacks
+// ---------------------------------------------------------------- actions
 
-TEST(AppWindowCallbacks, InvokingWithoutAReceiverDoesNothing) {
-    AppWindowState window{nullptr};
-    window.invoke_navigate(4);
-    EXPECT_EQ(window.current_page(), 0);
-    EXPECT_TRUE(window.received_callbacks().isEmpty());
-    EXPECT_EQ(window.unreceived_callbacks(), AppWindowCallbacks::callback_names());
-}
-
-TEST(AppWindowCallbacks, EveryReceiverGetsTheArguments) {
-    AppWindowState window{nullptr};
-    std::vector<int> first;
-    std::vector<int> second;
-    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window,
-                     [&](int page) { first.push_back(page); });
-    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window,
-                     [&](int page) { second.push_back(page); });
-    window.invoke_navigate(10);
-    window.invoke_navigate(-1);
-    EXPECT_EQ(first, (std::vector<int>{10, -1}));
-    EXPECT_EQ(second, first);
-    EXPECT_EQ(window.received_callbacks(), QStringList{"navigate"});
-    EXPECT_TRUE(window.unreceived_callbacks().isEmpty());
-}
-
-TEST(AppWindowCallbacks, ANestedCallOfTheSameCallbackIsServedToo) {
-    AppWindowState window{nullptr};
+/// A navigator that notes the pages asked for and, like the shell's, may ask for another.
+struct NotingNavigator : PageNavigator {
     std::vector<int> pages;
-    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window, [&](int page) {
+    std::function<void(int)> then;
+    void navigate(int page) override {
         pages.push_back(page);
-        if (page < 2)
-            window.invoke_navigate(page + 1);
-    });
-    window.invoke_navigate(0);
-    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2}));
+        if (then)
+            then(page);
+    }
+};
+
+TEST(AppWindowActions, NavigateGoesToTheNavigatorOnly) {
+    AppWindowState window{nullptr};
+    window.navigate(4);
+    EXPECT_EQ(window.current_page(), 0) << "no navigator: nothing changes";
+
+    NotingNavigator navigator;
+    window.set_navigator(&navigator);
+    // As QML calls it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "navigate", Q_ARG(int, 7)));
+    window.navigate(-1);
+    EXPECT_EQ(navigator.pages, (std::vector<int>{7, -1}));
+    EXPECT_EQ(window.current_page(), 0) << "the page is the navigator's to set";
+
+    window.set_navigator(nullptr);
+    window.navigate(5);
+    EXPECT_EQ(navigator.pages.size(), 2U);
 }
 
-TEST(AppWindowCallbacks, QmlReachesTheReceiverThroughTheMetaObject) {
+TEST(AppWindowActions, ANestedNavigationIsServedToo) {
     AppWindowState window{nullptr};
-    int seen_page = 0;
-    QObject::connect(&window, &AppWindowCallbacks::navigate_requested, &window,
-                     [&](int page) { seen_page = page; });
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "invoke_navigate", Q_ARG(int, 7)));
-    EXPECT_EQ(seen_page, 7);
+    NotingNavigator navigator;
+    navigator.then = [&](int page) {
+        if (page < 2)
+            window.navigate(page + 1);
+    };
+    window.set_navigator(&navigator);
+    window.navigate(0);
+    EXPECT_EQ(navigator.pages, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(AppWindowActions, FocusNavigationAsksTheView) {
+    AppWindowState window{nullptr};
+    QSignalSpy asked(&window, &AppArea::navigation_focus_requested);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "focus_navigation"));
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
@@ -205,7 +204,7 @@ TEST(AppWindowProperties, ResetPutsEveryPropertyBackToItsStartingValue) {
     used.set_status_choice_labels({QStringLiteral("Active")});
     used.set_edit_cell_column_index(3);
     used.reset_to_starting_values();
-    const QMetaObject& type = AppWindowProperties::staticMetaObject;
+    const QMetaObject& type = AppArea::staticMetaObject;
     for (int i = type.propertyOffset(); i < type.propertyCount(); ++i) {
         const QMetaProperty property = type.property(i);
         SCOPED_TRACE(property.name());

@@ -105,7 +105,7 @@ TEST_P(Navigate, SwitchesThePageAndRunsItsEntryAction) {
     window.set_status_text("Could not save");
     window.set_status_is_error(true);
 
-    window.invoke_navigate(c.page);
+    window.navigate(c.page);
 
     EXPECT_EQ(window.current_page(), c.page);
     EXPECT_EQ(calls, c.calls);
