@@ -15,6 +15,7 @@
 // with QT_QPA_PLATFORM=xcb and QT_QUICK_BACKEND=software for the software renderer's figures.
 #include "fixture_stores.hpp"
 #include "frame_steps.hpp"
+#include "frame_window.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
 #include "relationships/relationships_controller.hpp"
@@ -147,17 +148,6 @@ void BM_MapRebuild_CollapseAndFocus(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRebuild_CollapseAndFocus)->Unit(benchmark::kMillisecond);
 
-/// The visual descendant of `item` named `name` (a loaded item is not its loader's QObject
-/// child); null when there is none.
-QQuickItem* find_item(QQuickItem* item, const char* name) {
-    if (item->objectName() == QLatin1String(name))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = find_item(child, name))
-            return found;
-    return nullptr;
-}
-
 /// Frame intervals of one map motion, in milliseconds.
 struct Motion {
     const char* name;
@@ -227,19 +217,7 @@ void run_motions(QQuickWindow& native, QQuickItem& canvas,
 }
 
 int run_frames(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto made = bench::make_store_on_disk("relationships-frames", bench::fill_relationships_estate);
-    if (!made || !made->store) {
-        std::fputs("the estate could not be written\n", stderr);
-        return 1;
-    }
-    made->store.reset();
-    qputenv("NORVA_DATA_DIR", QByteArray::fromStdString(made->folder.path().string()));
-    QGuiApplication application(argc, argv);
-
-    shell::StartupOptions options;
-    options.after_first_frame = [](ui::AppWindowState& window, QQuickWindow& native) {
+    const auto drive = [](ui::AppWindowState& window, QQuickWindow& native) {
         // The Relationships area the running shell hands to QML.
         ui::RelationshipsArea* area = ui::RelationshipsArea::create(nullptr, nullptr);
         const QString business = QStringLiteral("business:1");
@@ -259,7 +237,7 @@ int run_frames(int argc, char* argv[]) {
         });
         bench::run_steps(native, steps, 7, [&window, &native] {
             window.navigate(ui::Page::Connections);
-            QQuickItem* canvas = find_item(native.contentItem(), "canvas_view");
+            QQuickItem* canvas = bench::find_item(native.contentItem(), "canvas_view");
             if (!canvas) {
                 std::fputs("the map's canvas is not in the window\n", stderr);
                 native.close();
@@ -276,7 +254,8 @@ int run_frames(int argc, char* argv[]) {
             });
         });
     };
-    return shell::run_application(options);
+    return bench::run_window_over(argc, argv, "relationships-frames",
+                                  bench::fill_relationships_estate, drive);
 }
 
 } // namespace

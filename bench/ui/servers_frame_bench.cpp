@@ -11,6 +11,7 @@
 // Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
 #include "areas/servers_area.hpp"
 #include "db/store.hpp"
+#include "frame_window.hpp"
 #include "servers_fixture.hpp"
 #include "shell/startup.hpp"
 #include "window/app_window_state.hpp"
@@ -60,17 +61,7 @@ struct Figures {
     std::vector<double> cpu_ms;
 };
 
-/// The first item named `name` in the visual tree under `root` (pages and delegates made by
-/// loaders and views are not QObject children of the window), or null.
-QQuickItem* find_item(QQuickItem* root, const char* name) {
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == QLatin1String(name))
-            return child;
-        if (QQuickItem* found = find_item(child, name))
-            return found;
-    }
-    return nullptr;
-}
+using bench::find_item;
 
 struct Timing {
     double delivered_ms = -1;

@@ -6,20 +6,46 @@
 // reused while the store is unchanged), opening an item with its impact review at depth 2, and
 // a status change from a card (stored, applied to the list read before, and the one card and
 // table row updated).
-#include "db/settings.hpp"
+//
+// With --frames the program instead runs the real start-up on an on-disk copy of that
+// workspace and prints, in milliseconds (median and worst of seven; the worst of `work_page` is
+// its first opening, which reads the store), each step's shell work and its time to the next
+// frame: opening the Work page in the table view, a key press in the search field narrowing the
+// list and one widening it again, the card view, the same two key presses there, opening an
+// item at depth 2, "Block" and "Resume" of a card, and opening the page again in the card view.
+// Then it opens every other page once and prints the process's peak memory (VmHWM) after the
+// Work steps and with every page built. Run it under Xvfb with QT_QPA_PLATFORM=xcb for the
+// figures of a real window.
+//
+// With --fill DIR it writes the same workspace as DIR/norva.db and exits, so that the program
+// can be started over it (NORVA_DATA_DIR=DIR build/norva).
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
+#include "frame_steps.hpp"
+#include "frame_window.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
 #include "shell/workspace.hpp"
 #include "window/app_window_state.hpp"
+#include "window/page.hpp"
 #include "work/work_controller.hpp"
 #include "work_workspace.hpp"
 
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(NorvaPlugin)
 
 namespace norva {
 namespace {
@@ -47,19 +73,25 @@ INSERT INTO work_item_projects (work_item_id, project_id) SELECT id, id % 50 + 1
 INSERT INTO app_settings (key, value) VALUES ('work_1000_impact_depth', '2');
 )sql";
 
+/// The workspace the Work page is measured over, written into an empty store.
+Status fill_work_workspace(Store& store) {
+    if (Status filled = store.db().exec(bench::kWorkWorkspaceSql); !filled)
+        return filled;
+    return store.db().exec(kWorkItemsSql);
+}
+
 /// The store, its workspace and a window with the Work area, built once.
 struct WorkPage {
-    bench::ScratchFolder folder{"work-page-bench"};
+    std::unique_ptr<bench::StoreOnDisk> made =
+        bench::make_store_on_disk("work-page-bench", fill_work_workspace);
     std::optional<shell::Workspace> workspace;
     ui::AppWindowState window{nullptr};
     std::unique_ptr<shell::WorkController> work;
 
     WorkPage() {
-        Result<Store> store = open_store_in(folder.path());
-        if (!store || !store->db().exec(bench::kWorkWorkspaceSql) ||
-            !store->db().exec(kWorkItemsSql))
+        if (!made->store)
             return;
-        workspace.emplace(std::move(*store));
+        workspace.emplace(std::move(*made->store));
         work = std::make_unique<shell::WorkController>(window, *workspace);
         work->set_today_source([] { return std::string("2027-01-01"); });
     }
@@ -140,9 +172,104 @@ void BM_WorkCard_StatusChange(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkCard_StatusChange)->Unit(benchmark::kMillisecond);
 
+/// A key press in the Work page's search field, as the user types it.
+void press_in_search(QQuickWindow& native, Qt::Key key) {
+    QQuickItem* field = bench::find_item(native.contentItem(), "work_search_field");
+    if (!field) {
+        std::fputs("the search field is not in the window\n", stderr);
+        return;
+    }
+    field->forceActiveFocus();
+    QTest::keyClick(&native, key);
+}
+
+void print_peak_memory(const char* when) {
+    std::printf("%s %s\n", when, bench::status_line("VmHWM:").c_str());
+    std::fflush(stdout);
+}
+
+/// Every page of the window but Work, then Work again, each opened once.
+std::shared_ptr<std::vector<bench::FrameStep>> every_page(ui::AppWindowState& window) {
+    auto steps = std::make_shared<std::vector<bench::FrameStep>>();
+    const std::pair<const char*, int> pages[] = {
+        {"sites_page", ui::Page::Sites},           {"settings_page", ui::Page::Settings},
+        {"services_page", ui::Page::Services},     {"domains_page", ui::Page::Domains},
+        {"businesses_page", ui::Page::Businesses}, {"connections_page", ui::Page::Connections},
+        {"projects_page", ui::Page::Projects},     {"operations_page", ui::Page::Operations},
+        {"work_page_again", ui::Page::Work},
+    };
+    for (const auto& [name, number] : pages)
+        steps->push_back({name, [&window, number] { window.navigate(number); }, {}, {}});
+    return steps;
+}
+
+int run_frames(int argc, char* argv[]) {
+    return bench::run_window_over(
+        argc, argv, "work-frames", fill_work_workspace,
+        [](ui::AppWindowState& window, QQuickWindow& native) {
+            // The Work area the running shell hands to QML.
+            ui::WorkArea* work = ui::WorkArea::create(nullptr, nullptr);
+            // Typed before the rounds: "1" narrows every item to those of "move service 1",
+            // Backspace widens the list to every item again.
+            work->work_search_changed(QStringLiteral("move service "), 0, 0, 0);
+            const auto navigate = [&window](int page) {
+                return [&window, page] { window.navigate(page); };
+            };
+            const auto type = [&native](Qt::Key key) {
+                return [&native, key] { press_in_search(native, key); };
+            };
+            const auto table_view = [work](bool on) {
+                return [work, on] { work->set_work_table_view(on); };
+            };
+            const auto status = [work](const char* word) {
+                return [work, word] { work->change_work_status(7, QString::fromUtf8(word)); };
+            };
+            auto steps =
+                std::make_shared<std::vector<bench::FrameStep>>(std::vector<bench::FrameStep>{
+                    {"work_page", navigate(ui::Page::Work), {}, {}},
+                    {"table_keystroke_narrowing", type(Qt::Key_1), {}, {}},
+                    {"table_keystroke_widening", type(Qt::Key_Backspace), {}, {}},
+                    {"card_view", table_view(false), {}, {}},
+                    {"keystroke_narrowing", type(Qt::Key_1), {}, {}},
+                    {"keystroke_widening", type(Qt::Key_Backspace), {}, {}},
+                    {"open_item_depth2", [work] { work->open_work_item(1000); }, {}, {}},
+                    {"status_block", status("blocked"), {}, {}},
+                    {"status_resume", status("in_progress"), {}, {}},
+                    {"first_page", navigate(ui::Page::Servers), {}, {}},
+                    {"work_page_cards", navigate(ui::Page::Work), {}, {}},
+                    {"table_view", table_view(true), {}, {}},
+                    {"first_page_again", navigate(ui::Page::Servers), {}, {}},
+                });
+            bench::run_steps(native, steps, 7, [&window, &native] {
+                print_peak_memory("after_work_steps");
+                bench::run_steps(native, every_page(window), 1, [&native] {
+                    print_peak_memory("every_page_built");
+                    native.close();
+                });
+            });
+        });
+}
+
+/// Writes the workspace into `folder` as the program's store; 0 when it was written.
+int fill_folder(const char* folder) {
+    Result<Store> store = open_store_in(folder);
+    if (!store || !fill_work_workspace(*store)) {
+        std::fprintf(stderr, "the workspace could not be written into %s\n", folder);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 } // namespace norva
 
 int main(int argc, char** argv) {
-    return norva::bench::run_benchmarks_in_qt(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0)
+            return norva::run_frames(argc, argv);
+        if (std::strcmp(argv[i], "--fill") == 0 && i + 1 < argc)
+            return norva::fill_folder(argv[i + 1]);
+    }
+    return norva::bench::run_benchmarks_in_qt(
+        argc, argv, {}, [] { std::printf("%s\n", norva::bench::status_line("VmHWM:").c_str()); });
 }

@@ -12,7 +12,19 @@ Item {
     required property string reason
     required property double asset_id
 
-    property bool shown: true
+    // Whether the review's kind filter shows this card: every card while it
+    // is 0, else only those of its kind.
+    property bool shown: {
+        switch (Work.impact_filter) {
+        case 0: return true
+        case 1: return kind_label === "Domain"
+        case 2: return kind_label === "Certificate"
+        case 3: return kind_label === "Website"
+        case 4: return kind_label === "Service"
+        case 5: return kind_label === "Server"
+        default: return false
+        }
+    }
 
     readonly property color tint: AppTheme.dark ? "#493c29" : "#fff6e7"
     readonly property color ink: AppTheme.dark ? "#f4cf8e" : "#76501d"
@@ -33,13 +45,13 @@ Item {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: AppTheme.base_size - 1
-            color: suggestion.ink // qmllint disable unqualified
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
 
         CardText {
             objectName: "suggestion_kind"
+            color: suggestion.ink
             x: 8
             y: 2
             width: 72
@@ -49,6 +61,7 @@ Item {
         }
         CardText {
             objectName: "suggestion_title"
+            color: suggestion.ink
             x: 82
             y: 2
             width: 178
@@ -57,6 +70,7 @@ Item {
         }
         CardText {
             objectName: "suggestion_reason"
+            color: suggestion.ink
             x: 82
             y: 20
             width: 178

@@ -12,8 +12,9 @@ ListView {
 
     property real row_width: width
     property real row_height: 30
-    // The label a choice is shown with.
-    property var label_of: choice => choice.label
+    // Whether a chosen row tells how it came into the scope: "[Manual] " when
+    // added by hand, "[Direct] " otherwise (the resources strip).
+    property bool marks_origin: false
 
     // A row was activated: the choice `id` asks to become `selected`.
     signal toggled(var id, bool selected)
@@ -56,13 +57,15 @@ ListView {
     delegate: ScopeCheckRow {
         required property var model
         required property int index
+        readonly property ScopeChoiceList owner: ListView.view as ScopeChoiceList
 
-        width: list.row_width // qmllint disable unqualified
-        height: list.row_height // qmllint disable unqualified
-        text: list.label_of(model) // qmllint disable unqualified
+        width: owner.row_width
+        height: owner.row_height
+        text: !owner.marks_origin || !model.selected ? model.label
+              : (model.origin === "manual" ? "[Manual] " : "[Direct] ") + model.label
         checked: model.selected
-        onToggled: list.toggled(model.id, !model.selected) // qmllint disable unqualified
-        Keys.onTabPressed: list.step(index, true) // qmllint disable unqualified
-        Keys.onBacktabPressed: list.step(index, false) // qmllint disable unqualified
+        onToggled: owner.toggled(model.id, !model.selected)
+        Keys.onTabPressed: owner.step(index, true)
+        Keys.onBacktabPressed: owner.step(index, false)
     }
 }

@@ -45,6 +45,10 @@ FocusScope {
         Work.open_work_item(card.item_id)
     }
 
+    function block() {
+        Work.change_work_status(card.item_id, "blocked")
+    }
+
     width: card_width
     height: 82
     activeFocusOnTab: true
@@ -154,9 +158,12 @@ FocusScope {
         active: card.can_block
         sourceComponent: AppButton {
             objectName: "block_button"
-            font_size: card.small_font_size // qmllint disable unqualified
             text: "Block"
-            onClicked: Work.change_work_status(card.item_id, "blocked") // qmllint disable unqualified
+        }
+        onLoaded: {
+            const button = item as AppButton
+            button.font_size = Qt.binding(() => card.small_font_size)
+            button.clicked.connect(card.block)
         }
     }
 

@@ -31,7 +31,7 @@ Rectangle {
         Accessible.name: "Work items"
 
         delegate: WorkCard {
-            card_width: cards.width // qmllint disable unqualified
+            card_width: ListView.view.width
         }
     }
 

@@ -82,7 +82,7 @@ ModalFocusScope {
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             model: Work.checklist_items
             delegate: ChecklistItemRow {
-                width: steps.width // qmllint disable unqualified
+                width: ListView.view.width
             }
         }
 

@@ -24,7 +24,6 @@ Item {
     }
 
     component Caption: FieldCaption {
-        x: form.left_edge // qmllint disable unqualified
         font.pixelSize: AppTheme.base_size - 1
     }
 
@@ -58,7 +57,7 @@ Item {
         onClicked: Work.work_checklist_open = true
     }
 
-    Caption { y: 62; text: "TITLE" }
+    Caption { x: form.left_edge; y: 62; text: "TITLE" }
     WorkTextField {
         objectName: "work_title_field"
         x: form.left_edge
@@ -71,7 +70,7 @@ Item {
         onEdited: value => Work.work_title = value
     }
 
-    Caption { y: 130; text: "TYPE / STATUS / PRIORITY" }
+    Caption { x: form.left_edge; y: 130; text: "TYPE / STATUS / PRIORITY" }
     WorkChoiceBox {
         objectName: "work_kind_box"
         x: form.left_edge
@@ -106,7 +105,7 @@ Item {
         onEdited: value => Work.work_priority = value
     }
 
-    Caption { y: 196; text: "OWNER / DATES" }
+    Caption { x: form.left_edge; y: 196; text: "OWNER / DATES" }
     WorkTextField {
         id: owner_field
         objectName: "work_owner_field"
@@ -143,7 +142,7 @@ Item {
         onEdited: value => Work.work_start_at = value
     }
 
-    Caption { y: 262; text: "NOTES" }
+    Caption { x: form.left_edge; y: 262; text: "NOTES" }
     WorkTextField {
         objectName: "work_notes_field"
         x: form.left_edge

@@ -22,7 +22,6 @@ Item {
     readonly property color amber: AppTheme.dark ? "#f4cf8e" : "#76501d"
     readonly property var filter_labels: ["All types", "Domains", "Certificates", "Websites",
                                           "Services", "Servers"]
-    readonly property var filter_kinds: ["", "Domain", "Certificate", "Website", "Service", "Server"]
     readonly property string kind_part: Work.impact_domain_count + " domains · "
                                         + Work.impact_certificate_count + " certificates · "
                                         + Work.impact_website_count + " websites · "
@@ -46,11 +45,6 @@ Item {
             review.focus_due()
         else
             Work.show_impact_suggestions(step)
-    }
-
-    function shows(kind_label) {
-        const filter = Work.impact_filter
-        return filter === 0 || (filter >= 1 && filter <= 5 && kind_label === filter_kinds[filter])
     }
 
     Text {
@@ -78,8 +72,8 @@ Item {
         sourceComponent: AppButton {
             objectName: "next_step_button"
             text: Work.work_next_step_label
-            onClicked: review.next_step() // qmllint disable unqualified
         }
+        onLoaded: (item as AppButton).clicked.connect(review.next_step)
     }
 
     Text {
@@ -111,10 +105,14 @@ Item {
         }
     }
 
+    // Its text stops short of the kind filter button and ends with an ellipsis
+    // there; a screen reader still reads all of it.
     SectionLabel {
         objectName: "impact_section_label"
         x: review.left_edge
         y: 666
+        width: Math.min(implicitWidth, review.a - 418 - review.left_edge)
+        elide: Text.ElideRight
         text: !review.has_suggestions ? "No inferred neighbors"
               : Work.impact_list_truncated ? "POTENTIAL IMPACT · SHOWING UP TO 50 · REVIEW BEFORE READY"
               : "POTENTIAL IMPACT · REVIEW BEFORE READY"
@@ -170,8 +168,6 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
         model: Work.impact_suggestions
-        delegate: ImpactSuggestionRow {
-            shown: review.shows(kind_label) // qmllint disable unqualified
-        }
+        delegate: ImpactSuggestionRow {}
     }
 }

@@ -143,8 +143,8 @@ Item {
         active: !Work.work_table_view
         sourceComponent: WorkItemEditor {
             objectName: "work_editor"
-            window_width: page.window_width // qmllint disable unqualified
         }
+        onLoaded: (item as WorkItemEditor).window_width = Qt.binding(() => page.window_width)
     }
 
     PageStatusLine {

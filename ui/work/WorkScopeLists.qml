@@ -69,8 +69,7 @@ Item {
         row_width: 250
         row_height: 32
         model: Work.work_asset_choices
-        label_of: choice => !choice.selected ? choice.label
-                  : (choice.origin === "manual" ? "[Manual] " : "[Direct] ") + choice.label
+        marks_origin: true
         onToggled: (id, selected) => Work.toggle_work_asset_choice(id, selected)
     }
 }

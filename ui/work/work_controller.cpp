@@ -53,6 +53,7 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
     connect(&workspace, &Workspace::store_switched, this, [this] {
         m_items_mark.reset();
         m_items.clear();
+        m_inbox_rows.clear();
     });
 }
 
@@ -83,8 +84,8 @@ Status WorkController::refresh() {
     const WorkPageView view = build_work_page(*listed, m_list);
     // Row by row, so the cards and table rows that stay keep their delegates, the focus and
     // the list's scroll position.
-    work_cards()->update_by_key(work_card_rows(view.cards), &ui::WorkCardRow::id);
-    work_rows()->update_by_key(work_grid_rows(view.rows), &ui::GridRow::id);
+    work_cards()->update_by_key(m_inbox_rows.cards(view.cards), &ui::WorkCardRow::id);
+    work_rows()->update_by_key(m_inbox_rows.table_rows(view.rows), &ui::GridRow::id);
     set_work_table_sort(m_list.table_sort);
     return {};
 }

@@ -9,6 +9,7 @@
 #include "window/app_window_state.hpp"
 #include "work/work_editor.hpp"
 #include "work/work_items.hpp"
+#include "work/work_window_rows.hpp"
 
 #include <QString>
 
@@ -106,6 +107,7 @@ class WorkController final : public ui::WorkArea, public PageController {
     std::optional<StoreChangeMark> m_items_mark;
     std::string m_items_today;
     std::vector<WorkItem> m_items;
+    WorkInboxRows m_inbox_rows;
 };
 
 } // namespace norva::shell

@@ -15,22 +15,47 @@ auto window_rows(std::span<const Record> records, Convert convert) {
     return rows;
 }
 
-} // namespace
-
-QList<ui::WorkCardRow> work_card_rows(std::span<const WorkCardData> cards) {
-    return window_rows(cards, [](const WorkCardData& card) {
-        return ui::WorkCardRow{to_qstring(card.checklist), to_qstring(card.due_at),
-                               to_qstring(card.due_label), to_qstring(card.kind_label),
-                               to_qstring(card.owner),     to_qstring(card.priority),
-                               to_qstring(card.scope),     to_qstring(card.status_label),
-                               to_qstring(card.title),     card.id};
-    });
+/// The row of `record`: the one converted before when its id's record is unchanged, else
+/// `convert(record)`, kept for the next time.
+template <typename Record, typename Row, typename Convert>
+const Row& converted(std::unordered_map<std::int64_t, std::pair<Record, Row>>& made,
+                     const Record& record, Convert convert) {
+    auto [at, added] = made.try_emplace(record.id);
+    auto& [source, row] = at->second;
+    if (added || source != record) {
+        source = record;
+        row = convert(record);
+    }
+    return row;
 }
 
-QList<ui::GridRow> work_grid_rows(std::span<const GridRowData> rows) {
-    return window_rows(rows, [](const GridRowData& row) {
-        return ui::GridRow{to_qstring_list(row.cells), row.id};
-    });
+ui::WorkCardRow card_row(const WorkCardData& card) {
+    return ui::WorkCardRow{to_qstring(card.checklist), to_qstring(card.due_at),
+                           to_qstring(card.due_label), to_qstring(card.kind_label),
+                           to_qstring(card.owner),     to_qstring(card.priority),
+                           to_qstring(card.scope),     to_qstring(card.status_label),
+                           to_qstring(card.title),     card.id};
+}
+
+ui::GridRow table_row(const GridRowData& row) {
+    return ui::GridRow{to_qstring_list(row.cells), row.id};
+}
+
+} // namespace
+
+QList<ui::WorkCardRow> WorkInboxRows::cards(std::span<const WorkCardData> cards) {
+    return window_rows(
+        cards, [this](const WorkCardData& card) { return converted(m_cards, card, card_row); });
+}
+
+QList<ui::GridRow> WorkInboxRows::table_rows(std::span<const GridRowData> rows) {
+    return window_rows(
+        rows, [this](const GridRowData& row) { return converted(m_rows, row, table_row); });
+}
+
+void WorkInboxRows::clear() {
+    m_cards.clear();
+    m_rows.clear();
 }
 
 QList<ui::WorkScopeChoice> work_scope_rows(std::span<const ScopeChoice> choices) {

@@ -9,13 +9,30 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <utility>
 
 /// The Work area's rows as its models carry them, converted from the core's records.
 namespace norva::shell {
 
-[[nodiscard]] QList<ui::WorkCardRow> work_card_rows(std::span<const WorkCardData> cards);
-[[nodiscard]] QList<ui::GridRow> work_grid_rows(std::span<const GridRowData> rows);
+/// The inbox's cards and table rows as the window's models carry them. Each record is
+/// converted once: a record equal to the one last converted for its id gives the row made then,
+/// so a rebuild that changes one item (a status change) or only which items are listed (a
+/// keystroke) converts no text of the others.
+class WorkInboxRows {
+  public:
+    [[nodiscard]] QList<ui::WorkCardRow> cards(std::span<const WorkCardData> cards);
+    [[nodiscard]] QList<ui::GridRow> table_rows(std::span<const GridRowData> rows);
+    /// Forget every record, as after a switch of store.
+    void clear();
+
+  private:
+    std::unordered_map<std::int64_t, std::pair<WorkCardData, ui::WorkCardRow>> m_cards;
+    std::unordered_map<std::int64_t, std::pair<GridRowData, ui::GridRow>> m_rows;
+};
+
 [[nodiscard]] QList<ui::WorkScopeChoice> work_scope_rows(std::span<const ScopeChoice> choices);
 [[nodiscard]] QList<ui::WorkAssetChoice> work_asset_rows(std::span<const AssetScopeChoice> choices);
 [[nodiscard]] QList<ui::WorkImpactSuggestion>

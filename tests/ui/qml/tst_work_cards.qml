@@ -92,8 +92,11 @@ Item {
             compare(block.item !== null, data.block)
             if (data.block) {
                 compare(block.item.text, "Block")
+                compare(block.item.font_size, card.small_font_size)
                 mouseClick(block.item)
                 compare(status_spy.signalArguments[2], [41, "blocked"])
+                verify(TestAccess.press(block.item))
+                compare(status_spy.signalArguments[3], [41, "blocked"])
             }
             compare(open_spy.count, 0, "a status button does not open the card")
         }
@@ -122,6 +125,9 @@ Item {
             compare(open_spy.signalArguments, [[8], [8], [8], [8]])
         }
 
+        // Of 2,000 cards only those in sight and a margin exist; a screen reader
+        // finds each of them under the list by its name, and scrolling builds
+        // the cards it brings into sight and lets the others go.
         function test_only_the_cards_in_sight_are_built() {
             const rows = []
             for (let i = 1; i <= 2000; ++i)
@@ -130,11 +136,28 @@ Item {
             const page = make_page()
             const list = findChild(page, "work_card_list")
             compare(list.count, 2000)
-            const built = cards_of(page).length
-            verify(built > 0 && built < 20, "built " + built + " cards")
+            const first = cards_of(page)
+            verify(first.length > 0 && first.length < 20, "built " + first.length + " cards")
+            compare(first[0].title, "Item 1")
+            const in_sight = first.filter(c => c.y + c.height <= list.contentY + list.height)
+            verify(in_sight.length >= 5, in_sight.length + " cards in sight")
+            const heard = TestAccess.names_in_window(list)
+            for (const card of in_sight)
+                verify(heard.includes(card.title + ", Inbox, P2"), card.title + " is read")
+            verify(!heard.includes("Item 2000, Inbox, P2"), "a card out of sight is not built")
+
             list.positionViewAtEnd()
+            // Cards scrolled away go at the next turn of the event loop (the list
+            // keeps its current card, the first).
+            tryVerify(() => cards_of(page).every(c => c.title !== "Item 5"))
             const last = cards_of(page)
+            verify(last.length < 20, "built " + last.length + " cards after scrolling")
             compare(last[last.length - 1].title, "Item 2000")
+            const heard_after = TestAccess.names_in_window(list)
+            verify(heard_after.includes("Item 2000, Inbox, P2"))
+            verify(!heard_after.includes("Item 5, Inbox, P2"))
+            verify(TestAccess.press(last[last.length - 1]))
+            compare(open_spy.signalArguments, [[2000]])
         }
 
         function test_empty_list_says_why() {

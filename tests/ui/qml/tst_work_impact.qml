@@ -149,17 +149,44 @@ Item {
             compare(cards_of(editor)[1].x, 392)
         }
 
+        // At 1280 px the label has 119 px before the kind filter button: each of
+        // its texts ends there, and a screen reader reads the whole of it.
+        function test_section_label_stops_before_the_filter_button_data() {
+            return [
+                { tag: "none", rows: 0, truncated: false, text: "No inferred neighbors" },
+                { tag: "all", rows: 2, truncated: false, text: "POTENTIAL IMPACT · REVIEW BEFORE READY" },
+                { tag: "truncated", rows: 2, truncated: true,
+                  text: "POTENTIAL IMPACT · SHOWING UP TO 50 · REVIEW BEFORE READY" },
+            ]
+        }
+
+        function test_section_label_stops_before_the_filter_button(data) {
+            if (data.rows === 0)
+                Work.put("impact_suggestions", [])
+            Work.put("impact_list_truncated", data.truncated)
+            const editor = make_editor()
+            const label = findChild(editor, "impact_section_label")
+            const filter = findChild(editor, "impact_filter_button")
+            compare(label.text, data.text)
+            compare(TestAccess.name(label), data.text)
+            verify(label.x + label.width <= filter.x - 8,
+                   "the label ends at " + (label.x + label.width) + ", the button starts at " + filter.x)
+            verify(label.truncated, "the label is cut with an ellipsis")
+        }
+
         function test_next_step_button() {
             const editor = make_editor()
             const slot = findChild(editor, "next_step_slot")
             compare(slot.item.text, "Review scope")
             mouseClick(slot.item)
             compare(step_spy.signalArguments, [[1]])
+            verify(TestAccess.press(slot.item))
+            compare(step_spy.signalArguments, [[1], [1]])
             Work.put("work_next_step", 3)
             Work.put("work_next_step_label", "Add owner")
             mouseClick(slot.item)
             verify(findChild(editor, "work_owner_field").activeFocus)
-            compare(step_spy.count, 1)
+            compare(step_spy.count, 2)
             Work.put("work_next_step", 0)
             compare(slot.item, null)
         }
@@ -167,12 +194,13 @@ Item {
         function test_scope_rows_are_check_boxes() {
             Work.put("work_asset_choices", [
                 { id: 8, label: "Shop · tls (certificate)", origin: "manual", selected: true },
-                { id: 9, label: "Shop · www (website)", origin: "", selected: false }])
+                { id: 9, label: "Shop · www (website)", origin: "", selected: false },
+                { id: 10, label: "Shop · api (service)", origin: "direct", selected: true }])
             const editor = make_editor()
             const strip = findChild(editor, "resource_scope_strip")
             const rows = Array.from(strip.contentItem.children).filter(c => c.checked !== undefined)
             rows.sort((a, b) => a.x - b.x)
-            compare(rows.length, 2)
+            verify(rows.length >= 2)
             compare(TestAccess.name(rows[0]), "[Manual] Shop · tls (certificate)")
             compare(TestAccess.state(rows[0], "checked"), "true")
             compare(TestAccess.name(rows[1]), "Shop · www (website)")
@@ -180,6 +208,11 @@ Item {
             verify(TestAccess.press(rows[1]))
             mouseClick(rows[0])
             compare(toggle_spy.signalArguments, [[9, true], [8, false]])
+            strip.positionViewAtEnd()
+            const last = Array.from(strip.contentItem.children).filter(c => c.checked !== undefined)
+                .sort((a, b) => b.x - a.x)[0]
+            compare(TestAccess.name(last), "[Direct] Shop · api (service)")
+            compare(TestAccess.state(last, "checked"), "true")
         }
 
         function test_editor_fields_have_names() {

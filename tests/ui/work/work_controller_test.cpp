@@ -295,6 +295,27 @@ TEST_F(WorkInbox, AStatusChangeAfterAnotherChangeReadsTheStore) {
     EXPECT_EQ(card_titles(), (QStringList{"a, renamed", "written elsewhere", "third"}));
 }
 
+// The rows of items left out by a search come back as the store now holds them, in both views:
+// a row made before is reused only while its item is unchanged.
+TEST_F(WorkInbox, ItemsListedAgainShowWhatChangedWhileTheyWereLeftOut) {
+    const std::int64_t a = add_item("alpha");
+    add_item("beta");
+    refresh();
+    work.work_search_changed(QStringLiteral("beta"), 0, 0, 0);
+    ASSERT_EQ(card_titles(), QStringList{"beta"});
+    run_sql("UPDATE work_items SET title = 'alpha, renamed' WHERE id = " + std::to_string(a));
+    work.work_search_changed(QString(), 0, 0, 0);
+    EXPECT_EQ(card_titles(), (QStringList{"alpha, renamed", "beta"}));
+    EXPECT_EQ(work.work_rows_list().at(0).cells.at(0), QStringLiteral("alpha, renamed"));
+
+    // Back to its first title: the row shows it again, not the one made for the rename.
+    run_sql("UPDATE work_items SET title = 'alpha' WHERE id = " + std::to_string(a));
+    work.change_work_status(a, QStringLiteral("planned"));
+    EXPECT_EQ(card_titles(), (QStringList{"alpha", "beta"}));
+    EXPECT_EQ(work.work_rows_list().at(0).cells.at(0), QStringLiteral("alpha"));
+    EXPECT_EQ(work.work_cards_list().at(0).status_label, QStringLiteral("Planned"));
+}
+
 TEST_F(WorkEditor, KindAndStatusOutsideTheirListsAreRefused) {
     work.set_work_title(QStringLiteral("x"));
     work.set_work_kind_index(7);
