@@ -24,11 +24,15 @@ Item {
         anchors.fill: parent
         active: line.shown && !!line.app && line.app.status_text !== ""
         sourceComponent: StatusMessageText {
-            text: line.app ? line.app.status_text : "" // qmllint disable unqualified
-            is_error: !!line.app && line.app.status_is_error // qmllint disable unqualified
             elide: Text.ElideRight
             maximumLineCount: 1
             verticalAlignment: Text.AlignVCenter
+        }
+        // The message shows the window state's status for as long as it is loaded.
+        onLoaded: {
+            const message = item as StatusMessageText
+            message.text = Qt.binding(() => line.app ? line.app.status_text : "")
+            message.is_error = Qt.binding(() => !!line.app && line.app.status_is_error)
         }
     }
 }
