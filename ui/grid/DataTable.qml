@@ -119,13 +119,14 @@ Rectangle {
             x: -body.contentX
             height: data_table.header_height
 
+            // One entry per column, each the shared layout, which is all a header needs.
             Repeater {
-                model: data_table.columns
+                model: Array.from({ length: shared.column_count }, () => shared)
                 delegate: DataTableColumnHeader {
-                    required property string modelData
+                    required property DataTableLayout modelData
                     required property int index
-                    table: shared // qmllint disable unqualified
-                    title: modelData
+                    table: modelData
+                    title: modelData.columns[index]
                     column: index
                 }
             }
@@ -144,47 +145,25 @@ Rectangle {
         }
     }
 
-    ListView {
+    DataTableBody {
         id: body
         objectName: "body"
         x: 1
         y: 35 + data_table.header_height
         width: Math.max(data_table.width - 2, 50)
         height: Math.max(50, data_table.height - 36 - data_table.header_height)
-        clip: true
+        table: shared
         model: data_table.rows
         contentWidth: data_table.content_width
-        flickableDirection: Flickable.AutoFlickIfNeeded
-        boundsBehavior: Flickable.StopAtBounds
-        pixelAligned: true
         cacheBuffer: Math.max(2 * data_table.row_height, 160)
-        ScrollBar.vertical: ScrollBar {
-            policy: body.contentHeight > body.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
-        ScrollBar.horizontal: ScrollBar {
-            policy: body.contentWidth > body.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        }
 
         delegate: DataTableRow {
             required property var model
             required property int index
-            table: shared // qmllint disable unqualified
+            table: (ListView.view as DataTableBody).table
             row_cells: model.cells
             row_id: model.id
             row_index: index
-        }
-
-        // Stands after the rows, so with no row it is at the top of the body.
-        footer: Item {
-            width: data_table.content_width // qmllint disable unqualified
-            height: data_table.row_count === 0 ? 76 : 0 // qmllint disable unqualified
-            Loader {
-                objectName: "empty_state"
-                active: data_table.row_count === 0 // qmllint disable unqualified
-                sourceComponent: DataTableEmptyState {
-                    width: data_table.content_width // qmllint disable unqualified
-                }
-            }
         }
     }
 }

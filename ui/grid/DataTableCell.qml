@@ -4,52 +4,61 @@ import Norva
 // One cell of a DataTable row: as wide as its column (nothing at all while the
 // column is hidden), clipped, with a separator at its right edge over its
 // content, which is the plain text or, in the table's hosting column, the
-// hosting-servers link.
+// hosting-servers link. Its row gives it the layout and its values once it is
+// made; until then it has no size and no content.
 Item {
     id: cell
 
-    required property DataTableLayout table
-    required property string text
-    required property int column
-    required property double row_id
-    required property string first_cell
+    property DataTableLayout table: null
+    property string text: ""
+    property int column: 0
+    property double row_id: 0
+    property string first_cell: ""
 
-    width: table.column_width(column)
-    height: table.row_height
+    width: table ? table.column_width(column) : 0
+    height: table ? table.row_height : 0
     visible: width > 0
     clip: true
 
     Loader {
+        id: content
         objectName: "cell_content"
         width: cell.width
         height: cell.height
-        sourceComponent: cell.column === cell.table.hosting_column ? hosting_content : text_content
+        active: cell.table !== null
+        sourceComponent: cell.table && cell.column === cell.table.hosting_column ? hosting_content : text_content
+        // The content shows the cell's values; the link reports through the layout.
+        onLoaded: {
+            const plain = item as DataTableCellText
+            if (plain) {
+                plain.cell_text = Qt.binding(() => cell.text)
+                plain.cell_width = Qt.binding(() => cell.width)
+                plain.row_height = Qt.binding(() => cell.height)
+                return
+            }
+            const link = item as HostingServersCell
+            link.cell_text = Qt.binding(() => cell.text)
+            link.cell_width = Qt.binding(() => cell.width)
+            link.row_height = Qt.binding(() => cell.height)
+            link.first_cell = Qt.binding(() => cell.first_cell)
+            link.activated.connect(() => cell.table.open_hosting_servers(cell.row_id, cell.column))
+        }
     }
 
     Component {
         id: text_content
-        DataTableCellText {
-            cell_text: cell.text // qmllint disable unqualified
-            cell_width: cell.width // qmllint disable unqualified
-            row_height: cell.table.row_height // qmllint disable unqualified
-        }
+        DataTableCellText {}
     }
 
     Component {
         id: hosting_content
-        HostingServersCell {
-            cell_text: cell.text // qmllint disable unqualified
-            cell_width: cell.width // qmllint disable unqualified
-            row_height: cell.table.row_height // qmllint disable unqualified
-            onActivated: cell.table.open_hosting_servers(cell.row_id, cell.column) // qmllint disable unqualified
-            first_cell: cell.first_cell // qmllint disable unqualified
-        }
+        HostingServersCell {}
     }
 
     Rectangle {
         x: cell.width - 1
         width: 1
-        height: cell.table.row_height
+        height: cell.height
         color: AppTheme.grid_line
     }
 }

@@ -3,9 +3,9 @@ import Norva
 
 // A DataTable cell's plain text: one line, 8 px in from both edges, elided.
 Text {
-    required property string cell_text
-    required property real cell_width
-    required property real row_height
+    property string cell_text: ""
+    property real cell_width: 0
+    property real row_height: 0
 
     objectName: "cell_text"
     x: 8

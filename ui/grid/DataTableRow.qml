@@ -27,16 +27,20 @@ Rectangle {
         height: row.height
 
         // By count, not by the list itself: new texts of the same columns (a refresh, a
-        // reused row) then update the cells instead of building them again.
+        // reused row) then update the cells instead of building them again. Each cell
+        // is given the row's values as it is added.
         Repeater {
             model: row.row_cells ? row.row_cells.length : 0
             delegate: DataTableCell {
                 required property int index
-                table: row.table // qmllint disable unqualified
-                text: row.row_cells[index] ?? "" // qmllint disable unqualified
                 column: index
-                row_id: row.row_id // qmllint disable unqualified
-                first_cell: row.first_cell // qmllint disable unqualified
+            }
+            onItemAdded: (index, item) => {
+                const cell = item as DataTableCell
+                cell.text = Qt.binding(() => row.row_cells[cell.column] ?? "")
+                cell.row_id = Qt.binding(() => row.row_id)
+                cell.first_cell = Qt.binding(() => row.first_cell)
+                cell.table = Qt.binding(() => row.table)
             }
         }
         Item {

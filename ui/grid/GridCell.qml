@@ -137,13 +137,19 @@ Rectangle {
     }
 
     Loader {
+        id: tooltip_host
         objectName: "tooltip_host"
         active: grid_cell.tooltip_possible
         width: grid_cell.width
         height: grid_cell.height
-        sourceComponent: GridCellPopupHost {
-            cell: grid_cell // qmllint disable unqualified
-            source: pointer_area // qmllint disable unqualified
+        sourceComponent: GridCellPopupHost {}
+        // The host follows the pointer on the cell's own mouse area and shows the cell's value.
+        onLoaded: {
+            const host = item as GridCellPopupHost
+            host.text = Qt.binding(() => grid_cell.text)
+            host.font_size = Qt.binding(() => grid_cell.font_size)
+            host.natural_width = Qt.binding(() => grid_cell.natural_width)
+            host.source = pointer_area
         }
     }
 }

@@ -10,12 +10,13 @@ Popup {
     id: popup
     objectName: "grid_cell_popup"
 
-    // The GridCell this tooltip belongs to: its text, font_size and natural_width.
-    // The owner's type cannot be named here: it contains this component, and Qt 6.4
-    // refuses cyclic type references, so its members are looked up at run time.
-    property Item cell: null
+    // The value of the cell it belongs to, its text size and the width the whole
+    // value needs on one line.
+    property string text: ""
+    property real font_size: AppTheme.base_size - 2
+    property real natural_width: 0
 
-    readonly property real box_width: cell ? Math.min(cell.natural_width + 20, 240) : 20 // qmllint disable type
+    readonly property real box_width: Math.min(natural_width + 20, 240)
 
     padding: 0
     leftPadding: 9
@@ -28,7 +29,7 @@ Popup {
     enter: null
     exit: null
 
-    background: Rectangle { // qmllint disable deferred-property-id
+    background: Rectangle {
         objectName: "frame"
         implicitWidth: 0
         implicitHeight: 0
@@ -40,7 +41,6 @@ Popup {
         Accessible.ignored: true
 
         Rectangle {
-            id: box
             objectName: "value_box"
             x: (popup.width - width) / 2
             y: (popup.height - height) / 2
@@ -55,11 +55,11 @@ Popup {
             Text {
                 objectName: "value_text"
                 x: 10
-                width: Math.max(0, box.width - 20)
+                width: Math.max(0, parent.width - 20)
                 height: 36
-                text: popup.cell ? popup.cell.text : "" // qmllint disable type
+                text: popup.text
                 textFormat: Text.PlainText
-                font.pixelSize: popup.cell ? popup.cell.font_size : AppTheme.base_size - 2 // qmllint disable type
+                font.pixelSize: popup.font_size
                 color: AppTheme.text_color
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter

@@ -9,12 +9,28 @@ GridTooltipArea {
     id: host
     objectName: "GridCellPopupHost"
 
-    // The GridCell whose value the popup shows.
-    property Item cell: null
+    // The cell's value, its text size and the width the whole value needs.
+    property string text: ""
+    property real font_size: AppTheme.base_size - 2
+    property real natural_width: 0
 
     popup_component: Component {
-        GridCellPopup {
-            cell: host.cell // qmllint disable unqualified
-        }
+        GridCellPopup {}
+    }
+
+    Binding {
+        target: host.popup_handle as GridCellPopup
+        property: "text"
+        value: host.text
+    }
+    Binding {
+        target: host.popup_handle as GridCellPopup
+        property: "font_size"
+        value: host.font_size
+    }
+    Binding {
+        target: host.popup_handle as GridCellPopup
+        property: "natural_width"
+        value: host.natural_width
     }
 }

@@ -92,7 +92,9 @@ Rectangle {
         Accessible.name: header.title
     }
 
+    // The loaded mark and handle are given the header's state from here.
     Loader {
+        id: sort_mark
         objectName: "sort_mark"
         active: header.sortable
         x: header.width - 34
@@ -100,16 +102,24 @@ Rectangle {
         height: header.height
         sourceComponent: Text {
             objectName: "GridHeaderMark"
-            text: header.sort_mark_text // qmllint disable unqualified
             textFormat: Text.PlainText
             font.pixelSize: AppTheme.base_size + 3
             font.weight: 700
-            color: header.sorted ? AppTheme.grid_accent : AppTheme.secondary_text_color // qmllint disable unqualified
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+    Binding {
+        target: sort_mark.item
+        property: "text"
+        value: header.sort_mark_text
+    }
+    Binding {
+        target: sort_mark.item
+        property: "color"
+        value: header.sorted ? AppTheme.grid_accent : AppTheme.secondary_text_color
     }
 
     MouseArea {
@@ -132,10 +142,13 @@ Rectangle {
             source: click_area
             follow_pointer: true
             popup_component: Component {
-                GridHeaderPopup {
-                    text: header.tooltip_text // qmllint disable unqualified
-                }
+                GridHeaderPopup {}
             }
+        }
+        Binding {
+            target: tooltip_area.popup_handle as GridHeaderPopup
+            property: "text"
+            value: header.tooltip_text
         }
     }
 
@@ -158,46 +171,21 @@ Rectangle {
     }
 
     Loader {
+        id: resize_handle
         objectName: "resize_handle"
         active: header.sortable
         x: header.width - 14
         width: 14
         height: header.height
-        sourceComponent: Rectangle {
-            objectName: "GridHeaderPart"
-            readonly property bool engaged: drag_area.pressed || drag_area.containsMouse
-            color: engaged ? AppTheme.border_color : "transparent"
-            Accessible.ignored: true
-
-            Rectangle {
-                objectName: "grip"
-                x: 11
-                y: 6
-                width: 2
-                height: Math.max(0, header.height - 12) // qmllint disable unqualified
-                color: parent.engaged ? AppTheme.grid_accent : AppTheme.border_color
-            }
-
-            MouseArea {
-                id: drag_area
-                objectName: "drag_area"
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.SizeHorCursor
-                acceptedButtons: Qt.LeftButton
-                property real press_x: 0
-                onPressed: mouse => press_x = mouse.x
-                // Both x in the handle's coordinates; the handle follows the
-                // width the grid feeds back, so the edge tracks the pointer.
-                onPositionChanged: mouse => {
-                    if (pressed)
-                        header.resize_requested(header.width + (mouse.x - press_x))
-                }
-                // The widths are stored once per drag, when it ends; a drag the
-                // window takes away (a popup grabbing the pointer) ends it too.
-                onReleased: header.resize_finished() // qmllint disable unqualified
-                onCanceled: header.resize_finished() // qmllint disable unqualified
-            }
+        sourceComponent: GridHeaderResizeHandle {}
+    }
+    Connections {
+        target: resize_handle.item as GridHeaderResizeHandle
+        function onDragged(distance) {
+            header.resize_requested(header.width + distance)
+        }
+        function onDrag_ended() {
+            header.resize_finished()
         }
     }
 }

@@ -15,6 +15,8 @@ ListView {
     // The window's offset (0 or negative) and the width of the rows.
     property real scroll_x: 0
     property real table_width: 0
+    // The height of every row; the rows read it through the view they belong to.
+    property real row_height: 0
 
     signal scroll_x_requested(real x)
 
@@ -26,6 +28,9 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     pixelAligned: true
     spacing: 0
+    // A few rows beyond the edges are built ahead (after the visible ones) for
+    // smooth scrolling; Tab's next row is made sure of by reveal().
+    cacheBuffer: Math.max(2 * row_height, 160)
 
     // Flickable's contentX is positive where the window keeps 0 or less.
     Binding {
@@ -80,6 +85,25 @@ ListView {
             ItemStacking.place_before(row, next)
         else if (previous !== null)
             ItemStacking.place_after(row, previous)
+    }
+
+    // A row set aside for reuse: the view only stops drawing it; hiding it also
+    // takes it out of the focus chain and closes what its cells had open, and it
+    // gives up the keyboard focus (which hiding keeps), as destroying it did.
+    function set_aside(row) {
+        const focused = row.Window.activeFocusItem
+        for (let p = focused; p; p = p.parent) {
+            if (p === row) {
+                focused.focus = false
+                break
+            }
+        }
+        row.visible = false
+    }
+
+    function show_again(row) {
+        row.visible = true
+        keep_in_index_order(row)
     }
 
     // Brings the row (and, sideways, the item) holding the keyboard focus

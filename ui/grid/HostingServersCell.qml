@@ -7,10 +7,10 @@ import Norva
 Rectangle {
     id: link
 
-    required property string cell_text
-    required property real cell_width
-    required property real row_height
-    required property string first_cell
+    property string cell_text: ""
+    property real cell_width: 0
+    property real row_height: 0
+    property string first_cell: ""
 
     signal activated()
 

@@ -11,20 +11,19 @@ GridColumnHeader {
 
     required property int index
     required property string modelData
-    // The grid header that repeats it; its bindings read 0 once it is gone.
-    // The owner's type cannot be named here: it contains this component, and Qt 6.4
-    // refuses cyclic type references, so its members are looked up at run time.
-    property Item grid_header: null
+    // The header strip it stands in, given once it is made; its bindings read 0
+    // until then and once the strip is gone.
+    property GridHeaderStrip grid_header: null
 
     readonly property int column: 7 + index
 
     title: modelData
     ascending_key: 2 * column
     descending_key: 2 * column + 1
-    sort_key: grid_header ? grid_header.sort_key : 0 // qmllint disable type
-    font_size: grid_header ? grid_header.font_size : 0 // qmllint disable type
-    x: grid_header ? grid_header.start_of(6 + index) : 0 // qmllint disable type
-    width: grid_header ? grid_header.width_of(column) : 0 // qmllint disable type
+    sort_key: grid_header ? grid_header.sort_key : 0
+    font_size: grid_header ? grid_header.font_size : 0
+    x: grid_header ? grid_header.start_of(6 + index) : 0
+    width: grid_header ? grid_header.width_of(column) : 0
     height: 34
     onSort_requested: key => {
         if (grid_header)
@@ -36,6 +35,6 @@ GridColumnHeader {
     }
     onResize_finished: {
         if (grid_header)
-            grid_header.resize_finished() // qmllint disable type
+            grid_header.resize_finished()
     }
 }

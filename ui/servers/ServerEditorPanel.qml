@@ -106,7 +106,10 @@ Item {
 
             function start_revealing_status() {
                 revealing_status = true
-                Qt.callLater(reveal_status) // qmllint disable type
+                // Qt 6.4's qmllint takes Qt.callLater for a property of unknown kind.
+                // qmllint disable type
+                Qt.callLater(reveal_status)
+                // qmllint enable type
             }
 
             function reveal_status() {
@@ -129,10 +132,10 @@ Item {
             Connections {
                 target: App
                 function onStatus_textChanged() {
-                    scroll_area.start_revealing_status() // qmllint disable unqualified
+                    scroll_area.start_revealing_status()
                 }
                 function onStatus_is_errorChanged() {
-                    scroll_area.start_revealing_status() // qmllint disable unqualified
+                    scroll_area.start_revealing_status()
                 }
             }
 

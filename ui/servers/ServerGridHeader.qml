@@ -60,40 +60,32 @@ Rectangle {
     border.width: 1
     border.color: AppTheme.border_color
 
-    component FixedColumnHeader: GridColumnHeader {
-        property int slot: 0
-        property int column: 0
-        x: header.start_of(slot) // qmllint disable unqualified
-        ascending_key: 2 * column
-        descending_key: 2 * column + 1
-        sort_key: header.sort_key // qmllint disable unqualified
-        font_size: header.font_size // qmllint disable unqualified
-        width: header.width_of(column) // qmllint disable unqualified
-        height: 34
-        onSort_requested: key => header.sort_changed(key)
-        onResize_requested: dragged => header.resize_column(column, dragged)
-        onResize_finished: header.resize_finished() // qmllint disable unqualified
-    }
-
-    Item {
+    GridHeaderStrip {
         id: column_row
         objectName: "column_row"
         width: header.table_width
         height: 34
+        starts: header.column_starts
+        widths: header.widths
+        sort_key: header.sort_key
+        font_size: header.font_size
+        onSort_changed: key => header.sort_changed(key)
+        onResize_column: (column, width) => header.resize_column(column, width)
+        onResize_finished: header.resize_finished()
 
-        FixedColumnHeader { objectName: "name_header"; slot: 0; title: "NAME"; column: 0 }
-        FixedColumnHeader { objectName: "ip_address_header"; slot: 1; title: "IP ADDRESS"; column: 1 }
-        FixedColumnHeader { objectName: "environment_header"; slot: 2; title: "ENVIRONMENT"; column: 3 }
-        FixedColumnHeader { objectName: "status_header"; slot: 3; title: "STATUS"; column: 4 }
-        FixedColumnHeader { objectName: "purpose_header"; slot: 4; title: "PURPOSE"; column: 5 }
-        FixedColumnHeader { objectName: "tags_header"; slot: 5; title: "TAGS"; column: 6 }
+        GridStripColumnHeader { objectName: "name_header"; strip: column_row; slot: 0; title: "NAME"; column: 0 }
+        GridStripColumnHeader { objectName: "ip_address_header"; strip: column_row; slot: 1; title: "IP ADDRESS"; column: 1 }
+        GridStripColumnHeader { objectName: "environment_header"; strip: column_row; slot: 2; title: "ENVIRONMENT"; column: 3 }
+        GridStripColumnHeader { objectName: "status_header"; strip: column_row; slot: 3; title: "STATUS"; column: 4 }
+        GridStripColumnHeader { objectName: "purpose_header"; strip: column_row; slot: 4; title: "PURPOSE"; column: 5 }
+        GridStripColumnHeader { objectName: "tags_header"; strip: column_row; slot: 5; title: "TAGS"; column: 6 }
 
         Repeater {
             objectName: "custom_column_headers"
             model: header.custom_column_names
-            delegate: ServerCustomColumnHeader {
-                grid_header: header // qmllint disable unqualified
-            }
+            delegate: ServerCustomColumnHeader {}
+            // Each custom header is placed and fed by the strip it stands in.
+            onItemAdded: (index, item) => (item as ServerCustomColumnHeader).grid_header = column_row
         }
 
         GridColumnHeader {

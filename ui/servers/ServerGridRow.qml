@@ -58,6 +58,15 @@ Rectangle {
         return slot < strip_layout.length ? strip_layout[slot] : 0
     }
 
+    // A loaded row action names the row's record and sits in the row's height;
+    // its click is the row's request.
+    function show_action(loaded, request) {
+        const action = loaded as GridRowAction
+        action.row_height = Qt.binding(() => grid_row.row_height)
+        action.record_name = Qt.binding(() => grid_row.field("name"))
+        action.clicked.connect(request)
+    }
+
     function field(name) {
         const value = server ? server[name] : undefined
         return value === undefined || value === null ? "" : String(value)
@@ -67,17 +76,6 @@ Rectangle {
     height: row_height
     color: AppTheme.surface_color
 
-    component FixedCell: GridCell {
-        property int slot: 0
-        x: grid_row.start_of(slot) // qmllint disable unqualified
-        record_id: grid_row.server_id // qmllint disable unqualified
-        font_size: grid_row.font_size // qmllint disable unqualified
-        width: grid_row.width_of(column) // qmllint disable unqualified
-        height: grid_row.row_height // qmllint disable unqualified
-        onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
-        onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
-    }
-
     Rectangle {
         objectName: "divider"
         y: grid_row.row_height - 1
@@ -86,45 +84,46 @@ Rectangle {
         color: AppTheme.grid_line
     }
 
-    Item {
+    GridRowStrip {
         id: strip
         objectName: "strip"
         width: grid_row.table_width
         height: grid_row.row_height
+        starts: grid_row.strip_layout
+        widths: grid_row.widths
+        record_id: grid_row.server_id
+        font_size: grid_row.font_size
+        onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
+        onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
 
-        FixedCell {
+        GridStripCell {
             objectName: "name_cell"
+            strip: strip
             slot: 0
             column: 0
             label: "Name"
             text: grid_row.field("name")
             tooltip_enabled: grid_row.show_cell_tooltips
         }
-        FixedCell { objectName: "ip_address_cell"; slot: 1; column: 1; label: "IP address"; text: grid_row.field("ip_address") }
-        FixedCell { objectName: "environment_cell"; slot: 2; column: 3; label: "Environment"; text: grid_row.field("environment") }
-        FixedCell { objectName: "status_cell"; slot: 3; column: 4; label: "Status"; text: grid_row.field("status") }
-        FixedCell { objectName: "purpose_cell"; slot: 4; column: 5; label: "Purpose"; text: grid_row.field("purpose") }
-        FixedCell { objectName: "tags_cell"; slot: 5; column: 6; label: "Tags"; text: grid_row.field("tags") }
+        GridStripCell { objectName: "ip_address_cell"; strip: strip; slot: 1; column: 1; label: "IP address"; text: grid_row.field("ip_address") }
+        GridStripCell { objectName: "environment_cell"; strip: strip; slot: 2; column: 3; label: "Environment"; text: grid_row.field("environment") }
+        GridStripCell { objectName: "status_cell"; strip: strip; slot: 3; column: 4; label: "Status"; text: grid_row.field("status") }
+        GridStripCell { objectName: "purpose_cell"; strip: strip; slot: 4; column: 5; label: "Purpose"; text: grid_row.field("purpose") }
+        GridStripCell { objectName: "tags_cell"; strip: strip; slot: 5; column: 6; label: "Tags"; text: grid_row.field("tags") }
 
-        // Qt 6.4's qmllint cannot see the row's id from the components that
-        // its repeater and loaders make (Qt 6.5 binds them); the row's own
-        // values and signals are all they use.
-        // qmllint disable unqualified
         // Counted, not given the values: a new record with as many values (a row shown
         // for another server, a sort) then keeps its cells and only their texts change.
+        // Each cell is given the strip, its value and its column's name as it is added.
         Repeater {
             objectName: "custom_cells"
             model: grid_row.custom_values.length
-            delegate: ServerCustomCell {
-                text: index < grid_row.custom_values.length ? grid_row.custom_values[index] : ""
-                label: index < grid_row.custom_column_names.length ? grid_row.custom_column_names[index] : ""
-                record_id: grid_row.server_id
-                font_size: grid_row.font_size
-                x: grid_row.start_of(6 + index)
-                width: grid_row.width_of(index + 7)
-                height: grid_row.row_height
-                onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
-                onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
+            delegate: ServerCustomCell {}
+            onItemAdded: (index, item) => {
+                const cell = item as ServerCustomCell
+                cell.strip = strip
+                cell.text = Qt.binding(() => cell.index < grid_row.custom_values.length ? grid_row.custom_values[cell.index] : "")
+                cell.label = Qt.binding(() => cell.index < grid_row.custom_column_names.length
+                                        ? grid_row.custom_column_names[cell.index] : "")
             }
         }
 
@@ -138,33 +137,22 @@ Rectangle {
             Loader {
                 objectName: "edit_action"
                 active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowEditAction {
-                    row_height: grid_row.row_height
-                    record_name: grid_row.field("name")
-                    onClicked: grid_row.edit_clicked()
-                }
+                sourceComponent: ServerRowEditAction {}
+                onLoaded: grid_row.show_action(item, grid_row.edit_clicked)
             }
             Loader {
                 objectName: "hide_action"
                 active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowHideAction {
-                    row_height: grid_row.row_height
-                    record_name: grid_row.field("name")
-                    onClicked: grid_row.hide_clicked()
-                }
+                sourceComponent: ServerRowHideAction {}
+                onLoaded: grid_row.show_action(item, grid_row.hide_clicked)
             }
             Loader {
                 objectName: "restore_action"
                 active: grid_row.showing_hidden_servers
-                sourceComponent: ServerRowRestoreAction {
-                    row_height: grid_row.row_height
-                    record_name: grid_row.field("name")
-                    onClicked: grid_row.restore_clicked()
-                }
+                sourceComponent: ServerRowRestoreAction {}
+                onLoaded: grid_row.show_action(item, grid_row.restore_clicked)
             }
         }
-
-        // qmllint enable unqualified
 
         Item {
             objectName: "row_filler"

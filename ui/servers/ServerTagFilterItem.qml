@@ -11,11 +11,9 @@ AppButton {
 
     property string tag: ""
     required property int index
-    // The popup that holds it; the choice runs there, because the refresh it
-    // starts may rebuild this entry.
-    // Its own type cannot be named here: it contains this component, and Qt 6.4
-    // refuses cyclic type references, so `choose` is looked up at run time.
-    property Popup popup: null
+    // The list that holds it runs the choice, because the refresh it starts may
+    // rebuild this entry.
+    signal chosen(string tag)
 
     text: tag
     Layout.fillWidth: true
@@ -24,8 +22,5 @@ AppButton {
     Layout.minimumHeight: 28
     Layout.preferredHeight: 36
     Layout.maximumHeight: 36
-    onClicked: {
-        if (popup)
-            popup.choose(tag) // qmllint disable type
-    }
+    onClicked: item.chosen(item.tag)
 }

@@ -69,9 +69,10 @@ Item {
     }
 
     function open_tag_filter() {
-        const popup = tag_filter_component.createObject(page, { page: page })
+        const popup = tag_filter_component.createObject(page) as ServerTagFilterPopup
         if (!popup)
             return
+        popup.chosen.connect(page.close_tag_filter)
         const previous = tag_filter_popup_id
         tag_filter_popup_id = 0
         if (previous !== 0)
@@ -95,8 +96,8 @@ Item {
     ServersToolbar {
         id: toolbar
         objectName: "toolbar"
-        page: page
         width: page.page_width
+        onTag_filter_requested: page.open_tag_filter()
     }
 
     Rectangle {
@@ -144,10 +145,7 @@ Item {
             y: 36
             width: Math.max(0, page.page_width - 2)
             height: Math.max(0, table_frame.height - 37)
-            // A few rows beyond the edges are built ahead (after the visible
-            // ones) for smooth scrolling; Tab's next row is made sure of by
-            // the view's reveal().
-            cacheBuffer: Math.max(2 * page.row_height, 160)
+            row_height: page.row_height
             model: Servers.server_rows
             scroll_x: Servers.server_grid_scroll_x
             table_width: Servers.server_table_width
@@ -169,7 +167,7 @@ Item {
                 custom_column_names: Servers.custom_column_names
                 columns_width: Servers.server_grid_fill_width
                 table_width: Servers.server_table_width
-                row_height: page.row_height // qmllint disable unqualified
+                row_height: (ListView.view as GridRowsView).row_height
                 show_cell_tooltips: App.show_cell_tooltips
                 showing_hidden_servers: Servers.show_hidden_servers
 
@@ -179,20 +177,9 @@ Item {
                 onHide_clicked: Servers.pending_hide_server_id = row.server_id
                 onRestore_clicked: Servers.restore_server(row.server_id)
 
-                Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
-                // The view only stops drawing a row it sets aside; hiding it also takes it out
-                // of the focus chain and closes what its cells had open, and it gives up the
-                // keyboard focus (which hiding keeps), as destroying it did.
-                ListView.onPooled: {
-                    const focused = row.Window.activeFocusItem
-                    if (focused && page.is_inside(focused, row)) // qmllint disable unqualified
-                        focused.focus = false
-                    row.visible = false
-                }
-                ListView.onReused: {
-                    row.visible = true
-                    rows_view.keep_in_index_order(row) // qmllint disable unqualified
-                }
+                Component.onCompleted: (row.ListView.view as GridRowsView).keep_in_index_order(row)
+                ListView.onPooled: (row.ListView.view as GridRowsView).set_aside(row)
+                ListView.onReused: (row.ListView.view as GridRowsView).show_again(row)
             }
         }
 
@@ -200,9 +187,8 @@ Item {
             id: empty_state
             objectName: "empty_state"
             active: Servers.listed_server_count === 0
-            sourceComponent: ServersEmptyState {
-                page_width: page.page_width // qmllint disable unqualified
-            }
+            sourceComponent: ServersEmptyState {}
+            onLoaded: (item as ServersEmptyState).page_width = Qt.binding(() => page.page_width)
         }
     }
 

@@ -13,10 +13,8 @@ import Norva
 Item {
     id: toolbar
 
-    // The page, for its tag filter popup.
-    // The owner's type cannot be named here: it contains this component, and Qt 6.4
-    // refuses cyclic type references, so its members are looked up at run time.
-    property Item page: null
+    // The tag filter button asks the page for its popup.
+    signal tag_filter_requested()
 
     height: 158
 
@@ -68,10 +66,7 @@ Item {
         text: Servers.server_tag_filter !== "" ? Servers.server_tag_filter : "Filter tags"
         flat: true
         fit_to_label: true
-        onClicked: {
-            if (toolbar.page)
-                toolbar.page.open_tag_filter() // qmllint disable type
-        }
+        onClicked: toolbar.tag_filter_requested()
     }
 
     AppButton {

@@ -17,7 +17,7 @@ Item {
     id: editor
 
     readonly property real base_size: AppTheme.base_size
-    readonly property real control_height: Math.max(base_size + 24, 40)
+    readonly property real control_height: AppTheme.control_height
     readonly property real panel_height: height - 162
     readonly property bool editing_stored_site: Number(Sites.editing_site_id) !== 0
 
@@ -27,22 +27,22 @@ Item {
 
     // A caption above an input, one pixel larger than the style's default.
     component Caption: FieldCaption {
-        font.pixelSize: editor.base_size - 1 // qmllint disable unqualified
+        font.pixelSize: AppTheme.base_size - 1
         Layout.fillWidth: true
     }
 
     component FormField: TextField {
-        font.pixelSize: editor.base_size // qmllint disable unqualified
+        font.pixelSize: AppTheme.base_size
         Layout.fillWidth: true
         Layout.minimumWidth: 160
-        Layout.minimumHeight: editor.control_height // qmllint disable unqualified
+        Layout.minimumHeight: AppTheme.control_height
         Layout.preferredHeight: implicitHeight
     }
 
     component FormChoice: ChoiceList {
-        font.pixelSize: editor.base_size // qmllint disable unqualified
+        font.pixelSize: AppTheme.base_size
         Layout.fillWidth: true
-        Layout.minimumHeight: editor.control_height // qmllint disable unqualified
+        Layout.minimumHeight: AppTheme.control_height
         Layout.preferredHeight: implicitHeight
     }
 
@@ -157,9 +157,8 @@ Item {
                     visible: active
                     Layout.fillWidth: true
                     Layout.preferredHeight: item ? (item as Item).implicitHeight : 0
-                    sourceComponent: SiteEditorStatusMessage {
-                        width: form.width // qmllint disable unqualified
-                    }
+                    sourceComponent: SiteEditorStatusMessage {}
+                    onLoaded: item.width = Qt.binding(() => form.width)
                 }
             }
         }

@@ -41,6 +41,26 @@ Rectangle {
         return x
     }
 
+    // Start of every column, NAME to the action area, without gaps.
+    readonly property var column_starts: {
+        const starts = []
+        let x = 0
+        for (let column = 0; column <= 6; ++column) {
+            starts.push(x)
+            x += width_of(column)
+        }
+        return starts
+    }
+
+    // A loaded row action names the row's record and sits in the row's height;
+    // its click is the row's request.
+    function show_action(loaded, request) {
+        const action = loaded as GridRowAction
+        action.row_height = Qt.binding(() => grid_row.row_height)
+        action.record_name = Qt.binding(() => grid_row.field("name"))
+        action.clicked.connect(request)
+    }
+
     function field(name) {
         const value = site ? site[name] : undefined
         return value === undefined || value === null ? "" : String(value)
@@ -50,16 +70,6 @@ Rectangle {
     height: row_height
     color: AppTheme.surface_color
 
-    component ValueCell: GridCell {
-        x: grid_row.start_of(column) // qmllint disable unqualified
-        width: grid_row.width_of(column) // qmllint disable unqualified
-        height: grid_row.row_height // qmllint disable unqualified
-        record_id: grid_row.site_id // qmllint disable unqualified
-        font_size: grid_row.font_size // qmllint disable unqualified
-        onCopy_requested: (text, label) => grid_row.copy_requested(text, label)
-        onEdit_requested: (record_id, column, text) => grid_row.cell_edit_requested(record_id, column, text)
-    }
-
     Rectangle {
         objectName: "bottom_line"
         y: grid_row.row_height - 1
@@ -68,28 +78,33 @@ Rectangle {
         color: AppTheme.grid_line
     }
 
-    Item {
+    GridRowStrip {
+        id: strip
         objectName: "column_strip"
         width: grid_row.row_width
         height: grid_row.row_height
+        starts: grid_row.column_starts
+        widths: grid_row.widths
+        record_id: grid_row.site_id
+        font_size: grid_row.font_size
+        onCopy_requested: (text, label) => grid_row.copy_requested(text, label)
+        onEdit_requested: (record_id, column, text) => grid_row.cell_edit_requested(record_id, column, text)
 
-        ValueCell {
+        GridStripCell {
             objectName: "name_cell"
+            strip: strip
+            slot: 0
             column: 0
             label: "Name"
             text: grid_row.field("name")
             tooltip_enabled: grid_row.name_tooltips
         }
-        ValueCell { objectName: "url_cell"; column: 1; label: "URL"; text: grid_row.field("url") }
-        ValueCell { objectName: "environment_cell"; column: 2; label: "Environment"; text: grid_row.field("environment") }
-        ValueCell { objectName: "status_cell"; column: 3; label: "Status"; text: grid_row.field("status") }
-        ValueCell { objectName: "purpose_cell"; column: 4; label: "Purpose"; text: grid_row.field("purpose") }
-        ValueCell { objectName: "tags_cell"; column: 5; label: "Tags"; text: grid_row.field("tags") }
+        GridStripCell { objectName: "url_cell"; strip: strip; slot: 1; column: 1; label: "URL"; text: grid_row.field("url") }
+        GridStripCell { objectName: "environment_cell"; strip: strip; slot: 2; column: 2; label: "Environment"; text: grid_row.field("environment") }
+        GridStripCell { objectName: "status_cell"; strip: strip; slot: 3; column: 3; label: "Status"; text: grid_row.field("status") }
+        GridStripCell { objectName: "purpose_cell"; strip: strip; slot: 4; column: 4; label: "Purpose"; text: grid_row.field("purpose") }
+        GridStripCell { objectName: "tags_cell"; strip: strip; slot: 5; column: 5; label: "Tags"; text: grid_row.field("tags") }
 
-        // Qt 6.4's qmllint cannot see the row's id from the components that
-        // its loaders make (Qt 6.5 binds them); the row's own values and
-        // signals are all they use.
-        // qmllint disable unqualified
         Item {
             objectName: "action_area"
             x: grid_row.start_of(6)
@@ -99,31 +114,21 @@ Rectangle {
             Loader {
                 objectName: "edit_action"
                 active: !grid_row.hidden_mode
-                sourceComponent: SiteRowEditAction {
-                    row_height: grid_row.row_height
-                    record_name: grid_row.field("name")
-                    onClicked: grid_row.edit_clicked()
-                }
+                sourceComponent: SiteRowEditAction {}
+                onLoaded: grid_row.show_action(item, grid_row.edit_clicked)
             }
             Loader {
                 objectName: "hide_action"
                 active: !grid_row.hidden_mode
-                sourceComponent: SiteRowHideAction {
-                    row_height: grid_row.row_height
-                    record_name: grid_row.field("name")
-                    onClicked: grid_row.hide_clicked()
-                }
+                sourceComponent: SiteRowHideAction {}
+                onLoaded: grid_row.show_action(item, grid_row.hide_clicked)
             }
             Loader {
                 objectName: "restore_action"
                 active: grid_row.hidden_mode
-                sourceComponent: SiteRowRestoreAction {
-                    row_height: grid_row.row_height
-                    record_name: grid_row.field("name")
-                    onClicked: grid_row.restore_clicked()
-                }
+                sourceComponent: SiteRowRestoreAction {}
+                onLoaded: grid_row.show_action(item, grid_row.restore_clicked)
             }
         }
-        // qmllint enable unqualified
     }
 }

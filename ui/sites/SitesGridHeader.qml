@@ -30,36 +30,41 @@ Rectangle {
         return x
     }
 
+    // Start of every column, NAME to ACTIONS, without gaps.
+    readonly property var column_starts: {
+        const starts = []
+        let x = 0
+        for (let column = 0; column <= 6; ++column) {
+            starts.push(x)
+            x += width_of(column)
+        }
+        return starts
+    }
+
     width: header_width
     height: 34
     color: AppTheme.subtle_background
     border.width: 1
     border.color: AppTheme.border_color
 
-    component DataColumnHeader: GridColumnHeader {
-        property int column: 0
-        x: header.start_of(column) // qmllint disable unqualified
-        width: header.width_of(column) // qmllint disable unqualified
-        height: 34
-        ascending_key: 2 * column
-        descending_key: 2 * column + 1
-        sort_key: header.sort_key // qmllint disable unqualified
-        font_size: header.font_size // qmllint disable unqualified
-        onSort_requested: key => header.sort_changed(key)
-        onResize_requested: dragged => header.column_resized(column, dragged)
-    }
-
-    Item {
+    GridHeaderStrip {
+        id: column_row
         objectName: "column_row"
         width: header.header_width
         height: 34
+        starts: header.column_starts
+        widths: header.widths
+        sort_key: header.sort_key
+        font_size: header.font_size
+        onSort_changed: key => header.sort_changed(key)
+        onResize_column: (column, width) => header.column_resized(column, width)
 
-        DataColumnHeader { objectName: "name_header"; column: 0; title: "NAME" }
-        DataColumnHeader { objectName: "url_header"; column: 1; title: "URL" }
-        DataColumnHeader { objectName: "environment_header"; column: 2; title: "ENVIRONMENT" }
-        DataColumnHeader { objectName: "status_header"; column: 3; title: "STATUS" }
-        DataColumnHeader { objectName: "purpose_header"; column: 4; title: "PURPOSE" }
-        DataColumnHeader { objectName: "tags_header"; column: 5; title: "TAGS" }
+        GridStripColumnHeader { objectName: "name_header"; strip: column_row; slot: 0; column: 0; title: "NAME" }
+        GridStripColumnHeader { objectName: "url_header"; strip: column_row; slot: 1; column: 1; title: "URL" }
+        GridStripColumnHeader { objectName: "environment_header"; strip: column_row; slot: 2; column: 2; title: "ENVIRONMENT" }
+        GridStripColumnHeader { objectName: "status_header"; strip: column_row; slot: 3; column: 3; title: "STATUS" }
+        GridStripColumnHeader { objectName: "purpose_header"; strip: column_row; slot: 4; column: 4; title: "PURPOSE" }
+        GridStripColumnHeader { objectName: "tags_header"; strip: column_row; slot: 5; column: 5; title: "TAGS" }
 
         GridColumnHeader {
             objectName: "actions_header"

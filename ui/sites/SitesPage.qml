@@ -69,7 +69,7 @@ Item {
             y: 36
             width: page.page_width - 2
             height: page.height - 199
-            cacheBuffer: Math.max(2 * page.row_height, 160)
+            row_height: page.row_height
             model: Sites.site_rows
             scroll_x: Sites.site_grid_scroll_x
             table_width: Sites.site_table_width
@@ -86,7 +86,7 @@ Item {
                 font_size: AppTheme.base_size
                 hidden_mode: Sites.show_hidden_sites
                 name_tooltips: App.show_cell_tooltips
-                row_height: page.row_height // qmllint disable unqualified
+                row_height: (ListView.view as GridRowsView).row_height
                 row_width: Sites.site_table_width
 
                 onCopy_requested: (text, title) => Clipboard.copy_text(text, title)
@@ -95,16 +95,15 @@ Item {
                 onHide_clicked: Sites.pending_hide_site_id = row.site.id
                 onRestore_clicked: Sites.restore_site(row.site.id)
 
-                Component.onCompleted: rows_view.keep_in_index_order(row) // qmllint disable unqualified
+                Component.onCompleted: (row.ListView.view as GridRowsView).keep_in_index_order(row)
             }
         }
 
         Loader {
             objectName: "empty_state"
             active: Sites.listed_site_count === 0
-            sourceComponent: SitesEmptyState {
-                page_width: page.page_width // qmllint disable unqualified
-            }
+            sourceComponent: SitesEmptyState {}
+            onLoaded: (item as SitesEmptyState).page_width = Qt.binding(() => page.page_width)
         }
     }
 

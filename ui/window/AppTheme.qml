@@ -60,4 +60,6 @@ QtObject {
     readonly property real base_size: font_size_step < 3 ? font_size_step + 11 : 2 * font_size_step + 9
     // Size of a text that sets none of its own.
     readonly property real default_text_size: base_size + 1
+    // Least height of a form's text field, choice list or button.
+    readonly property real control_height: Math.max(40, base_size + 24)
 }

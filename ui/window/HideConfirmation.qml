@@ -34,18 +34,26 @@ ModalFocusScope {
         }
 
         // A soft shadow 8 px below the card: rings of falling opacity stand
-        // in for a 24 px blur of #102B33 at a quarter opacity.
-        Repeater {
-            model: 6
-            Rectangle {
-                required property int index
-                readonly property real spread: 2 + index * 2
-                x: confirm.card_x - spread // qmllint disable unqualified
-                y: confirm.card_y + 8 - spread // qmllint disable unqualified
-                width: 380 + 2 * spread
-                height: 210 + 2 * spread
-                radius: 8 + spread
-                color: Qt.rgba(0x10 / 255, 0x2b / 255, 0x33 / 255, (0x40 / 255) / 6 * (1 - index / 7))
+        // in for a 24 px blur of #102B33 at a quarter opacity. They spread out
+        // from a card-sized frame, so each ring needs only its own index.
+        Item {
+            x: confirm.card_x
+            y: confirm.card_y + 8
+            width: 380
+            height: 210
+
+            Repeater {
+                model: 6
+                Rectangle {
+                    required property int index
+                    readonly property real spread: 2 + index * 2
+                    x: -spread
+                    y: -spread
+                    width: 380 + 2 * spread
+                    height: 210 + 2 * spread
+                    radius: 8 + spread
+                    color: Qt.rgba(0x10 / 255, 0x2b / 255, 0x33 / 255, (0x40 / 255) / 6 * (1 - index / 7))
+                }
             }
         }
 

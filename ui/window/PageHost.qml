@@ -24,19 +24,6 @@ Item {
         anchors.fill: parent
     }
 
-    // Where a page's content lies: right of the sidebar, below the header.
-    component PagePlaceholder: Item {
-        property alias content: content
-        Item {
-            id: content
-            objectName: "content"
-            x: 184
-            y: 80
-            width: host.width - 208 // qmllint disable unqualified
-            height: host.height - 104 // qmllint disable unqualified
-        }
-    }
-
     Child {
         objectName: "relationships_page"
         active: host.is_page(6) || host.is_page(7)

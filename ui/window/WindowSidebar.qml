@@ -18,10 +18,6 @@ Rectangle {
         App.navigate(page)
     }
 
-    function is_page(page) {
-        return Math.abs(App.current_page - page) < 1e-6
-    }
-
     radius: 8
     color: AppTheme.surface
 
@@ -38,8 +34,7 @@ Rectangle {
         required property int page
         x: 6
         label_size: AppTheme.base_size + 1
-        current: sidebar.is_page(page) // qmllint disable unqualified
-        onClicked: sidebar.navigate_to(page) // qmllint disable unqualified
+        current: Math.abs(App.current_page - page) < 1e-6
     }
 
     // The entries above "Settings" scroll when the panel is too low for all
@@ -81,22 +76,22 @@ Rectangle {
         }
 
         SectionCaption { y: 18; text: "Inventory" }
-        Entry { id: servers_entry; objectName: "nav_servers"; y: 48; label: "Servers"; page: 0 }
-        Entry { objectName: "nav_services"; y: 94; label: "Services"; page: 4 }
-        Entry { objectName: "nav_domains"; y: 140; label: "Domains"; page: 5 }
+        Entry { id: servers_entry; objectName: "nav_servers"; y: 48; label: "Servers"; page: 0; onClicked: sidebar.navigate_to(page) }
+        Entry { objectName: "nav_services"; y: 94; label: "Services"; page: 4; onClicked: sidebar.navigate_to(page) }
+        Entry { objectName: "nav_domains"; y: 140; label: "Domains"; page: 5; onClicked: sidebar.navigate_to(page) }
 
         SectionCaption { y: 196; text: "Relationships" }
-        Entry { objectName: "nav_businesses"; y: 224; label: "Businesses"; page: 6 }
-        Entry { objectName: "nav_connections"; y: 270; label: "Connections"; page: 7 }
+        Entry { objectName: "nav_businesses"; y: 224; label: "Businesses"; page: 6; onClicked: sidebar.navigate_to(page) }
+        Entry { objectName: "nav_connections"; y: 270; label: "Connections"; page: 7; onClicked: sidebar.navigate_to(page) }
 
         SectionCaption { y: 326; text: "Bookmarks" }
-        Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1 }
-        Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12 }
+        Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1; onClicked: sidebar.navigate_to(page) }
+        Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12; onClicked: sidebar.navigate_to(page) }
         // The two value views keep the lists of values that Settings also
         // keeps, so they sit directly above it and move with it.
-        Entry { objectName: "nav_projects"; y: entries.contentHeight - 90; label: "Projects"; page: 10 }
-        Entry { objectName: "nav_operations"; y: entries.contentHeight - 44; label: "Operations"; page: 11 }
+        Entry { objectName: "nav_projects"; y: entries.contentHeight - 90; label: "Projects"; page: 10; onClicked: sidebar.navigate_to(page) }
+        Entry { objectName: "nav_operations"; y: entries.contentHeight - 44; label: "Operations"; page: 11; onClicked: sidebar.navigate_to(page) }
     }
     // Pinned 12 px above the bottom edge of the panel whatever the window height.
-    Entry { objectName: "nav_settings"; y: sidebar.height - 54; label: "Settings"; page: 2 }
+    Entry { objectName: "nav_settings"; y: sidebar.height - 54; label: "Settings"; page: 2; onClicked: sidebar.navigate_to(page) }
 }

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The scrolling body of a DataTable: a ListView of the rows, which reach the
+// table's shared layout through the view they belong to, with scroll bars
+// shown only while there is more to see, and "No matching records." at the
+// top while there is no row.
+ListView {
+    id: body
+
+    required property DataTableLayout table
+
+    clip: true
+    flickableDirection: Flickable.AutoFlickIfNeeded
+    boundsBehavior: Flickable.StopAtBounds
+    pixelAligned: true
+    ScrollBar.vertical: ScrollBar {
+        policy: body.contentHeight > body.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
+    ScrollBar.horizontal: ScrollBar {
+        policy: body.contentWidth > body.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
+
+    // Stands after the rows, so with no row it is at the top of the body.
+    footer: Item {
+        id: footer
+        readonly property bool empty: ListView.view !== null && ListView.view.count === 0
+        width: ListView.view ? ListView.view.contentWidth : 0
+        height: empty ? 76 : 0
+        Loader {
+            objectName: "empty_state"
+            // The loaded text takes the loader's width.
+            width: footer.width
+            active: footer.empty
+            sourceComponent: DataTableEmptyState {}
+        }
+    }
+}

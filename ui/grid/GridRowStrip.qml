@@ -1,0 +1,28 @@
+import QtQuick
+import Norva
+
+// The band of a grid row that holds its value cells: where each slot starts,
+// how wide each column is, the row's record id and text size, and the
+// requests its cells raise. The cells are given the strip and report through
+// it; the row connects its requests.
+Item {
+    id: strip
+
+    // Start of every slot, left to right from 0, and the width of every column.
+    property var starts: []
+    property var widths: []
+    // Record ids are 64-bit: a QML number holds them exactly.
+    property double record_id: 0
+    property real font_size: AppTheme.base_size
+
+    signal copy_requested(string text, string label)
+    signal edit_requested(double record_id, int column, string text)
+
+    function start_of(slot) {
+        return starts && slot < starts.length ? starts[slot] : 0
+    }
+
+    function width_of(column) {
+        return widths && column < widths.length ? widths[column] : 0
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import Norva
+
+// A value cell of a GridRowStrip: placed at its slot, as wide as its column and
+// as high as the strip, showing the row's record, reporting through the strip.
+// A cell made by a repeater is given its strip once it is made: until then it
+// has no size.
+GridCell {
+    id: strip_cell
+
+    property GridRowStrip strip: null
+    property int slot: 0
+
+    x: strip ? strip.start_of(slot) : 0
+    width: strip ? strip.width_of(column) : 0
+    height: strip ? strip.height : 0
+    record_id: strip ? strip.record_id : 0
+    font_size: strip ? strip.font_size : AppTheme.base_size
+    onCopy_requested: (text, label) => {
+        if (strip_cell.strip)
+            strip_cell.strip.copy_requested(text, label)
+    }
+    onEdit_requested: (record_id, column, text) => {
+        if (strip_cell.strip)
+            strip_cell.strip.edit_requested(record_id, column, text)
+    }
+}
