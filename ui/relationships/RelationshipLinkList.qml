@@ -11,7 +11,8 @@ import Norva
 ScrollView {
     id: list
 
-    required property string selected_key
+    // Set by the page that loads the list.
+    property string selected_key: ""
     readonly property int row_height: 34
     readonly property int row_spacing: 2
 
