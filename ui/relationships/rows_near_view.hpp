@@ -26,11 +26,10 @@ class RowsNearView : public QObject {
     Q_PROPERTY(norva::ui::RowListModel* rows READ rows WRITE set_rows NOTIFY rows_changed)
     Q_PROPERTY(QStringList extent_roles READ extent_roles WRITE set_extent_roles NOTIFY
                    extent_roles_changed)
-    Q_PROPERTY(double extent_below READ extent_below WRITE set_extent_below NOTIFY
-                   extent_below_changed)
+    Q_PROPERTY(
+        double extent_below READ extent_below WRITE set_extent_below NOTIFY extent_below_changed)
     Q_PROPERTY(double view_top READ view_top WRITE set_view_top NOTIFY view_top_changed)
-    Q_PROPERTY(double view_height READ view_height WRITE set_view_height NOTIFY
-                   view_height_changed)
+    Q_PROPERTY(double view_height READ view_height WRITE set_view_height NOTIFY view_height_changed)
     Q_PROPERTY(double margin READ margin WRITE set_margin NOTIFY margin_changed)
     Q_PROPERTY(norva::ui::FilteredRows* model READ model CONSTANT)
 
