@@ -144,8 +144,8 @@ TEST_F(RowsNearViewTest, FollowsTheCardsRowByRow) {
     show({card(5, 10), renamed, card(2, 144), card(3, 900), card(8, 100), card(9, 2000)});
     EXPECT_EQ(kept(), (QList<qint64>{5, 1, 2, 8}));
     ASSERT_FALSE(changed.isEmpty());
-    EXPECT_TRUE(changed.first().at(2).value<QList<int>>().contains(
-        near.model()->roleNames().key("title")));
+    EXPECT_TRUE(
+        changed.first().at(2).value<QList<int>>().contains(near.model()->roleNames().key("title")));
 
     // A new order of the same cards keeps the same cards in the new order.
     show({card(8, 100), card(2, 144), renamed, card(5, 10), card(3, 900), card(9, 2000)});
