@@ -55,8 +55,11 @@ ScrollView {
                 width: list.availableWidth
                 height: list.row_height
                 AppButton {
+                    id: link_button
                     objectName: "link_row_" + Math.round(slot.model.link_id)
-                    anchors.fill: parent
+                    // As wide as its label, never wider than the row.
+                    width: Math.min(slot.width, link_button.label_width + 28)
+                    height: slot.height
                     flat: true
                     visible: slot.relevant
                     text: slot.model.description

@@ -241,6 +241,8 @@ Item {
             const row1 = find(list, "link_row_1")
             const row3 = find(list, "link_row_3")
             compare(TestAccess.name(row1), "Edit relationship server:1 -> depends on -> server:2")
+            compare(row1.width, row1.label_width + 28, "a link's button is as wide as its label")
+            verify(row1.width < list.width)
             verify(row1.visible && row3.visible, "with nothing selected every link is listed")
 
             mouseClick(find(find(page, "card_server_1"), "card_box"))
