@@ -7,11 +7,17 @@ import Norva
 // the links under the cards, scaled across the canvas width (the shell lays
 // the map out for a width of 1220). Dragging empty canvas pans it. When the
 // map holds no resource the canvas shows a hint instead.
+//
+// Only the cards and links near the visible band (two card rows above and
+// below it) have items: a map of 200 cards opens, and comes back from a
+// business filter, with the few dozen in sight, and scrolling makes the
+// others as they come near. Each item still hides itself by its own band test.
 Item {
     id: map
 
-    required property string selected_key
-    required property bool show_all_links
+    // Set by the page that loads the map.
+    property string selected_key: ""
+    property bool show_all_links: false
     signal card_activated(string kind, double id, string title, string subtitle, real y)
 
     // 0 at the top, negative further down, as the page's scroll buttons count.
@@ -23,6 +29,8 @@ Item {
                                                   canvas_view.width)
     readonly property real scale_x: canvas_width / 1220
     readonly property var columns: ["Business", "Domain / Subdomain", "Server", "Service"]
+    // How far above and below the visible band cards and links have items: two card rows.
+    readonly property real item_margin: 192
 
     // Scroll to offset `y` (0 or negative), kept within the content.
     function scroll_to(y) {
@@ -76,9 +84,28 @@ Item {
             height: canvas_view.contentHeight
             color: AppTheme.surface_color
 
+            RowsNearView {
+                id: routes_near_view
+                rows: Relationships.connections_edges
+                extent_roles: ["corridor_y", "start_y", "end_y"]
+                view_top: canvas_view.contentY
+                view_height: canvas_view.height
+                margin: map.item_margin
+            }
+
+            RowsNearView {
+                id: cards_near_view
+                rows: Relationships.connections_nodes
+                extent_roles: ["y"]
+                extent_below: 66
+                view_top: canvas_view.contentY
+                view_height: canvas_view.height
+                margin: map.item_margin
+            }
+
             Repeater {
                 objectName: "routes"
-                model: Relationships.connections_edges
+                model: routes_near_view.model
                 ConnectionRoute {
                     required property var model
                     objectName: "route_" + Math.round(model.link_id)
@@ -105,7 +132,7 @@ Item {
 
             Repeater {
                 objectName: "cards"
-                model: Relationships.connections_nodes
+                model: cards_near_view.model
                 ConnectionCard {
                     id: card
                     required property var model

@@ -11,7 +11,8 @@ import Norva
 ScrollView {
     id: list
 
-    required property string selected_key
+    // Set by the page that loads the list.
+    property string selected_key: ""
     readonly property int row_height: 34
     readonly property int row_spacing: 2
 
@@ -54,8 +55,11 @@ ScrollView {
                 width: list.availableWidth
                 height: list.row_height
                 AppButton {
+                    id: link_button
                     objectName: "link_row_" + Math.round(slot.model.link_id)
-                    anchors.fill: parent
+                    // As wide as its label, never wider than the row.
+                    width: Math.min(slot.width, link_button.label_width + 28)
+                    height: slot.height
                     flat: true
                     visible: slot.relevant
                     text: slot.model.description

@@ -203,11 +203,17 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 86
-            sourceComponent: ConnectionsMap {
-                selected_key: page.selected_key // qmllint disable unqualified
-                show_all_links: page.show_all_links // qmllint disable unqualified
-                onCard_activated: (kind, id, title, subtitle) =>
-                                  page.select_resource(kind, id, title, subtitle) // qmllint disable unqualified
+            sourceComponent: ConnectionsMap {}
+            onLoaded: (item as ConnectionsMap).card_activated.connect(page.select_resource)
+            Binding {
+                target: map_loader.item
+                property: "selected_key"
+                value: page.selected_key
+            }
+            Binding {
+                target: map_loader.item
+                property: "show_all_links"
+                value: page.show_all_links
             }
         }
         DiagramSelectionStrip {
@@ -231,13 +237,17 @@ Item {
             sourceComponent: LinkEditor {}
         }
         Loader {
+            id: link_list_loader
             objectName: "link_list"
             active: !page.businesses_view && page.show_relationship_list
             visible: active
             Layout.fillWidth: true
             Layout.preferredHeight: 94
-            sourceComponent: RelationshipLinkList {
-                selected_key: page.selected_key // qmllint disable unqualified
+            sourceComponent: RelationshipLinkList {}
+            Binding {
+                target: link_list_loader.item
+                property: "selected_key"
+                value: page.selected_key
             }
         }
         Text {

@@ -4,10 +4,10 @@ import Norva
 import NorvaTest
 
 // The Connections page over the Relationships area's double: cards and routes
-// outside the visible band are not drawn, a card is selected by pointer, keys
-// and its accessibility action and names itself to a screen reader, the
-// selection decides which links are drawn and listed, and the tool rows send
-// their requests to the area.
+// outside the visible band are not drawn, and only those near it have items; a
+// card is selected by pointer, keys and its accessibility action and names
+// itself to a screen reader, the selection decides which links are drawn and
+// listed, and the tool rows send their requests to the area.
 Item {
     id: root
     width: 1240
@@ -90,28 +90,119 @@ Item {
             return find(page, "map").item
         }
 
+        // Whether the element exists and is drawn (an element far from the view has no item).
+        function drawn(page, name) {
+            const item = fixture.find_visual(page, name)
+            return item !== null && item.visible
+        }
+
+        // The map's cards and routes that have an item, by name.
+        function items_of(page) {
+            const items = {}
+            const children = find(page, "canvas").children
+            for (let i = 0; i < children.length; ++i) {
+                const name = children[i].objectName
+                if (name.startsWith("card_") || name.startsWith("route_"))
+                    items[name] = children[i]
+            }
+            return items
+        }
+
         function test_cards_and_routes_outside_the_view_are_not_drawn() {
             const page = make_page()
             const map = map_of(page)
             verify(map.viewport_height > 200)
-            const first = find(page, "card_server_1")
-            const last = find(page, "card_server_40")
-            verify(first.visible)
-            verify(!last.visible, "the 40th card lies far below the view")
+            verify(drawn(page, "card_server_1"))
+            verify(!drawn(page, "card_server_40"), "the 40th card lies far below the view")
             // Structural route near the top is drawn; the ordinary ones only with a selection.
-            verify(find(page, "route_3").visible)
-            verify(!find(page, "route_1").visible)
+            verify(drawn(page, "route_3"))
+            verify(!drawn(page, "route_1"))
 
             map.scroll_to(-(96 * 39))
-            verify(!first.visible, "scrolled away")
-            verify(last.visible)
-            verify(!find(page, "route_3").visible, "the structural route is outside the band")
+            verify(!drawn(page, "card_server_1"), "scrolled away")
+            verify(drawn(page, "card_server_40"))
+            verify(!drawn(page, "route_3"), "the structural route is outside the band")
 
             // The edges of the band: a card whose bottom touches the top is still drawn.
             map.scroll_to(-(48 + 66))
-            verify(first.visible)
+            verify(drawn(page, "card_server_1"))
             map.scroll_to(-(48 + 67))
-            verify(!first.visible)
+            verify(!drawn(page, "card_server_1"))
+        }
+
+        // A card has an item only near the view: all those in sight, those within the margin
+        // (two card rows) when the map opens, none further than twice the margin. Scrolling
+        // 48 px at a time from the top to the bottom never leaves a card in sight without its
+        // item, and a screen reader finds each card in sight by name.
+        function test_only_the_cards_near_the_view_have_items() {
+            const page = make_page()
+            const map = map_of(page)
+            const margin = 192
+            const height = map.viewport_height
+            const card_top = i => 48 + 96 * (i - 1)
+            const in_sight = (i, top) => card_top(i) + 66 >= top && card_top(i) <= top + height
+
+            let items = items_of(page)
+            for (let i = 1; i <= 40; ++i) {
+                const near = card_top(i) + 66 >= -margin && card_top(i) <= height + margin
+                compare(items["card_server_" + i] !== undefined, near, "card " + i + " at opening")
+            }
+            verify(items["route_2"], "a route reaching through the view has its item")
+            verify(!items["route_3"].visible || in_sight(3, 0))
+
+            const bottom = map.content_height - height
+            verify(bottom > 96 * 30)
+            for (let top = 0; top <= bottom + 47; top += 48) {
+                map.scroll_to(-top)
+                const at = -map.scroll_y
+                items = items_of(page)
+                for (let i = 1; i <= 40; ++i) {
+                    const item = items["card_server_" + i]
+                    if (in_sight(i, at))
+                        verify(item && item.visible, "card " + i + " in sight at " + at)
+                    else if (card_top(i) + 66 < at - 2 * margin || card_top(i) > at + height + 2 * margin)
+                        verify(!item, "card " + i + " far from the view at " + at)
+                }
+                verify(items["route_2"], "route 2 reaches through every position")
+            }
+
+            // At the bottom: the cards in sight are read by name, those far above are gone.
+            const names = TestAccess.names_in_window(page)
+            verify(!names.includes("Select server: alpha"))
+            for (let i = 2; i <= 40; ++i) {
+                if (in_sight(i, -map.scroll_y))
+                    verify(names.includes("Select server: server " + i), "card " + i + " read")
+                else if (card_top(i) + 66 < -map.scroll_y - 2 * margin)
+                    verify(!names.includes("Select server: server " + i), "card " + i + " gone")
+            }
+            verify(!items["route_3"], "a route far above has no item")
+
+            map.scroll_to(0)
+            const top_names = TestAccess.names_in_window(page)
+            verify(top_names.includes("Select server: alpha"))
+            verify(!top_names.includes("Select server: server 40"))
+        }
+
+        // A map rebuilt with many more cards (a filter back to all businesses) makes items
+        // for the new cards near the view only.
+        function test_a_larger_map_makes_items_near_the_view_only() {
+            const page = make_page()
+            const map = map_of(page)
+            const nodes = Relationships.connections_nodes
+            const all = []
+            for (let i = 0; i < nodes.count; ++i)
+                all.push(nodes.get(i))
+            Relationships.put("connections_nodes", all.slice(0, 2))
+            compare(Object.keys(items_of(page)).filter(n => n.startsWith("card_")).length, 2)
+            Relationships.put("connections_nodes", all)
+            const items = items_of(page)
+            verify(items["card_server_1"].visible)
+            verify(items["card_server_3"].visible)
+            verify(!items["card_server_40"])
+            const cards = Object.keys(items).filter(n => n.startsWith("card_")).length
+            verify(cards < 20, cards + " cards have items")
+            compare(find(page, "cards").count, cards)
+            verify(map.viewport_height > 0)
         }
 
         function test_a_card_is_selected_by_pointer_keys_and_screen_reader() {
@@ -150,6 +241,8 @@ Item {
             const row1 = find(list, "link_row_1")
             const row3 = find(list, "link_row_3")
             compare(TestAccess.name(row1), "Edit relationship server:1 -> depends on -> server:2")
+            compare(row1.width, row1.label_width + 28, "a link's button is as wide as its label")
+            verify(row1.width < list.width)
             verify(row1.visible && row3.visible, "with nothing selected every link is listed")
 
             mouseClick(find(find(page, "card_server_1"), "card_box"))

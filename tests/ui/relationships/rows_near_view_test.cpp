@@ -1,0 +1,183 @@
+#include "relationships/rows_near_view.hpp"
+#include "window/row_records.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace norva::ui {
+namespace {
+
+ConnectionNode card(qint64 id, double y) {
+    ConnectionNode node;
+    node.kind = QStringLiteral("server");
+    node.title = QStringLiteral("server %1").arg(id);
+    node.id = id;
+    node.y = y;
+    return node;
+}
+
+/// Cards 1..n, one per row of 96 px from y = 48, as the map lays a column out.
+QList<ConnectionNode> column_of(int n) {
+    QList<ConnectionNode> cards;
+    for (int i = 1; i <= n; ++i)
+        cards.append(card(i, 48 + 96 * (i - 1)));
+    return cards;
+}
+
+/// A card map of 66 px high cards under a view, checked by Qt's model tester throughout.
+class RowsNearViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        near.set_extent_roles({QStringLiteral("y")});
+        near.set_extent_below(66);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            near.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        near.set_rows(cards.get());
+    }
+
+    void show(QList<ConnectionNode> rows) {
+        cards->update_by_key(std::move(rows), &ConnectionNode::id);
+    }
+
+    /// The ids of the cards kept, in order.
+    QList<qint64> kept() const {
+        QList<qint64> ids;
+        const int id_role = near.model()->roleNames().key("id");
+        for (int row = 0; row < near.model()->rowCount(); ++row)
+            ids.append(near.model()->index(row).data(id_role).toLongLong());
+        return ids;
+    }
+
+    std::unique_ptr<RowListModel> cards{RowListModel::create_for<ConnectionNode>(nullptr)};
+    RowsNearView near;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+struct BandCase {
+    const char* name;
+    double top;
+    double height;
+    double margin;
+    QList<qint64> kept;
+};
+
+class BandEdges : public RowsNearViewTest, public ::testing::WithParamInterface<BandCase> {};
+
+// A card is kept when its 66 px reach into the view grown by the margin: touching an edge
+// is enough, one pixel past it is not.
+TEST_P(BandEdges, KeepsTheCardsThatReachIntoTheBand) {
+    const BandCase& band = GetParam();
+    show(column_of(10));
+    near.set_margin(band.margin);
+    near.set_view_height(band.height);
+    near.set_view_top(band.top);
+    EXPECT_EQ(kept(), band.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RowsNearView, BandEdges,
+    ::testing::Values(BandCase{"TopOfTheMap", 0, 300, 0, {1, 2, 3}},
+                      // Card 4 starts at 336: the view's bottom edge at 336 keeps it.
+                      BandCase{"BottomEdgeTouchesACard", 0, 336, 0, {1, 2, 3, 4}},
+                      BandCase{"BottomEdgeAPixelShort", 0, 335, 0, {1, 2, 3}},
+                      // Card 1 ends at 114.
+                      BandCase{"TopEdgeTouchesACard", 114, 100, 0, {1, 2}},
+                      BandCase{"TopEdgeAPixelPast", 115, 100, 0, {2}},
+                      // The band 304..596 takes card 3 (240..306) and card 6 (from 528).
+                      BandCase{"MarginAddsRowsOnBothSides", 400, 100, 96, {3, 4, 5, 6}},
+                      BandCase{"PastTheLastCard", 5000, 300, 96, {}}),
+    [](const ::testing::TestParamInfo<BandCase>& param) { return std::string(param.param.name); });
+
+// As the view scrolls in small steps, every card in sight is kept at every step, no card
+// beyond one and a half margins is, and the rows are chosen again far less often than the view
+// moves.
+TEST_F(RowsNearViewTest, ScrollingKeepsEveryCardInSightAndRefiltersRarely) {
+    show(column_of(40));
+    const double height = 400;
+    const double margin = 192;
+    near.set_margin(margin);
+    near.set_view_height(height);
+    QSignalSpy inserted(near.model(), &QAbstractItemModel::rowsInserted);
+    int steps = 0;
+    for (double top = 0; top <= 96 * 40; top += 12, ++steps) {
+        near.set_view_top(top);
+        const QList<qint64> ids = kept();
+        for (qint64 id = 1; id <= 40; ++id) {
+            const double y = 48 + 96 * (id - 1);
+            if (y + 66 >= top && y <= top + height) {
+                EXPECT_TRUE(ids.contains(id)) << "card " << id << " in sight at " << top;
+            }
+            if (y + 66 < top - 1.5 * margin || y > top + height + 1.5 * margin) {
+                EXPECT_FALSE(ids.contains(id)) << "card " << id << " far away at " << top;
+            }
+        }
+    }
+    EXPECT_LT(inserted.count(), steps / 4);
+}
+
+// The source's changes are followed row by row: a card that stays keeps its row (a view its
+// item), new cards near the view come in, cards that move away leave, and a change that
+// leaves a card in place is passed on with its roles.
+TEST_F(RowsNearViewTest, FollowsTheCardsRowByRow) {
+    near.set_margin(0);
+    near.set_view_height(300);
+    show({card(1, 48), card(2, 144), card(9, 2000)});
+    ASSERT_EQ(kept(), (QList<qint64>{1, 2}));
+    const QPersistentModelIndex second = near.model()->index(1);
+    QSignalSpy resets(near.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(near.model(), &QAbstractItemModel::dataChanged);
+
+    // A filter back to all: many more cards, the new ones near the view come in.
+    show({card(5, 10), card(1, 48), card(2, 144), card(3, 240), card(8, 1500), card(9, 2000)});
+    EXPECT_EQ(kept(), (QList<qint64>{5, 1, 2, 3}));
+    EXPECT_EQ(second.row(), 2);
+    EXPECT_EQ(second.data(near.model()->roleNames().key("id")).toLongLong(), 2);
+
+    // A card renamed in place is passed on; one moved down out of the band leaves; one
+    // moved up into it comes in.
+    ConnectionNode renamed = card(1, 48);
+    renamed.title = QStringLiteral("alpha");
+    show({card(5, 10), renamed, card(2, 144), card(3, 900), card(8, 100), card(9, 2000)});
+    EXPECT_EQ(kept(), (QList<qint64>{5, 1, 2, 8}));
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(
+        changed.first().at(2).value<QList<int>>().contains(near.model()->roleNames().key("title")));
+
+    // A new order of the same cards keeps the same cards in the new order.
+    show({card(8, 100), card(2, 144), renamed, card(5, 10), card(3, 900), card(9, 2000)});
+    EXPECT_EQ(kept(), (QList<qint64>{8, 2, 1, 5}));
+
+    show({card(9, 2000)});
+    EXPECT_TRUE(kept().isEmpty());
+    EXPECT_EQ(resets.count(), 0);
+}
+
+// A link reaches from the least to the greatest of its y values: one that runs through the
+// view from far above to far below is kept though none of its points is in sight.
+TEST(RowsNearView, ALinkThroughTheViewIsKept) {
+    std::unique_ptr<RowListModel> links{RowListModel::create_for<ConnectionEdge>(nullptr)};
+    ConnectionEdge through;
+    through.link_id = 1;
+    through.start_y = 30;
+    through.corridor_y = 30;
+    through.end_y = 3000;
+    ConnectionEdge above = through;
+    above.link_id = 2;
+    above.end_y = 60;
+    links->update_by_key(QList<ConnectionEdge>{through, above}, &ConnectionEdge::link_id);
+    RowsNearView near;
+    near.set_extent_roles(
+        {QStringLiteral("corridor_y"), QStringLiteral("start_y"), QStringLiteral("end_y")});
+    near.set_view_height(300);
+    near.set_view_top(1000);
+    near.set_rows(links.get());
+    ASSERT_EQ(near.model()->rowCount(), 1);
+    EXPECT_EQ(near.model()->source_row(0), 0);
+}
+
+} // namespace
+} // namespace norva::ui

@@ -1,0 +1,100 @@
+#include "rows_near_view.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace norva::ui {
+
+RowsNearView::RowsNearView(QObject* parent)
+    : QObject(parent),
+      m_model(new FilteredRows(
+          [this](const QAbstractItemModel& source, int row) { return reaches_band(source, row); },
+          this)) {}
+
+void RowsNearView::set_rows(RowListModel* rows) {
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    resolve_roles();
+    m_model->set_source(rows);
+    emit rows_changed();
+}
+
+void RowsNearView::set_extent_roles(const QStringList& roles) {
+    if (roles == m_extent_roles)
+        return;
+    m_extent_roles = roles;
+    resolve_roles();
+    m_model->refilter();
+    emit extent_roles_changed();
+}
+
+void RowsNearView::set_extent_below(double below) {
+    if (below == m_extent_below)
+        return;
+    m_extent_below = below;
+    m_model->refilter();
+    emit extent_below_changed();
+}
+
+void RowsNearView::set_view_top(double top) {
+    if (top == m_view_top)
+        return;
+    m_view_top = top;
+    follow_view();
+    emit view_top_changed();
+}
+
+void RowsNearView::set_view_height(double height) {
+    if (height == m_view_height)
+        return;
+    m_view_height = height;
+    follow_view();
+    emit view_height_changed();
+}
+
+void RowsNearView::set_margin(double margin) {
+    margin = std::max(margin, 0.0);
+    if (margin == m_margin)
+        return;
+    m_margin = margin;
+    follow_view();
+    emit margin_changed();
+}
+
+bool RowsNearView::reaches_band(const QAbstractItemModel& source, int row) const {
+    if (m_extent_role_ids.isEmpty())
+        return true;
+    const QModelIndex at = source.index(row, 0);
+    double top = std::numeric_limits<double>::infinity();
+    double bottom = -top;
+    for (int role : m_extent_role_ids) {
+        const double y = source.data(at, role).toDouble();
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return bottom + m_extent_below >= m_band_top && top <= m_band_bottom;
+}
+
+void RowsNearView::follow_view() {
+    const double half = m_margin / 2;
+    if (m_band_top <= m_view_top - half && m_band_bottom >= m_view_top + m_view_height + half)
+        return;
+    m_band_top = m_view_top - m_margin;
+    m_band_bottom = m_view_top + m_view_height + m_margin;
+    m_model->refilter();
+}
+
+void RowsNearView::resolve_roles() {
+    m_extent_role_ids.clear();
+    if (!m_rows)
+        return;
+    const QHash<int, QByteArray> names = m_rows->roleNames();
+    for (const QString& name : std::as_const(m_extent_roles)) {
+        const int role = names.key(name.toUtf8(), -1);
+        if (role >= 0)
+            m_extent_role_ids.append(role);
+    }
+}
+
+} // namespace norva::ui

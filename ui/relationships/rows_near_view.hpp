@@ -1,0 +1,80 @@
+#pragma once
+
+#include "filtered_rows.hpp"
+#include "window/row_list_model.hpp"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+namespace norva::ui {
+
+/// Chooses the rows of a list model that lie near the visible band of a scrolled view; `model`
+/// holds them, so that a view over it creates items only for the rows in sight and a margin
+/// around them, and creates the others as scrolling brings them near (the Connections map holds
+/// up to 200 cards, of which a window shows a few dozen).
+///
+/// A row reaches vertically from the least to the greatest of its `extent_roles` values, plus
+/// `extent_below`. The rows kept are those that reach into the band: the view (`view_top`,
+/// `view_height`) grown by `margin` above and below. The band moves only once the view, grown
+/// by half the margin, leaves it, so a scroll chooses the rows again once per half margin, not
+/// once per frame.
+class RowsNearView : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(norva::ui::RowListModel* rows READ rows WRITE set_rows NOTIFY rows_changed)
+    Q_PROPERTY(QStringList extent_roles READ extent_roles WRITE set_extent_roles NOTIFY
+                   extent_roles_changed)
+    Q_PROPERTY(
+        double extent_below READ extent_below WRITE set_extent_below NOTIFY extent_below_changed)
+    Q_PROPERTY(double view_top READ view_top WRITE set_view_top NOTIFY view_top_changed)
+    Q_PROPERTY(double view_height READ view_height WRITE set_view_height NOTIFY view_height_changed)
+    Q_PROPERTY(double margin READ margin WRITE set_margin NOTIFY margin_changed)
+    Q_PROPERTY(norva::ui::FilteredRows* model READ model CONSTANT)
+
+  public:
+    explicit RowsNearView(QObject* parent = nullptr);
+
+    [[nodiscard]] RowListModel* rows() const { return m_rows; }
+    void set_rows(RowListModel* rows);
+    [[nodiscard]] QStringList extent_roles() const { return m_extent_roles; }
+    void set_extent_roles(const QStringList& roles);
+    [[nodiscard]] double extent_below() const { return m_extent_below; }
+    void set_extent_below(double below);
+    [[nodiscard]] double view_top() const { return m_view_top; }
+    void set_view_top(double top);
+    [[nodiscard]] double view_height() const { return m_view_height; }
+    void set_view_height(double height);
+    [[nodiscard]] double margin() const { return m_margin; }
+    void set_margin(double margin);
+    [[nodiscard]] FilteredRows* model() const { return m_model; }
+
+  signals:
+    void rows_changed();
+    void extent_roles_changed();
+    void extent_below_changed();
+    void view_top_changed();
+    void view_height_changed();
+    void margin_changed();
+
+  private:
+    /// Whether row `row` of `source` reaches into the band.
+    [[nodiscard]] bool reaches_band(const QAbstractItemModel& source, int row) const;
+    /// Moves the band around the view once the view comes within half the margin of its edge.
+    void follow_view();
+    void resolve_roles();
+
+    QPointer<RowListModel> m_rows;
+    QStringList m_extent_roles;
+    QList<int> m_extent_role_ids;
+    double m_extent_below = 0;
+    double m_view_top = 0;
+    double m_view_height = 0;
+    double m_margin = 0;
+    double m_band_top = 0;
+    double m_band_bottom = 0;
+    FilteredRows* m_model;
+};
+
+} // namespace norva::ui
