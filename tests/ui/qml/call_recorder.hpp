@@ -1,19 +1,17 @@
 #pragma once
 
-#include "window/app_window_state.hpp"
-
 #include <QObject>
 #include <QVariantList>
 
 namespace norva::test {
 
-/// What the probes of the shell's side share: the window state they watch
-/// and the calls that reached them, each as [name, arguments...], in order.
+/// What the probes of the shell's side share: the calls that reached them, each as
+/// [name, arguments...], in order.
 class CallRecorder : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList calls READ calls NOTIFY changed)
   public:
-    CallRecorder(ui::AppWindowState& state, QObject* parent) : QObject(parent), m_state(state) {}
+    explicit CallRecorder(QObject* parent) : QObject(parent) {}
 
     QVariantList calls() const { return m_calls; }
 
@@ -55,8 +53,6 @@ class CallRecorder : public QObject {
                 add(call);
         });
     }
-
-    ui::AppWindowState& m_state;
 
   private:
     QVariantList m_calls;

@@ -15,9 +15,8 @@ class InventoryProbe : public CallRecorder {
     Q_OBJECT
   public:
     /// `ports` is the `Ports` double: the page asks it for the hosting-server details.
-    InventoryProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area,
-                   ui::PortsAreaDouble& ports, QObject* parent)
-        : CallRecorder(state, parent), m_area(area), m_ports(ports) {}
+    InventoryProbe(ui::InventoryAreaDouble& area, ui::PortsAreaDouble& ports, QObject* parent)
+        : CallRecorder(parent), m_area(area), m_ports(ports) {}
 
     Q_INVOKABLE void record() {
         if (!start_recording())

@@ -13,8 +13,7 @@ namespace norva::test {
 class PortsProbe : public CallRecorder {
     Q_OBJECT
   public:
-    PortsProbe(ui::AppWindowState& state, ui::PortsAreaDouble& ports, QObject* parent)
-        : CallRecorder(state, parent), m_ports(ports) {
+    PortsProbe(ui::PortsAreaDouble& ports, QObject* parent) : CallRecorder(parent), m_ports(ports) {
         record_area_action<ui::ClipboardAreaDouble>("copy_text");
         record_area_action<ui::ClipboardAreaDouble>("open_url");
         connect(&m_ports, &ui::PortsAreaDouble::called, this,

@@ -38,7 +38,6 @@
 #include "window/app_window_state.hpp"
 
 #include <QAccessible>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtQuickTest>
 
@@ -89,10 +88,10 @@ class Setup : public QObject {
         norva::ui::install_drawn_control_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers);
         install<ShellProbe>(*engine, "TestShell", *state);
-        install<ServersProbe>(*engine, "TestServers", *state, servers);
-        install<InventoryProbe>(*engine, "TestInventory", *state, inventory, ports);
-        install<PortsProbe>(*engine, "TestPorts", *state, ports);
-        install<RecordEditorProbe>(*engine, "TestRecordEditor", *state, inventory);
+        install<ServersProbe>(*engine, "TestServers", servers);
+        install<InventoryProbe>(*engine, "TestInventory", inventory, ports);
+        install<PortsProbe>(*engine, "TestPorts", ports);
+        install<RecordEditorProbe>(*engine, "TestRecordEditor", inventory);
         install<ImportProbe>(*engine, "TestImport", import);
     }
 

@@ -15,8 +15,8 @@ namespace norva::test {
 class RecordEditorProbe : public CallRecorder {
     Q_OBJECT
   public:
-    RecordEditorProbe(ui::AppWindowState& state, ui::InventoryAreaDouble& area, QObject* parent)
-        : CallRecorder(state, parent), m_area(area) {
+    RecordEditorProbe(ui::InventoryAreaDouble& area, QObject* parent)
+        : CallRecorder(parent), m_area(area) {
         record_area(m_area);
         record_area_action<ui::ClipboardAreaDouble>("copy_text");
         record_area_action<ui::ClipboardAreaDouble>("open_documentation_link");

@@ -16,8 +16,8 @@ namespace norva::test {
 class ServersProbe : public CallRecorder {
     Q_OBJECT
   public:
-    ServersProbe(ui::AppWindowState& state, ui::ServersAreaDouble& servers, QObject* parent)
-        : CallRecorder(state, parent), m_servers(servers) {}
+    ServersProbe(ui::ServersAreaDouble& servers, QObject* parent)
+        : CallRecorder(parent), m_servers(servers) {}
 
     Q_INVOKABLE void record() {
         if (!start_recording())
