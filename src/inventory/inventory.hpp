@@ -43,6 +43,17 @@ struct InventoryEntry {
     bool operator==(const InventoryEntry&) const = default;
 };
 
+/// A server as the inventory names its hosts: only what a host's label and an entry's display
+/// name are made of.
+struct HostServer {
+    std::int64_t id = 0;
+    /// The display name (see `list_host_servers`).
+    std::string name;
+    std::string ip_address;
+
+    bool operator==(const HostServer&) const = default;
+};
+
 /// What a save does with the stored access account.
 struct KeepCredentials {};
 struct ClearCredentials {};
@@ -68,26 +79,27 @@ struct AccessAccount {
 /// `list_inventory` with the display names made from `servers`, the active and hidden servers
 /// of `list_host_servers` that the caller has read already.
 [[nodiscard]] Result<std::vector<InventoryEntry>>
-list_inventory(Store& store, std::span<const ServerRecord> servers);
+list_inventory(Store& store, std::span<const HostServer> servers);
 
 /// The entries a save of entry `id` may have changed, as `list_inventory` lists them, newest
 /// first: the entry itself and, for a domain, the domains it is the parent of (the save writes
 /// its name into theirs). `servers` are the active and hidden servers of `list_host_servers`,
 /// which the display names are made from. No entry `id`: none. Fails as `list_inventory` does.
 [[nodiscard]] Result<std::vector<InventoryEntry>>
-list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const ServerRecord> servers);
+list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const HostServer> servers);
 
 /// The active (`hidden` false) or hidden servers in list order, each `name` replaced by its
 /// display name when the stored one says nothing (blank, "imported" or the address itself):
-/// the first non-blank note-like custom value, else a usable purpose, else the address.
-[[nodiscard]] Result<std::vector<ServerRecord>> list_host_servers(Store& store, bool hidden);
+/// the first non-blank note-like custom value, else a usable purpose, else the address. Only
+/// the fields a name is made of are read, and custom values only for servers that need them.
+[[nodiscard]] Result<std::vector<HostServer>> list_host_servers(Store& store, bool hidden);
 
 /// The name an entry is shown under: a pending service on one known server whose stored name
 /// is the generated "imported - LABEL" or "<address> - LABEL" is shown as
 /// "<server display name> - LABEL"; any other entry under its stored name.
 [[nodiscard]] std::string display_inventory_name(const Details& details, std::int32_t kind,
                                                  std::span<const std::int64_t> host_server_ids,
-                                                 std::span<const ServerRecord> servers);
+                                                 std::span<const HostServer> servers);
 
 /// Validate and save an entry from the record editor in one transaction: its business and
 /// parent domain (resolved by name), its record, its hosts, its access account, its `owns` and

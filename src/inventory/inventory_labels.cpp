@@ -14,9 +14,9 @@ std::vector<std::string> host_texts(std::span<const std::int64_t> ids,
     std::vector<std::string> texts;
     texts.reserve(ids.size());
     for (const std::int64_t id : ids) {
-        if (const ServerRecord* server = servers.active(id))
+        if (const HostServer* server = servers.active(id))
             texts.push_back(active_text(*server));
-        else if (const ServerRecord* gone = servers.hidden(id))
+        else if (const HostServer* gone = servers.hidden(id))
             texts.push_back(gone->name + " [hidden]");
         else
             texts.emplace_back(kMissingServer);
@@ -31,21 +31,21 @@ bool hosts(const InventoryEntry* entry, std::int64_t server_id) {
 
 } // namespace
 
-HostServerIndex::HostServerIndex(std::span<const ServerRecord> active,
-                                 std::span<const ServerRecord> hidden) {
+HostServerIndex::HostServerIndex(std::span<const HostServer> active,
+                                 std::span<const HostServer> hidden) {
     // The first server of an id wins, as a search from the front of the list would find it.
-    for (const ServerRecord& server : active)
+    for (const HostServer& server : active)
         m_active.emplace(server.id, &server);
-    for (const ServerRecord& server : hidden)
+    for (const HostServer& server : hidden)
         m_hidden.emplace(server.id, &server);
 }
 
-const ServerRecord* HostServerIndex::active(std::int64_t id) const {
+const HostServer* HostServerIndex::active(std::int64_t id) const {
     const auto it = m_active.find(id);
     return it == m_active.end() ? nullptr : it->second;
 }
 
-const ServerRecord* HostServerIndex::hidden(std::int64_t id) const {
+const HostServer* HostServerIndex::hidden(std::int64_t id) const {
     const auto it = m_hidden.find(id);
     return it == m_hidden.end() ? nullptr : it->second;
 }
@@ -53,30 +53,30 @@ const ServerRecord* HostServerIndex::hidden(std::int64_t id) const {
 std::vector<std::string> host_server_labels(std::span<const std::int64_t> ids,
                                             const HostServerIndex& servers) {
     return host_texts(ids, servers,
-                      [](const ServerRecord& s) { return s.name + " (" + s.ip_address + ")"; });
+                      [](const HostServer& s) { return s.name + " (" + s.ip_address + ")"; });
 }
 
 std::vector<std::string> host_server_list(std::span<const std::int64_t> ids,
                                           const HostServerIndex& servers) {
     return host_texts(ids, servers,
-                      [](const ServerRecord& s) { return s.name + " \u00B7 " + s.ip_address; });
+                      [](const HostServer& s) { return s.name + " \u00B7 " + s.ip_address; });
 }
 
 std::string verification_due_label(const std::optional<std::string>& date) {
     return date ? "Last checked " + *date + " \u00B7 due" : "Not verified \u00B7 due";
 }
 
-std::vector<InventoryChoice> server_choices(std::span<const ServerRecord> active,
-                                            std::span<const ServerRecord> hidden,
+std::vector<InventoryChoice> server_choices(std::span<const HostServer> active,
+                                            std::span<const HostServer> hidden,
                                             const InventoryEntry* open_entry,
                                             std::int64_t server_filter) {
     std::vector<InventoryChoice> choices;
     choices.reserve(active.size());
-    for (const ServerRecord& server : active)
+    for (const HostServer& server : active)
         choices.push_back(InventoryChoice{server.name + " (" + server.ip_address + ")", server.id,
                                           open_entry ? hosts(open_entry, server.id)
                                                      : server.id == server_filter});
-    for (const ServerRecord& server : hidden)
+    for (const HostServer& server : hidden)
         if (hosts(open_entry, server.id))
             choices.push_back(InventoryChoice{server.name + " (" + server.ip_address + ") [hidden]",
                                               server.id, true});

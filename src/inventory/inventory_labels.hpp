@@ -25,16 +25,16 @@ struct InventoryChoice {
 /// The active and hidden servers of a refresh, looked up by id.
 class HostServerIndex {
   public:
-    HostServerIndex(std::span<const ServerRecord> active, std::span<const ServerRecord> hidden);
+    HostServerIndex(std::span<const HostServer> active, std::span<const HostServer> hidden);
 
     /// The active server with the id, or null.
-    [[nodiscard]] const ServerRecord* active(std::int64_t id) const;
+    [[nodiscard]] const HostServer* active(std::int64_t id) const;
     /// The hidden server with the id, or null.
-    [[nodiscard]] const ServerRecord* hidden(std::int64_t id) const;
+    [[nodiscard]] const HostServer* hidden(std::int64_t id) const;
 
   private:
-    std::unordered_map<std::int64_t, const ServerRecord*> m_active;
-    std::unordered_map<std::int64_t, const ServerRecord*> m_hidden;
+    std::unordered_map<std::int64_t, const HostServer*> m_active;
+    std::unordered_map<std::int64_t, const HostServer*> m_hidden;
 };
 
 /// Per host id: "<name> (<address>)" for an active server, "<name> [hidden]" for a hidden one,
@@ -53,8 +53,8 @@ class HostServerIndex {
 /// The record editor's server picker: every active server, then the hidden servers hosting the
 /// open entry; selected when hosting the open entry or, with none open, when it is the
 /// filtered server.
-[[nodiscard]] std::vector<InventoryChoice> server_choices(std::span<const ServerRecord> active,
-                                                          std::span<const ServerRecord> hidden,
+[[nodiscard]] std::vector<InventoryChoice> server_choices(std::span<const HostServer> active,
+                                                          std::span<const HostServer> hidden,
                                                           const InventoryEntry* open_entry,
                                                           std::int64_t server_filter);
 

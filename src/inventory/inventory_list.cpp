@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "inventory/details_validation.hpp"
 #include "inventory/inventory_queries.hpp"
+#include "servers/servers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,24 +25,70 @@ bool is_imported_placeholder(std::string_view text) {
     return text::ascii_iequals(text, "imported");
 }
 
-bool name_is_unusable(const ServerRecord& server) {
-    return text::is_blank(server.name) || is_imported_placeholder(server.name) ||
-           server.name == server.ip_address;
+bool name_is_unusable(std::string_view name, std::string_view ip_address) {
+    return text::is_blank(name) || is_imported_placeholder(name) || name == ip_address;
 }
 
-std::string server_display_name(const ServerRecord& server,
-                                std::span<const std::size_t> note_columns) {
-    for (const std::size_t place : note_columns) {
-        if (place >= server.custom_values.size())
-            break;
-        std::string value = text::trim(server.custom_values[place]);
-        if (!value.empty())
-            return value;
+/// The name of a server whose stored one says nothing and whose note-like columns hold no
+/// value: a usable purpose, else the address.
+std::string fallback_name(std::string_view purpose, const std::string& ip_address) {
+    std::string trimmed = text::trim(purpose);
+    if (!trimmed.empty() && !is_imported_placeholder(trimmed) && trimmed != ip_address)
+        return trimmed;
+    return ip_address;
+}
+
+/// The ids of the visible custom columns whose values name a server, in list order.
+Result<std::vector<std::int64_t>> note_column_ids(Store& store) {
+    NORVA_TRY(const std::vector<CustomColumn> columns, list_custom_columns(store));
+    std::vector<std::int64_t> ids;
+    for (const CustomColumn& column : columns) {
+        const std::string name = text::unicode_lower(text::trim(column.name));
+        if (std::ranges::find(kNoteColumnNames, name) != kNoteColumnNames.end())
+            ids.push_back(column.id);
     }
-    std::string purpose = text::trim(server.purpose);
-    if (!purpose.empty() && !is_imported_placeholder(purpose) && purpose != server.ip_address)
-        return purpose;
-    return server.ip_address;
+    return ids;
+}
+
+/// A listed server still waiting for its display name.
+struct Unnamed {
+    std::size_t place = 0;
+    std::string purpose;
+};
+
+/// Names each server of `unnamed` (by id) after the first non-blank value of the note-like
+/// columns, in column order, else after its purpose or address.
+Status name_unnamed_servers(Store& store, std::vector<HostServer>& servers,
+                            std::unordered_map<std::int64_t, Unnamed>& unnamed) {
+    if (unnamed.empty())
+        return {};
+    NORVA_TRY(const std::vector<std::int64_t> note_columns, note_column_ids(store));
+    for (const std::int64_t column : note_columns) {
+        if (unnamed.empty())
+            break;
+        NORVA_TRY(auto stmt, store.db().prepare("SELECT server_id, value FROM "
+                                                "server_custom_values WHERE column_id = ?1"));
+        stmt.bind_all(column);
+        for (;;) {
+            NORVA_TRY(const bool row, stmt.step());
+            if (!row)
+                break;
+            // Only the listed servers count: the column holds values of the other state too.
+            const auto found = unnamed.find(stmt.int64(0));
+            if (found == unnamed.end())
+                continue;
+            std::string value = text::trim(stmt.text(1));
+            if (value.empty())
+                continue;
+            servers[found->second.place].name = std::move(value);
+            unnamed.erase(found);
+        }
+    }
+    for (auto& [id, server] : unnamed) {
+        HostServer& named = servers[server.place];
+        named.name = fallback_name(server.purpose, named.ip_address);
+    }
+    return {};
 }
 
 /// Every host pair of the inventory, grouped by entry with the server ids ascending.
@@ -66,8 +113,12 @@ constexpr std::string_view kEntryColumns =
 /// The entries of a statement that selects `kEntryColumns`, without their hosts. More than
 /// `limit` rows fail with the listing limit's text; the limit is checked over every row read,
 /// so a bad record does not hide it, and then the first unreadable `Details` text fails.
-Result<std::vector<InventoryEntry>> read_entries(sql::Stmt& stmt, std::int64_t limit) {
+/// `expected` rows are made room for at once: an entry is large, and growing the list row by
+/// row moves every entry read so far several times.
+Result<std::vector<InventoryEntry>> read_entries(sql::Stmt& stmt, std::int64_t limit,
+                                                 std::int64_t expected = 0) {
     std::vector<InventoryEntry> entries;
+    entries.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(expected, 0, limit)));
     std::optional<AppError> unreadable;
     for (;;) {
         NORVA_TRY(const bool row, stmt.step());
@@ -95,7 +146,7 @@ Result<std::vector<InventoryEntry>> read_entries(sql::Stmt& stmt, std::int64_t l
 }
 
 /// The entry's display name, from its stored name, its hosts and `servers` (active and hidden).
-void name_entry(InventoryEntry& entry, std::span<const ServerRecord> servers) {
+void name_entry(InventoryEntry& entry, std::span<const HostServer> servers) {
     entry.details.name =
         display_inventory_name(entry.details, entry.kind, entry.host_server_ids, servers);
 }
@@ -106,28 +157,39 @@ const char* inventory_resource_type(std::int32_t kind) {
     return kind == 0 ? "service" : "domain";
 }
 
-Result<std::vector<ServerRecord>> list_host_servers(Store& store, bool hidden) {
-    NORVA_TRY(const std::vector<CustomColumn> columns, list_custom_columns(store));
-    NORVA_TRY(std::vector<ServerRecord> servers, list_servers(store, hidden));
-
-    std::vector<std::size_t> note_columns;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::string name = text::unicode_lower(text::trim(columns[i].name));
-        if (std::ranges::find(kNoteColumnNames, name) != kNoteColumnNames.end())
-            note_columns.push_back(i);
+Result<std::vector<HostServer>> list_host_servers(Store& store, bool hidden) {
+    // Two texts rather than a bound flag, so each can use server_records_active_idx.
+    NORVA_TRY(auto stmt, store.db().prepare(hidden ? "SELECT id, name, ip_address, purpose "
+                                                     "FROM server_records "
+                                                     "WHERE archived_at IS NOT NULL "
+                                                     "ORDER BY position, id"
+                                                   : "SELECT id, name, ip_address, purpose "
+                                                     "FROM server_records "
+                                                     "WHERE archived_at IS NULL "
+                                                     "ORDER BY position, id"));
+    std::vector<HostServer> servers;
+    std::unordered_map<std::int64_t, Unnamed> unnamed;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        HostServer& server = servers.emplace_back();
+        server.id = stmt.int64(0);
+        server.name = stmt.text(1);
+        server.ip_address = stmt.text(2);
+        if (name_is_unusable(server.name, server.ip_address))
+            unnamed.try_emplace(server.id, Unnamed{servers.size() - 1, stmt.text(3)});
     }
-    for (ServerRecord& server : servers)
-        if (name_is_unusable(server))
-            server.name = server_display_name(server, note_columns);
+    NORVA_CHECK(name_unnamed_servers(store, servers, unnamed));
     return servers;
 }
 
 std::string display_inventory_name(const Details& details, std::int32_t kind,
                                    std::span<const std::int64_t> host_server_ids,
-                                   std::span<const ServerRecord> servers) {
+                                   std::span<const HostServer> servers) {
     if (kind != 0 || !details.pending_confirmation || host_server_ids.size() != 1)
         return details.name;
-    const auto server = std::ranges::find(servers, host_server_ids.front(), &ServerRecord::id);
+    const auto server = std::ranges::find(servers, host_server_ids.front(), &HostServer::id);
     if (server == servers.end())
         return details.name;
 
@@ -140,20 +202,22 @@ std::string display_inventory_name(const Details& details, std::int32_t kind,
 }
 
 Result<std::vector<InventoryEntry>> list_inventory(Store& store) {
-    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
-    NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
+    NORVA_TRY(std::vector<HostServer> servers, list_host_servers(store, false));
+    NORVA_TRY(std::vector<HostServer> hidden_servers, list_host_servers(store, true));
     servers.insert(servers.end(), std::make_move_iterator(hidden_servers.begin()),
                    std::make_move_iterator(hidden_servers.end()));
     return list_inventory(store, servers);
 }
 
 Result<std::vector<InventoryEntry>> list_inventory(Store& store,
-                                                   std::span<const ServerRecord> servers) {
+                                                   std::span<const HostServer> servers) {
     NORVA_TRY(auto stmt,
               store.db().prepare(std::string(kEntryColumns) +
                                  "FROM operational_inventory ORDER BY id DESC LIMIT ?1"));
     stmt.bind_all(kInventoryLimit + 1);
-    NORVA_TRY(std::vector<InventoryEntry> entries, read_entries(stmt, kInventoryLimit));
+    NORVA_TRY(const std::int64_t count,
+              store.db().query_int("SELECT count(*) FROM operational_inventory"));
+    NORVA_TRY(std::vector<InventoryEntry> entries, read_entries(stmt, kInventoryLimit, count));
     NORVA_TRY(auto hosts, read_all_hosts(store.db()));
 
     for (InventoryEntry& entry : entries) {
@@ -165,7 +229,7 @@ Result<std::vector<InventoryEntry>> list_inventory(Store& store,
 }
 
 Result<std::vector<InventoryEntry>>
-list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const ServerRecord> servers) {
+list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const HostServer> servers) {
     sql::Db& db = store.db();
     NORVA_TRY(auto saved,
               db.prepare(std::string(kEntryColumns) + "FROM operational_inventory WHERE id = ?1"));

@@ -11,9 +11,9 @@ Result<LinkableSources> read_linkable_sources(Store& store) {
     LinkableSources sources;
     // The servers are read once: the entries' display names need the hidden ones too, the
     // linkable list only the active ones, which come first.
-    NORVA_TRY(std::vector<ServerRecord> servers, list_host_servers(store, false));
+    NORVA_TRY(std::vector<HostServer> servers, list_host_servers(store, false));
     const std::size_t active_count = servers.size();
-    NORVA_TRY(std::vector<ServerRecord> hidden_servers, list_host_servers(store, true));
+    NORVA_TRY(std::vector<HostServer> hidden_servers, list_host_servers(store, true));
     servers.insert(servers.end(), std::make_move_iterator(hidden_servers.begin()),
                    std::make_move_iterator(hidden_servers.end()));
     NORVA_TRY(std::vector<InventoryEntry> entries, list_inventory(store, servers));
@@ -31,7 +31,7 @@ Result<LinkableSources> read_linkable_sources(Store& store) {
 
     servers.resize(active_count);
     sources.active_servers.reserve(servers.size());
-    for (ServerRecord& server : servers)
+    for (HostServer& server : servers)
         sources.active_servers.push_back(
             LinkableServer{server.id, std::move(server.name), std::move(server.ip_address)});
     return sources;

@@ -117,7 +117,7 @@ PreparedInventoryEntry prepare_entry(const InventoryEntry& entry, const HostServ
 std::string filter_label(const InventoryPageInput& input, const HostServerIndex& servers) {
     if (input.server_filter == 0)
         return "All servers";
-    const ServerRecord* server = servers.active(input.server_filter);
+    const HostServer* server = servers.active(input.server_filter);
     return server ? server->name : "Selected server";
 }
 
@@ -125,9 +125,12 @@ std::string filter_label(const InventoryPageInput& input, const HostServerIndex&
 
 Result<InventoryPageData> load_inventory_page(Store& store, const InventoryPageInput& input) {
     InventoryPageData data;
-    NORVA_TRY(data.entries, list_inventory(store));
     NORVA_TRY(data.active_servers, list_host_servers(store, false));
     NORVA_TRY(data.hidden_servers, list_host_servers(store, true));
+    // The display names come from the servers just read, active ones first.
+    std::vector<HostServer> servers = data.active_servers;
+    servers.insert(servers.end(), data.hidden_servers.begin(), data.hidden_servers.end());
+    NORVA_TRY(data.entries, list_inventory(store, servers));
     NORVA_TRY(data.contexts, list_asset_contexts(store));
     NORVA_TRY(data.relations, list_service_relations(store, input.open_id));
     return data;
@@ -256,7 +259,7 @@ Status InventoryPageCache::apply_save(Store& store, std::int64_t id, const Store
 }
 
 Status InventoryPageCache::reload_saved_entries(Store& store, std::int64_t id) {
-    std::vector<ServerRecord> servers = m_data.active_servers;
+    std::vector<HostServer> servers = m_data.active_servers;
     servers.insert(servers.end(), m_data.hidden_servers.begin(), m_data.hidden_servers.end());
     NORVA_TRY(std::vector<InventoryEntry> changed,
               list_entries_changed_by_save(store, id, servers));

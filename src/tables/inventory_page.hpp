@@ -40,8 +40,8 @@ struct InventoryPageInput {
 /// What a refresh loads from the store.
 struct InventoryPageData {
     std::vector<InventoryEntry> entries;
-    std::vector<ServerRecord> active_servers;
-    std::vector<ServerRecord> hidden_servers;
+    std::vector<HostServer> active_servers;
+    std::vector<HostServer> hidden_servers;
     AssetContextMap contexts;
     /// The open entry's relations.
     std::vector<ServiceRelation> relations;

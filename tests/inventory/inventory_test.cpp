@@ -129,6 +129,54 @@ TEST_F(InventoryTest, HostServersWithPlaceholderNamesTakeABetterOne) {
     EXPECT_EQ((*servers)[2].name, "kept");
 }
 
+TEST_F(InventoryTest, HostServerNamesComeFromTheFirstNoteColumnWithAValueInTheirOwnState) {
+    const auto column = [&](const char* name) {
+        auto id = save_custom_column(store(), std::nullopt, name, "text", "");
+        EXPECT_TRUE(id);
+        return id.value_or(0);
+    };
+    const std::int64_t other = column("Rack");
+    const std::int64_t notes = column("notes");
+    const std::int64_t remark = column("\xE5\xA4\x87\xE6\xB3\xA8");
+    const std::int64_t shelved = column("Note");
+    ASSERT_TRUE(db().run("UPDATE server_custom_columns SET hidden_at = CURRENT_TIMESTAMP "
+                         "WHERE id = ?1",
+                         shelved));
+    const auto value = [&](std::int64_t server, std::int64_t col, const char* text) {
+        ASSERT_TRUE(db().run("INSERT INTO server_custom_values (server_id, column_id, value) "
+                             "VALUES (?1, ?2, ?3)",
+                             server, col, text));
+    };
+    // A blank first note column leaves the name to the second; other columns never name.
+    const std::int64_t second = add_server("imported", "10.0.0.1");
+    value(second, other, "rack 4");
+    value(second, notes, "  ");
+    value(second, remark, "billing");
+    // The first note column wins over the second.
+    const std::int64_t first = add_server("", "10.0.0.2");
+    value(first, notes, "mail");
+    value(first, remark, "not this");
+    // A hidden column's value is not shown, so it names nothing: the purpose does.
+    const std::int64_t shelf = add_server("10.0.0.3", "10.0.0.3");
+    value(shelf, shelved, "shelf");
+    // A usable stored name is kept whatever the columns hold.
+    const std::int64_t named_server = add_server("db01", "10.0.0.4");
+    value(named_server, notes, "ignored");
+    // A hidden server's value names it in the hidden list only.
+    const std::int64_t gone = add_server("Imported", "10.0.0.9", true);
+    value(gone, notes, "retired");
+
+    auto active = list_host_servers(store(), false);
+    ASSERT_TRUE(active);
+    EXPECT_EQ(*active, (std::vector<HostServer>{{second, "billing", "10.0.0.1"},
+                                                {first, "mail", "10.0.0.2"},
+                                                {shelf, "web", "10.0.0.3"},
+                                                {named_server, "db01", "10.0.0.4"}}));
+    auto hidden = list_host_servers(store(), true);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(*hidden, (std::vector<HostServer>{{gone, "retired", "10.0.0.9"}}));
+}
+
 TEST_F(InventoryTest, ParentDomainIsResolvedByName) {
     const std::int64_t alpha = add_domain("alpha.com");
     Details child = named("www.alpha.com");
@@ -347,11 +395,7 @@ class DisplayName : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayName, ReplacesOnlyGeneratedNamesOfPendingServices) {
     const DisplayCase& c = GetParam();
-    ServerRecord server;
-    server.id = 4;
-    server.name = "alpha";
-    server.ip_address = "10.0.0.7";
-    const std::vector<ServerRecord> servers = {server};
+    const std::vector<HostServer> servers = {HostServer{4, "alpha", "10.0.0.7"}};
     Details d;
     d.name = c.stored;
     d.protocol = c.protocol;

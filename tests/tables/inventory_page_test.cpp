@@ -16,12 +16,8 @@
 namespace norva {
 namespace {
 
-ServerRecord server(std::int64_t id, std::string name, std::string ip) {
-    ServerRecord s;
-    s.id = id;
-    s.name = std::move(name);
-    s.ip_address = std::move(ip);
-    return s;
+HostServer server(std::int64_t id, std::string name, std::string ip) {
+    return HostServer{id, std::move(name), std::move(ip)};
 }
 
 InventoryEntry entry(std::int64_t id, std::int32_t kind, std::string name,
