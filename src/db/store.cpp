@@ -4,6 +4,8 @@
 #include "db/migration.hpp"
 #include "platform/data_directory.hpp"
 
+#include <sqlite3.h>
+
 #include <system_error>
 
 namespace norva {
@@ -41,6 +43,21 @@ Result<Store> open_store_in(const std::filesystem::path& data_directory) {
     if (name.find('\0') != std::string::npos || !text::is_valid_utf8(name))
         return fail(sql::misuse("database path is not valid Unicode"));
     return open_connection(name, path);
+}
+
+Result<Store> open_store_reader(const std::filesystem::path& database_path) {
+    // Connections open without their own mutex: each is used by one thread, which is safe
+    // only in a library built for threads.
+    if (sqlite3_threadsafe() == 0)
+        return fail(sql::misuse("this SQLite library cannot be used from two threads"));
+    NORVA_TRY(sql::Db db,
+              sql::Db::open(database_path.native(), sql::kOpenReadOnly | sql::kOpenNoMutex));
+    db.set_cache_capacity(kStatementCacheCapacity);
+    NORVA_CHECK(db.exec("PRAGMA busy_timeout = 5000;"));
+    NORVA_TRY(const std::int64_t version, read_schema_version(db));
+    if (version != kSchemaVersion)
+        return fail(AppError{errors::UnsupportedSchema{version, kSchemaVersion}});
+    return Store(database_path, std::move(db));
 }
 
 Result<StoreChangeMark> Store::change_mark() {

@@ -59,6 +59,11 @@ class Store {
 /// with the directory resolved from the environment.
 [[nodiscard]] Result<Store> open_store_in(const std::filesystem::path& data_directory);
 
+/// A second connection to the store file at `database_path`, for reading only, which another
+/// thread may use while the first goes on: nothing is migrated, and a file whose schema is not
+/// this build's fails. It waits, as the first connection does, while a write is committed.
+[[nodiscard]] Result<Store> open_store_reader(const std::filesystem::path& database_path);
+
 /// Open a private in-memory store, migrated and seeded exactly as a new file.
 [[nodiscard]] Result<Store> open_memory_store();
 

@@ -4,6 +4,7 @@
 #include "db/store.hpp"
 #include "topology/connections_sources.hpp"
 
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -45,18 +46,44 @@ struct ConnectionsViewKeys {
 /// The store reads of the last rebuild, kept while the store has written nothing since (its
 /// change mark is the same) and the same businesses list (active or hidden) is asked for. A
 /// keystroke in the business search or a change of the map's choices then reads nothing.
+///
+/// The first reads of a large estate take long enough to be felt when the page opens, so they
+/// can be made ahead of time on a thread of their own, over a connection of their own.
 class ConnectionsSourcesCache {
   public:
-    /// The sources, read anew unless the kept ones are still current. A failed read is
-    /// returned and drops what was kept.
+    ConnectionsSourcesCache() = default;
+    ConnectionsSourcesCache(const ConnectionsSourcesCache&) = delete;
+    ConnectionsSourcesCache& operator=(const ConnectionsSourcesCache&) = delete;
+    /// Waits for a read ahead still running.
+    ~ConnectionsSourcesCache();
+
+    /// Start reading the sources of the active businesses' list ahead, when nothing is kept
+    /// or being read ahead and `store` is a file (the demo store is read when asked). `read`
+    /// takes the result if the store has written nothing since this call; otherwise it is
+    /// dropped. Returns whether a read ahead was started.
+    bool read_ahead(Store& store);
+    /// The sources, read anew unless the kept ones (or those read ahead) are still current;
+    /// waits for a read ahead still running. A failed read is returned and drops what was
+    /// kept; a failed read ahead only means a read now.
     [[nodiscard]] Result<const ConnectionsSources*> read(Store& store, bool show_hidden_businesses);
-    /// Forget what was read (another store is in use).
+    /// Forget what was read, and drop a read ahead, waiting for it to end (another store is
+    /// in use).
     void clear();
 
   private:
+    struct ReadAhead {
+        std::future<Result<ConnectionsSources>> sources;
+        StoreChangeMark mark;
+    };
+
+    /// The read ahead's sources if they are those `read` would read now.
+    std::optional<ConnectionsSources> take_read_ahead(const StoreChangeMark& mark,
+                                                      bool show_hidden_businesses);
+
     std::optional<ConnectionsSources> m_sources;
     StoreChangeMark m_mark;
     bool m_show_hidden = false;
+    std::optional<ReadAhead> m_ahead;
 };
 
 } // namespace norva

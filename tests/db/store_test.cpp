@@ -158,5 +158,38 @@ TEST(Store, ChangeMarksOfTwoStoresNeverMatch) {
     EXPECT_NE(first->change_mark().value(), second->change_mark().value());
 }
 
+TEST(StoreReader, ReadsTheFileAsItIsWithoutWritingOrCreating) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value());
+    ASSERT_TRUE(store->db().exec("INSERT INTO businesses (name) VALUES ('Acme')"));
+    const fs::path file = *store->database_path();
+
+    auto reader = open_store_reader(file);
+    ASSERT_TRUE(reader.has_value()) << error_structured(reader.error());
+    EXPECT_TRUE(reader->is_read_only());
+    EXPECT_EQ(reader->db().query_int("SELECT count(*) FROM businesses").value_or(-1), 1);
+    EXPECT_FALSE(reader->db().exec("INSERT INTO businesses (name) VALUES ('Beta')"));
+    EXPECT_EQ(store->db().query_int("SELECT count(*) FROM businesses").value_or(-1), 1);
+
+    // A reader never makes a store: a missing file stays missing.
+    EXPECT_FALSE(open_store_reader(dir / "missing.db").has_value());
+    EXPECT_FALSE(fs::exists(dir / "missing.db"));
+}
+
+TEST(StoreReader, AFileOfAnotherSchemaIsRefused) {
+    test::TempDir dir;
+    write_current_database(dir / "norva.db");
+    {
+        auto db = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
+        ASSERT_TRUE(db.has_value());
+        ASSERT_TRUE(db->exec("PRAGMA user_version = 20;"));
+    }
+    auto reader = open_store_reader(dir / "norva.db");
+    ASSERT_FALSE(reader.has_value());
+    ASSERT_TRUE(reader.error().is<errors::UnsupportedSchema>());
+    EXPECT_EQ(reader.error().as<errors::UnsupportedSchema>().found, 20);
+}
+
 } // namespace
 } // namespace norva

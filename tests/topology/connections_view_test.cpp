@@ -1,10 +1,13 @@
 #include "topology/connections_view.hpp"
 
 #include "support/operations_fixture.hpp"
+#include "support/temp_dir.hpp"
 #include "topology/business_table.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +120,99 @@ TEST_F(SourcesCacheTest, ReadsAgainOnlyAfterAWriteOrForTheOtherBusinessList) {
     auto repaired = cache.read(store(), false);
     ASSERT_TRUE(repaired);
     EXPECT_EQ((*repaired)->table_businesses.size(), 2u);
+}
+
+/// The cache over a store on disk, the only kind that can be read ahead.
+class SourcesReadAheadTest : public test::OperationsFixture {
+  protected:
+    void SetUp() override {
+        auto opened = open_store_in(m_dir.path());
+        ASSERT_TRUE(opened) << error_message(opened.error());
+        m_disk.emplace(std::move(*opened));
+    }
+    Store& store() override { return *m_disk; }
+
+    static std::vector<std::string> business_names(const ConnectionsSources& sources) {
+        std::vector<std::string> names;
+        for (const BusinessTableEntry& business : sources.table_businesses)
+            names.push_back(business.name);
+        return names;
+    }
+
+    test::TempDir m_dir;
+    std::optional<Store> m_disk;
+};
+
+TEST_F(SourcesReadAheadTest, WhatWasReadAheadIsServedWhileTheStoreWritesNothing) {
+    add_business("Acme");
+    // Another file takes the store's name. The store's own connection keeps reading the file
+    // it opened; only a read ahead, which opens the name anew, can see the other one.
+    test::TempDir other_dir;
+    {
+        auto other = open_store_in(other_dir.path());
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(other->db().exec("INSERT INTO businesses (name) VALUES ('Other')"));
+    }
+    std::filesystem::rename(other_dir / "norva.db", *store().database_path());
+
+    ConnectionsSourcesCache cache;
+    ASSERT_TRUE(cache.read_ahead(store()));
+    auto read = cache.read(store(), false);
+    ASSERT_TRUE(read) << error_message(read.error());
+    EXPECT_EQ(business_names(**read), std::vector<std::string>{"Other"});
+}
+
+TEST_F(SourcesReadAheadTest, AWriteOrTheOtherListMeansAReadNow) {
+    add_business("Acme");
+    add_business("Gone", "", "", true);
+    {
+        ConnectionsSourcesCache cache;
+        ASSERT_TRUE(cache.read_ahead(store()));
+        // Whenever the read ahead ran, it may not have seen this.
+        add_business("Beta");
+        auto read = cache.read(store(), false);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(business_names(**read), (std::vector<std::string>{"Acme", "Beta"}));
+    }
+    ConnectionsSourcesCache cache;
+    ASSERT_TRUE(cache.read_ahead(store()));
+    auto hidden = cache.read(store(), true);
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(business_names(**hidden), std::vector<std::string>{"Gone"});
+}
+
+TEST_F(SourcesReadAheadTest, StartsOnlyForAFileWithNothingKeptOrUnderWay) {
+    ConnectionsSourcesCache cache;
+    ASSERT_TRUE(cache.read_ahead(store()));
+    EXPECT_FALSE(cache.read_ahead(store()));
+    ASSERT_TRUE(cache.read(store(), false));
+    EXPECT_FALSE(cache.read_ahead(store()));
+    // Another store in use: the next one may be read ahead again, and one under way is dropped.
+    cache.clear();
+    EXPECT_TRUE(cache.read_ahead(store()));
+    cache.clear();
+    add_business("Acme");
+    auto read = cache.read(store(), false);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(business_names(**read), std::vector<std::string>{"Acme"});
+
+    auto demo = open_memory_store();
+    ASSERT_TRUE(demo);
+    ConnectionsSourcesCache demo_cache;
+    EXPECT_FALSE(demo_cache.read_ahead(*demo));
+    EXPECT_TRUE(demo_cache.read(*demo, false));
+}
+
+TEST_F(SourcesReadAheadTest, AFailedReadAheadLeavesTheReadToReportOrSucceed) {
+    add_business("Acme");
+    run("INSERT INTO operational_inventory (kind, data) VALUES (0, 'not json')");
+    ConnectionsSourcesCache cache;
+    ASSERT_TRUE(cache.read_ahead(store()));
+    EXPECT_FALSE(cache.read(store(), false));
+    run("DELETE FROM operational_inventory");
+    auto repaired = cache.read(store(), false);
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(business_names(**repaired), std::vector<std::string>{"Acme"});
 }
 
 } // namespace

@@ -426,6 +426,10 @@ Status RelationshipsController::open_record(int, std::int64_t id) {
     return {};
 }
 
+void RelationshipsController::read_ahead() {
+    (void)m_cache.read_ahead(m_workspace.store());
+}
+
 void RelationshipsController::workspace_switched() {
     m_cache.clear();
     m_view = {};

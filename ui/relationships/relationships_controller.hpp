@@ -107,6 +107,10 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// afresh, the reads are dropped and both pages are rebuilt.
     void workspace_switched() override;
 
+    /// Read what the pages show ahead, on a thread of its own, so that their first opening
+    /// in a large workspace does not wait for it. Nothing is shown until a page is entered.
+    void read_ahead();
+
   private:
     /// What the area's inputs ask of a rebuild.
     [[nodiscard]] ConnectionsPageInput page_input() const;

@@ -101,4 +101,8 @@ Status Shell::load() {
     return {};
 }
 
+void Shell::window_shown() {
+    m_relationships.read_ahead();
+}
+
 } // namespace norva::shell

@@ -43,6 +43,9 @@ class Shell {
     /// into the window; the first-run guide opens when the store holds no server at all.
     /// Returns the first failure (loading the preferences themselves cannot fail).
     [[nodiscard]] Status load();
+    /// The window has drawn its first frame: the pages not loaded at start-up read ahead, in
+    /// the background, what their first opening would otherwise wait for.
+    void window_shown();
 
     [[nodiscard]] Navigation& navigation() { return m_navigation; }
     [[nodiscard]] ServersController& servers() { return m_servers; }

@@ -110,6 +110,11 @@ int run_application(const StartupOptions& options) {
     if (Status loaded = shell.load(); !loaded)
         return fail_with(error_structured(loaded.error()));
 
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(&native, &QQuickWindow::frameSwapped, &native, [&shell, shown] {
+        QObject::disconnect(*shown);
+        shell.window_shown();
+    });
     if (options.after_first_frame) {
         auto first_frame = std::make_shared<QMetaObject::Connection>();
         *first_frame = QObject::connect(&native, &QQuickWindow::frameSwapped, &native,
