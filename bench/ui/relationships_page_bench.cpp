@@ -7,12 +7,13 @@
 //
 // With --frames the program instead runs the real start-up on an on-disk copy of the estate
 // and prints, in milliseconds (median and worst of seven; the worst of `connections_page` is
-// its first opening, which reads the store), each step's shell work and its time to the next
-// frame: opening the Connections page, a filter change and back, hiding and restoring a
-// business, a search keystroke on the Businesses page. Then it scrolls the 200-card map one
-// step per frame, down and up, and pans it sideways and down, and prints the frames per second
-// and the median and worst frame interval of each, and the peak memory. Run it under Xvfb
-// with QT_QPA_PLATFORM=xcb and QT_QUICK_BACKEND=software for the software renderer's figures.
+// its first opening, 150 ms after the first frame, which takes what the page read ahead since
+// that frame), each step's shell work and its time to the next frame: opening the Connections page,
+// a filter change and back, hiding and restoring a business, a search keystroke on the Businesses
+// page. Then it scrolls the 200-card map one step per frame, down and up, and pans it sideways and
+// down, and prints the frames per second and the median and worst frame interval of each, and the
+// peak memory. Run it under Xvfb with QT_QPA_PLATFORM=xcb and QT_QUICK_BACKEND=software for the
+// software renderer's figures.
 #include "fixture_stores.hpp"
 #include "frame_steps.hpp"
 #include "frame_window.hpp"
