@@ -48,7 +48,7 @@ class RowsNearViewTest : public ::testing::Test {
         QList<qint64> ids;
         const int id_role = near.model()->roleNames().key("id");
         for (int row = 0; row < near.model()->rowCount(); ++row)
-            ids.append(near.model()->index(row).data(id_role).toLongLong());
+            ids.append(near.model()->index(row, 0).data(id_role).toLongLong());
         return ids;
     }
 
@@ -127,7 +127,7 @@ TEST_F(RowsNearViewTest, FollowsTheCardsRowByRow) {
     near.set_view_height(300);
     show({card(1, 48), card(2, 144), card(9, 2000)});
     ASSERT_EQ(kept(), (QList<qint64>{1, 2}));
-    const QPersistentModelIndex second = near.model()->index(1);
+    const QPersistentModelIndex second = near.model()->index(1, 0);
     QSignalSpy resets(near.model(), &QAbstractItemModel::modelReset);
     QSignalSpy changed(near.model(), &QAbstractItemModel::dataChanged);
 
