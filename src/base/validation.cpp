@@ -205,6 +205,8 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(E::EmptyName);
     if (text::char_count(out.name) > limits::kNameMax)
         return std::unexpected(E::NameTooLong);
+    if (text::has_control(out.name))
+        return std::unexpected(E::NameHasControl);
 
     auto tags = accept_tags(input.tags);
     if (!tags)
@@ -252,6 +254,8 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
         return std::unexpected(E::EmptyName);
     if (text::char_count(out.name) > limits::kNameMax)
         return std::unexpected(E::NameTooLong);
+    if (text::has_control(out.name))
+        return std::unexpected(E::NameHasControl);
 
     out.url = text::trim(input.url);
     if (!is_valid_url(out.url))
@@ -287,6 +291,8 @@ std::expected<std::string, ValidationError> validate_name(std::string_view name,
         return std::unexpected(ValidationError{ValidationError::EmptyName{}});
     if (text::char_count(trimmed) > maximum)
         return std::unexpected(ValidationError{ValidationError::NameTooLong{maximum}});
+    if (text::has_control(trimmed))
+        return std::unexpected(ValidationError{ValidationError::NameHasControl{}});
     return trimmed;
 }
 

@@ -43,7 +43,8 @@ inline constexpr std::size_t kServerPurposeMax = 240;
 validate_server(const ServerInput& input);
 /// Check and normalise a site: the trimmed, de-duplicated record, or the first failure.
 [[nodiscard]] std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
-/// Trim a name and check it holds 1 to `maximum` characters.
+/// Trim a name and check it holds 1 to `maximum` characters and, being one line, no control
+/// character (a tab or line break inside it included).
 [[nodiscard]] std::expected<std::string, ValidationError> validate_name(std::string_view name,
                                                                         std::size_t maximum);
 

@@ -16,6 +16,8 @@ std::string server_validation_message(ServerValidationError error) {
         return "Server name is required";
     case ServerValidationError::NameTooLong:
         return "Server name must be 160 characters or fewer";
+    case ServerValidationError::NameHasControl:
+        return "Server name must not contain control characters";
     case ServerValidationError::EmptyTags:
         return "Enter at least one tag";
     case ServerValidationError::TagTooLong:
@@ -48,6 +50,8 @@ std::string site_validation_message(SiteValidationError error) {
         return "Site name is required";
     case SiteValidationError::NameTooLong:
         return "Site name must be 160 characters or fewer";
+    case SiteValidationError::NameHasControl:
+        return "Site name must not contain control characters";
     case SiteValidationError::InvalidUrl:
         return "Enter a URL beginning with http:// or https://";
     case SiteValidationError::InvalidEnvironment:
@@ -71,6 +75,9 @@ std::string validation_message(const ValidationError& error) {
             [](const ValidationError::NameTooLong& e) -> std::string {
                 return "Name must be " + std::to_string(e.maximum) + " characters or fewer";
             },
+            [](const ValidationError::NameHasControl&) -> std::string {
+                return "Name must not contain control characters";
+            },
             [](const ValidationError::TagTooLong&) -> std::string {
                 return "Tags must be 48 characters or fewer";
             },
@@ -89,6 +96,8 @@ std::string server_validation_name(ServerValidationError error) {
         return "EmptyName";
     case ServerValidationError::NameTooLong:
         return "NameTooLong";
+    case ServerValidationError::NameHasControl:
+        return "NameHasControl";
     case ServerValidationError::EmptyTags:
         return "EmptyTags";
     case ServerValidationError::TagTooLong:
@@ -119,6 +128,8 @@ std::string site_validation_name(SiteValidationError error) {
         return "EmptyName";
     case SiteValidationError::NameTooLong:
         return "NameTooLong";
+    case SiteValidationError::NameHasControl:
+        return "NameHasControl";
     case SiteValidationError::InvalidUrl:
         return "InvalidUrl";
     case SiteValidationError::InvalidEnvironment:
@@ -142,6 +153,7 @@ std::string validation_structured(const ValidationError& error) {
             [](const ValidationError::NameTooLong& e) -> std::string {
                 return "NameTooLong(" + std::to_string(e.maximum) + ")";
             },
+            [](const ValidationError::NameHasControl&) -> std::string { return "NameHasControl"; },
             [](const ValidationError::TagTooLong&) -> std::string { return "TagTooLong"; },
             [](const ValidationError::TooManyTags&) -> std::string { return "TooManyTags"; },
             [](ServerValidationError e) { return "Server(" + server_validation_name(e) + ")"; },

@@ -10,6 +10,7 @@ namespace norva {
 enum class ServerValidationError {
     EmptyName,
     NameTooLong,
+    NameHasControl,
     EmptyTags,
     TagTooLong,
     TooManyTags,
@@ -26,6 +27,7 @@ enum class ServerValidationError {
 enum class SiteValidationError {
     EmptyName,
     NameTooLong,
+    NameHasControl,
     InvalidUrl,
     InvalidEnvironment,
     InvalidStatus,
@@ -44,13 +46,17 @@ struct ValidationError {
         std::uint64_t maximum;
         bool operator==(const NameTooLong&) const = default;
     };
+    /// A tab, line break, NUL or other control character inside a one-line name.
+    struct NameHasControl {
+        bool operator==(const NameHasControl&) const = default;
+    };
     struct TagTooLong {
         bool operator==(const TagTooLong&) const = default;
     };
     struct TooManyTags {
         bool operator==(const TooManyTags&) const = default;
     };
-    using Value = std::variant<EmptyName, NameTooLong, TagTooLong, TooManyTags,
+    using Value = std::variant<EmptyName, NameTooLong, NameHasControl, TagTooLong, TooManyTags,
                                ServerValidationError, SiteValidationError>;
     Value value;
 

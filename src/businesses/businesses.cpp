@@ -11,6 +11,8 @@ namespace norva {
 namespace {
 
 constexpr std::string_view kNameMessage = "Business name must contain 1 to 160 characters";
+constexpr std::string_view kNameControlMessage =
+    "Business name must not contain control characters";
 constexpr std::string_view kTextsMessage = "Business tags and notes are limited to 2048 characters";
 constexpr std::string_view kGoneMessage = "Business is hidden or no longer exists";
 constexpr std::string_view kSelectMessage = "Select an existing business";
@@ -47,6 +49,10 @@ Result<std::int64_t> save_business(Store& store, std::int64_t id, std::string_vi
     const std::size_t name_chars = text::char_count(trimmed_name);
     if (name_chars == 0 || name_chars > limits::kNameMax)
         return fail(invalid(std::string(kNameMessage)));
+    // A name is one line: a NUL, tab or line break inside it shows as a box in one list and
+    // is dropped by another.
+    if (text::has_control(trimmed_name))
+        return fail(invalid(std::string(kNameControlMessage)));
     if (text::char_count(trimmed_tags) > kBusinessTextMax ||
         text::char_count(trimmed_notes) > kBusinessTextMax)
         return fail(invalid(std::string(kTextsMessage)));

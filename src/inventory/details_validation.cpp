@@ -19,6 +19,9 @@ constexpr std::size_t kLabelMaxChars = 63;
 constexpr std::string_view kFieldMessage = "Each field must be 2048 characters or fewer";
 constexpr std::string_view kNameMessage = "Choose a type and enter a name of 1 to 160 characters";
 constexpr std::string_view kBusinessMessage = "Business name must be 160 characters or fewer";
+constexpr std::string_view kNameControlMessage = "Name must not contain control characters";
+constexpr std::string_view kBusinessControlMessage =
+    "Business name must not contain control characters";
 constexpr std::string_view kProtocolMessage =
     "Use a protocol of at most 40 characters and TCP, UDP or Unspecified transport";
 constexpr std::string_view kDateMessage =
@@ -141,6 +144,8 @@ Status validate_details(Details& details, std::int32_t kind) {
     if ((kind != kServiceKind && kind != kDomainKind) || name_chars == 0 ||
         name_chars > limits::kNameMax)
         return fail(refusal(kNameMessage));
+    if (text::has_control(details.name))
+        return fail(refusal(kNameControlMessage));
 
     auto tags = normalise_tags(details.tags);
     if (!tags)
@@ -149,6 +154,8 @@ Status validate_details(Details& details, std::int32_t kind) {
 
     if (text::char_count(details.business) > limits::kNameMax)
         return fail(refusal(kBusinessMessage));
+    if (text::has_control(details.business))
+        return fail(refusal(kBusinessControlMessage));
 
     details.protocol = text::ascii_upper(details.protocol);
     const bool transport_ok = details.transport.empty() || details.transport == "TCP" ||

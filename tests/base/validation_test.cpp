@@ -67,6 +67,25 @@ TEST(ValidateServer, ChecksAndNormalisesEachField) {
          [](const ServerInput& r) { EXPECT_EQ(r.name, "web-02"); }},
         {"length counted after trimming",
          [](ServerInput& s) { s.name = "  " + repeat("n", 160) + "  "; }, std::nullopt, nullptr},
+        {"NUL inside the name", [](ServerInput& s) { s.name = std::string("web\0-01", 7); },
+         SE::NameHasControl, nullptr},
+        {"tab inside the name", [](ServerInput& s) { s.name = "web\t01"; }, SE::NameHasControl,
+         nullptr},
+        {"C1 control (U+0085) inside the name",
+         [](ServerInput& s) {
+             s.name = "web\xC2\x85"
+                      "01";
+         },
+         SE::NameHasControl, nullptr},
+        {"DEL inside the name",
+         [](ServerInput& s) {
+             s.name = "web\x7F"
+                      "01";
+         },
+         SE::NameHasControl, nullptr},
+        {"line breaks at the ends are trimmed, not refused",
+         [](ServerInput& s) { s.name = "\r\nweb-01\n"; }, std::nullopt,
+         [](const ServerInput& r) { EXPECT_EQ(r.name, "web-01"); }},
 
         {"tags trimmed, empties and case duplicates dropped, first spelling kept",
          [](ServerInput& s) {
@@ -305,6 +324,8 @@ TEST(ValidateSite, ChecksAndNormalisesEachField) {
         {"name of 161 characters", [](SiteInput& s) { s.name = repeat("n", 161); }, TE::NameTooLong,
          nullptr},
         {"blank name", [](SiteInput& s) { s.name = "\t"; }, TE::EmptyName, nullptr},
+        {"line break inside the name", [](SiteInput& s) { s.name = "Wiki\nhome"; },
+         TE::NameHasControl, nullptr},
 
         {"scheme and one character pass", [](SiteInput& s) { s.url = "http://x"; }, std::nullopt,
          nullptr},
@@ -409,6 +430,17 @@ TEST(ValidateName, TrimsAndCarriesItsMaximum) {
     EXPECT_EQ(too_long.error(), ValidationError{ValidationError::NameTooLong{48}});
     EXPECT_EQ(validation_message(too_long.error()), "Name must be 48 characters or fewer");
     EXPECT_EQ(validation_structured(too_long.error()), "NameTooLong(48)");
+
+    // One line: a control character inside is refused, one at an end is trimmed away first.
+    for (std::string_view name : {std::string_view("Urg\0ent", 7),
+                                  std::string_view("Urg\x1B"
+                                                   "ent"),
+                                  std::string_view("Urg\r\nent")}) {
+        auto control = validate_name(name, 48);
+        ASSERT_FALSE(control.has_value()) << name;
+        EXPECT_EQ(control.error(), ValidationError{ValidationError::NameHasControl{}}) << name;
+    }
+    EXPECT_EQ(validate_name("\nUrgent\r\n", 48), "Urgent");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -425,10 +457,14 @@ TEST(ValidationErrorText, MessagesAndStructuredForms) {
     const std::vector<MessageCase> cases = {
         {{V::EmptyName{}}, "Name is required", "EmptyName"},
         {{V::NameTooLong{120}}, "Name must be 120 characters or fewer", "NameTooLong(120)"},
+        {{V::NameHasControl{}}, "Name must not contain control characters", "NameHasControl"},
         {{V::TagTooLong{}}, "Tags must be 48 characters or fewer", "TagTooLong"},
         {{V::TooManyTags{}}, "A record can have at most 20 tags", "TooManyTags"},
         {{SE::EmptyName}, "Server name is required", "Server(EmptyName)"},
         {{SE::NameTooLong}, "Server name must be 160 characters or fewer", "Server(NameTooLong)"},
+        {{SE::NameHasControl},
+         "Server name must not contain control characters",
+         "Server(NameHasControl)"},
         {{SE::EmptyTags}, "Enter at least one tag", "Server(EmptyTags)"},
         {{SE::TagTooLong}, "Tags must be 48 characters or fewer", "Server(TagTooLong)"},
         {{SE::TooManyTags}, "A server can have at most 20 tags", "Server(TooManyTags)"},
@@ -447,6 +483,9 @@ TEST(ValidationErrorText, MessagesAndStructuredForms) {
         {{SE::PurposeTooLong}, "Purpose must be 240 characters or fewer", "Server(PurposeTooLong)"},
         {{TE::EmptyName}, "Site name is required", "Site(EmptyName)"},
         {{TE::NameTooLong}, "Site name must be 160 characters or fewer", "Site(NameTooLong)"},
+        {{TE::NameHasControl},
+         "Site name must not contain control characters",
+         "Site(NameHasControl)"},
         {{TE::InvalidUrl}, "Enter a URL beginning with http:// or https://", "Site(InvalidUrl)"},
         {{TE::InvalidEnvironment},
          "Environment is required and must be 64 characters or fewer",

@@ -13,6 +13,7 @@ using test::outcome;
 
 constexpr const char* kName = "Business name must contain 1 to 160 characters";
 constexpr const char* kTexts = "Business tags and notes are limited to 2048 characters";
+constexpr const char* kControl = "Business name must not contain control characters";
 
 class BusinessesTest : public test::InventoryFixture {
   protected:
@@ -35,6 +36,13 @@ TEST_F(BusinessesTest, ChecksTextsBeforeWriting) {
         {"Acme", std::string(2049, 't'), "", kTexts},
         {"Acme", "", std::string(2049, 'n'), kTexts},
         {"Acme", " " + std::string(2048, 't') + " ", "", ""},
+        {std::string("Ac\0me", 5), "", "", kControl},
+        {"Ac\tme", "", "", kControl},
+        {"Ac\nme", "", "", kControl},
+        // A line break at either end is trimmed away like a blank.
+        {"\nAcme\t", "", "", ""},
+        // A non-breaking space and letters beyond ASCII are no control characters.
+        {"Acme\xC2\xA0GmbH \xC3\xA9", "", "", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(outcome(save_business(store(), 0, c.name, c.tags, c.notes, std::nullopt)),

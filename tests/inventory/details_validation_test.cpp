@@ -12,6 +12,8 @@ constexpr const char* kAccepted = "";
 constexpr const char* kField = "Each field must be 2048 characters or fewer";
 constexpr const char* kName = "Choose a type and enter a name of 1 to 160 characters";
 constexpr const char* kBusiness = "Business name must be 160 characters or fewer";
+constexpr const char* kNameControl = "Name must not contain control characters";
+constexpr const char* kBusinessControl = "Business name must not contain control characters";
 constexpr const char* kProtocol =
     "Use a protocol of at most 40 characters and TCP, UDP or Unspecified transport";
 constexpr const char* kDates = "Use valid YYYY-MM-DD dates; expiry cannot precede registration";
@@ -98,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
              kTooManyTags},
         Case{"business_161", 0, [](Details& d) { d.business = std::string(161, 'b'); },
              kBusiness},
+        Case{"name_with_nul", 0, [](Details& d) { d.name = std::string("a\0b", 3); },
+             kNameControl},
+        Case{"name_with_next_line", 0, [](Details& d) { d.name = "a\xC2\x85" "b"; },
+             kNameControl},
+        Case{"name_with_outer_line_breaks", 0, [](Details& d) { d.name = "\r\napi\n"; },
+             kAccepted},
+        Case{"business_with_tab", 0, [](Details& d) { d.business = "Acme\tLtd"; },
+             kBusinessControl},
         Case{"protocol_41", 0, [](Details& d) { d.protocol = std::string(41, 'p'); }, kProtocol},
         Case{"transport_lower", 0, [](Details& d) { d.transport = "tcp"; }, kProtocol},
         Case{"transport_trailing_blank", 0, [](Details& d) { d.transport = "TCP "; }, kAccepted},
