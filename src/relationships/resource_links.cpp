@@ -22,6 +22,7 @@ constexpr std::string_view kGoneMessage = "Relationship no longer exists";
 constexpr std::string_view kDuplicateMessage =
     "These resources are already linked with this relationship";
 constexpr std::size_t kNotesMaxChars = 2048;
+constexpr std::string_view kNotesMessage = "Link notes must be 2048 characters or fewer";
 
 AppError refusal(std::string_view text) {
     return invalid(std::string(text));
@@ -122,9 +123,12 @@ Result<std::int64_t> save_resource_link(Store& store, std::int64_t id, std::stri
                                         std::string_view notes) {
     if (!is_resource_type(source_type) || !is_resource_type(target_type) ||
         !is_link_relation(relation_type) || source_id <= 0 || target_id <= 0 ||
-        (source_type == target_type && source_id == target_id) ||
-        text::char_count(notes) > kNotesMaxChars)
+        (source_type == target_type && source_id == target_id))
         return fail(refusal(kInputMessage));
+    // Counted as stored: blanks around the notes are trimmed away and do not count.
+    std::string trimmed_notes = text::trim(notes);
+    if (text::char_count(trimmed_notes) > kNotesMaxChars)
+        return fail(refusal(kNotesMessage));
     if (!check_link_combination(source_type, target_type, relation_type))
         return fail(refusal(kCombinationMessage));
 
@@ -137,9 +141,13 @@ Result<std::int64_t> save_resource_link(Store& store, std::int64_t id, std::stri
             return fail(refusal(kInactiveMessage));
     }
 
-    ResourceLink link{
-        id,        std::string(source_type),   source_id,        std::string(target_type),
-        target_id, std::string(relation_type), text::trim(notes)};
+    ResourceLink link{id,
+                      std::string(source_type),
+                      source_id,
+                      std::string(target_type),
+                      target_id,
+                      std::string(relation_type),
+                      std::move(trimmed_notes)};
     if (id != 0) {
         NORVA_TRY(const ResourceLink stored, load_resource_link(db, id));
         // The old link's effect goes first, so a changed end or relation leaves nothing of it

@@ -14,6 +14,7 @@ namespace {
 using test::outcome;
 
 constexpr const char* kInput = "Choose two different resources and a valid relationship";
+constexpr const char* kNotes = "Link notes must be 2048 characters or fewer";
 constexpr const char* kCombination =
     "This relationship does not apply to the selected resource types";
 constexpr const char* kInactive = "Both resources must be active before linking them";
@@ -71,11 +72,19 @@ TEST_F(ResourceLinksTest, RefusesBadInput) {
     EXPECT_EQ(outcome(link(0, "site", 1, "server", m_server, "related_to")), kInput);
     EXPECT_EQ(outcome(link(0, "server", 0, "domain", m_domain, "related_to")), kInput);
     EXPECT_EQ(outcome(link(0, "server", m_server, "domain", m_domain, "linked")), kInput);
-    EXPECT_EQ(outcome(link(0, "server", m_server, "domain", m_domain, "related_to", notes + " ")),
-              kInput);
+    EXPECT_EQ(outcome(link(0, "server", m_server, "domain", m_domain, "related_to", notes + "n")),
+              kNotes);
     EXPECT_EQ(outcome(link(0, "business", m_business, "business", m_business + 1, "owns")),
               kCombination);
     EXPECT_TRUE(link(0, "server", m_server, "domain", m_domain, "related_to", notes));
+}
+
+TEST_F(ResourceLinksTest, NotesAreCountedAsStored) {
+    // Blanks around the notes are trimmed away before they are stored, so they do not count.
+    const std::string notes(2048, 'n');
+    auto id = link(0, "server", m_server, "domain", m_domain, "related_to", " " + notes + "\n ");
+    ASSERT_TRUE(id) << outcome(id);
+    EXPECT_EQ(load_resource_link(store(), *id)->notes, notes);
 }
 
 TEST_F(ResourceLinksTest, BothEndsMustBeActive) {
