@@ -221,6 +221,9 @@ Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
     if (pid == 0)
         exec_child(program_name.c_str(), argv.data(), output.write_end.get(),
                    exec_error.write_end.get(), limits);
+    // Made here as well as in the child, so that the group exists whichever side runs first:
+    // a kill at the deadline then reaches whatever the child has started.
+    ::setpgid(pid, pid);
     output.write_end.reset();
     exec_error.write_end.reset();
 

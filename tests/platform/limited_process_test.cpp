@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace norva::platform {
@@ -66,6 +69,36 @@ TEST(LimitedProcess, KillsAChildPastItsDeadline) {
         auto outcome = run_shell(script, limits);
         EXPECT_EQ(outcome.end, End::TimedOut) << script;
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << script;
+    }
+}
+
+// True once the process is gone or only a zombie waiting for its new parent to reap it.
+bool has_ended(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    // The state follows the command name, which is in parentheses and may hold blanks.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+TEST(LimitedProcess, KillsWhatTheChildStartedAtTheDeadline) {
+    // The grandchild prints its process id and sleeps on: once while the child waits for it,
+    // once after the child has ended and left it holding the output open.
+    for (const char* script : {"sleep 30 >/dev/null & echo $!; wait", "sleep 30 & echo $!"}) {
+        ProcessLimits limits = quick_limits();
+        limits.wall_time = std::chrono::milliseconds(300);
+        auto outcome = run_shell(script, limits);
+        EXPECT_EQ(outcome.end, End::TimedOut) << script;
+        const pid_t grandchild = static_cast<pid_t>(std::atol(outcome.output.c_str()));
+        ASSERT_GT(grandchild, 0) << script;
+        const auto give_up = Clock::now() + std::chrono::seconds(2);
+        while (!has_ended(grandchild) && Clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(has_ended(grandchild)) << script;
+        if (!has_ended(grandchild))
+            ::kill(grandchild, SIGKILL);
     }
 }
 
