@@ -118,6 +118,17 @@ INSTANTIATE_TEST_SUITE_P(
                             "worksheets/sheet1.xml"),
                    {"Name", "Role"},
                    {{"mail", "relay"}}},
+        // A cell without a reference after one with a reference goes one column on from the
+        // referenced one, not from where the row's count of cells would put it.
+        InlineCase{"reference_left_out_after_a_referenced_cell",
+                   workbook(R"(<row r="3">)" + inline_cell("C3", "<t>Name</t>") +
+                                R"(<c t="inlineStr"><is><t>Role</t></is></c></row><row>)" +
+                                inline_cell("C4", "<t>mail</t>") +
+                                R"(<c t="inlineStr"><is><t>relay</t></is></c>)" +
+                                R"(<c r="F4" t="inlineStr"><is><t>x</t></is></c></row>)",
+                            "worksheets/sheet1.xml"),
+                   {"Name", "Role", "Column 3", "Column 4"},
+                   {{"mail", "relay", "", "x"}}},
         // Shared and inline strings side by side in one sheet.
         InlineCase{
             "beside_shared_strings",
