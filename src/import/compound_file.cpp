@@ -44,6 +44,10 @@ class CompoundFile {
         if ((shift != 9 && shift != 12) || mini_shift != 6)
             return import_failure(ImportErrorKind::Spreadsheet, "unknown sector size");
         m_sector_size = std::size_t{1} << shift;
+        // The header fills the first sector; a file shorter than that has no sectors at all,
+        // and counting them would wrap around.
+        if (m_bytes.size() < m_sector_size)
+            return import_failure(ImportErrorKind::Spreadsheet, "shorter than its header sector");
         m_sector_count = m_bytes.size() / m_sector_size - 1;
         m_mini_cutoff = u32_at(m_bytes, 0x38);
 
@@ -110,7 +114,10 @@ class CompoundFile {
     }
 
   private:
-    std::size_t offset(std::uint32_t sector) const { return (sector + 1) * m_sector_size; }
+    /// Where a sector begins; computed in the width of sizes, so no sector number wraps it.
+    std::size_t offset(std::uint32_t sector) const {
+        return (std::size_t{sector} + 1) * m_sector_size;
+    }
 
     /// The sectors of a chain, joined and cut to `size` bytes.
     ImportResult<std::string> chain(std::uint32_t start, const std::vector<std::uint32_t>& fat,

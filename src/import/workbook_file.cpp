@@ -7,6 +7,8 @@
 
 #include <array>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -66,8 +68,10 @@ std::optional<WorkbookFormat> parse_workbook_format(std::string_view name) {
     return std::nullopt;
 }
 
-ImportResult<ImportTable> read_workbook_file(const std::filesystem::path& path,
-                                             WorkbookFormat format) {
+namespace {
+
+ImportResult<ImportTable> read_known_workbook(const std::filesystem::path& path,
+                                              WorkbookFormat format) {
     auto bytes = read_bytes(path);
     if (!bytes)
         return std::unexpected(bytes.error());
@@ -79,7 +83,7 @@ ImportResult<ImportTable> read_workbook_file(const std::filesystem::path& path,
     }
     switch (format) {
     case WorkbookFormat::Xls:
-        return read_xls_workbook(path);
+        return read_xls_bytes(*bytes);
     case WorkbookFormat::Xlsb:
         return read_xlsb_workbook(*bytes);
     case WorkbookFormat::Ods:
@@ -93,6 +97,22 @@ ImportResult<ImportTable> read_workbook_file(const std::filesystem::path& path,
         break;
     }
     return read_xlsx_workbook(*bytes);
+}
+
+} // namespace
+
+ImportResult<ImportTable> read_workbook_file(const std::filesystem::path& path,
+                                             WorkbookFormat format) {
+    // The readers hold what they read under limits well inside the child's memory; should an
+    // allocation fail all the same (a limit set lower, a file that finds a way past them), the
+    // file is refused instead of the reading process ending in an abort.
+    try {
+        return read_known_workbook(path, format);
+    } catch (const std::bad_alloc&) {
+        return import_failure(ImportErrorKind::Spreadsheet, "the reader ran out of memory");
+    } catch (const std::length_error&) {
+        return import_failure(ImportErrorKind::Spreadsheet, "the reader ran out of memory");
+    }
 }
 
 } // namespace norva

@@ -16,8 +16,6 @@ namespace norva {
 /// Binary Office Open XML (xlsb), our own reader over libzip.
 [[nodiscard]] ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes);
 /// Legacy binary workbook (xls, BIFF8), our own reader of the compound file's Workbook stream.
-[[nodiscard]] ImportResult<ImportTable> read_xls_workbook(const std::filesystem::path& path);
-/// The same over the file's bytes.
 [[nodiscard]] ImportResult<ImportTable> read_xls_bytes(std::string_view bytes);
 
 /// Refuse a zip archive whose entries would inflate to more than the readers may hold, whose

@@ -1,12 +1,10 @@
 #include "base/text.hpp"
 #include "import/compound_file.hpp"
-#include "import/file_bytes.hpp"
 #include "import/sheet_cells.hpp"
 #include "import/workbook_readers.hpp"
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,7 +201,7 @@ ImportResult<ImportTable> broken(std::string detail) {
 }
 
 struct Globals {
-    std::vector<std::string> strings;
+    SharedStrings strings;
     std::optional<std::uint32_t> first_sheet_at;
 };
 
@@ -233,7 +231,8 @@ ImportResult<Globals> read_globals(std::string_view stream) {
                 auto s = sst.unicode_string(true);
                 if (!s)
                     return import_failure(ImportErrorKind::Spreadsheet, "damaged string table");
-                globals.strings.push_back(std::move(*s));
+                if (!globals.strings.add(std::move(*s)))
+                    return import_failure(ImportErrorKind::Spreadsheet, "too many shared strings");
             }
         }
     }
@@ -313,7 +312,7 @@ ImportResult<ImportTable> read_sheet(std::string_view stream, const Globals& glo
             if (d.size() < 10)
                 return broken("damaged text cell");
             const std::uint32_t index = u32_at(d, 6);
-            more = add(row, column, index < globals.strings.size() ? globals.strings[index] : "");
+            more = add(row, column, globals.strings.at(index));
             break;
         }
         case record::kLabel:
@@ -376,20 +375,6 @@ ImportResult<ImportTable> read_xls_bytes(std::string_view bytes) {
     if (*globals->first_sheet_at >= stream->size())
         return broken("the first sheet is not where the workbook says");
     return read_sheet(*stream, *globals);
-}
-
-ImportResult<ImportTable> read_xls_workbook(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return import_failure(ImportErrorKind::Spreadsheet, "cannot open " + path.string());
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::string bytes;
-    if (!read_capped(in, ec ? kImportMaxFileBytes : size, bytes))
-        return import_failure(ImportErrorKind::Spreadsheet, "cannot read " + path.string());
-    if (bytes.size() > kImportMaxFileBytes)
-        return import_failure(ImportErrorKind::TooLarge);
-    return read_xls_bytes(bytes);
 }
 
 } // namespace norva
