@@ -62,6 +62,18 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) 
     return true;
 }
 
+bool SharedStrings::add(std::string text) {
+    m_text_bytes += text.size();
+    if (m_strings.size() >= kMaxSharedStrings || m_text_bytes > kSheetMaxTextBytes)
+        return false;
+    m_strings.push_back(std::move(text));
+    return true;
+}
+
+std::string SharedStrings::at(std::uint64_t index) const {
+    return index < m_strings.size() ? m_strings[static_cast<std::size_t>(index)] : std::string();
+}
+
 ImportResult<ImportTable> SheetCells::build() && {
     if (m_overflow)
         return import_failure(*m_overflow);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norva {
 
@@ -19,6 +20,24 @@ inline constexpr std::size_t kSheetMaxCells = 1'100'000;
 inline constexpr std::size_t kSheetMaxEmptyCells = 16 * kSheetMaxCells;
 /// Most bytes of cell text held from one sheet.
 inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
+
+/// Most shared strings a workbook may list: no first sheet within the limits shows more.
+inline constexpr std::size_t kMaxSharedStrings = kSheetMaxCells;
+
+/// A workbook's shared string table (xlsx, xlsb, xls), held under the limits of the sheet it
+/// serves: a few hundred bytes of a hostile file can list tens of millions of strings.
+class SharedStrings {
+  public:
+    /// Keep the next string. False once a limit is passed; the reader should then refuse.
+    [[nodiscard]] bool add(std::string text);
+    /// The string at `index`, or an empty one for an index past the table.
+    [[nodiscard]] std::string at(std::uint64_t index) const;
+    [[nodiscard]] std::size_t size() const { return m_strings.size(); }
+
+  private:
+    std::vector<std::string> m_strings;
+    std::size_t m_text_bytes = 0;
+};
 
 /// The cells of a workbook's first sheet as a reader finds them (any order), kept under the
 /// limits, and turned into an import table from the rectangle they cover.

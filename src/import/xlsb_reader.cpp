@@ -174,7 +174,7 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     if (!sheet_name)
         return broken("the first sheet has no part");
 
-    std::vector<std::string> strings;
+    SharedStrings strings;
     if (archive->has("xl/sharedStrings.bin")) {
         auto shared = read_part("xl/sharedStrings.bin");
         if (!shared)
@@ -189,7 +189,8 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
             auto s = f.wide_string();
             if (!s)
                 return broken("damaged shared string");
-            strings.push_back(std::move(*s));
+            if (!strings.add(std::move(*s)))
+                return broken("too many shared strings");
         }
     }
 
@@ -240,7 +241,7 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
             break;
         case record::kCellSharedString:
             if (auto index = f.u32())
-                value = *index < strings.size() ? strings[*index] : std::string();
+                value = strings.at(*index);
             break;
         default:
             break;

@@ -119,8 +119,11 @@ class SharedStringsHandler final : public XmlHandler {
         if (!is_spreadsheet_ns(ns) || !m_in_item)
             return;
         if (name == "si") {
-            strings.push_back(m_item.take());
             m_in_item = false;
+            if (!strings.add(m_item.take())) {
+                overflow = true;
+                throw XmlStop{};
+            }
         } else {
             m_item.end(name);
         }
@@ -130,7 +133,9 @@ class SharedStringsHandler final : public XmlHandler {
             m_item.characters(text);
     }
 
-    std::vector<std::string> strings;
+    SharedStrings strings;
+    /// True when the table held more than the limits allow and the read stopped.
+    bool overflow = false;
 
   private:
     bool m_in_item = false;
@@ -141,7 +146,7 @@ class SharedStringsHandler final : public XmlHandler {
 /// reference; they then follow the one before.
 class WorksheetHandler final : public XmlHandler {
   public:
-    WorksheetHandler(const std::vector<std::string>& strings, SheetCells& cells)
+    WorksheetHandler(const SharedStrings& strings, SheetCells& cells)
         : m_strings(strings), m_cells(cells) {}
 
     void start_element(std::string_view ns, std::string_view name,
@@ -237,7 +242,7 @@ class WorksheetHandler final : public XmlHandler {
                     return {};
                 index = index * 10 + static_cast<std::uint64_t>(c - '0');
             }
-            return !m_value.empty() && index < m_strings.size() ? m_strings[index] : std::string();
+            return m_value.empty() ? std::string() : m_strings.at(index);
         }
         if (m_type == "b") {
             if (m_value == "1" || m_value == "true")
@@ -256,7 +261,7 @@ class WorksheetHandler final : public XmlHandler {
         throw XmlStop{};
     }
 
-    const std::vector<std::string>& m_strings;
+    const SharedStrings& m_strings;
     SheetCells& m_cells;
     std::uint32_t m_row = 0;
     std::uint32_t m_next_column = 0;
@@ -341,6 +346,8 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
             return std::unexpected(xml.error());
         if (auto parsed = parse_xml(*xml, shared); !parsed)
             return std::unexpected(parsed.error());
+        if (shared.overflow)
+            return damaged("too many shared strings");
     }
 
     auto sheet = read_part(*sheet_name);

@@ -203,5 +203,36 @@ TEST_F(HostileWorkbooks, SharedSamplesAreRefusedOrReadSafely) {
     EXPECT_GT(samples, 0);
 }
 
+// Without the limits that keep the program safe from it, the reading child still ends by
+// itself, quickly and in bounded memory, on every file the tests hold, the fuzzers' findings
+// and the shared hostile samples: the readers' own limits hold it, not the system's.
+TEST(WorkbookChildUnlimited, EndsByItselfOnEveryKnownFile) {
+    std::vector<std::filesystem::path> folders{NORVA_TEST_DATA_DIR,
+                                               std::filesystem::path(NORVA_CORE_SOURCE_DIR) / ".." /
+                                                   "fuzz" / "findings"};
+    if (std::filesystem::is_directory(NORVA_HOSTILE_WORKBOOKS))
+        folders.emplace_back(NORVA_HOSTILE_WORKBOOKS);
+    platform::ProcessLimits unlimited;
+    unlimited.address_space_bytes = 0;
+    unlimited.cpu_time = std::chrono::seconds(120);
+    unlimited.wall_time = std::chrono::milliseconds(120'000);
+    unlimited.max_output_bytes = std::size_t{1} << 30;
+    for (const auto& folder : folders)
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::vector<std::string> arguments{kImportReaderFlag, "detect",
+                                                     entry.path().string()};
+            const auto start = Clock::now();
+            auto outcome =
+                platform::run_limited_process(import_reader_program(), arguments, unlimited);
+            ASSERT_TRUE(outcome) << entry.path();
+            EXPECT_EQ(outcome->end, End::Exited) << entry.path() << " " << outcome->code;
+            EXPECT_EQ(outcome->code, 0) << entry.path();
+            EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << entry.path();
+            EXPECT_LT(outcome->peak_memory_bytes, 300ull * 1024 * 1024) << entry.path();
+        }
+}
+
 } // namespace
 } // namespace norva
