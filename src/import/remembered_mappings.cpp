@@ -160,9 +160,8 @@ recall_server_mapping(Store& store, const std::vector<std::string>& headers,
         if (!target)
             return std::nullopt;
         if (target->kind == Kind::Existing &&
-            std::ranges::none_of(columns, [&](const CustomColumn& c) {
-                return c.id == target->column_id;
-            }))
+            std::ranges::none_of(columns,
+                                 [&](const CustomColumn& c) { return c.id == target->column_id; }))
             target = ServerImportTarget{};
         mapping.push_back(std::move(*target));
     }

@@ -19,10 +19,9 @@ bool is_fixed(Kind kind) {
 /// The fixed fields a row is checked on, in the order of their labels for a default.
 enum Field : std::size_t { Name, Tags, IpAddress, Ports, Environment, StatusField, Purpose };
 constexpr std::size_t kFieldCount = 7;
-constexpr std::array<Kind, kFieldCount> kFieldKinds{Kind::Name,        Kind::Tags,
-                                                    Kind::IpAddress,   Kind::Ports,
-                                                    Kind::Environment, Kind::StatusField,
-                                                    Kind::Purpose};
+constexpr std::array<Kind, kFieldCount> kFieldKinds{
+    Kind::Name,        Kind::Tags,        Kind::IpAddress, Kind::Ports,
+    Kind::Environment, Kind::StatusField, Kind::Purpose};
 constexpr std::array<std::string_view, kFieldCount> kDefaultLabels{
     "Default name",        "Default tags",   "Default IP address", "Default ports",
     "Default environment", "Default status", "Default purpose"};
@@ -236,12 +235,12 @@ ServerRowCheck check_server_row(const ImportTable& table, std::size_t index,
         std::string cell = text::trim(table.rows.cell(index, column.source));
         if (text::char_count(cell) > kCustomValueMaxChars) {
             if (!check.first_error)
-                check.first_error = invalid("Row " + std::to_string(file_row) + ": " +
-                                            custom_length_message());
-            ordered.push_back({column.source, ImportProblem{file_row, table.headers[column.source],
-                                                            cell,
-                                                            "Custom values must be 2,048 "
-                                                            "characters or fewer"}});
+                check.first_error =
+                    invalid("Row " + std::to_string(file_row) + ": " + custom_length_message());
+            ordered.push_back(
+                {column.source, ImportProblem{file_row, table.headers[column.source], cell,
+                                              "Custom values must be 2,048 "
+                                              "characters or fewer"}});
         }
         custom.push_back(std::move(cell));
     }

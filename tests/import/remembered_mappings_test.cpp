@@ -23,11 +23,13 @@ class RememberedMappingsTest : public ::testing::Test {
 };
 
 TEST_F(RememberedMappingsTest, OffersTheLastMappingForTheSameHeaderRowOnly) {
-    const std::int64_t owner = save_custom_column(*m_store, std::nullopt, "Owner", "text", "").value();
+    const std::int64_t owner =
+        save_custom_column(*m_store, std::nullopt, "Owner", "text", "").value();
     const std::vector<std::string> headers{"Host", "Address", "Who", "Note"};
-    const std::vector<ServerImportTarget> mapping{
-        {Kind::Name, 0, {}}, {Kind::IpAddress, 0, {}}, ServerImportTarget::existing(owner),
-        ServerImportTarget::new_column("100% odd\nname")};
+    const std::vector<ServerImportTarget> mapping{{Kind::Name, 0, {}},
+                                                  {Kind::IpAddress, 0, {}},
+                                                  ServerImportTarget::existing(owner),
+                                                  ServerImportTarget::new_column("100% odd\nname")};
     ASSERT_TRUE(remember_server_mapping(*m_store, headers, mapping));
 
     struct Case {
@@ -59,8 +61,8 @@ TEST_F(RememberedMappingsTest, OffersTheLastMappingForTheSameHeaderRowOnly) {
 
 TEST_F(RememberedMappingsTest, AColumnNoLongerVisibleIsOfferedAsSkip) {
     const std::vector<std::string> headers{"IP", "Owner"};
-    ASSERT_TRUE(remember_server_mapping(*m_store, headers,
-                                        {{Kind::IpAddress, 0, {}}, ServerImportTarget::existing(77)}));
+    ASSERT_TRUE(remember_server_mapping(
+        *m_store, headers, {{Kind::IpAddress, 0, {}}, ServerImportTarget::existing(77)}));
     EXPECT_EQ(recall_server_mapping(*m_store, headers, columns()),
               (std::vector<ServerImportTarget>{{Kind::IpAddress, 0, {}}, {}}));
 }

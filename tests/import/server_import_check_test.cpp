@@ -30,8 +30,11 @@ class ServerImportCheckTest : public ::testing::Test {
         ASSERT_TRUE(opened);
         m_store.emplace(std::move(*opened));
         m_cores = save_custom_column(*m_store, std::nullopt, "Cores", "number", "").value();
-        m_mapping = {fixed(Kind::Name),  fixed(Kind::IpAddress),        fixed(Kind::Ports),
-                     fixed(Kind::Tags),  ServerImportTarget::existing(m_cores),
+        m_mapping = {fixed(Kind::Name),
+                     fixed(Kind::IpAddress),
+                     fixed(Kind::Ports),
+                     fixed(Kind::Tags),
+                     ServerImportTarget::existing(m_cores),
                      ServerImportTarget::new_column("Notes")};
         m_defaults.environment = "Production";
         m_defaults.status = "Active";
@@ -68,8 +71,7 @@ TEST_F(ServerImportCheckTest, NamesEveryBadCellWithItsRowColumnValueAndReason) {
         std::vector<ImportProblem> problems; // for file row 3
     };
     const std::vector<Case> cases{
-        {"web,10.0.0.999,22,,,",
-         {{3, "IP", "10.0.0.999", "Enter a valid IPv4 or IPv6 address"}}},
+        {"web,10.0.0.999,22,,,", {{3, "IP", "10.0.0.999", "Enter a valid IPv4 or IPv6 address"}}},
         {"web,10.0.0.2,70000,,,",
          {{3, "Ports", "70000", "Ports must be numbers from 1 to 65535, separated by commas"}}},
         {long_name + ",10.0.0.2,22,,,",
@@ -193,8 +195,7 @@ TEST_F(ServerImportCheckTest, ConfirmingAllPendingServicesConfirmsEachOnceAndOnl
                                m_mapping, m_defaults, InvalidRows::RefuseAll));
     // a: 22 and 443; b: 80 and SSH.
     EXPECT_EQ(count_pending_services(*m_store).value(), 4u);
-    const std::int64_t hidden =
-        count("SELECT min(id) FROM operational_inventory WHERE kind = 0");
+    const std::int64_t hidden = count("SELECT min(id) FROM operational_inventory WHERE kind = 0");
     ASSERT_TRUE(set_inventory_hidden(*m_store, hidden, true));
     EXPECT_EQ(confirm_pending_services(*m_store).value(), 3u);
     EXPECT_EQ(count_pending_services(*m_store).value(), 0u);
