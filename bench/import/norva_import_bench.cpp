@@ -3,7 +3,10 @@
 // imports the rows as servers into a fresh store. Without a file it generates its own files
 // and runs on them. With --print it writes the table it read to standard output as CSV
 // (RFC 4180, UTF-8) and nothing else there, exiting 0 when the file was read and 1 when it was
-// refused (the message on standard error).
+// refused (the message on standard error). With --servers --report it checks the rows as the
+// import dialog does and prints every refused row (row, column, reason; one a line), exiting 1
+// when any is refused; with --servers --skip-invalid it stores the valid rows and prints what
+// was added, updated and skipped.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_targets.hpp"
@@ -75,7 +78,30 @@ int print_table(const std::filesystem::path& path) {
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int import_as_servers(const norva::ImportTable& table) {
+/// What --servers does besides timing the import.
+enum class ServerMode { Import, Report, SkipInvalid };
+
+int report_problems(norva::Store& store, const norva::ImportTable& table,
+                    const std::vector<norva::ServerImportTarget>& mapping,
+                    const norva::ServerImportDefaults& defaults) {
+    auto plan = norva::plan_server_import(store, table, mapping, defaults, 0);
+    if (!plan) {
+        std::printf("import refused: %s\n", norva::error_message(plan.error()).c_str());
+        return 1;
+    }
+    for (const auto& problem : plan->problems)
+        std::printf("Row %zu, %s: %s\n", problem.row, problem.column.c_str(),
+                    problem.reason.c_str());
+    if (plan->expected.skipped_invalid == 0) {
+        std::printf("all %zu rows can be imported\n", plan->rows);
+        return 0;
+    }
+    std::printf("%s\n",
+                norva::import_refusal_text(plan->expected.skipped_invalid, plan->rows).c_str());
+    return 1;
+}
+
+int import_as_servers(const norva::ImportTable& table, ServerMode mode) {
     auto store = norva::open_memory_store();
     if (!store) {
         std::printf("cannot open a store: %s\n", norva::error_message(store.error()).c_str());
@@ -104,7 +130,20 @@ int import_as_servers(const norva::ImportTable& table) {
     defaults.environment = "Production";
     defaults.status = "Active";
     defaults.ip_address = "10.0.0.1";
+    if (mode == ServerMode::Report)
+        return report_problems(*store, table, mapping, defaults);
     auto start = Clock::now();
+    if (mode == ServerMode::SkipInvalid) {
+        auto counts =
+            norva::import_servers(*store, table, mapping, defaults, norva::InvalidRows::Skip);
+        double took = seconds_since(start);
+        if (!counts) {
+            std::printf("import refused: %s\n", norva::error_message(counts.error()).c_str());
+            return 1;
+        }
+        std::printf("%s in %.3f s\n", norva::import_counts_text(*counts).c_str(), took);
+        return 0;
+    }
     auto count = norva::import_servers(*store, table, mapping, defaults);
     double took = seconds_since(start);
     if (!count) {
@@ -124,7 +163,7 @@ std::vector<std::filesystem::path> bar_files(const std::filesystem::path& dir) {
                                      kLargestWorkbookFillerWidth)};
 }
 
-int run(const std::filesystem::path& path, bool servers) {
+int run(const std::filesystem::path& path, bool servers, ServerMode mode = ServerMode::Import) {
     auto start = Clock::now();
     auto table = norva::read_import_file(path);
     double took = seconds_since(start);
@@ -134,10 +173,12 @@ int run(const std::filesystem::path& path, bool servers) {
                     table.error().detail.c_str());
         return 1;
     }
-    std::printf("%s: %zu rows, %zu columns, read in %.3f s, peak %ld MB (reading child %ld MB)\n",
-                path.string().c_str(), table->rows.size(), table->headers.size(), took,
-                peak_memory_mb(), peak_memory_mb(RUSAGE_CHILDREN));
-    return servers ? import_as_servers(*table) : 0;
+    if (mode != ServerMode::Report || !servers)
+        std::printf(
+            "%s: %zu rows, %zu columns, read in %.3f s, peak %ld MB (reading child %ld MB)\n",
+            path.string().c_str(), table->rows.size(), table->headers.size(), took,
+            peak_memory_mb(), peak_memory_mb(RUSAGE_CHILDREN));
+    return servers ? import_as_servers(*table, mode) : 0;
 }
 
 } // namespace
@@ -145,12 +186,17 @@ int run(const std::filesystem::path& path, bool servers) {
 int main(int argc, char** argv) {
     bool servers = false;
     bool print = false;
+    ServerMode mode = ServerMode::Import;
     std::string generate;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--servers")
             servers = true;
+        else if (arg == "--report")
+            mode = ServerMode::Report;
+        else if (arg == "--skip-invalid")
+            mode = ServerMode::SkipInvalid;
         else if (arg == "--print")
             print = true;
         else if (arg == "--generate" && i + 1 < argc)
@@ -175,7 +221,7 @@ int main(int argc, char** argv) {
     if (!files.empty()) {
         int rc = 0;
         for (const auto& file : files)
-            rc |= run(file, servers);
+            rc |= run(file, servers, mode);
         return rc;
     }
     auto dir = std::filesystem::temp_directory_path() / "norva-import-bench";

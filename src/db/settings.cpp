@@ -173,6 +173,10 @@ std::optional<std::string> read_setting_text(Store& store, std::string_view key)
     return read_text(store.db(), key);
 }
 
+Status save_setting_text(Store& store, std::string_view key, std::string_view text) {
+    return upsert(store.db(), key, text);
+}
+
 std::int64_t read_setting_int(Store& store, std::string_view key) {
     return read_integer(store.db(), key).value_or(0);
 }

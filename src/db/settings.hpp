@@ -63,6 +63,9 @@ inline constexpr float kMaxColumnWidth = 420.0f;
 /// The stored text of `key`; nothing when it has no row or the read fails.
 [[nodiscard]] std::optional<std::string> read_setting_text(Store& store, std::string_view key);
 
+/// Store `text` under `key`, replacing what the key held.
+[[nodiscard]] Status save_setting_text(Store& store, std::string_view key, std::string_view text);
+
 /// The stored value of `key` as a signed integer; 0 when missing, unreadable or not an integer
 /// of the form [+-]digits.
 [[nodiscard]] std::int64_t read_setting_int(Store& store, std::string_view key);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -31,13 +32,22 @@ class RecordReader {
     }
 
     /// Read the next record's fields into `fields` and return false at the end. Wholly empty
-    /// lines give no record. `utf8` tells whether the record is valid UTF-8.
+    /// lines give no record; `empty_lines()` says how many came before this one.
+    /// `utf8` tells whether the record is valid UTF-8.
     bool next(std::vector<Span>& fields, bool& utf8) {
         fields.clear();
         const std::size_t size = m_bytes.size();
         char* data = m_bytes.data();
-        while (m_read < size && (data[m_read] == '\n' || data[m_read] == '\r'))
+        std::size_t breaks = 0; // CR LF, LF and a lone CR each end one line
+        while (m_read < size && (data[m_read] == '\n' || data[m_read] == '\r')) {
+            if (data[m_read] == '\r' && m_read + 1 < size && data[m_read + 1] == '\n')
+                ++m_read;
             ++m_read;
+            ++breaks;
+        }
+        // The first break ends the previous record's own line.
+        m_empty_lines = breaks > 0 && m_records > 0 ? breaks - 1 : breaks;
+        ++m_records;
         if (m_read >= size)
             return false;
         const std::size_t record_start = m_read;
@@ -120,6 +130,8 @@ class RecordReader {
         return std::string_view(m_bytes).substr(s.offset, s.length);
     }
 
+    [[nodiscard]] std::size_t empty_lines() const { return m_empty_lines; }
+
   private:
     Span span(std::size_t start) const {
         return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(m_write - start)};
@@ -129,6 +141,8 @@ class RecordReader {
     char m_delimiter;
     std::size_t m_read = 0;
     std::size_t m_write = 0;
+    std::size_t m_records = 0;
+    std::size_t m_empty_lines = 0;
     std::array<bool, 256> m_stops{}; // the bytes that end a run of plain bytes
 };
 
@@ -155,8 +169,13 @@ ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter) {
     cells.reserve(std::min<std::size_t>(bytes.size() / (2 * width) + 1, kImportMaxRows) * width);
     std::size_t rows = 0;
     std::size_t record = 1;
+    // Runs of blank records (rows kept before the run, records in it), so the rows still know
+    // their record numbers.
+    std::vector<std::pair<std::size_t, std::size_t>> blank_runs;
+    std::size_t blanks = 0;
     while (reader.next(fields, utf8)) {
         ++record;
+        blanks += reader.empty_lines();
         if (rows >= kImportMaxRows)
             return import_failure(ImportErrorKind::TooManyRows);
         if (!utf8)
@@ -165,15 +184,21 @@ ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter) {
         fields.resize(width, Span{0, 0});
         // Spreadsheet exports often end with lines of empty cells (",,,"); such a row carries
         // nothing to import and would only fail the import's own checks.
-        if (std::ranges::all_of(fields, [&](Span f) { return text::is_blank(reader.text(f)); }))
+        if (std::ranges::all_of(fields, [&](Span f) { return text::is_blank(reader.text(f)); })) {
+            ++blanks;
             continue;
+        }
+        if (blanks > 0)
+            blank_runs.emplace_back(rows, std::exchange(blanks, 0));
         cells.insert(cells.end(), fields.begin(), fields.end());
         ++rows;
     }
     if (rows == 0)
         return import_failure(ImportErrorKind::MissingData);
-    return ImportTable{make_import_headers(header_cells),
-                       ImportRows(width, std::move(bytes), std::move(cells))};
+    ImportRows kept(width, std::move(bytes), std::move(cells));
+    for (const auto& [kept_before, count] : blank_runs)
+        kept.note_dropped_rows(kept_before, count);
+    return ImportTable{make_import_headers(header_cells), std::move(kept)};
 }
 
 ImportResult<ImportTable> read_delimited_file(const std::filesystem::path& path, char delimiter) {

@@ -1,6 +1,7 @@
 #include "import/import_rows.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 namespace norva {
 
@@ -76,6 +77,21 @@ bool ImportRows::set_cell(std::size_t row, std::size_t column, std::string_view 
     }
     add_text(s, text);
     return true;
+}
+
+void ImportRows::note_dropped_rows(std::size_t kept_before, std::size_t count) {
+    if (!m_dropped.empty() && m_dropped.back().kept_before == kept_before) {
+        m_dropped.back().dropped_so_far += count;
+        return;
+    }
+    const std::size_t dropped = m_dropped.empty() ? 0 : m_dropped.back().dropped_so_far;
+    m_dropped.push_back({kept_before, dropped + count});
+}
+
+std::size_t ImportRows::file_row(std::size_t row) const {
+    const auto after = std::ranges::upper_bound(m_dropped, row, {}, &DroppedRun::kept_before);
+    const std::size_t dropped = after == m_dropped.begin() ? 0 : std::prev(after)->dropped_so_far;
+    return row + 2 + dropped;
 }
 
 bool operator==(const ImportRows& a, const ImportRows& b) {

@@ -47,9 +47,24 @@ class ImportRows {
     /// Replace one cell's text; false (changing nothing) when the cell is beyond the rows.
     [[nodiscard]] bool set_cell(std::size_t row, std::size_t column, std::string_view text);
 
+    /// Counts `count` blank rows the reader dropped after the first `kept_before` rows it kept;
+    /// calls come in file order.
+    void note_dropped_rows(std::size_t kept_before, std::size_t count = 1);
+    /// The file's row number of data row `row` (the header is row 1), counting the blank rows
+    /// dropped above it.
+    [[nodiscard]] std::size_t file_row(std::size_t row) const;
+
+    /// Same width and cell texts (where dropped rows were is not compared).
     friend bool operator==(const ImportRows& a, const ImportRows& b);
 
   private:
+    /// A run of dropped blank rows: `kept_before` rows were kept above it, and `dropped_so_far`
+    /// rows were dropped up to its end.
+    struct DroppedRun {
+        std::size_t kept_before;
+        std::size_t dropped_so_far;
+    };
+
     // Offsets fit 32 bits: a table holds at most 20 MiB of text, plus the edits made to it
     // (the buffer is rebuilt before it would pass 4 GiB).
     void add_text(Span& span, std::string_view text);
@@ -57,6 +72,7 @@ class ImportRows {
     std::size_t m_width = 0;
     std::string m_text;
     std::vector<Span> m_cells;
+    std::vector<DroppedRun> m_dropped; // runs, so a file of blank lines costs one entry
 };
 
 } // namespace norva

@@ -63,8 +63,10 @@ ImportResult<void> ImportTableBuilder::add_row(std::span<const std::string> cell
     cells = cells.first(std::min(cells.size(), m_table.headers.size()));
     // Spreadsheet exports often end with lines of empty cells (",,,"); such a row carries
     // nothing to import and would only fail the import's own checks.
-    if (std::ranges::all_of(cells, [](const std::string& c) { return text::is_blank(c); }))
+    if (std::ranges::all_of(cells, [](const std::string& c) { return text::is_blank(c); })) {
+        m_table.rows.note_dropped_rows(m_table.rows.size());
         return {};
+    }
     m_table.rows.append(cells);
     return {};
 }

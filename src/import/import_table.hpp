@@ -18,6 +18,9 @@ struct ImportTable {
     std::vector<std::string> headers;
     ImportRows rows;
 
+    /// The file's row number of data row `index` (the header is row 1).
+    [[nodiscard]] std::size_t file_row(std::size_t index) const { return rows.file_row(index); }
+
     bool operator==(const ImportTable&) const = default;
 };
 

@@ -2,11 +2,13 @@
 
 #include "base/text.hpp"
 #include "import/import_rows.hpp"
+#include "import/server_import_rows.hpp"
 #include "servers/endpoints.hpp"
 #include "servers/server_services.hpp"
 #include "servers/servers.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -19,55 +21,10 @@ using Kind = ServerImportTarget::Kind;
 constexpr std::string_view kImportSummary = "Server imported from a table";
 constexpr std::uint16_t kSshPort = 22;
 
-bool is_fixed(Kind kind) {
-    return kind != Kind::Skip && kind != Kind::Existing && kind != Kind::New;
-}
-
-/// Checks that need no database, in the order their messages take precedence.
-Status check_mapping(const ImportTable& table, const std::vector<ServerImportTarget>& mapping,
-                     const ServerImportDefaults& defaults) {
-    if (mapping.size() != table.headers.size())
-        return fail(invalid("Every source column needs a mapping"));
-    for (const auto& target : mapping)
-        if (is_fixed(target.kind) && count_mapped_targets(mapping, target) > 1)
-            return fail(invalid("Each standard server field can only be mapped once"));
-    auto mapped = [&](Kind kind) {
-        return count_mapped_targets(mapping, ServerImportTarget{kind, 0, {}}) > 0;
-    };
-    if (!mapped(Kind::IpAddress) && text::is_blank(defaults.ip_address))
-        return fail(invalid("Map an IP Address column or set a default IP address"));
-    if (!mapped(Kind::Ports) && text::is_blank(defaults.ports))
-        return fail(invalid("Map a Ports column or set default ports"));
-    std::set<std::string> keys;
-    for (const auto& target : mapping) {
-        std::string key;
-        if (target.kind == Kind::Existing) {
-            key = "id:" + std::to_string(target.column_id);
-        } else if (target.kind == Kind::New) {
-            std::string name = text::trim(target.column_name);
-            std::size_t length = text::char_count(name);
-            if (length < 1 || length > kCustomColumnNameMax)
-                return fail(invalid("Custom column names must contain 1 to 64 characters"));
-            key = "name:" + text::unicode_lower(name);
-        } else {
-            continue;
-        }
-        if (!keys.insert(std::move(key)).second)
-            return fail(invalid("Each destination column can only be mapped once"));
-    }
-    return {};
-}
-
-/// A custom-column destination resolved to its column.
-struct Destination {
-    std::size_t source = 0; ///< the source column
-    std::int64_t column_id = 0;
-    bool created_by_name = false; ///< mapped as `New`
-    std::string name;
-};
-
-Result<std::vector<Destination>> resolve_columns(sql::Db& db,
-                                                 const std::vector<ServerImportTarget>& mapping) {
+/// The mapping's custom destinations with their ids, creating the `New` columns no column
+/// answers to yet.
+Result<std::vector<MappedColumn>> resolve_columns(sql::Db& db,
+                                                  const std::vector<ServerImportTarget>& mapping) {
     std::set<std::int64_t> ids;
     {
         NORVA_TRY(auto stmt, db.prepare("SELECT id FROM server_custom_columns"));
@@ -78,13 +35,13 @@ Result<std::vector<Destination>> resolve_columns(sql::Db& db,
             ids.insert(stmt.int64(0));
         }
     }
-    std::vector<Destination> out;
+    std::vector<MappedColumn> out;
     for (std::size_t i = 0; i < mapping.size(); ++i) {
         const auto& target = mapping[i];
         if (target.kind == Kind::Existing) {
             if (!ids.contains(target.column_id))
                 return fail(invalid("A mapped custom column no longer exists"));
-            out.push_back({i, target.column_id, false, {}});
+            out.push_back({i, target.column_id, {}, {}, false, false});
         } else if (target.kind == Kind::New) {
             std::string name = text::trim(target.column_name);
             NORVA_CHECK(
@@ -95,7 +52,7 @@ Result<std::vector<Destination>> resolve_columns(sql::Db& db,
             NORVA_TRY(auto id, find_custom_column_by_name(db, name));
             if (!id)
                 return fail(sql::misuse("the new custom column was not found"));
-            out.push_back({i, *id, true, name});
+            out.push_back({i, *id, name, {}, false, true});
         }
     }
     NORVA_TRY(auto count, count_custom_columns(db));
@@ -123,85 +80,11 @@ Result<std::unordered_map<std::int64_t, std::string>> visible_value_types(sql::D
     return types;
 }
 
-/// One row's fields as the table and the defaults give them, before validation.
-struct RowValues {
-    ServerInput input;
-    std::vector<std::string> custom; ///< one per destination, trimmed
-};
-
-Result<RowValues> row_values(const ImportRows& rows, std::size_t index,
-                             const std::vector<ServerImportTarget>& mapping,
-                             const std::vector<Destination>& destinations,
-                             const ServerImportDefaults& defaults) {
-    RowValues v;
-    ServerInput& s = v.input;
-    for (std::size_t c = 0; c < mapping.size(); ++c) {
-        std::string cell = text::trim(rows.cell(index, c));
-        switch (mapping[c].kind) {
-        case Kind::Name:
-            s.name = std::move(cell);
-            break;
-        case Kind::IpAddress:
-            s.ip_address = std::move(cell);
-            break;
-        case Kind::Ports:
-            s.ports = std::move(cell);
-            break;
-        case Kind::Environment:
-            s.environment = std::move(cell);
-            break;
-        case Kind::StatusField:
-            s.status = std::move(cell);
-            break;
-        case Kind::Purpose:
-            s.purpose = std::move(cell);
-            break;
-        case Kind::Tags:
-            for (auto& piece : text::split(cell, ','))
-                s.tags.push_back(std::move(piece));
-            break;
-        default:
-            break;
-        }
-    }
-    for (const auto& d : destinations) {
-        std::string cell = text::trim(rows.cell(index, d.source));
-        if (text::char_count(cell) > kCustomValueMaxChars)
-            return fail(invalid("Row " + std::to_string(index + 2) +
-                                ": custom values must be 2,048 characters or fewer"));
-        v.custom.push_back(std::move(cell));
-    }
-    auto has_tag = [&s] {
-        return std::ranges::any_of(s.tags, [](const std::string& t) { return !text::is_blank(t); });
-    };
-    if (!has_tag()) {
-        for (auto& piece : text::split(defaults.tags, ','))
-            s.tags.push_back(std::move(piece));
-        if (!has_tag())
-            s.tags.push_back("imported");
-    }
-    if (s.ip_address.empty())
-        s.ip_address = text::trim(defaults.ip_address);
-    if (s.ports.empty())
-        s.ports = text::trim(defaults.ports);
-    if (s.name.empty())
-        s.name = text::trim(defaults.name);
-    if (s.name.empty())
-        s.name = s.ip_address;
-    if (s.environment.empty())
-        s.environment = text::trim(defaults.environment);
-    if (s.status.empty())
-        s.status = text::trim(defaults.status);
-    if (s.purpose.empty())
-        s.purpose = text::trim(defaults.purpose);
-    return v;
-}
-
 /// Writes the rows, holding what the whole import shares: the next position, the active
 /// servers by address and the custom columns, each read once.
 class ServerWriter {
   public:
-    ServerWriter(sql::Db& db, std::vector<Destination> destinations)
+    ServerWriter(sql::Db& db, std::vector<MappedColumn> destinations)
         : m_db(db), m_destinations(std::move(destinations)),
           m_custom_sql(custom_values_sql(m_destinations.size())) {}
 
@@ -214,7 +97,7 @@ class ServerWriter {
             NORVA_TRY(bool row, stmt.step());
             if (!row)
                 break;
-            m_active.emplace(address_key(stmt.text(1)), stmt.int64(0));
+            m_active.emplace(server_address_key(stmt.text(1)), stmt.int64(0));
         }
         NORVA_TRY(m_types, visible_value_types(m_db));
         // The columns are settled before the first row (new ones start without a default),
@@ -227,10 +110,10 @@ class ServerWriter {
     }
 
     /// Counts the address as an active server's from now on (as an inserted row is).
-    void remember_active(const std::string& ip) { m_active.emplace(address_key(ip), 0); }
+    void remember_active(const std::string& ip) { m_active.emplace(server_address_key(ip), 0); }
 
     std::optional<std::int64_t> find_active(const std::string& ip) const {
-        auto it = m_active.find(address_key(ip));
+        auto it = m_active.find(server_address_key(ip));
         return it == m_active.end() ? std::nullopt : std::optional(it->second);
     }
 
@@ -241,7 +124,7 @@ class ServerWriter {
                      s.name, s.purpose, tags, s.ip_address, s.ports, s.environment, s.status,
                      m_next_position++));
         std::int64_t id = m_db.last_insert_rowid();
-        m_active.emplace(address_key(s.ip_address), id);
+        m_active.emplace(server_address_key(s.ip_address), id);
         if (m_has_defaults)
             NORVA_CHECK(m_db.run("INSERT INTO server_custom_values (server_id, column_id, value) "
                                  "SELECT ?1, id, default_value FROM server_custom_columns "
@@ -268,7 +151,7 @@ class ServerWriter {
         for (std::size_t i = 0; i < m_destinations.size(); ++i) {
             if (values[i].empty())
                 continue;
-            const Destination& d = m_destinations[i];
+            const MappedColumn& d = m_destinations[i];
             auto type = m_types.find(d.column_id);
             if (type == m_types.end()) {
                 if (d.created_by_name)
@@ -299,11 +182,6 @@ class ServerWriter {
     }
 
   private:
-    /// How addresses are compared: blanks removed at the ends, ASCII letters lower-cased.
-    static std::string address_key(std::string_view ip) {
-        return text::ascii_lower(text::trim_spaces(ip));
-    }
-
     /// One insert of every destination's value for a server: ?1 the server, then a column
     /// id and a value (NULL for none) per destination, written in destination order.
     static std::string custom_values_sql(std::size_t destinations) {
@@ -323,7 +201,7 @@ class ServerWriter {
     }
 
     sql::Db& m_db;
-    std::vector<Destination> m_destinations;
+    std::vector<MappedColumn> m_destinations;
     std::string m_custom_sql;
     bool m_has_defaults = false;
     std::int64_t m_next_position = 0;
@@ -346,61 +224,120 @@ std::int64_t new_server_services(const ServerInput& valid) {
 
 /// Pending services one row would make, given the rows before it; 0 for a row the import
 /// refuses, skips or uses to update a server.
-std::int64_t row_services(ServerWriter& writer, const ImportRows& rows, std::size_t index,
+std::int64_t row_services(ServerWriter& writer, const ImportTable& table, std::size_t index,
                           const std::vector<ServerImportTarget>& mapping,
                           const ServerImportDefaults& defaults) {
-    auto values = row_values(rows, index, mapping, {}, defaults);
-    if (!values)
+    const ServerRowCheck check = check_server_row(table, index, mapping, {}, defaults);
+    if (!check.row)
         return 0;
-    auto valid = validate_server(values->input);
-    if (!valid)
-        return 0;
-    if (writer.find_active(valid->ip_address) &&
+    const ServerInput& valid = check.row->server;
+    if (writer.find_active(valid.ip_address) &&
         defaults.import_duplicate_policy != DuplicatePolicy::CreateNew)
         return 0;
-    writer.remember_active(valid->ip_address);
-    return new_server_services(*valid);
+    writer.remember_active(valid.ip_address);
+    return new_server_services(valid);
 }
 
-Result<std::uint64_t> write_servers(Store& store, const ImportTable& table,
-                                    const std::vector<ServerImportTarget>& mapping,
-                                    const ServerImportDefaults& defaults,
-                                    const ImportProgress& progress) {
-    NORVA_CHECK(check_mapping(table, mapping, defaults));
+/// Every row's fate and problems, read without writing; the first `preview_rows` rows are kept
+/// as they would be stored. A row claims its address for the rows after it only when it adds
+/// a server, as the write does.
+Result<ServerImportPlan> plan_rows(sql::Db& db, const ImportTable& table,
+                                   const std::vector<ServerImportTarget>& mapping,
+                                   const ServerImportDefaults& defaults, std::size_t preview_rows) {
+    NORVA_CHECK(check_server_import_mapping(table, mapping, defaults));
+    NORVA_TRY(const std::vector<MappedColumn> columns, read_mapped_columns(db, mapping));
+    ServerWriter writer(db, {});
+    NORVA_CHECK(writer.load());
+
+    ServerImportPlan plan;
+    plan.rows = table.rows.size();
+    plan.refused.assign(plan.rows, false);
+    for (const MappedColumn& column : columns)
+        plan.custom_columns.push_back(column.name);
+    for (std::size_t i = 0; i < plan.rows; ++i) {
+        ServerRowCheck check = check_server_row(table, i, mapping, columns, defaults);
+        RowFate fate = RowFate::Refuse;
+        if (check.row) {
+            fate = duplicate_fate(writer.find_active(check.row->server.ip_address).has_value(),
+                                  defaults.import_duplicate_policy);
+            if (fate != RowFate::SkipDuplicate)
+                check_custom_values(check, table, i, columns);
+        } else {
+            check_custom_values(check, table, i, columns);
+        }
+        if (!check.row) {
+            fate = RowFate::Refuse;
+            plan.refused[i] = true;
+            ++plan.expected.skipped_invalid;
+            std::ranges::move(check.problems, std::back_inserter(plan.problems));
+        } else if (fate == RowFate::Add) {
+            writer.remember_active(check.row->server.ip_address);
+            ++plan.expected.added;
+        } else if (fate == RowFate::Update) {
+            ++plan.expected.updated;
+        } else {
+            ++plan.expected.skipped_duplicates;
+        }
+        if (i < preview_rows) {
+            PlannedServer planned;
+            planned.row = table.file_row(i);
+            planned.fate = fate;
+            if (check.row) {
+                planned.default_name = check.row->default_name;
+                planned.server = std::move(check.row->server);
+                planned.custom_values = std::move(check.row->custom);
+            }
+            plan.preview.push_back(std::move(planned));
+        }
+    }
+    return plan;
+}
+
+/// The write under one transaction. Without `invalid_rows` the first refused row stops the
+/// import with its own message, as imports did before the whole table was checked first.
+Result<ImportCounts> write_servers(Store& store, const ImportTable& table,
+                                   const std::vector<ServerImportTarget>& mapping,
+                                   const ServerImportDefaults& defaults,
+                                   std::optional<InvalidRows> invalid_rows,
+                                   const ImportProgress& progress) {
+    NORVA_CHECK(check_server_import_mapping(table, mapping, defaults));
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
+    std::vector<bool> refused;
+    if (invalid_rows) {
+        NORVA_TRY(const ServerImportPlan plan, plan_rows(db, table, mapping, defaults, 0));
+        if (plan.expected.skipped_invalid > 0 && *invalid_rows == InvalidRows::RefuseAll)
+            return fail(invalid(import_refusal_text(plan.expected.skipped_invalid, plan.rows)));
+        refused = plan.refused;
+    }
     NORVA_TRY(auto destinations, resolve_columns(db, mapping));
     ServerWriter writer(db, destinations);
     NORVA_CHECK(writer.load());
 
-    const std::size_t total = table.rows.size();
-    std::uint64_t count = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-        if (progress && i % kImportProgressStep == 0)
-            progress(i, total);
-        NORVA_TRY(auto values, row_values(table.rows, i, mapping, destinations, defaults));
-        auto valid = validate_server(values.input);
-        if (!valid)
-            return fail(server_import_row_error(i, valid.error()));
-        const ServerInput& s = *valid;
-        std::string tags = text::join(s.tags, ", ");
-        auto found = writer.find_active(s.ip_address);
-        std::int64_t server_id = 0;
-        if (found && defaults.import_duplicate_policy == DuplicatePolicy::SkipExisting)
-            continue;
-        if (found && defaults.import_duplicate_policy == DuplicatePolicy::UpdateExisting) {
-            NORVA_CHECK(writer.update(*found, s, tags));
-            server_id = *found;
-        } else {
-            NORVA_TRY(server_id, writer.insert(s, tags));
-        }
-        NORVA_CHECK(writer.write_custom(server_id, values.custom));
-        ++count;
-    }
-    if (progress)
-        progress(total, total);
+    ImportRowSteps<PreparedServer> steps;
+    steps.prepare = [&](std::size_t i) -> Result<std::optional<PreparedServer>> {
+        if (!refused.empty() && refused[i])
+            return std::optional<PreparedServer>();
+        ServerRowCheck check = check_server_row(table, i, mapping, destinations, defaults);
+        if (!check.row)
+            return fail(std::move(*check.first_error));
+        return std::move(check.row);
+    };
+    steps.find = [&](const PreparedServer& row) {
+        return writer.find_active(row.server.ip_address);
+    };
+    steps.insert = [&](const PreparedServer& row) { return writer.insert(row.server, row.tags); };
+    steps.update = [&](std::int64_t id, const PreparedServer& row) {
+        return writer.update(id, row.server, row.tags);
+    };
+    steps.after = [&](std::int64_t id, const PreparedServer& row) {
+        return writer.write_custom(id, row.custom);
+    };
+    NORVA_TRY(
+        const ImportCounts counts,
+        write_import_rows(table.rows.size(), defaults.import_duplicate_policy, progress, steps));
     NORVA_CHECK(tx.commit());
-    return count;
+    return counts;
 }
 
 } // namespace
@@ -409,7 +346,24 @@ Result<std::uint64_t> import_servers(Store& store, const ImportTable& table,
                                      const std::vector<ServerImportTarget>& mapping,
                                      const ServerImportDefaults& defaults,
                                      const ImportProgress& progress) {
-    return as_import_result(write_servers(store, table, mapping, defaults, progress));
+    auto counts = write_servers(store, table, mapping, defaults, std::nullopt, progress);
+    if (!counts)
+        return std::unexpected(as_import_failure(std::move(counts.error())));
+    return counts->written();
+}
+
+Result<ImportCounts> import_servers(Store& store, const ImportTable& table,
+                                    const std::vector<ServerImportTarget>& mapping,
+                                    const ServerImportDefaults& defaults, InvalidRows invalid_rows,
+                                    const ImportProgress& progress) {
+    return as_import_result(write_servers(store, table, mapping, defaults, invalid_rows, progress));
+}
+
+Result<ServerImportPlan> plan_server_import(Store& store, const ImportTable& table,
+                                            const std::vector<ServerImportTarget>& mapping,
+                                            const ServerImportDefaults& defaults,
+                                            std::size_t preview_rows) {
+    return as_import_result(plan_rows(store.db(), table, mapping, defaults, preview_rows));
 }
 
 Result<ServerImportRoom> measure_server_import_room(Store& store, const ImportTable& table,
@@ -429,7 +383,7 @@ Result<ServerImportRoom> measure_server_import_room(Store& store, const ImportTa
     bool full = false;
     for (std::size_t i = 0; i < room.rows; ++i) {
         // A row the import refuses makes nothing; the import names it when it runs.
-        room.services_needed += row_services(writer, table.rows, i, mapping, defaults);
+        room.services_needed += row_services(writer, table, i, mapping, defaults);
         full = full || room.services_needed > room.free_entries;
         if (!full)
             room.rows_that_fit = i + 1;

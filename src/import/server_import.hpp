@@ -3,6 +3,7 @@
 #include "base/app_error.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "import/import_problems.hpp"
 #include "import/import_progress.hpp"
 #include "import/import_table.hpp"
 #include "import/import_targets.hpp"
@@ -38,6 +39,48 @@ struct ServerImportDefaults {
                                                    const std::vector<ServerImportTarget>& mapping,
                                                    const ServerImportDefaults& defaults,
                                                    const ImportProgress& progress = {});
+
+/// Checks the whole table first, then imports it in one transaction. With `RefuseAll`, any
+/// refused row refuses the import ("5 of 300 rows cannot be imported") and nothing is written;
+/// with `Skip` the valid rows are written and the refused ones counted. Otherwise the import
+/// does what the other `import_servers` does, and says what it made of every row.
+[[nodiscard]] Result<ImportCounts> import_servers(Store& store, const ImportTable& table,
+                                                  const std::vector<ServerImportTarget>& mapping,
+                                                  const ServerImportDefaults& defaults,
+                                                  InvalidRows invalid_rows,
+                                                  const ImportProgress& progress = {});
+
+/// One row of the preview: as it will be stored once mapped and given its defaults.
+struct PlannedServer {
+    std::size_t row = 0; ///< the file's row number
+    RowFate fate = RowFate::Add;
+    bool default_name = false;              ///< the name comes from the defaults or address
+    ServerInput server;                     ///< empty for a refused row
+    std::vector<std::string> custom_values; ///< one per mapped custom column, trimmed
+};
+
+/// What importing the table would do, found without writing.
+struct ServerImportPlan {
+    std::size_t rows = 0;
+    /// Every refused cell, row by row, in source column order within a row.
+    std::vector<ImportProblem> problems;
+    std::vector<bool> refused; ///< per data row
+    /// What `import_servers` with `InvalidRows::Skip` would write and skip.
+    ImportCounts expected;
+    std::vector<std::string> custom_columns; ///< the mapped custom columns' names
+    std::vector<PlannedServer> preview;      ///< the first rows, at most as many as asked
+};
+
+/// Rows a preview shows unless asked for another number.
+inline constexpr std::size_t kImportPreviewRows = 20;
+
+/// Checks every row of the table under the mapping and defaults, as the import will: every
+/// problem of every row, and each row's fate under the duplicate policy (a later row of the
+/// file with the address of an earlier added one is a duplicate of it). Mapping refusals are
+/// the import's own; nothing is written.
+[[nodiscard]] Result<ServerImportPlan> plan_server_import(
+    Store& store, const ImportTable& table, const std::vector<ServerImportTarget>& mapping,
+    const ServerImportDefaults& defaults, std::size_t preview_rows = kImportPreviewRows);
 
 /// How much of a server import the inventory has room for. Every new server makes a pending
 /// service per port (and one for SSH when it lists no port 22), and the inventory holds at

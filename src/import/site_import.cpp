@@ -1,6 +1,7 @@
 #include "import/site_import.hpp"
 
 #include "base/text.hpp"
+#include "import/import_problems.hpp"
 #include "import/import_rows.hpp"
 #include "sites/sites.hpp"
 
@@ -94,40 +95,43 @@ Result<std::uint64_t> write_sites(Store& store, const ImportTable& table,
         }
     }
 
-    const std::size_t total = table.rows.size();
-    std::uint64_t count = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-        if (progress && i % kImportProgressStep == 0)
-            progress(i, total);
+    struct Row {
+        SiteInput site;
+        std::string tags;
+    };
+    ImportRowSteps<Row> steps;
+    steps.prepare = [&](std::size_t i) -> Result<std::optional<Row>> {
         auto valid = validate_site(row_input(table.rows, i, mapping, defaults));
         if (!valid)
             return fail(site_import_row_error(i, valid.error()));
-        const SiteInput& s = *valid;
-        std::string tags = text::join(s.tags, ", ");
-        auto found = active.find(url_key(s.url));
-        if (found != active.end() &&
-            defaults.import_duplicate_policy == DuplicatePolicy::SkipExisting)
-            continue;
-        if (found != active.end() &&
-            defaults.import_duplicate_policy == DuplicatePolicy::UpdateExisting) {
-            NORVA_CHECK(db.run("UPDATE sites SET name = ?1, url = ?2, environment = ?3, "
-                               "status = ?4, purpose = ?5, tags = ?6, "
-                               "updated_at = CURRENT_TIMESTAMP WHERE id = ?7",
-                               s.name, s.url, s.environment, s.status, s.purpose, tags,
-                               found->second));
-        } else {
-            NORVA_CHECK(db.run("INSERT INTO sites (name, url, environment, status, purpose, "
-                               "tags, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                               s.name, s.url, s.environment, s.status, s.purpose, tags,
-                               position++));
-            active.emplace(url_key(s.url), db.last_insert_rowid());
-        }
-        ++count;
-    }
-    if (progress)
-        progress(total, total);
+        std::string tags = text::join(valid->tags, ", ");
+        return Row{std::move(*valid), std::move(tags)};
+    };
+    steps.find = [&](const Row& row) -> std::optional<std::int64_t> {
+        auto found = active.find(url_key(row.site.url));
+        return found == active.end() ? std::nullopt : std::optional(found->second);
+    };
+    steps.update = [&](std::int64_t id, const Row& row) {
+        const SiteInput& s = row.site;
+        return db.run("UPDATE sites SET name = ?1, url = ?2, environment = ?3, status = ?4, "
+                      "purpose = ?5, tags = ?6, updated_at = CURRENT_TIMESTAMP WHERE id = ?7",
+                      s.name, s.url, s.environment, s.status, s.purpose, row.tags, id);
+    };
+    steps.insert = [&](const Row& row) -> Result<std::int64_t> {
+        const SiteInput& s = row.site;
+        NORVA_CHECK(db.run("INSERT INTO sites (name, url, environment, status, purpose, tags, "
+                           "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                           s.name, s.url, s.environment, s.status, s.purpose, row.tags,
+                           position++));
+        const std::int64_t id = db.last_insert_rowid();
+        active.emplace(url_key(s.url), id);
+        return id;
+    };
+    NORVA_TRY(
+        const ImportCounts counts,
+        write_import_rows(table.rows.size(), defaults.import_duplicate_policy, progress, steps));
     NORVA_CHECK(tx.commit());
-    return count;
+    return counts.written();
 }
 
 } // namespace

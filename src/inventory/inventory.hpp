@@ -121,6 +121,13 @@ save_inventory_record(Store& store, std::int64_t id, std::int32_t kind, Details 
 /// responsibility verification and writes "Information checked" to its history.
 [[nodiscard]] Status mark_inventory_checked(Store& store, std::int64_t id);
 
+/// Confirm every visible pending service at once, as `mark_inventory_checked` confirms one, in
+/// one transaction; returns how many were confirmed (0 when none is pending).
+[[nodiscard]] Result<std::uint64_t> confirm_pending_services(Store& store);
+
+/// Visible services waiting for confirmation (what `confirm_pending_services` would confirm).
+[[nodiscard]] Result<std::uint64_t> count_pending_services(Store& store);
+
 /// Hide or show an entry ("Inventory record no longer exists" when there is none).
 [[nodiscard]] Status set_inventory_hidden(Store& store, std::int64_t id, bool hidden);
 
