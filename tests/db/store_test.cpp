@@ -48,7 +48,7 @@ TEST(Store, OpeningACurrentStoreWritesNothing) {
     // counter and the counter's copy); every page and the rest of the header stay as they were.
     std::string after = test::read_file(dir / "norva.db");
     ASSERT_EQ(after.size(), before.size());
-    for (const auto [offset, length] : {std::pair{18, 2}, std::pair{24, 4}, std::pair{92, 4}})
+    for (const auto& [offset, length] : {std::pair{18, 2}, std::pair{24, 4}, std::pair{92, 4}})
         after.replace(offset, length, before, offset, length);
     EXPECT_EQ(after, before);
     EXPECT_FALSE(fs::exists(dir / "backups"));
@@ -69,13 +69,7 @@ TEST(Store, NewerSchemaIsRefusedAndTheFileKept) {
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
     EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 22);
     EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, 21);
-    // Committing through a log while open marks the file's header (its format bytes, change
-    // counter and the counter's copy); every page and the rest of the header stay as they were.
-    std::string after = test::read_file(dir / "norva.db");
-    ASSERT_EQ(after.size(), before.size());
-    for (const auto [offset, length] : {std::pair{18, 2}, std::pair{24, 4}, std::pair{92, 4}})
-        after.replace(offset, length, before, offset, length);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(test::read_file(dir / "norva.db"), before);
     EXPECT_FALSE(fs::exists(dir / "backups"));
 }
 
