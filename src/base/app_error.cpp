@@ -95,6 +95,19 @@ std::string json_structured(const JsonError& e) {
 
 } // namespace
 
+AppError database_error(SqliteError e) {
+    switch (e.code) {
+    case SQLITE_READONLY:
+        if (e.extended_code == SQLITE_READONLY_DBMOVED)
+            return {errors::StoreReplaced{std::move(e)}};
+        return {errors::ReadOnlyStore{std::move(e)}};
+    case SQLITE_FULL:
+        return {errors::StoreFull{std::move(e)}};
+    default:
+        return {errors::Database{std::move(e)}};
+    }
+}
+
 std::string error_message(const AppError& error) {
     return std::visit(
         overloaded{
@@ -137,6 +150,16 @@ std::string error_message(const AppError& error) {
             },
             [](const errors::InvalidBackup& e) -> std::string {
                 return "Backup database is invalid: " + e.text;
+            },
+            [](const errors::ReadOnlyStore&) -> std::string {
+                return "the workspace is read-only; changes cannot be saved";
+            },
+            [](const errors::StoreFull&) -> std::string {
+                return "the disk is full; the change was not saved";
+            },
+            [](const errors::StoreReplaced&) -> std::string {
+                return "the workspace file was moved or replaced while open; the change was not "
+                       "saved";
             },
         },
         error.value);
@@ -191,6 +214,15 @@ std::string error_structured(const AppError& error) {
             },
             [](const errors::InvalidBackup& e) -> std::string {
                 return "InvalidBackup(" + quote_text(e.text) + ")";
+            },
+            [](const errors::ReadOnlyStore& e) -> std::string {
+                return "ReadOnlyStore(" + sqlite_structured(e.error) + ")";
+            },
+            [](const errors::StoreFull& e) -> std::string {
+                return "StoreFull(" + sqlite_structured(e.error) + ")";
+            },
+            [](const errors::StoreReplaced& e) -> std::string {
+                return "StoreReplaced(" + sqlite_structured(e.error) + ")";
             },
         },
         error.value);

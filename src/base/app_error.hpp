@@ -83,6 +83,20 @@ struct IncompatibleBackup {
 struct InvalidBackup {
     std::string text;
 };
+/// SQLite refused a write because the store's file or folder may not be written.
+struct ReadOnlyStore {
+    SqliteError error;
+};
+/// SQLite could not write because the disk (or the store's size limit) is full; the write was
+/// rolled back whole.
+struct StoreFull {
+    SqliteError error;
+};
+/// The open store's file was renamed, deleted or replaced by another program: what would be
+/// written now would not reach the file at the store's path, so the write was refused.
+struct StoreReplaced {
+    SqliteError error;
+};
 } // namespace errors
 
 /// The one error type of the store layer. The variant order is part of the contract.
@@ -92,7 +106,8 @@ struct AppError {
                      errors::UnsupportedSchema, errors::Database, errors::Validation,
                      errors::Conflict, errors::LastProject, errors::FileOperation, errors::Json,
                      errors::ImportTooLarge, errors::UnsupportedImportVersion,
-                     errors::InvalidImport, errors::IncompatibleBackup, errors::InvalidBackup>;
+                     errors::InvalidImport, errors::IncompatibleBackup, errors::InvalidBackup,
+                     errors::ReadOnlyStore, errors::StoreFull, errors::StoreReplaced>;
     Value value;
 
     template <typename T> [[nodiscard]] bool is() const { return std::holds_alternative<T>(value); }
@@ -103,9 +118,9 @@ template <typename T> using Result = std::expected<T, AppError>;
 using Status = std::expected<void, AppError>;
 
 // Constructors for the common cases, so call sites read as the failure they report.
-[[nodiscard]] inline AppError database_error(SqliteError e) {
-    return {errors::Database{std::move(e)}};
-}
+/// A failure SQLite reported: a read-only store, a full disk or a replaced file get their own
+/// kind, so the user learns the cause; everything else is a `Database` failure.
+[[nodiscard]] AppError database_error(SqliteError e);
 [[nodiscard]] inline AppError invalid(std::string text) {
     return {errors::InvalidImport{std::move(text)}};
 }

@@ -47,6 +47,12 @@ Status online_copy_into(sqlite3* source, const fs::path& destination) {
         return fail(backup_error(rc, nullptr));
     if (finished != SQLITE_OK)
         return fail(backup_error(finished, target.raw()));
+    // The copy takes the live file's header, which names the write-ahead log when the store
+    // commits through one; as a copy it is one file in rollback-journal form, which opens
+    // anywhere (read-only media included) without leaving a log and index beside it.
+    NORVA_TRY(const std::string mode, target.query_text("PRAGMA journal_mode = DELETE"));
+    if (mode != "delete")
+        return fail(sql::misuse("the copy kept journal mode " + mode));
     return {};
 }
 

@@ -22,7 +22,26 @@ SqliteError error_of(sqlite3* handle, int code) {
     e.code = code & 0xff;
     e.extended_code = handle ? sqlite3_extended_errcode(handle) : code;
     e.message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
+    // Only `refuse_commit_to_moved_file` vetoes commits, so a vetoed commit is a moved file,
+    // reported as SQLite reports one it notices itself.
+    if (e.extended_code == SQLITE_CONSTRAINT_COMMITHOOK) {
+        e.code = SQLITE_READONLY;
+        e.extended_code = SQLITE_READONLY_DBMOVED;
+        e.message = "the database file was moved or replaced while open";
+    }
     return e;
+}
+
+/// Commit hook: refuse a commit when the connection's file is no longer the one at its path
+/// (renamed, deleted or replaced by another program). SQLite notices that by itself only with
+/// a rollback journal; with a write-ahead log the commit would land in the log of a file nobody
+/// will open again. A stat per commit, against the fsync that follows it.
+int refuse_commit_to_moved_file(void* context) {
+    int moved = 0;
+    if (sqlite3_file_control(static_cast<sqlite3*>(context), "main", SQLITE_FCNTL_HAS_MOVED,
+                             &moved) != SQLITE_OK)
+        return 0;
+    return moved != 0 ? 1 : 0;
 }
 
 } // namespace
@@ -101,6 +120,7 @@ Result<Db> Db::open(const std::string& filename, int flags) {
         return fail(database_error(std::move(e)));
     }
     sqlite3_extended_result_codes(handle, 1);
+    sqlite3_commit_hook(handle, refuse_commit_to_moved_file, handle);
     auto impl = std::make_unique<Impl>();
     impl->handle = handle;
     return Db(std::move(impl));

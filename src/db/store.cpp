@@ -7,19 +7,93 @@
 #include <sqlite3.h>
 
 #include <system_error>
+#include <utility>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace norva {
 
 namespace {
 
+/// The folder holding the store's file may not be written by this process.
+bool folder_is_read_only(const std::filesystem::path& database_path) {
+#ifdef _WIN32
+    // Windows keeps no write permission on folders that a check here could read.
+    (void)database_path;
+    return false;
+#else
+    const std::filesystem::path folder = database_path.parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0;
+#endif
+}
+
+/// Commit through a write-ahead log: one sync per commit where the rollback journal needs four.
+/// synchronous = FULL keeps that sync, so a commit that returned survives a power cut too;
+/// NORMAL would drop it and lose the last commits to one. A folder the log cannot live in (a
+/// network share) keeps the rollback journal: SQLite answers with the mode it kept.
+bool enter_write_ahead_log(sql::Db& db) {
+    auto mode = db.query_text("PRAGMA journal_mode = WAL");
+    if (!mode || *mode != "wal")
+        return false;
+    return db.exec("PRAGMA synchronous = FULL").has_value();
+}
+
 Result<Store> open_connection(const std::string& filename,
                               std::optional<std::filesystem::path> database_path) {
     NORVA_TRY(sql::Db db, sql::Db::open(filename, kStoreOpenFlags));
     db.set_cache_capacity(kStatementCacheCapacity);
-    return migrate_schema(std::move(db), std::move(database_path));
+    // Before the schema steps, so a first start's steps commit with one sync each too; never
+    // for a file of a newer schema, which is refused and left exactly as it was.
+    NORVA_TRY(const std::int64_t version, read_schema_version(db));
+    const bool write_ahead = database_path && version <= kSchemaVersion && !db.is_read_only() &&
+                             !folder_is_read_only(*database_path) && enter_write_ahead_log(db);
+    NORVA_TRY(Store store, migrate_schema(std::move(db), std::move(database_path)));
+    if (write_ahead)
+        store.return_to_rollback_journal_at_close();
+    return store;
 }
 
 } // namespace
+
+Store::Store(Store&& other) noexcept
+    : m_database_path(std::move(other.m_database_path)),
+      m_connection(std::move(other.m_connection)),
+      m_write_ahead(std::exchange(other.m_write_ahead, false)) {}
+
+Store& Store::operator=(Store&& other) noexcept {
+    if (this != &other) {
+        leave_write_ahead_log();
+        m_database_path = std::move(other.m_database_path);
+        m_connection = std::move(other.m_connection);
+        m_write_ahead = std::exchange(other.m_write_ahead, false);
+    }
+    return *this;
+}
+
+Store::~Store() {
+    leave_write_ahead_log();
+}
+
+bool Store::is_read_only() const {
+    if (m_connection.is_read_only())
+        return true;
+    return m_database_path && folder_is_read_only(*m_database_path);
+}
+
+void Store::leave_write_ahead_log() {
+    if (!m_write_ahead)
+        return;
+    m_write_ahead = false;
+    // Another connection's hold would make the switch wait for the busy timeout: give up at
+    // once instead, and the next open finds the log and goes on with it.
+    (void)m_connection.exec("PRAGMA busy_timeout = 0");
+    // Empty the log first. SQLite keeps the log of a file replaced while open, and a log left
+    // under the path would be read into the file that took its place.
+    (void)m_connection.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    (void)m_connection.query_text("PRAGMA journal_mode = DELETE");
+}
 
 Result<Store> open_store() {
     NORVA_TRY(auto directory, platform::resolve_data_directory());
@@ -62,9 +136,11 @@ Result<Store> open_store_reader(const std::filesystem::path& database_path) {
 
 Result<StoreChangeMark> Store::change_mark() {
     // The schema version moves with every CREATE, ALTER and DROP, by this connection or any
-    // other; the change counter only with this connection's row writes.
+    // other; the change counter only with this connection's row writes, and data_version only
+    // with commits through other connections, whichever program made them.
     NORVA_TRY(std::int64_t schema, m_connection.query_int("PRAGMA schema_version"));
-    return StoreChangeMark{m_connection.serial(), m_connection.total_changes(), schema};
+    NORVA_TRY(std::int64_t others, m_connection.query_int("PRAGMA data_version"));
+    return StoreChangeMark{m_connection.serial(), m_connection.total_changes(), schema, others};
 }
 
 Result<Store> open_memory_store() {

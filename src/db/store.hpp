@@ -17,13 +17,15 @@ inline constexpr int kStoreOpenFlags =
 /// Capacity of each connection's prepared-statement cache.
 inline constexpr std::size_t kStatementCacheCapacity = 16;
 
-/// Where a store's data stood at one moment: the connection, its count of changed rows and
-/// the schema's version. Two equal marks of the same store mean the connection has written
-/// no row and changed no table in between, so what was read at the first is still current.
+/// Where a store's data stood at one moment: the connection, its count of changed rows, the
+/// schema's version and SQLite's count of commits made through other connections (another
+/// program's included). Two equal marks of the same store mean nobody has written a row or
+/// changed a table in between, so what was read at the first is still current.
 struct StoreChangeMark {
     std::uint64_t connection = 0;
     std::int64_t total_changes = -1;
     std::int64_t schema_version = -1;
+    std::int64_t others_commits = -1;
 
     friend bool operator==(const StoreChangeMark&, const StoreChangeMark&) = default;
 };
@@ -34,21 +36,37 @@ class Store {
   public:
     Store(std::optional<std::filesystem::path> database_path, sql::Db connection)
         : m_database_path(std::move(database_path)), m_connection(std::move(connection)) {}
+    Store(Store&& other) noexcept;
+    Store& operator=(Store&& other) noexcept;
+    Store(const Store&) = delete;
+    ~Store();
 
     [[nodiscard]] const std::optional<std::filesystem::path>& database_path() const {
         return m_database_path;
     }
     [[nodiscard]] bool is_demo() const { return !m_database_path.has_value(); }
     [[nodiscard]] sql::Db& db() { return m_connection; }
-    /// Nothing can be saved: the file could be opened for reading only.
-    [[nodiscard]] bool is_read_only() const { return m_connection.is_read_only(); }
+    /// Nothing can be saved: the file could be opened for reading only, or its folder may not
+    /// be written (SQLite cannot make the journal or log a write needs there). Known at open,
+    /// so the window can say so before the first save fails.
+    [[nodiscard]] bool is_read_only() const;
 
     /// The store's change mark now. Fails only when SQLite cannot report the schema version.
     [[nodiscard]] Result<StoreChangeMark> change_mark();
 
+    /// The connection commits through a write-ahead log: closing folds the log back into the
+    /// file and returns it to the rollback journal.
+    void return_to_rollback_journal_at_close() { m_write_ahead = true; }
+
   private:
+    /// Fold the log back and leave the file in rollback-journal form, a single file that any
+    /// copy takes whole and a read-only folder can still open. Skipped, the file staying as it
+    /// is, when another connection still has it open.
+    void leave_write_ahead_log();
+
     std::optional<std::filesystem::path> m_database_path;
     sql::Db m_connection;
+    bool m_write_ahead = false;
 };
 
 /// Resolve and create the data directory, open `norva.db` in it and migrate it to the current

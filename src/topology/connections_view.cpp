@@ -55,9 +55,13 @@ std::string join_key_list(const std::set<std::string>& keys) {
 namespace {
 
 /// The active businesses' sources of the store file at `path`, over a connection of their own.
-Result<ConnectionsSources> read_sources_of_file(const std::filesystem::path& path) {
+Result<ConnectionsSources> read_sources_of_file(const std::filesystem::path& path,
+                                                const std::function<void()>& after_read) {
     NORVA_TRY(Store reader, open_store_reader(path));
-    return read_connections_sources(reader, false);
+    Result<ConnectionsSources> sources = read_connections_sources(reader, false);
+    if (after_read)
+        after_read();
+    return sources;
 }
 
 } // namespace
@@ -72,8 +76,9 @@ bool ConnectionsSourcesCache::read_ahead(Store& store) {
         return false;
     try {
         // The thread owns its connection and the path it opens; it touches nothing of `store`.
-        m_ahead = ReadAhead{
-            std::async(std::launch::async, read_sources_of_file, *store.database_path()), *mark};
+        m_ahead = ReadAhead{std::async(std::launch::async, read_sources_of_file,
+                                       *store.database_path(), m_read_ahead_hook),
+                            *mark};
     } catch (const std::system_error&) {
         // No thread to be had: the sources are read when the page asks for them.
         return false;

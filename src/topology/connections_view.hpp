@@ -4,6 +4,7 @@
 #include "db/store.hpp"
 #include "topology/connections_sources.hpp"
 
+#include <functional>
 #include <future>
 #include <optional>
 #include <set>
@@ -69,6 +70,9 @@ class ConnectionsSourcesCache {
     /// Forget what was read, and drop a read ahead, waiting for it to end (another store is
     /// in use).
     void clear();
+    /// Run `hook` on the read ahead's thread once it has read and before it hands over what it
+    /// read, so a test can write to the store in between.
+    void set_read_ahead_hook(std::function<void()> hook) { m_read_ahead_hook = std::move(hook); }
 
   private:
     struct ReadAhead {
@@ -84,6 +88,7 @@ class ConnectionsSourcesCache {
     StoreChangeMark m_mark;
     bool m_show_hidden = false;
     std::optional<ReadAhead> m_ahead;
+    std::function<void()> m_read_ahead_hook;
 };
 
 } // namespace norva

@@ -1,9 +1,14 @@
 #include "db/store.hpp"
+#include "support/outside_write.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace norva {
 namespace {
@@ -39,7 +44,13 @@ TEST(Store, OpeningACurrentStoreWritesNothing) {
         auto store = open_store_in(dir.path());
         ASSERT_TRUE(store.has_value()) << error_structured(store.error());
     }
-    EXPECT_EQ(test::read_file(dir / "norva.db"), before);
+    // Committing through a log while open marks the file's header (its format bytes, change
+    // counter and the counter's copy); every page and the rest of the header stay as they were.
+    std::string after = test::read_file(dir / "norva.db");
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [offset, length] : {std::pair{18, 2}, std::pair{24, 4}, std::pair{92, 4}})
+        after.replace(offset, length, before, offset, length);
+    EXPECT_EQ(after, before);
     EXPECT_FALSE(fs::exists(dir / "backups"));
 }
 
@@ -157,6 +168,140 @@ TEST(Store, ChangeMarksOfTwoStoresNeverMatch) {
     ASSERT_TRUE(first.has_value() && second.has_value());
     EXPECT_NE(first->change_mark().value(), second->change_mark().value());
 }
+
+TEST(Store, ACommitThroughAnotherConnectionMovesTheMark) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    const StoreChangeMark before = store->change_mark().value();
+
+    // Another program's connection: nothing of this one's counts or sees it write.
+    EXPECT_EQ(test::write_from_outside(*store->database_path(),
+                                       "INSERT INTO businesses (name) VALUES ('Outside')"),
+              0);
+
+    EXPECT_NE(store->change_mark().value(), before);
+}
+
+/// Run `check` in a child process that may not write files it does not own (root is made
+/// nobody there), and return whether it held.
+bool holds_without_write_permission(const std::function<bool()>& check) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0)
+            _exit(2);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+/// A workspace that cannot be written: whether the file or its folder is locked, the store
+/// opens, says so up front, and keeps what it holds.
+struct ReadOnlyCase {
+    const char* name;
+    mode_t folder_mode;
+    mode_t file_mode;
+};
+
+class StoreReadOnlyCases : public testing::TestWithParam<ReadOnlyCase> {};
+
+TEST_P(StoreReadOnlyCases, OpensAndSaysSoBeforeAnySave) {
+    test::TempDir dir;
+    {
+        auto store = open_store_in(dir.path());
+        ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+        ASSERT_TRUE(store->db().exec("INSERT INTO businesses (name) VALUES ('Kept')"));
+    }
+    ASSERT_EQ(chmod((dir / "norva.db").c_str(), GetParam().file_mode), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), GetParam().folder_mode), 0);
+    const bool held = holds_without_write_permission([&] {
+        auto store = open_store_in(dir.path());
+        if (!store || !store->is_read_only())
+            return false;
+        auto kept = store->db().query_int("SELECT COUNT(*) FROM businesses WHERE name = 'Kept'");
+        return kept && *kept == 1;
+    });
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_TRUE(held);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoreReadOnlyCases,
+                         testing::Values(ReadOnlyCase{"FileLocked", 0777, 0444},
+                                         ReadOnlyCase{"FolderLocked", 0555, 0666}),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& param_info) {
+                             return param_info.param.name;
+                         });
+
+TEST(Store, AWritableWorkspaceIsNotReadOnly) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value());
+    EXPECT_FALSE(store->is_read_only());
+    auto demo = open_memory_store();
+    ASSERT_TRUE(demo.has_value());
+    EXPECT_FALSE(demo->is_read_only());
+}
+
+/// A write the store refuses for a cause the user can act on: each has its own kind and
+/// message, and the write leaves nothing behind.
+struct StoreFaultCase {
+    const char* name;
+    std::function<void(Store&)> provoke;
+    std::function<bool(const AppError&)> is_kind;
+    const char* message;
+};
+
+class StoreFaultCases : public testing::TestWithParam<StoreFaultCase> {};
+
+TEST_P(StoreFaultCases, AWriteIsRefusedWithItsCause) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    GetParam().provoke(*store);
+    auto written = store->db().run("INSERT INTO businesses (name, notes) VALUES ('New', ?1)",
+                                   std::string(64 * 1024, 'n'));
+    ASSERT_FALSE(written.has_value());
+    EXPECT_TRUE(GetParam().is_kind(written.error())) << error_structured(written.error());
+    EXPECT_EQ(error_message(written.error()), GetParam().message);
+    EXPECT_FALSE(is_constraint_violation(written.error()));
+    EXPECT_EQ(store->db().query_int("SELECT COUNT(*) FROM businesses WHERE name = 'New'").value(),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StoreFaultCases,
+    testing::Values(
+        StoreFaultCase{"ReadOnly",
+                       [](Store& store) { ASSERT_TRUE(store.db().exec("PRAGMA query_only = 1")); },
+                       [](const AppError& e) { return e.is<errors::ReadOnlyStore>(); },
+                       "the workspace is read-only; changes cannot be saved"},
+        // The file may grow no further than it is: the disk is as good as full.
+        StoreFaultCase{"DiskFull",
+                       [](Store& store) {
+                           const auto pages = store.db().query_int("PRAGMA page_count");
+                           ASSERT_TRUE(pages.has_value());
+                           ASSERT_TRUE(store.db().exec("PRAGMA max_page_count = " +
+                                                       std::to_string(*pages)));
+                       },
+                       [](const AppError& e) { return e.is<errors::StoreFull>(); },
+                       "the disk is full; the change was not saved"},
+        // Another file is put in the store's place while it is open.
+        StoreFaultCase{"FileReplaced",
+                       [](Store& store) {
+                           test::TempDir other;
+                           { ASSERT_TRUE(open_store_in(other.path()).has_value()); }
+                           fs::rename(other / "norva.db", *store.database_path());
+                       },
+                       [](const AppError& e) { return e.is<errors::StoreReplaced>(); },
+                       "the workspace file was moved or replaced while open; the change was "
+                       "not saved"},
+        StoreFaultCase{"FileDeleted", [](Store& store) { fs::remove(*store.database_path()); },
+                       [](const AppError& e) { return e.is<errors::StoreReplaced>(); },
+                       "the workspace file was moved or replaced while open; the change was "
+                       "not saved"}),
+    [](const testing::TestParamInfo<StoreFaultCase>& param_info) { return param_info.param.name; });
 
 TEST(StoreReader, ReadsTheFileAsItIsWithoutWritingOrCreating) {
     test::TempDir dir;

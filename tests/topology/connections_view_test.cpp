@@ -1,12 +1,14 @@
 #include "topology/connections_view.hpp"
 
 #include "support/operations_fixture.hpp"
+#include "support/outside_write.hpp"
 #include "support/temp_dir.hpp"
 #include "topology/business_table.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +155,9 @@ TEST_F(SourcesReadAheadTest, WhatWasReadAheadIsServedWhileTheStoreWritesNothing)
         ASSERT_TRUE(other);
         ASSERT_TRUE(other->db().exec("INSERT INTO businesses (name) VALUES ('Other')"));
     }
+    // The store's log holds its commits until it is folded into the file; folded now, the
+    // file that takes the name is read without them.
+    run("PRAGMA wal_checkpoint(TRUNCATE)");
     std::filesystem::rename(other_dir / "norva.db", *store().database_path());
 
     ConnectionsSourcesCache cache;
@@ -166,10 +171,20 @@ TEST_F(SourcesReadAheadTest, AWriteOrTheOtherListMeansAReadNow) {
     add_business("Acme");
     add_business("Gone", "", "", true);
     {
+        // The read ahead has read and waits to hand over while the store writes: what it read
+        // is stale.
+        std::promise<void> read_done;
+        std::promise<void> written;
+        std::shared_future<void> may_finish = written.get_future().share();
         ConnectionsSourcesCache cache;
+        cache.set_read_ahead_hook([&read_done, may_finish] {
+            read_done.set_value();
+            may_finish.wait();
+        });
         ASSERT_TRUE(cache.read_ahead(store()));
-        // Whenever the read ahead ran, it may not have seen this.
+        read_done.get_future().wait();
         add_business("Beta");
+        written.set_value();
         auto read = cache.read(store(), false);
         ASSERT_TRUE(read);
         EXPECT_EQ(business_names(**read), (std::vector<std::string>{"Acme", "Beta"}));
@@ -213,6 +228,20 @@ TEST_F(SourcesReadAheadTest, AFailedReadAheadLeavesTheReadToReportOrSucceed) {
     auto repaired = cache.read(store(), false);
     ASSERT_TRUE(repaired);
     EXPECT_EQ(business_names(**repaired), std::vector<std::string>{"Acme"});
+}
+
+TEST_F(SourcesReadAheadTest, RowsAnotherProgramWroteAreReadAgain) {
+    add_business("Acme");
+    ConnectionsSourcesCache cache;
+    ASSERT_TRUE(cache.read(store(), false));
+
+    EXPECT_EQ(test::write_from_outside(*store().database_path(),
+                                       "INSERT INTO businesses (name) VALUES ('Outside')"),
+              0);
+
+    auto read = cache.read(store(), false);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(business_names(**read), (std::vector<std::string>{"Acme", "Outside"}));
 }
 
 } // namespace
