@@ -260,14 +260,17 @@ TEST_P(StoreFaultCases, AWriteIsRefusedWithItsCause) {
     auto store = open_store_in(dir.path());
     ASSERT_TRUE(store.has_value()) << error_structured(store.error());
     GetParam().provoke(*store);
-    auto written = store->db().run("INSERT INTO businesses (name, notes) VALUES ('New', ?1)",
-                                   std::string(64 * 1024, 'n'));
+    // Large enough to need new pages: 64 rows with notes at their 2048-character limit.
+    auto written = store->db().run(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 64) "
+        "INSERT INTO businesses (name, notes) SELECT 'New ' || i, ?1 FROM n",
+        std::string(2048, 'n'));
     ASSERT_FALSE(written.has_value());
     EXPECT_TRUE(GetParam().is_kind(written.error())) << error_structured(written.error());
     EXPECT_EQ(error_message(written.error()), GetParam().message);
     EXPECT_FALSE(is_constraint_violation(written.error()));
-    EXPECT_EQ(store->db().query_int("SELECT COUNT(*) FROM businesses WHERE name = 'New'").value(),
-              0);
+    EXPECT_EQ(
+        store->db().query_int("SELECT COUNT(*) FROM businesses WHERE name LIKE 'New%'").value(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
