@@ -1,19 +1,19 @@
 #pragma once
 
-#include "areas/relationships_area.hpp"
 #include "base/app_error.hpp"
-#include "shell/navigation.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/workspace.hpp"
 #include "topology/connections_page.hpp"
 #include "topology/connections_view.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/relationships_area.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QString>
 
 #include <cstdint>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Relationships area (QML `Relationships`): the Businesses page (the table, its search,
 /// sort and hidden list, and the details panel) and the Connections page (the map, its
@@ -142,4 +142,4 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     std::int64_t m_filter_business = 0;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,22 +1,22 @@
-#include "servers/servers_controller.hpp"
+#include "ui/servers/servers_controller.hpp"
 
 #include "base/text.hpp"
 #include "db/settings.hpp"
-#include "inventory/inventory_controller.hpp"
-#include "servers/server_cells.hpp"
-#include "servers/server_columns.hpp"
-#include "servers/server_editor.hpp"
 #include "servers/servers.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/responsibility_records.hpp"
-#include "shell/status_line.hpp"
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/responsibility_records.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/servers/server_cells.hpp"
+#include "ui/servers/server_columns.hpp"
+#include "ui/servers/server_editor.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 ServerInput server_input(const ui::ServersArea& area) {
@@ -132,7 +132,7 @@ void ServersController::save_server() {
     const qint64 id = editing_server_id();
     const bool update = id >= 1;
     const ServerInput input = server_input(*this);
-    const ResponsibilityRecord responsibility =
+    const norva::ResponsibilityRecord responsibility =
         responsibility_input_from_record(server_responsibility());
     Result<std::int64_t> saved = norva::save_server(
         m_workspace.store(), update ? std::optional<std::int64_t>(id) : std::nullopt, input,
@@ -276,4 +276,4 @@ void ServersController::workspace_switched() {
     (void)refresh();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "areas/servers_area.hpp"
 #include "base/app_error.hpp"
-#include "servers/servers_refresh.hpp"
-#include "shell/navigation.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/workspace.hpp"
 #include "tables/list_state.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/servers_area.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/servers/servers_refresh.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QString>
 
-namespace norva::shell {
+namespace norva::ui {
 
 class InventoryController;
 
@@ -119,4 +119,4 @@ class ServersController final : public ui::ServersArea, public PageController {
 #endif
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

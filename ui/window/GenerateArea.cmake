@@ -262,9 +262,9 @@ function(norva_generate_area)
     set(header "// Generated from ${table_name}; edit the table, not this file.
 #pragma once
 
-#include \"window/row_list_model.hpp\"
-#include \"window/row_records.hpp\"
-#include \"window/window_records.hpp\"
+#include \"ui/common/row_list_model.hpp\"
+#include \"ui/common/row_records.hpp\"
+#include \"ui/common/window_records.hpp\"
 ${includes}
 #include <QList>
 #include <QObject>
@@ -306,7 +306,7 @@ ${members}};
 } // namespace norva::ui
 ")
     set(source "// Generated from ${table_name}; edit the table, not this file.
-#include \"areas/${ARG_FILE}.hpp\"
+#include \"ui/areas/${ARG_FILE}.hpp\"
 
 #include <QJSEngine>
 #include <QPointer>
@@ -348,7 +348,7 @@ ${defs}} // namespace norva::ui
     set(double_header "// Generated from ${table_name}; edit the table, not this file.
 #pragma once
 
-#include \"areas/${ARG_FILE}.hpp\"
+#include \"ui/areas/${ARG_FILE}.hpp\"
 
 #include <QVariant>
 #include <QVariantList>
@@ -392,9 +392,9 @@ private:
 } // namespace norva::ui
 ")
     set(double_source "// Generated from ${table_name}; edit the table, not this file.
-#include \"areas/${ARG_FILE}_double.hpp\"
+#include \"ui/areas/${ARG_FILE}_double.hpp\"
 
-#include \"window/gadget_rows.hpp\"
+#include \"ui/common/gadget_rows.hpp\"
 
 namespace norva::ui {
 

@@ -1,14 +1,14 @@
-#include "work/work_controller.hpp"
+#include "ui/work/work_controller.hpp"
 
 #include "db/settings.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/window/status_line.hpp"
+#include "ui/work/work_window_rows.hpp"
 #include "work/work_scope.hpp"
-#include "work/work_window_rows.hpp"
 
 #include <algorithm>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 constexpr const char* kUnknownKind =
@@ -328,4 +328,4 @@ void WorkController::workspace_switched() {
     (void)refresh();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

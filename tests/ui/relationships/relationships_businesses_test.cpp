@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 const QString kSaved = QStringLiteral(
@@ -156,4 +156,4 @@ TEST_F(Businesses, OpeningABusinessFromTheMapListsTheActiveOnes) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

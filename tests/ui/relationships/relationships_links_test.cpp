@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// Acme owns the server web, which hosts the service shop; the domain example.com stands
@@ -301,4 +301,4 @@ TEST_F(Links, WorkspaceSwitchForgetsEverythingOfTheOtherStore) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -372,4 +372,4 @@ TEST_F(ServerActions, EveryListHandlerReportsAFailedRebuildAndKeepsTheNewState) 
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,14 +1,14 @@
-#include "settings/option_lists.hpp"
+#include "ui/settings/option_lists.hpp"
 
-#include "areas/servers_area_double.hpp"
-#include "areas/settings_area_double.hpp"
-#include "areas/sites_area_double.hpp"
 #include "db/options.hpp"
 #include "servers/servers.hpp"
+#include "ui/areas/servers_area_double.hpp"
+#include "ui/areas/settings_area_double.hpp"
+#include "ui/areas/sites_area_double.hpp"
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 class OptionLists : public testing::Test {
@@ -82,4 +82,4 @@ TEST_F(OptionLists, AFailedQueryKeepsWhatWasSetBeforeIt) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServersShell;
@@ -253,4 +253,4 @@ TEST_F(SettingsActions, ARefusedCustomFieldKeepsItsName) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

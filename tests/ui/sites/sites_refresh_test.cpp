@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::SitesShell;
@@ -86,4 +86,4 @@ TEST_F(SitesRefresh, StartUpFillsTheSitesPage) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui
