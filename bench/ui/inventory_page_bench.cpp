@@ -88,10 +88,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
                              state.range(0) == 1 ? QString() : QStringLiteral("service-1")};
     int round = 0;
     for (auto _ : state) {
-        p.controller->inventory_search_changed(texts[round++ % 2]);
+        p.controller->search_inventory(texts[round++ % 2]);
     }
     state.counters["rows"] = p.controller->inventory_rows()->count();
-    p.controller->inventory_search_changed(QString());
+    p.controller->search_inventory(QString());
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -157,7 +157,7 @@ int run_frames(int argc, char* argv[]) {
         // The Inventory area the running shell hands to QML.
         ui::InventoryArea* inventory = ui::InventoryArea::create(nullptr, nullptr);
         const auto type = [inventory](const char* text) {
-            inventory->inventory_search_changed(QString::fromUtf8(text));
+            inventory->search_inventory(QString::fromUtf8(text));
         };
         auto steps = std::make_shared<std::vector<bench::FrameStep>>(std::vector<bench::FrameStep>{
             {"services_page", [&window] { window.navigate(kServicesPage); }, {}, {}},

@@ -101,8 +101,8 @@ void BM_BusinessSearchKeystroke(benchmark::State& state) {
         return;
     bool longer = false;
     for (auto _ : state) {
-        p.area->business_search_changed(longer ? QStringLiteral("business-1")
-                                               : QStringLiteral("business-"));
+        p.area->search_businesses(longer ? QStringLiteral("business-1")
+                                         : QStringLiteral("business-"));
         longer = !longer;
     }
     state.counters["rows"] = p.area->business_rows()->count();
@@ -230,10 +230,10 @@ int run_frames(int argc, char* argv[]) {
             {"restore", [area, business] { area->view_action(5, business); }, {}, {}},
             {"businesses_page", [&window] { window.navigate(ui::Page::Businesses); }, {}, {}},
             {"keystroke",
-             [area] { area->business_search_changed(QStringLiteral("business-1")); },
+             [area] { area->search_businesses(QStringLiteral("business-1")); },
              {},
              {}},
-            {"keystroke_cleared", [area] { area->business_search_changed(QString()); }, {}, {}},
+            {"keystroke_cleared", [area] { area->search_businesses(QString()); }, {}, {}},
             {"first_page", [&window] { window.navigate(ui::Page::Servers); }, {}, {}},
         });
         bench::run_steps(native, steps, 7, [&window, &native] {

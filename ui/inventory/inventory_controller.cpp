@@ -193,7 +193,7 @@ void InventoryController::show_server_services(std::int64_t server_id) {
     report_failure(m_window, blank_panel(0));
 }
 
-void InventoryController::inventory_search_changed(const QString& text) {
+void InventoryController::search_inventory(const QString& text) {
     set_inventory_search(text);
     refresh_or_report();
 }

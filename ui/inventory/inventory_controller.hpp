@@ -52,7 +52,7 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     // The area's actions.
 
     /// The search text, kept exactly as typed, then `refresh`; a failure to the status line.
-    void inventory_search_changed(const QString& text) override;
+    void search_inventory(const QString& text) override;
     /// The server filter back to all servers, then `refresh`.
     void clear_inventory_server_filter() override;
     /// The hidden switch, then a blank panel of the kind shown.

@@ -183,7 +183,7 @@ void RelationshipsController::connections_refresh() {
     refresh_or_report();
 }
 
-void RelationshipsController::business_search_changed(const QString& text) {
+void RelationshipsController::search_businesses(const QString& text) {
     set_business_search(text);
     rebuild_business_rows();
 }

@@ -46,7 +46,7 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// Rebuild both pages; a failure goes to the message line.
     void connections_refresh() override;
     /// Keep the text as typed and rebuild the table from what the last rebuild read.
-    void business_search_changed(const QString& text) override;
+    void search_businesses(const QString& text) override;
     /// Sort the table by `key` (column × 2, + 1 descending). A key outside the three columns
     /// (negative, or 6 and above) changes nothing.
     void sort_businesses(int key) override;

@@ -73,13 +73,13 @@ void ServersController::server_search_changed(const QString& text) {
     refresh_or_report();
 }
 
-void ServersController::server_tag_filter_changed(const QString& tag) {
+void ServersController::choose_server_tag_filter(const QString& tag) {
     m_list.tag_filter = to_utf8(tag);
     set_server_tag_filter(tag);
     refresh_or_report();
 }
 
-void ServersController::server_sort_changed(int key) {
+void ServersController::sort_server_grid(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
     refresh_or_report();
 }

@@ -48,7 +48,7 @@ void SitesController::site_search_changed(const QString& text) {
     refresh_or_report();
 }
 
-void SitesController::site_sort_changed(int key) {
+void SitesController::sort_site_grid(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
     refresh_or_report();
 }

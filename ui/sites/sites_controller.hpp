@@ -37,7 +37,7 @@ class SitesController final : public ui::SitesArea, public PageController {
     /// The search text, kept exactly as typed.
     void site_search_changed(const QString& text) override;
     /// The sort key, a negative one taken as 0 (not saved as a setting).
-    void site_sort_changed(int key) override;
+    void sort_site_grid(int key) override;
     /// List the hidden sites (true) or the active ones, mirrored in `show_hidden_sites`. The
     /// search and the editor stay; a failed rebuild is shown and the new choice stays.
     void choose_hidden_sites(bool show) override;

@@ -110,7 +110,7 @@ void WorkController::work_search_changed(const QString& text, int kind, int stat
     refresh_or_report();
 }
 
-void WorkController::work_table_sort_changed(int key) {
+void WorkController::sort_work_table(int key) {
     if (!work_table_sort_accepted(key))
         return;
     m_list.table_sort = key;

@@ -45,7 +45,7 @@ class WorkController final : public ui::WorkArea, public PageController {
 
     // The inbox.
     void work_search_changed(const QString& text, int kind, int status, int sort) override;
-    void work_table_sort_changed(int key) override;
+    void sort_work_table(int key) override;
 
     // The editor.
     void new_work_item() override;

@@ -279,7 +279,7 @@ TEST_F(InventoryPageActions, SortingOrdersTheRowsShownAndTheKeyStays) {
     ASSERT_EQ(first_cells(), (QStringList{"a", "b", "c"}));
     inventory.sort_inventory(5);
     EXPECT_EQ(first_cells(), (QStringList{"b", "c", "a"})) << "ports descending, then by id";
-    inventory.inventory_search_changed(QStringLiteral("443"));
+    inventory.search_inventory(QStringLiteral("443"));
     EXPECT_EQ(inventory.service_sort(), 5);
     EXPECT_EQ(first_cells(), (QStringList{"b", "c"}));
     expect_no_error();
@@ -385,7 +385,7 @@ TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {
     add_entry(0, service("mail"));
     add_entry(1, domain("example.org"));
     window.navigate(kServicesPage);
-    inventory.inventory_search_changed("bill");
+    inventory.search_inventory("bill");
     TempDir dir;
 
     inventory.export_inventory(QString());
@@ -630,7 +630,7 @@ class SavedFromTheEditor : public InventoryShell,
     static void show(ui::AppWindowState& on, ui::InventoryController& page, const EditorSaveCase& c,
                      std::int64_t id) {
         on.navigate(c.page);
-        page.inventory_search_changed(c.search);
+        page.search_inventory(c.search);
         if (id != 0)
             page.open_inventory_entry(id);
     }

@@ -87,7 +87,7 @@ class InventoryShell : public testing::Test {
     }
 
     /// The page rebuilt as after a keystroke that leaves the search as it is.
-    void refresh_page() { inventory.inventory_search_changed(inventory.inventory_search()); }
+    void refresh_page() { inventory.search_inventory(inventory.inventory_search()); }
 
     void expect_no_error() const {
         EXPECT_FALSE(window.status_is_error()) << window.status_text().toStdString();
