@@ -68,7 +68,6 @@ bool ServersController::refresh_or_report() {
 }
 
 void ServersController::server_search_changed(const QString& text) {
-    set_server_search_text(text);
     m_list.search = to_utf8(text);
     refresh_or_report();
 }

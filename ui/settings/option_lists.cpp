@@ -29,9 +29,6 @@ Status refresh_option_lists(ui::AppWindowState& window, ui::SettingsArea& settin
     window.set_environment_choice_labels(labels_of(environments));
     window.set_status_choice_labels(labels_of(statuses));
 
-    NORVA_TRY(auto tags, list_managed_tags(store));
-    window.set_tag_suggestion_labels(to_qstring_list(tags));
-
     NORVA_TRY(auto columns, list_custom_columns(store));
     QStringList column_names;
     for (const CustomColumn& column : columns)

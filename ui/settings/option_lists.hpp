@@ -10,10 +10,10 @@
 
 namespace norva::ui {
 
-/// Reload the environment and status choices and the tag suggestions (the window's), the custom
-/// field names (the Settings area's), and preset the environment and status of a new server or
-/// site in the editors (the editors of stored records keep theirs). Returns the first failed
-/// query; what was set before it stays set.
+/// Reload the environment and status choices (the window's) and the custom field names (the
+/// Settings area's), and preset the environment and status of a new server or site in the
+/// editors (the editors of stored records keep theirs). Returns the first failed query; what
+/// was set before it stays set.
 [[nodiscard]] Status refresh_option_lists(ui::AppWindowState& window, ui::SettingsArea& settings,
                                           ui::SitesArea& sites, ui::ServersArea& servers,
                                           Store& store);
