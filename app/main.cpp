@@ -1,5 +1,5 @@
 // The NORVA program: everything happens in the application shell's start-up.
-#include "shell/startup.hpp"
+#include "ui/app/startup.hpp"
 
 #include <QApplication>
 #include <QtQml/qqmlextensionplugin.h>
@@ -10,5 +10,5 @@ int main(int argc, char* argv[]) {
     // A widget application, so that the system's file dialogs can be shown.
     QApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("norva"));
-    return norva::shell::run_application();
+    return norva::ui::run_application();
 }

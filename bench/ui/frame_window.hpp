@@ -5,8 +5,8 @@
 #include "base/app_error.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
-#include "shell/startup.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/startup.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -50,9 +50,9 @@ run_window_over(int argc, char* argv[], std::string_view name,
     made->store.reset();
     qputenv("NORVA_DATA_DIR", QByteArray::fromStdString(made->folder.path().string()));
     QGuiApplication application(argc, argv);
-    shell::StartupOptions options;
+    ui::StartupOptions options;
     options.after_first_frame = std::move(after_first_frame);
-    return shell::run_application(options);
+    return ui::run_application(options);
 }
 
 } // namespace norva::bench

@@ -6,17 +6,17 @@
 //  - importing 4,000 servers from a CSV file into an on-disk store (the write off the window's
 //    thread), the Servers page refresh included, with the longest pause of the event loop: once
 //    with the columns of the servers import template, once with 32 columns.
-#include "areas/ports_area_double.hpp"
-#include "clipboard/clipboard_controller.hpp"
 #include "db/store.hpp"
 #include "generated_tables.hpp"
-#include "import/import_controller.hpp"
-#include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
-#include "servers/servers_controller.hpp"
-#include "shell/navigation.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/ports_area_double.hpp"
+#include "ui/clipboard/clipboard_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/import/import_controller.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/servers/servers_controller.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -57,10 +57,10 @@ template <typename Done> qint64 run_until(Done done) {
 struct ImportWindow {
     explicit ImportWindow(Store store)
         : workspace(std::move(store)), navigation(window),
-          clipboard(window, shell::qt_platform_services(), ports),
-          inventory(window, workspace, shell::qt_platform_services(), clipboard),
+          clipboard(window, ui::qt_platform_services(), ports),
+          inventory(window, workspace, ui::qt_platform_services(), clipboard),
           servers(window, workspace, navigation, inventory), sites(window, workspace),
-          controller(window, workspace, servers, sites, shell::qt_import_file_dialogs()) {}
+          controller(window, workspace, servers, sites, ui::qt_import_file_dialogs()) {}
 
     /// Open the dialog for servers and start reading `path`, as Load file does.
     void start_load(const fs::path& path) {
@@ -69,16 +69,16 @@ struct ImportWindow {
         controller.load_import_file();
     }
 
-    shell::Workspace workspace;
+    ui::Workspace workspace;
     ui::AppWindowState window{nullptr};
-    shell::Navigation navigation;
+    ui::Navigation navigation;
     // The Ports dialog is not shown: its message line goes nowhere.
     ui::PortsAreaDouble ports{nullptr};
-    shell::ClipboardController clipboard;
-    shell::InventoryController inventory;
-    shell::ServersController servers;
-    shell::SitesController sites;
-    shell::ImportController controller;
+    ui::ClipboardController clipboard;
+    ui::InventoryController inventory;
+    ui::ServersController servers;
+    ui::SitesController sites;
+    ui::ImportController controller;
 };
 
 std::unique_ptr<ImportWindow> open_window(const fs::path& data) {
@@ -99,7 +99,7 @@ bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
     if (!opened)
         return false;
     ui::AppWindowState& window = opened->window;
-    shell::ImportController& dialog = opened->controller;
+    ui::ImportController& dialog = opened->controller;
     opened->start_load(csv);
     run_until([&] { return !dialog.import_loading(); });
     QElapsedTimer took;
@@ -119,7 +119,7 @@ int run_bench(const fs::path& folder) {
     auto opened = open_window(folder / "load");
     if (!opened)
         return 1;
-    shell::ImportController& dialog = opened->controller;
+    ui::ImportController& dialog = opened->controller;
     const struct {
         bench::XlsxStrings strings;
         const char* label;

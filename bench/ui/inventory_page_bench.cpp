@@ -10,13 +10,13 @@
 // memory (VmHWM).
 #include "db/store.hpp"
 #include "frame_steps.hpp"
-#include "inventory/inventory_controller.hpp"
 #include "inventory_fixture.hpp"
-#include "shell/platform_services.hpp"
-#include "shell/shell.hpp"
-#include "shell/startup.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/app/startup.hpp"
+#include "ui/common/platform_services.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -56,16 +56,16 @@ std::string peak_memory() {
 /// The controller of the Services page over the fixture, on a window without a view.
 struct Page {
     std::unique_ptr<Store> fixture = bench::make_inventory_fixture();
-    std::unique_ptr<shell::Workspace> workspace;
+    std::unique_ptr<ui::Workspace> workspace;
     ui::AppWindowState window{nullptr};
-    std::unique_ptr<shell::Shell> shell;
-    shell::InventoryController* controller = nullptr;
+    std::unique_ptr<ui::Shell> shell;
+    ui::InventoryController* controller = nullptr;
 
     Page() {
         if (!fixture)
             return;
-        workspace = std::make_unique<shell::Workspace>(std::move(*fixture));
-        shell = std::make_unique<shell::Shell>(window, *workspace, shell::qt_platform_services());
+        workspace = std::make_unique<ui::Workspace>(std::move(*fixture));
+        shell = std::make_unique<ui::Shell>(window, *workspace, ui::qt_platform_services());
         controller = &shell->inventory();
         controller->enter_page(kServicesPage);
     }
@@ -88,10 +88,10 @@ void BM_SearchKeystroke(benchmark::State& state) {
                              state.range(0) == 1 ? QString() : QStringLiteral("service-1")};
     int round = 0;
     for (auto _ : state) {
-        p.controller->inventory_search_changed(texts[round++ % 2]);
+        p.controller->search_inventory(texts[round++ % 2]);
     }
     state.counters["rows"] = p.controller->inventory_rows()->count();
-    p.controller->inventory_search_changed(QString());
+    p.controller->search_inventory(QString());
 }
 BENCHMARK(BM_SearchKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -150,14 +150,14 @@ int run_frames(int argc, char* argv[]) {
     qputenv("NORVA_DATA_DIR", QByteArray::fromStdString(folder.string()));
     QGuiApplication application(argc, argv);
 
-    shell::StartupOptions options;
+    ui::StartupOptions options;
     options.after_first_frame = [](ui::AppWindowState& window, QQuickWindow& native) {
         // From the first page to Services, a keystroke narrowing the list, one widening it
         // again to every service, and back to the first page; seven rounds.
         // The Inventory area the running shell hands to QML.
         ui::InventoryArea* inventory = ui::InventoryArea::create(nullptr, nullptr);
         const auto type = [inventory](const char* text) {
-            inventory->inventory_search_changed(QString::fromUtf8(text));
+            inventory->search_inventory(QString::fromUtf8(text));
         };
         auto steps = std::make_shared<std::vector<bench::FrameStep>>(std::vector<bench::FrameStep>{
             {"services_page", [&window] { window.navigate(kServicesPage); }, {}, {}},
@@ -171,7 +171,7 @@ int run_frames(int argc, char* argv[]) {
             native.close();
         });
     };
-    const int status = shell::run_application(options);
+    const int status = ui::run_application(options);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return status;

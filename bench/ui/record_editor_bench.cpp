@@ -8,10 +8,10 @@
 #include "fixture_stores.hpp"
 #include "inventory_fixture.hpp"
 #include "qt_benchmark_main.hpp"
-#include "shell/platform_services.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/platform_services.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -34,9 +34,9 @@ constexpr std::int64_t kEntry = bench::kInventoryEntries;
 struct Fixture {
     bench::ScratchFolder folder{"record-editor-bench"};
     // Declared after the folder, so the store is closed before the folder goes.
-    std::optional<shell::Workspace> workspace;
+    std::optional<ui::Workspace> workspace;
     ui::AppWindowState window{nullptr};
-    std::optional<shell::Shell> shell;
+    std::optional<ui::Shell> shell;
     ~Fixture() {
         shell.reset();
         workspace.reset();
@@ -65,7 +65,7 @@ Fixture* fixture() {
             !give_the_entry_two_relations(*store))
             return std::unique_ptr<Fixture>();
         f->workspace.emplace(std::move(*store));
-        f->shell.emplace(f->window, *f->workspace, shell::qt_platform_services());
+        f->shell.emplace(f->window, *f->workspace, ui::qt_platform_services());
         if (!f->shell->inventory().refresh())
             return std::unique_ptr<Fixture>();
         return f;
@@ -103,7 +103,7 @@ void BM_SaveEntryWithAccount(benchmark::State& state) {
         state.SkipWithError("opening failed");
         return;
     }
-    shell::InventoryController& page = f->shell->inventory();
+    ui::InventoryController& page = f->shell->inventory();
     int round = 0;
     for (auto _ : state) {
         page.set_account_user_name(QStringLiteral("orders-app"));

@@ -19,12 +19,12 @@
 #include "frame_window.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
-#include "relationships/relationships_controller.hpp"
 #include "relationships_fixture.hpp"
-#include "shell/navigation.hpp"
-#include "shell/startup.hpp"
-#include "shell/workspace.hpp"
-#include "window/page.hpp"
+#include "ui/app/startup.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/relationships/relationships_controller.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -46,7 +46,7 @@ namespace norva {
 namespace {
 
 /// The Servers and Inventory pages, which these benchmarks never open.
-class NoPage final : public shell::PageController {};
+class NoPage final : public ui::PageController {};
 
 /// The page over its own on-disk copy of the estate, opened once.
 struct Page {
@@ -54,9 +54,9 @@ struct Page {
         made =
             bench::make_store_on_disk("relationships-page-bench", bench::fill_relationships_estate);
         if (made && made->store) {
-            workspace = std::make_unique<shell::Workspace>(std::move(*made->store));
-            area = std::make_unique<shell::RelationshipsController>(window, *workspace, navigation,
-                                                                    servers, inventory);
+            workspace = std::make_unique<ui::Workspace>(std::move(*made->store));
+            area = std::make_unique<ui::RelationshipsController>(window, *workspace, navigation,
+                                                                 servers, inventory);
         }
     }
 
@@ -69,11 +69,11 @@ struct Page {
 
     std::unique_ptr<bench::StoreOnDisk> made;
     ui::AppWindowState window{nullptr};
-    shell::Navigation navigation{window};
+    ui::Navigation navigation{window};
     NoPage servers;
     NoPage inventory;
-    std::unique_ptr<shell::Workspace> workspace;
-    std::unique_ptr<shell::RelationshipsController> area;
+    std::unique_ptr<ui::Workspace> workspace;
+    std::unique_ptr<ui::RelationshipsController> area;
 };
 
 Page& page() {
@@ -101,8 +101,8 @@ void BM_BusinessSearchKeystroke(benchmark::State& state) {
         return;
     bool longer = false;
     for (auto _ : state) {
-        p.area->business_search_changed(longer ? QStringLiteral("business-1")
-                                               : QStringLiteral("business-"));
+        p.area->search_businesses(longer ? QStringLiteral("business-1")
+                                         : QStringLiteral("business-"));
         longer = !longer;
     }
     state.counters["rows"] = p.area->business_rows()->count();
@@ -230,10 +230,10 @@ int run_frames(int argc, char* argv[]) {
             {"restore", [area, business] { area->view_action(5, business); }, {}, {}},
             {"businesses_page", [&window] { window.navigate(ui::Page::Businesses); }, {}, {}},
             {"keystroke",
-             [area] { area->business_search_changed(QStringLiteral("business-1")); },
+             [area] { area->search_businesses(QStringLiteral("business-1")); },
              {},
              {}},
-            {"keystroke_cleared", [area] { area->business_search_changed(QString()); }, {}, {}},
+            {"keystroke_cleared", [area] { area->search_businesses(QString()); }, {}, {}},
             {"first_page", [&window] { window.navigate(ui::Page::Servers); }, {}, {}},
         });
         bench::run_steps(native, steps, 7, [&window, &native] {

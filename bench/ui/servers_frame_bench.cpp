@@ -9,12 +9,12 @@
 // frame. Targets: a keystroke under 33 ms, a sort under 100 ms.
 //
 // Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
-#include "areas/servers_area.hpp"
 #include "db/store.hpp"
 #include "frame_window.hpp"
 #include "servers_fixture.hpp"
-#include "shell/startup.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/startup.hpp"
+#include "ui/areas/servers_area.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -218,7 +218,7 @@ int main(int argc, char* argv[]) {
 
     QGuiApplication application(argc, argv);
     bool measured = false;
-    norva::shell::StartupOptions options;
+    norva::ui::StartupOptions options;
     options.after_first_frame = [&](norva::ui::AppWindowState&, QQuickWindow& window) {
         // Out of the frame's own signal before driving the window.
         QTimer::singleShot(0, &window, [&window, &measured, rounds] {
@@ -226,6 +226,6 @@ int main(int argc, char* argv[]) {
             window.close();
         });
     };
-    const int status = norva::shell::run_application(options);
+    const int status = norva::ui::run_application(options);
     return status == 0 && measured ? 0 : 1;
 }

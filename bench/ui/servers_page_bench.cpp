@@ -3,15 +3,15 @@
 // responsibility records from an on-disk store, build the page and reset the window's models.
 // Fitting the columns to that content is measured too. Before the timings, one refresh runs on
 // its own and the process's peak memory (VmHWM) after it is printed.
-#include "areas/servers_area_double.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
-#include "servers/server_columns.hpp"
 #include "servers/servers.hpp"
-#include "servers/servers_refresh.hpp"
 #include "servers_fixture.hpp"
+#include "ui/areas/servers_area_double.hpp"
+#include "ui/servers/server_columns.hpp"
+#include "ui/servers/servers_refresh.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -38,9 +38,9 @@ void run_refresh(benchmark::State& state, const ServerListState& list) {
     ui::ServersAreaDouble area{nullptr};
     // Kept across iterations, as the page keeps it between keystrokes: the first one reads
     // the store, the others reuse its records while nothing was written.
-    shell::ServersSnapshot snapshot;
+    ui::ServersSnapshot snapshot;
     for (auto _ : state) {
-        if (!shell::refresh_servers_page(area, *store, list, snapshot)) {
+        if (!ui::refresh_servers_page(area, *store, list, snapshot)) {
             state.SkipWithError("refresh failed");
             return;
         }
@@ -72,13 +72,13 @@ BENCHMARK(BM_ServersRefresh_SortCustomColumn)->Unit(benchmark::kMillisecond);
 void BM_FitServerColumns(benchmark::State& state) {
     Store* store = fixture_store();
     ui::ServersAreaDouble area{nullptr};
-    shell::ServersSnapshot snapshot;
-    if (!store || !shell::refresh_servers_page(area, *store, ServerListState{}, snapshot)) {
+    ui::ServersSnapshot snapshot;
+    if (!store || !ui::refresh_servers_page(area, *store, ServerListState{}, snapshot)) {
         state.SkipWithError("fixture could not be built");
         return;
     }
     for (auto _ : state)
-        shell::fit_server_columns_to_rows(area);
+        ui::fit_server_columns_to_rows(area);
 }
 BENCHMARK(BM_FitServerColumns)->Unit(benchmark::kMillisecond);
 
@@ -90,8 +90,8 @@ void report_peak_memory() {
         return;
     }
     ui::ServersAreaDouble area{nullptr};
-    shell::ServersSnapshot snapshot;
-    if (!shell::refresh_servers_page(area, *store, ServerListState{}, snapshot)) {
+    ui::ServersSnapshot snapshot;
+    if (!ui::refresh_servers_page(area, *store, ServerListState{}, snapshot)) {
         std::fprintf(stderr, "refresh failed\n");
         return;
     }

@@ -3,14 +3,14 @@
 // rows), a search keystroke (the records are reused while the store is unchanged; only the
 // search, sort, conversion and the keyed row update run), a sort click, and fitting the
 // columns to the listed rows.
-#include "areas/sites_area_double.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
 #include "qt_benchmark_main.hpp"
 #include "sites/sites.hpp"
-#include "sites/sites_refresh.hpp"
 #include "sites_fixture.hpp"
 #include "tables/site_columns.hpp"
+#include "ui/areas/sites_area_double.hpp"
+#include "ui/sites/sites_refresh.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -31,13 +31,13 @@ Store* fixture_store() {
 struct Page {
     /// The page's area, without a controller: the benchmark runs the refresh itself.
     ui::SitesAreaDouble area{nullptr};
-    shell::SitesSnapshot snapshot;
+    ui::SitesSnapshot snapshot;
     std::vector<SiteRowData> rows;
     Store* store = fixture_store();
 
     /// False (and the benchmark skipped) when the fixture or the refresh failed.
     bool refresh(benchmark::State& state, const SiteListState& list) {
-        if (store && shell::refresh_sites_page(area, *store, list, snapshot, rows))
+        if (store && ui::refresh_sites_page(area, *store, list, snapshot, rows))
             return true;
         state.SkipWithError("fixture or refresh failed");
         return false;

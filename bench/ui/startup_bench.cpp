@@ -5,7 +5,7 @@
 // window. The clock runs from just before the child is spawned until that report arrives, so
 // it includes loading the libraries, creating and migrating the store and building the window.
 // Target: well under one second.
-#include "shell/startup.hpp"
+#include "ui/app/startup.hpp"
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -38,13 +38,13 @@ int run_probe(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    norva::shell::StartupOptions options;
+    norva::ui::StartupOptions options;
     options.after_first_frame = [](norva::ui::AppWindowState&, QQuickWindow& window) {
         std::fputs("frame\n", stdout);
         std::fflush(stdout);
         window.close();
     };
-    return norva::shell::run_application(options);
+    return norva::ui::run_application(options);
 }
 
 // Spawns the probe on `data_dir`; returns the seconds until it reported its first frame, or a

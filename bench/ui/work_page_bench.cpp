@@ -25,10 +25,10 @@
 #include "frame_window.hpp"
 #include "process_memory.hpp"
 #include "qt_benchmark_main.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
-#include "window/page.hpp"
-#include "work/work_controller.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/work/work_controller.hpp"
 #include "work_workspace.hpp"
 
 #include <QGuiApplication>
@@ -84,15 +84,15 @@ Status fill_work_workspace(Store& store) {
 struct WorkPage {
     std::unique_ptr<bench::StoreOnDisk> made =
         bench::make_store_on_disk("work-page-bench", fill_work_workspace);
-    std::optional<shell::Workspace> workspace;
+    std::optional<ui::Workspace> workspace;
     ui::AppWindowState window{nullptr};
-    std::unique_ptr<shell::WorkController> work;
+    std::unique_ptr<ui::WorkController> work;
 
     WorkPage() {
         if (!made->store)
             return;
         workspace.emplace(std::move(*made->store));
-        work = std::make_unique<shell::WorkController>(window, *workspace);
+        work = std::make_unique<ui::WorkController>(window, *workspace);
         work->set_today_source([] { return std::string("2027-01-01"); });
     }
 };

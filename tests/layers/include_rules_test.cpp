@@ -1,5 +1,6 @@
-// The core's folders are layers: a file may include its own folder and the folders below it,
-// never one above or beside it. Each folder's rule is one row below; a new folder needs a row.
+// The folders of the core (src/) and of the window (ui/) are layers: a file may include its own
+// folder and the folders its rule names, never one above or beside it. Each folder's rule is one
+// row below; a new folder needs a row. The whole core sits below the whole window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using LayerRules = std::map<std::string, std::set<std::string>>;
+
 /// What each folder of src/ may include besides itself.
-const std::map<std::string, std::set<std::string>>& layer_rules() {
-    static const std::map<std::string, std::set<std::string>> rules = {
+const LayerRules& core_rules() {
+    static const LayerRules rules = {
         {"base", {}},
         {"platform", {"base"}},
         {"db", {"base", "platform"}},
@@ -43,6 +46,47 @@ const std::map<std::string, std::set<std::string>>& layer_rules() {
           "relationships"}},
     };
     return rules;
+}
+
+/// What each folder of ui/ may include from ui/ besides itself (every window include reads
+/// "ui/<folder>/..."). From the bottom: what every area may use, the generated area types, the
+/// window-wide App with its status line and navigation, the shared controls; then the areas,
+/// each naming the areas it calls; the start-up that builds and wires them all on top.
+const LayerRules& window_rules() {
+    const auto above_window = [](std::set<std::string> areas) {
+        areas.insert({"common", "areas", "window"});
+        return areas;
+    };
+    static const LayerRules rules = {
+        {"common", {}},
+        {"areas", {"common"}},
+        {"controls", {"common"}},
+        {"grid", {"common"}},
+        {"window", {"common", "areas"}},
+        {"clipboard", above_window({})},
+        {"work", above_window({})},
+        {"inventory", above_window({"clipboard"})},
+        {"relationships", above_window({"inventory"})},
+        {"servers", above_window({"inventory"})},
+        {"ports", above_window({"servers"})},
+        {"sites", above_window({"servers"})},
+        {"import", above_window({"servers", "sites"})},
+        {"guide", above_window({"import", "servers"})},
+        {"settings", above_window({"servers", "sites"})},
+        {"appearance", above_window({"settings"})},
+        {"workspace", above_window({"settings"})},
+        {"app", above_window({"controls", "appearance", "clipboard", "guide", "import", "inventory",
+                              "ports", "relationships", "servers", "settings", "sites", "work",
+                              "workspace"})},
+        {"lint", {}},
+    };
+    return rules;
+}
+
+/// Folders of ui/ that the build writes (under NORVA_UI_GENERATED_DIR) rather than the sources.
+const std::set<std::string>& generated_window_folders() {
+    static const std::set<std::string> folders = {"areas"};
+    return folders;
 }
 
 struct Include {
@@ -108,34 +152,164 @@ std::string first_component(const std::string& path) {
     return path.substr(0, path.find('/'));
 }
 
-TEST(CoreLayers, EveryIncludeGoesToItsOwnFolderOrOneBelow) {
-    const fs::path root = NORVA_CORE_SOURCE_DIR;
+/// What an include reaches, as the rules see it: a folder of the same tree, something below the
+/// whole tree (the core, seen from the window), or nothing a rule can place.
+struct Target {
+    enum class Kind { Folder, BelowTheTree, Unplaced };
+    Kind kind = Kind::Unplaced;
+    std::string folder;
+};
+
+Target core_target(const std::string& target) {
+    return {Target::Kind::Folder, first_component(target)};
+}
+
+constexpr std::string_view kWindowPrefix = "ui/";
+
+/// A window include reads "ui/<folder>/..."; one of the core ("<core folder>/...") the whole
+/// window may use. A bare file name or an unknown root says nothing of its layer.
+Target window_target(const std::string& target) {
+    if (target.starts_with(kWindowPrefix)) {
+        const std::string rest = target.substr(kWindowPrefix.size());
+        if (rest.find('/') != std::string::npos)
+            return {Target::Kind::Folder, first_component(rest)};
+        return {};
+    }
+    if (target.find('/') != std::string::npos && core_rules().contains(first_component(target)))
+        return {Target::Kind::BelowTheTree, {}};
+    return {};
+}
+
+/// One line per include that breaks its folder's rule; empty when every include keeps to it.
+/// `tree` is how the lines name the folder the files are relative to ("" for src/).
+std::string layer_faults(const std::vector<Include>& includes, const LayerRules& rules,
+                         std::string_view tree, Target (*target_of)(const std::string&)) {
     std::ostringstream wrong;
-    for (const Include& include : quoted_includes(root)) {
+    for (const Include& include : includes) {
         const std::string from = first_component(include.file);
-        const auto rule = layer_rules().find(from);
-        if (rule == layer_rules().end()) {
-            wrong << include.file << ": folder '" << from << "' has no layer rule\n";
+        const auto rule = rules.find(from);
+        if (rule == rules.end()) {
+            wrong << tree << include.file << ": folder '" << from << "' has no layer rule\n";
             continue;
         }
-        const std::string to = first_component(include.target);
-        if (to == from || rule->second.contains(to))
+        const Target to = target_of(include.target);
+        if (to.kind == Target::Kind::BelowTheTree ||
+            (to.kind == Target::Kind::Folder &&
+             (to.folder == from || rule->second.contains(to.folder))))
             continue;
-        wrong << include.file << ":" << include.line << " includes \"" << include.target << "\" ("
-              << from << " may include only its own folder"
-              << (rule->second.empty() ? "" : " and the ones below it") << ")\n";
+        wrong << tree << include.file << ":" << include.line << " includes \"" << include.target
+              << "\" (";
+        if (to.kind == Target::Kind::Unplaced)
+            wrong << "a window include reads \"ui/<folder>/<file>\", a core one "
+                     "\"<core folder>/<file>\")\n";
+        else
+            wrong << from << " may include only its own folder"
+                  << (rule->second.empty() ? "" : " and the ones its rule names") << ")\n";
     }
-    EXPECT_EQ(wrong.str(), "");
+    return wrong.str();
+}
+
+std::string core_faults(const std::vector<Include>& includes) {
+    return layer_faults(includes, core_rules(), "", core_target);
+}
+
+std::string window_faults(const std::vector<Include>& includes) {
+    return layer_faults(includes, window_rules(), kWindowPrefix, window_target);
+}
+
+/// Every folder `folder` may reach through the rules, directly or through others.
+std::set<std::string> reachable_from(const LayerRules& rules, const std::string& folder) {
+    std::set<std::string> reached;
+    std::vector<std::string> pending{folder};
+    while (!pending.empty()) {
+        const std::string next = pending.back();
+        pending.pop_back();
+        const auto rule = rules.find(next);
+        if (rule == rules.end())
+            continue;
+        for (const std::string& lower : rule->second)
+            if (reached.insert(lower).second)
+                pending.push_back(lower);
+    }
+    return reached;
+}
+
+void expect_rules_form_no_cycle(const LayerRules& rules) {
+    for (const auto& [folder, below] : rules) {
+        for (const std::string& lower : below)
+            EXPECT_TRUE(rules.contains(lower))
+                << folder << " names '" << lower << "', which has no rule";
+        // A folder below may never reach back up, directly or through others.
+        EXPECT_FALSE(reachable_from(rules, folder).contains(folder)) << folder << " is in a cycle";
+    }
+}
+
+TEST(CoreLayers, EveryIncludeGoesToItsOwnFolderOrOneBelow) {
+    EXPECT_EQ(core_faults(quoted_includes(NORVA_CORE_SOURCE_DIR)), "");
 }
 
 TEST(CoreLayers, EveryRuleNamesFoldersThatExistAndSitBelow) {
     const fs::path root = NORVA_CORE_SOURCE_DIR;
-    for (const auto& [folder, below] : layer_rules()) {
+    for (const auto& [folder, below] : core_rules())
         EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
-        for (const std::string& lower : below) {
-            // A folder below may never reach back up: that would be a cycle.
-            EXPECT_FALSE(layer_rules().at(lower).contains(folder)) << folder << " <-> " << lower;
+    expect_rules_form_no_cycle(core_rules());
+}
+
+TEST(WindowLayers, EveryIncludeGoesToItsOwnFolderOrOneItsRuleNames) {
+    std::vector<Include> includes = quoted_includes(NORVA_UI_SOURCE_DIR);
+    // The generated area types are checked too, where the build has written them.
+    if (const fs::path generated = NORVA_UI_GENERATED_DIR; fs::is_directory(generated)) {
+        const std::vector<Include> written = quoted_includes(generated);
+        includes.insert(includes.end(), written.begin(), written.end());
+    }
+    EXPECT_EQ(window_faults(includes), "");
+}
+
+TEST(WindowLayers, EveryFolderHasARuleAndTheRulesFormNoCycle) {
+    const fs::path root = NORVA_UI_SOURCE_DIR;
+    for (const auto& entry : fs::directory_iterator(root)) {
+        if (entry.is_directory()) {
+            EXPECT_TRUE(window_rules().contains(entry.path().filename().string()))
+                << entry.path().filename() << " has no layer rule";
         }
+    }
+    for (const auto& [folder, below] : window_rules()) {
+        if (!generated_window_folders().contains(folder)) {
+            EXPECT_TRUE(fs::is_directory(root / folder)) << folder;
+        }
+    }
+    expect_rules_form_no_cycle(window_rules());
+}
+
+// Planted includes, one per way a window file can break its layer, beside ones that keep to it.
+TEST(WindowLayers, APlantedIncludeOutsideTheRuleIsReported) {
+    struct Case {
+        Include include;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        // The bottom layer reaching up to an area, and an area to the top.
+        {{"common/qt_text.hpp", 7, "ui/servers/servers_controller.hpp"}, false},
+        {{"servers/servers_controller.cpp", 3, "ui/app/shell.hpp"}, false},
+        // Sideways: servers calls inventory, never the other way round.
+        {{"inventory/inventory_controller.cpp", 9, "ui/servers/servers_controller.hpp"}, false},
+        // Found only through a private include folder: says nothing of its layer.
+        {{"relationships/rows_near_view.cpp", 1, "rows_near_view.hpp"}, false},
+        {{"settings/option_lists.cpp", 2, "shell/qt_text.hpp"}, false},
+        // Kept to the rule: own folder, a named area, the layers below, the core.
+        {{"servers/servers_controller.cpp", 1, "ui/servers/server_editor.hpp"}, true},
+        {{"servers/servers_controller.cpp", 2, "ui/inventory/inventory_controller.hpp"}, true},
+        {{"sites/sites_controller.cpp", 3, "ui/areas/sites_area.hpp"}, true},
+        {{"window/status_line.hpp", 4, "ui/common/qt_text.hpp"}, true},
+        {{"work/work_controller.cpp", 5, "servers/servers.hpp"}, true},
+    };
+    for (const Case& planted : cases) {
+        const std::string faults = window_faults({planted.include});
+        if (planted.allowed)
+            EXPECT_EQ(faults, "") << planted.include.file << " -> " << planted.include.target;
+        else
+            EXPECT_NE(faults.find("ui/" + planted.include.file + ":"), std::string::npos)
+                << planted.include.file << " -> " << planted.include.target << " went unreported";
     }
 }
 

@@ -1,6 +1,6 @@
-#include "appearance/appearance_controller.hpp"
+#include "ui/appearance/appearance_controller.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 AppearanceController::AppearanceController(ui::AppWindowState& window, SettingsController& settings,
                                            QObject* parent)
@@ -44,4 +44,4 @@ void AppearanceController::cancel_appearance() {
     set_appearance_open(false);
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

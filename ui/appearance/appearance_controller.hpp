@@ -1,12 +1,12 @@
 #pragma once
 
-#include "areas/appearance_area.hpp"
-#include "settings/settings_controller.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/appearance_area.hpp"
+#include "ui/settings/settings_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Appearance area (QML `Appearance`): the popup that previews the theme, the text size
 /// and the row spacing on the window itself, and the preview state the Settings page shares.
@@ -47,4 +47,4 @@ class AppearanceController final : public ui::AppearanceArea {
     Remembered m_remembered;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

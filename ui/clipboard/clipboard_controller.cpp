@@ -1,10 +1,10 @@
-#include "clipboard/clipboard_controller.hpp"
+#include "ui/clipboard/clipboard_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
 #include "base/text.hpp"
-#include "shell/endpoint_address.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/endpoint_address.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <QByteArray>
 
@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-namespace norva::shell {
+namespace norva::ui {
 
 ClipboardController::ClipboardController(ui::AppWindowState& window, PlatformServices services,
                                          ui::PortsArea& ports, QObject* parent)
@@ -100,4 +100,4 @@ void ClipboardController::open_documentation_link(const QString& url) {
         show_status(m_window, QStringLiteral("Could not open documentation: ") + opened.error());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "areas/clipboard_area.hpp"
-#include "areas/ports_area.hpp"
 #include "platform/secret_bytes.hpp"
-#include "shell/platform_services.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/clipboard_area.hpp"
+#include "ui/areas/ports_area.hpp"
+#include "ui/common/platform_services.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
 #include <chrono>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// How long "Copied" shows after a copy, and how long a copied secret may stay.
 inline constexpr std::chrono::milliseconds kCopiedNoticeDuration{1600};
@@ -49,4 +49,4 @@ class ClipboardController final : public ui::ClipboardArea {
 /// alone otherwise or when it cannot be read.
 void clear_clipboard_if_unchanged(Clipboard& clipboard, const platform::SecretBytes& copied);
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,4 +1,4 @@
-#include "controls/drawn_control_accessibility.hpp"
+#include "ui/controls/drawn_control_accessibility.hpp"
 
 #include <QAccessible>
 #include <QAccessibleObject>

@@ -1,8 +1,8 @@
-#include "guide/guide_controller.hpp"
+#include "ui/guide/guide_controller.hpp"
 
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 GuideController::GuideController(ui::AppWindowState& window, ImportController& import,
                                  ServersController& servers, QObject* parent)
@@ -29,4 +29,4 @@ void GuideController::import_table() {
     m_import.open_import_dialog(false);
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

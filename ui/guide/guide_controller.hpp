@@ -1,11 +1,11 @@
 #pragma once
 
-#include "areas/guide_area.hpp"
-#include "import/import_controller.hpp"
-#include "servers/servers_controller.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/guide_area.hpp"
+#include "ui/import/import_controller.hpp"
+#include "ui/servers/servers_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Guide area (QML `Guide`): the first-run guide's ways in and out. Its flag is the
 /// window's `show_guide`; the import dialog it opens is the Import area's, the server editor the
@@ -31,4 +31,4 @@ class GuideController final : public ui::GuideArea {
     ServersController& m_servers;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

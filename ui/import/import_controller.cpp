@@ -1,19 +1,19 @@
-#include "import/import_controller.hpp"
+#include "ui/import/import_controller.hpp"
 
 #include "base/atomic_file.hpp"
 #include "db/settings.hpp"
-#include "import/import_mapping.hpp"
 #include "import/import_progress.hpp"
 #include "import/server_import.hpp"
 #include "import/site_import.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/import/import_mapping.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <QFile>
 
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 std::filesystem::path file_path(const QString& text) {
@@ -349,4 +349,4 @@ void ImportController::forget() {
     set_import_room_text(QString());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "areas/import_area.hpp"
 #include "base/app_error.hpp"
-#include "import/import_file_dialogs.hpp"
-#include "import/import_file_loader.hpp"
 #include "import/import_progress.hpp"
 #include "import/import_table.hpp"
 #include "import/server_import.hpp"
 #include "servers/servers.hpp"
-#include "servers/servers_controller.hpp"
-#include "shell/workspace.hpp"
-#include "sites/sites_controller.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/import_area.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/import/import_file_dialogs.hpp"
+#include "ui/import/import_file_loader.hpp"
+#include "ui/servers/servers_controller.hpp"
+#include "ui/sites/sites_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
@@ -20,7 +20,7 @@
 #include <optional>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Import area (QML `Import`): the import dialog. Reads the chosen file off the UI thread,
 /// keeps the loaded table and its column mapping for each kind (servers, sites), and runs the
@@ -108,4 +108,4 @@ class ImportController final : public ui::ImportArea {
     std::unique_ptr<BackgroundImport> m_running;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The system's file dialogs as the import dialog uses them. Both are modal: they return
 /// once the user has chosen or cancelled.
@@ -24,4 +24,4 @@ class ImportFileDialogs {
 /// widget application they cannot be shown and every request counts as cancelled.
 [[nodiscard]] std::unique_ptr<ImportFileDialogs> qt_import_file_dialogs();
 
-} // namespace norva::shell
+} // namespace norva::ui

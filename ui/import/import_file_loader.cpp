@@ -1,13 +1,13 @@
-#include "import/import_file_loader.hpp"
+#include "ui/import/import_file_loader.hpp"
 
-#include "import/import_mapping.hpp"
 #include "import/read_import_file.hpp"
+#include "ui/import/import_mapping.hpp"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 
 ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
                                     const std::filesystem::path& path, bool sites,
@@ -72,4 +72,4 @@ void ImportFileLoader::finished(Watcher* watcher) {
     emit loaded(watcher->result());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

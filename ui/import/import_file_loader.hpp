@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// A file read for the import dialog, with its proposed mapping, or why it was refused.
 struct ImportLoadOutcome {
@@ -52,7 +52,7 @@ class ImportFileLoader : public QObject {
 
   signals:
     /// The most recent read finished (successfully or not).
-    void loaded(const norva::shell::ImportLoadOutcome& outcome);
+    void loaded(const norva::ui::ImportLoadOutcome& outcome);
 
   private:
     using Watcher = QFutureWatcher<ImportLoadOutcome>;
@@ -67,4 +67,4 @@ class ImportFileLoader : public QObject {
                                                   const std::filesystem::path& path, bool sites,
                                                   std::vector<CustomColumn> columns);
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,4 +1,4 @@
-#include "import/import_mapping.hpp"
+#include "ui/import/import_mapping.hpp"
 
 #include "base/text.hpp"
 #include "base/validation.hpp"
@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using Kind = ServerImportTarget::Kind;
@@ -182,4 +182,4 @@ std::string_view site_import_template() {
            "operations\n";
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

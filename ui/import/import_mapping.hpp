@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// Proposed places in the server choice list (built from `columns`), one per header: the
 /// header's own match, then a column whose first ten values hold an IP address or a ports list
@@ -44,4 +44,4 @@ server_import_target(std::size_t column, std::size_t index,
 [[nodiscard]] std::string_view server_import_template();
 [[nodiscard]] std::string_view site_import_template();
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,10 +1,10 @@
-#include "import/import_file_dialogs.hpp"
+#include "ui/import/import_file_dialogs.hpp"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 class QtImportFileDialogs final : public ImportFileDialogs {
@@ -46,4 +46,4 @@ std::unique_ptr<ImportFileDialogs> qt_import_file_dialogs() {
     return std::make_unique<QtImportFileDialogs>();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -150,7 +150,7 @@ ColumnLayout {
         Layout.preferredHeight: 36
         placeholderText: "Search name, tag, note, host, version\u2026"
         text: Inventory.inventory_search
-        onTextEdited: Inventory.inventory_search_changed(text)
+        onTextEdited: Inventory.search_inventory(text)
         Accessible.name: "Search inventory"
     }
 

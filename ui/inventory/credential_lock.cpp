@@ -1,8 +1,8 @@
-#include "inventory/credential_lock.hpp"
+#include "ui/inventory/credential_lock.hpp"
 
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 
 CredentialLock::CredentialLock(ui::TimerFactory& timers, std::function<void()> relock)
     : m_timer(timers.create_timer(true, std::move(relock))) {}
@@ -19,4 +19,4 @@ bool CredentialLock::pending() const {
     return m_timer->is_active();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "window/timer_factory.hpp"
+#include "ui/common/timer_factory.hpp"
 
 #include <chrono>
 #include <functional>
 #include <memory>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// How long an unlocked saved account stays revealed after the latest unlock.
 inline constexpr std::chrono::milliseconds kUnlockedAccountLifetime{30000};
@@ -29,4 +29,4 @@ class CredentialLock {
     std::unique_ptr<ui::Timer> m_timer;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,26 +1,26 @@
-#include "inventory/inventory_controller.hpp"
+#include "ui/inventory/inventory_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
 #include "export/inventory_export.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_labels.hpp"
-#include "inventory/inventory_models.hpp"
 #include "inventory/service_address.hpp"
-#include "inventory/service_links.hpp"
-#include "shell/credential_storage_status.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/responsibility_records.hpp"
-#include "shell/status_line.hpp"
 #include "tables/inventory_page.hpp"
 #include "tables/table_rows.hpp"
-#include "window/page.hpp"
+#include "ui/common/credential_storage_status.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/responsibility_records.hpp"
+#include "ui/inventory/inventory_models.hpp"
+#include "ui/inventory/service_links.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <QUrl>
 
 #include <algorithm>
 #include <filesystem>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 int kind_of_page(int page) {
@@ -96,7 +96,7 @@ Status InventoryController::refresh() {
 void InventoryController::note_credential_storage() {
     // Only a service has an account; asking the keyring costs a round trip.
     if (record_kind() == 0)
-        set_credential_storage_problem(shell::credential_storage_problem());
+        set_credential_storage_problem(ui::credential_storage_problem());
 }
 
 void InventoryController::refresh_or_report() {
@@ -138,7 +138,7 @@ void InventoryController::install_page(const InventoryPageInput& input) {
 
     const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
     if (m_choices != choices) {
-        std::vector<InventoryChoice> targets =
+        std::vector<norva::InventoryChoice> targets =
             inventory_choices_except_open(data.entries, input.open_id);
         if (m_targets_shown != targets) {
             install_relation_targets(*this, targets);
@@ -193,7 +193,7 @@ void InventoryController::show_server_services(std::int64_t server_id) {
     report_failure(m_window, blank_panel(0));
 }
 
-void InventoryController::inventory_search_changed(const QString& text) {
+void InventoryController::search_inventory(const QString& text) {
     set_inventory_search(text);
     refresh_or_report();
 }
@@ -397,4 +397,4 @@ void InventoryController::workspace_switched() {
     (void)blank_panel(record_kind());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "areas/inventory_area.hpp"
 #include "base/app_error.hpp"
-#include "clipboard/clipboard_controller.hpp"
-#include "inventory/inventory_editor.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/platform_services.hpp"
-#include "shell/workspace.hpp"
 #include "tables/inventory_page.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/inventory_area.hpp"
+#include "ui/clipboard/clipboard_controller.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/platform_services.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/inventory/inventory_editor.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Inventory area (QML `Inventory`): the Services and Domains pages (4 and 5), their
 /// table and the record panel. Owns the page's inputs (search, server filter, hidden switch,
@@ -52,7 +52,7 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     // The area's actions.
 
     /// The search text, kept exactly as typed, then `refresh`; a failure to the status line.
-    void inventory_search_changed(const QString& text) override;
+    void search_inventory(const QString& text) override;
     /// The server filter back to all servers, then `refresh`.
     void clear_inventory_server_filter() override;
     /// The hidden switch, then a blank panel of the kind shown.
@@ -162,9 +162,9 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// to the same writes nothing: after a save that changed nothing the table shows,
     /// converting and comparing thousands of rows again is the page's main cost.
     std::optional<InventoryListing> m_listing_shown;
-    std::optional<std::vector<InventoryChoice>> m_targets_shown;
+    std::optional<std::vector<norva::InventoryChoice>> m_targets_shown;
     /// The services a relation may point to, as `relation_target_labels` lists them.
-    std::vector<InventoryChoice> m_relation_targets;
+    std::vector<norva::InventoryChoice> m_relation_targets;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,14 +1,14 @@
-#include "inventory/inventory_editor.hpp"
+#include "ui/inventory/inventory_editor.hpp"
 
 #include "inventory/access_account.hpp"
-#include "inventory/inventory_models.hpp"
 #include "inventory/service_relations.hpp"
 #include "platform/credential_protection.hpp"
 #include "platform/secret_bytes.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/responsibility_records.hpp"
-#include "shell/secret_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/responsibility_records.hpp"
+#include "ui/common/secret_text.hpp"
+#include "ui/inventory/inventory_models.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <QCryptographicHash>
 
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// Overwrite the account text where it lies (every copy sharing it reads zeros), then empty the
@@ -173,4 +173,4 @@ Status InventoryEditor::remove_relation(std::int64_t relation_id) {
     return delete_service_relation(m_workspace.store(), relation_id, m_area.record_id());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

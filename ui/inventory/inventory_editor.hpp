@@ -1,14 +1,14 @@
 #pragma once
 
-#include "areas/inventory_area.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
-#include "inventory/credential_lock.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_labels.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
-#include "window/timer_factory.hpp"
+#include "ui/areas/inventory_area.hpp"
+#include "ui/common/timer_factory.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/inventory/credential_lock.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QByteArray>
 #include <QString>
@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The account form's texts as the save turns them into a change of the stored account:
 /// `remove` wins over the texts; both texts empty keep the stored account; exactly one empty
@@ -87,4 +87,4 @@ class InventoryEditor {
     QByteArray m_unlocked_secret_digest;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

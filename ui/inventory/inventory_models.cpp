@@ -1,23 +1,23 @@
-#include "inventory/inventory_models.hpp"
+#include "ui/inventory/inventory_models.hpp"
 
-#include "shell/qt_text.hpp"
+#include "ui/common/qt_text.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
-QList<ui::InventoryChoice> window_choices(std::span<const InventoryChoice> choices) {
+QList<ui::InventoryChoice> window_choices(std::span<const norva::InventoryChoice> choices) {
     QList<ui::InventoryChoice> out;
     out.reserve(static_cast<qsizetype>(choices.size()));
-    for (const InventoryChoice& choice : choices)
+    for (const norva::InventoryChoice& choice : choices)
         out.append(
             {.label = to_qstring(choice.label), .id = choice.id, .selected = choice.selected});
     return out;
 }
 
-QList<ui::InventoryDetailRow> window_detail_rows(std::span<const InventoryDetailRow> rows) {
+QList<ui::InventoryDetailRow> window_detail_rows(std::span<const norva::InventoryDetailRow> rows) {
     QList<ui::InventoryDetailRow> out;
     out.reserve(static_cast<qsizetype>(rows.size()));
-    for (const InventoryDetailRow& row : rows) {
+    for (const norva::InventoryDetailRow& row : rows) {
         ui::InventoryDetailRow shown{.servers = {},
                                      .title = to_qstring(row.title),
                                      .detail = to_qstring(row.detail),
@@ -118,8 +118,9 @@ void install_inventory_panel(ui::InventoryArea& area, const InventoryPanelView& 
     area.set_inventory_server_filter_label(to_qstring(panel.server_filter_label));
 }
 
-void install_relation_targets(ui::InventoryArea& area, std::span<const InventoryChoice> choices) {
+void install_relation_targets(ui::InventoryArea& area,
+                              std::span<const norva::InventoryChoice> choices) {
     area.set_relation_target_labels(to_qstring_list(choice_labels(choices)));
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "areas/inventory_area.hpp"
 #include "inventory/inventory.hpp"
 #include "tables/inventory_page.hpp"
+#include "ui/areas/inventory_area.hpp"
 
 #include <QList>
 
@@ -12,7 +12,7 @@
 /// The conversions between the Inventory page's core model and the area's properties: how a
 /// refresh's results and an opened entry are written into them, and what the editor's
 /// properties make of an entry's details.
-namespace norva::shell {
+namespace norva::ui {
 
 /// Write a listed entry into the record properties: its fourteen texts unchanged, its
 /// verification date (empty when never verified), id, kind and both flags.
@@ -33,6 +33,7 @@ void install_inventory_listing(ui::InventoryArea& area, const InventoryListing& 
 /// one.
 void install_inventory_panel(ui::InventoryArea& area, const InventoryPanelView& panel);
 /// The labels of the relation targets (the entries the open one can be related to).
-void install_relation_targets(ui::InventoryArea& area, std::span<const InventoryChoice> choices);
+void install_relation_targets(ui::InventoryArea& area,
+                              std::span<const norva::InventoryChoice> choices);
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,6 +1,6 @@
-#include "inventory/service_links.hpp"
+#include "ui/inventory/service_links.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 std::optional<QUrl> service_browser_url(const QString& address) {
     const QUrl parsed(address, QUrl::StrictMode);
@@ -29,4 +29,4 @@ std::optional<QUrl> service_browser_url(const QString& address) {
     return url;
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The browser address of a service's web address ("http://" or "https://", host, ":" and
 /// port), rebuilt part by part from what parses, so nothing else of the text reaches the
@@ -13,4 +13,4 @@ namespace norva::shell {
 /// or one beginning with "-", or a port that is not 1 to 65535.
 [[nodiscard]] std::optional<QUrl> service_browser_url(const QString& address);
 
-} // namespace norva::shell
+} // namespace norva::ui

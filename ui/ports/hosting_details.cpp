@@ -1,4 +1,4 @@
-#include "ports/hosting_details.hpp"
+#include "ui/ports/hosting_details.hpp"
 
 #include "base/text.hpp"
 #include "inventory/inventory.hpp"
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 constexpr std::string_view kBlockSeparator = "\n\n--------------------\n\n";
@@ -75,4 +75,4 @@ Result<std::string> hosting_details_text(Store& store, std::int64_t entry_id) {
     return text;
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

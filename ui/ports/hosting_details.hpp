@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The text of the hosting-server details of inventory entry `entry_id` (a service or a
 /// domain, hidden or not): one block per hosting server that still exists, active or hidden,
@@ -17,4 +17,4 @@ namespace norva::shell {
 /// text.
 [[nodiscard]] Result<std::string> hosting_details_text(Store& store, std::int64_t entry_id);
 
-} // namespace norva::shell
+} // namespace norva::ui

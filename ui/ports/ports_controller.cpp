@@ -1,17 +1,17 @@
-#include "ports/ports_controller.hpp"
+#include "ui/ports/ports_controller.hpp"
 
 #include "base/text.hpp"
-#include "ports/hosting_details.hpp"
 #include "servers/endpoints.hpp"
-#include "shell/endpoint_address.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/endpoint_address.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/ports/hosting_details.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <optional>
 #include <string_view>
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// The transport word of the form's choice; anything but 1 and 2 is "Unspecified".
@@ -124,7 +124,7 @@ void PortsController::reset_port_form() {
 }
 
 void PortsController::show_hosting_servers(qint64 entry_id) {
-    Result<std::string> text = shell::hosting_details_text(m_workspace.store(), entry_id);
+    Result<std::string> text = ui::hosting_details_text(m_workspace.store(), entry_id);
     if (!text) {
         show_status(m_window, text.error());
         return;
@@ -144,4 +144,4 @@ void PortsController::workspace_switched() {
     set_hosting_details_text(QString());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

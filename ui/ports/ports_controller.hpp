@@ -1,15 +1,15 @@
 #pragma once
 
-#include "areas/ports_area.hpp"
 #include "base/app_error.hpp"
 #include "servers/ports_dialog.hpp"
-#include "servers/servers_controller.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/ports_area.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/servers/servers_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QList>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The rows of the Ports dialog as the window shows them: the protocol trimmed and in ASCII
 /// capitals, the address and the SSH command built from the server's host (see
@@ -63,4 +63,4 @@ class PortsController final : public ui::PortsArea {
     ServersController& m_servers;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -113,7 +113,7 @@ Item {
             placeholderTextColor: AppTheme.secondary_text_color
             selectByMouse: true
             text: Relationships.business_search
-            onTextEdited: Relationships.business_search_changed(text)
+            onTextEdited: Relationships.search_businesses(text)
             Accessible.name: "Search businesses"
         }
         AppCheckBox {

@@ -1,4 +1,4 @@
-#include "filtered_rows.hpp"
+#include "ui/relationships/filtered_rows.hpp"
 
 #include <utility>
 

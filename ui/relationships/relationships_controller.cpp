@@ -1,20 +1,20 @@
-#include "relationships/relationships_controller.hpp"
+#include "ui/relationships/relationships_controller.hpp"
 
 #include "asset_context/asset_context.hpp"
 #include "businesses/businesses.hpp"
-#include "inventory/inventory_models.hpp"
 #include "relationships/resource_history.hpp"
 #include "relationships/resource_links.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/responsibility_records.hpp"
-#include "shell/status_line.hpp"
 #include "topology/business_table.hpp"
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/responsibility_records.hpp"
+#include "ui/inventory/inventory_models.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <array>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 const QString kBusinessSaved = QStringLiteral(
@@ -183,7 +183,7 @@ void RelationshipsController::connections_refresh() {
     refresh_or_report();
 }
 
-void RelationshipsController::business_search_changed(const QString& text) {
+void RelationshipsController::search_businesses(const QString& text) {
     set_business_search(text);
     rebuild_business_rows();
 }
@@ -248,7 +248,7 @@ void RelationshipsController::open_business_details(qint64 id) {
 }
 
 void RelationshipsController::save_business() {
-    const std::optional<ResponsibilityRecord> context =
+    const std::optional<norva::ResponsibilityRecord> context =
         responsibility_input_from_record(business_responsibility());
     Result<std::int64_t> saved =
         norva::save_business(m_workspace.store(), business_edit_id(), to_utf8(business_name()),
@@ -446,4 +446,4 @@ void RelationshipsController::workspace_switched() {
     (void)refresh();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

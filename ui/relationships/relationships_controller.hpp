@@ -1,19 +1,19 @@
 #pragma once
 
-#include "areas/relationships_area.hpp"
 #include "base/app_error.hpp"
-#include "shell/navigation.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/workspace.hpp"
 #include "topology/connections_page.hpp"
 #include "topology/connections_view.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/relationships_area.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QString>
 
 #include <cstdint>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Relationships area (QML `Relationships`): the Businesses page (the table, its search,
 /// sort and hidden list, and the details panel) and the Connections page (the map, its
@@ -46,7 +46,7 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// Rebuild both pages; a failure goes to the message line.
     void connections_refresh() override;
     /// Keep the text as typed and rebuild the table from what the last rebuild read.
-    void business_search_changed(const QString& text) override;
+    void search_businesses(const QString& text) override;
     /// Sort the table by `key` (column × 2, + 1 descending). A key outside the three columns
     /// (negative, or 6 and above) changes nothing.
     void sort_businesses(int key) override;
@@ -142,4 +142,4 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     std::int64_t m_filter_business = 0;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

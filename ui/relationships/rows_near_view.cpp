@@ -1,4 +1,4 @@
-#include "rows_near_view.hpp"
+#include "ui/relationships/rows_near_view.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filtered_rows.hpp"
-#include "window/row_list_model.hpp"
+#include "ui/common/row_list_model.hpp"
+#include "ui/relationships/filtered_rows.hpp"
 
 #include <QList>
 #include <QObject>

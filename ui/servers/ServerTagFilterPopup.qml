@@ -26,7 +26,7 @@ Popup {
     // A choice: first the filter (the refresh may rebuild the entries while
     // the popup is still open), then the popup goes.
     function choose(tag) {
-        Servers.server_tag_filter_changed(tag)
+        Servers.choose_server_tag_filter(tag)
         chosen()
     }
 

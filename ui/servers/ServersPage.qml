@@ -132,7 +132,7 @@ Item {
                 table_width: Servers.server_table_width
                 sort_key: Servers.server_sort
                 font_size: AppTheme.base_size
-                onSort_changed: key => Servers.server_sort_changed(key)
+                onSort_changed: key => Servers.sort_server_grid(key)
                 onResize_column: (column, width) => Servers.resize_server_column(column, width)
                 onResize_finished: Servers.save_server_column_widths()
             }

@@ -1,4 +1,4 @@
-#include "servers/item_stacking.hpp"
+#include "ui/servers/item_stacking.hpp"
 
 #include <QQuickItem>
 

@@ -1,11 +1,11 @@
-#include "servers/server_cells.hpp"
+#include "ui/servers/server_cells.hpp"
 
 #include "servers/servers.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace norva::shell {
+namespace norva::ui {
 
 bool is_server_grid_column(int column, int custom_columns) {
     const std::int64_t columns =
@@ -13,4 +13,4 @@ bool is_server_grid_column(int column, int custom_columns) {
     return column >= 0 && column < columns;
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// Grid column numbers of the servers grid: 0 name, 1 IP address, 2 ports, 3 environment,
 /// 4 status, 5 purpose, 6 tags, then 7 + i for the i-th custom column the grid shows.
@@ -8,4 +8,4 @@ namespace norva::shell {
 /// `custom_columns` custom columns.
 [[nodiscard]] bool is_server_grid_column(int column, int custom_columns);
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,14 +1,14 @@
-#include "servers/server_columns.hpp"
+#include "ui/servers/server_columns.hpp"
 
 #include "db/settings.hpp"
-#include "shell/qt_text.hpp"
 #include "tables/column_widths.hpp"
+#include "ui/common/qt_text.hpp"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// A grid row read back from the area, as the width fitting sees it.
@@ -80,4 +80,4 @@ void fit_server_columns_to_rows(ui::ServersArea& area) {
     install_server_column_widths(area, fit_area_column_widths(area));
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "areas/servers_area.hpp"
+#include "ui/areas/servers_area.hpp"
 
 #include <QList>
 
@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The servers-grid widths as the area holds them (logical pixels), and back.
 [[nodiscard]] std::vector<float> server_widths_of(const ui::ServersArea& area);
@@ -38,4 +38,4 @@ void normalize_area_column_widths(ui::ServersArea& area, std::size_t custom_colu
 /// Fit the widths to the rows shown and install them with their totals, without saving them.
 void fit_server_columns_to_rows(ui::ServersArea& area);
 
-} // namespace norva::shell
+} // namespace norva::ui

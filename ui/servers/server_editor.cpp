@@ -1,17 +1,17 @@
-#include "servers/server_editor.hpp"
+#include "ui/servers/server_editor.hpp"
 
 #include "asset_context/asset_context.hpp"
 #include "base/text.hpp"
 #include "db/options.hpp"
-#include "settings/option_lists.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/responsibility_records.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/record_choices.hpp"
+#include "ui/common/responsibility_records.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-namespace norva::shell {
+namespace norva::ui {
 
 void reset_server_editor(ui::ServersArea& area, const ui::AppWindowState& window, Store& store) {
     const QString environment =
@@ -39,4 +39,4 @@ void fill_server_editor(ui::ServersArea& area, const ServerRecord& server) {
     area.set_server_ports(to_qstring(server.ports));
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "areas/servers_area.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/servers_area.hpp"
+#include "ui/window/app_window_state.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// Empty the server editor for a new server, in this order: a blank responsibility record,
 /// `editing_server_id` 0, empty name, tags, IP address and ports, the environment and status
@@ -20,4 +20,4 @@ void reset_server_editor(ui::ServersArea& area, const ui::AppWindowState& window
 /// responsibility data (`open_server_details`) are the caller's business.
 void fill_server_editor(ui::ServersArea& area, const ServerRecord& server);
 
-} // namespace norva::shell
+} // namespace norva::ui

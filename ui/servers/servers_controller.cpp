@@ -1,22 +1,22 @@
-#include "servers/servers_controller.hpp"
+#include "ui/servers/servers_controller.hpp"
 
 #include "base/text.hpp"
 #include "db/settings.hpp"
-#include "inventory/inventory_controller.hpp"
-#include "servers/server_cells.hpp"
-#include "servers/server_columns.hpp"
-#include "servers/server_editor.hpp"
 #include "servers/servers.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/responsibility_records.hpp"
-#include "shell/status_line.hpp"
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/responsibility_records.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/servers/server_cells.hpp"
+#include "ui/servers/server_columns.hpp"
+#include "ui/servers/server_editor.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 ServerInput server_input(const ui::ServersArea& area) {
@@ -68,18 +68,17 @@ bool ServersController::refresh_or_report() {
 }
 
 void ServersController::server_search_changed(const QString& text) {
-    set_server_search_text(text);
     m_list.search = to_utf8(text);
     refresh_or_report();
 }
 
-void ServersController::server_tag_filter_changed(const QString& tag) {
+void ServersController::choose_server_tag_filter(const QString& tag) {
     m_list.tag_filter = to_utf8(tag);
     set_server_tag_filter(tag);
     refresh_or_report();
 }
 
-void ServersController::server_sort_changed(int key) {
+void ServersController::sort_server_grid(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
     refresh_or_report();
 }
@@ -132,7 +131,7 @@ void ServersController::save_server() {
     const qint64 id = editing_server_id();
     const bool update = id >= 1;
     const ServerInput input = server_input(*this);
-    const ResponsibilityRecord responsibility =
+    const norva::ResponsibilityRecord responsibility =
         responsibility_input_from_record(server_responsibility());
     Result<std::int64_t> saved = norva::save_server(
         m_workspace.store(), update ? std::optional<std::int64_t>(id) : std::nullopt, input,
@@ -276,4 +275,4 @@ void ServersController::workspace_switched() {
     (void)refresh();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "areas/servers_area.hpp"
 #include "base/app_error.hpp"
-#include "servers/servers_refresh.hpp"
-#include "shell/navigation.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/workspace.hpp"
 #include "tables/list_state.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/servers_area.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/servers/servers_refresh.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QString>
 
-namespace norva::shell {
+namespace norva::ui {
 
 class InventoryController;
 
@@ -46,9 +46,9 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// The search text, kept exactly as typed.
     void server_search_changed(const QString& text) override;
     /// The tag filter, mirrored in `server_tag_filter`.
-    void server_tag_filter_changed(const QString& tag) override;
+    void choose_server_tag_filter(const QString& tag) override;
     /// The sort key, a negative one taken as 0 (not saved as a setting).
-    void server_sort_changed(int key) override;
+    void sort_server_grid(int key) override;
     /// List the hidden servers (true) or the active ones, mirrored in `show_hidden_servers`;
     /// the tag filter is emptied (the search stays) and the editor reset for a new server,
     /// since it no longer points at a server of the list shown.
@@ -119,4 +119,4 @@ class ServersController final : public ui::ServersArea, public PageController {
 #endif
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,12 +1,12 @@
-#include "servers/servers_refresh.hpp"
+#include "ui/servers/servers_refresh.hpp"
 
 #include "asset_context/asset_context.hpp"
-#include "servers/server_columns.hpp"
 #include "servers/servers.hpp"
-#include "shell/qt_text.hpp"
 #include "tables/column_widths.hpp"
 #include "tables/server_search.hpp"
 #include "tables/servers_page.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/servers/server_columns.hpp"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 int window_int(std::size_t count) {
@@ -111,4 +111,4 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     return {};
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

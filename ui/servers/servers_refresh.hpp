@@ -1,6 +1,5 @@
 #pragma once
 
-#include "areas/servers_area.hpp"
 #include "asset_context/asset_context.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
@@ -8,6 +7,7 @@
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
 #include "tables/server_search.hpp"
+#include "ui/areas/servers_area.hpp"
 
 #include <QList>
 #include <QStringList>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The window's record of one servers-grid row.
 ui::ServerRow window_server_row(const ServerRowData& row);
@@ -59,4 +59,4 @@ struct ServersSnapshot {
 [[nodiscard]] Status refresh_servers_page(ui::ServersArea& area, Store& store,
                                           const ServerListState& state, ServersSnapshot& snapshot);
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,31 +1,13 @@
-#include "settings/option_lists.hpp"
+#include "ui/settings/option_lists.hpp"
 
 #include "db/options.hpp"
 #include "servers/servers.hpp"
-#include "shell/qt_text.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/record_choices.hpp"
 
-#include <algorithm>
 #include <vector>
 
-namespace norva::shell {
-QString default_choice_label(const std::vector<ResourceOption>& options, const char* fallback) {
-    const auto marked = std::ranges::find_if(options, &ResourceOption::is_default);
-    if (marked != options.end())
-        return to_qstring(marked->label);
-    if (!options.empty())
-        return to_qstring(options.front().label);
-    return QString::fromLatin1(fallback);
-}
-
-QString new_record_choice(Store& store, std::string_view kind, const QStringList& shown,
-                          const char* fallback) {
-    if (auto options = list_resource_options(store, kind, false))
-        return default_choice_label(*options, fallback);
-    if (!shown.isEmpty())
-        return shown.front();
-    return QString::fromLatin1(fallback);
-}
-
+namespace norva::ui {
 namespace {
 
 QStringList labels_of(const std::vector<ResourceOption>& options) {
@@ -47,9 +29,6 @@ Status refresh_option_lists(ui::AppWindowState& window, ui::SettingsArea& settin
     window.set_environment_choice_labels(labels_of(environments));
     window.set_status_choice_labels(labels_of(statuses));
 
-    NORVA_TRY(auto tags, list_managed_tags(store));
-    window.set_tag_suggestion_labels(to_qstring_list(tags));
-
     NORVA_TRY(auto columns, list_custom_columns(store));
     QStringList column_names;
     for (const CustomColumn& column : columns)
@@ -67,4 +46,4 @@ Status refresh_option_lists(ui::AppWindowState& window, ui::SettingsArea& settin
     return {};
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,17 +1,17 @@
-#include "settings/options_controller.hpp"
+#include "ui/settings/options_controller.hpp"
 
 #include "db/options.hpp"
 #include "db/settings.hpp"
-#include "settings/option_lists.hpp"
-#include "settings/preferences.hpp"
-#include "shell/qt_text.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/settings/option_lists.hpp"
+#include "ui/settings/preferences.hpp"
 
 #include <algorithm>
 #include <functional>
 #include <string_view>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 constexpr std::string_view kNewPriorityColour = "#126a57";
@@ -136,4 +136,4 @@ void OptionsController::delete_media_option(int index) {
         m_settings.set_media_option_labels(*listed);
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

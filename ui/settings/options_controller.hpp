@@ -1,15 +1,15 @@
 #pragma once
 
-#include "areas/servers_area.hpp"
-#include "areas/settings_area.hpp"
-#include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/servers_area.hpp"
+#include "ui/areas/settings_area.hpp"
+#include "ui/areas/sites_area.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The option lists (environment and status choices, tag suggestions, custom field names),
 /// the saved preferences, and the Projects and Operations views with their priority and media
@@ -49,4 +49,4 @@ class OptionsController {
     Workspace& m_workspace;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

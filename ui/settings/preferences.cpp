@@ -1,6 +1,6 @@
-#include "settings/preferences.hpp"
+#include "ui/settings/preferences.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 void apply_preferences(ui::AppWindowState& window, ui::SettingsArea& settings,
                        const Preferences& preferences) {
@@ -15,4 +15,4 @@ void apply_preferences(ui::AppWindowState& window, ui::SettingsArea& settings,
     settings.set_backup_retention(static_cast<int>(preferences.backup_retention));
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

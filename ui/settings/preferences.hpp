@@ -1,14 +1,14 @@
 #pragma once
 
-#include "areas/settings_area.hpp"
 #include "db/settings.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/settings_area.hpp"
+#include "ui/window/app_window_state.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// Put the eight preferences into the properties of the same names: the six every page reads
 /// into the window's, the duplicate policy and the backups kept into the Settings area's.
 void apply_preferences(ui::AppWindowState& window, ui::SettingsArea& settings,
                        const Preferences& preferences);
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,18 +1,18 @@
-#include "settings/settings_controller.hpp"
+#include "ui/settings/settings_controller.hpp"
 
 #include "db/backups.hpp"
 #include "db/options.hpp"
 #include "db/settings.hpp"
 #include "servers/servers.hpp"
-#include "settings/preferences.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/settings/preferences.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 // Choice texts the store keeps for what the Settings page adds.
@@ -158,4 +158,4 @@ void SettingsController::delete_media_option() {
     m_options.delete_media_option(selected_media_index());
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

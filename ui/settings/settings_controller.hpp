@@ -1,15 +1,15 @@
 #pragma once
 
-#include "areas/settings_area.hpp"
-#include "servers/servers_controller.hpp"
-#include "settings/options_controller.hpp"
-#include "shell/workspace.hpp"
-#include "sites/sites_controller.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/settings_area.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/servers/servers_controller.hpp"
+#include "ui/settings/options_controller.hpp"
+#include "ui/sites/sites_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Settings area (QML `Settings`): saving the preferences, adding managed choices, tag
 /// suggestions and custom server fields, the priority and media values of the Projects and
@@ -70,4 +70,4 @@ class SettingsController final : public ui::SettingsArea {
     OptionsController m_options;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

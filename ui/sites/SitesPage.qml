@@ -57,7 +57,7 @@ Item {
                 widths: Sites.site_column_widths
                 sort_key: Sites.site_sort
                 font_size: AppTheme.base_size
-                onSort_changed: key => Sites.site_sort_changed(key)
+                onSort_changed: key => Sites.sort_site_grid(key)
                 onColumn_resized: (column, width) => Sites.resize_site_column(column, width)
             }
         }

@@ -1,17 +1,17 @@
-#include "sites/sites_controller.hpp"
+#include "ui/sites/sites_controller.hpp"
 
-#include "servers/server_columns.hpp"
-#include "settings/option_lists.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
 #include "sites/sites.hpp"
 #include "tables/site_columns.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/record_choices.hpp"
+#include "ui/servers/server_columns.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 std::vector<float> site_widths_of(const ui::SitesArea& area) {
@@ -48,7 +48,7 @@ void SitesController::site_search_changed(const QString& text) {
     refresh_or_report();
 }
 
-void SitesController::site_sort_changed(int key) {
+void SitesController::sort_site_grid(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
     refresh_or_report();
 }
@@ -180,4 +180,4 @@ void SitesController::workspace_switched() {
     (void)refresh();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/workspace.hpp"
-#include "sites/sites_refresh.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/sites_area.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/sites/sites_refresh.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The Sites area (QML `Sites`): the Sites page, its grid and the site editor. Owns the page's
 /// list state (search, hidden list, sort), the editor's form and the records of its last read.
@@ -37,7 +37,7 @@ class SitesController final : public ui::SitesArea, public PageController {
     /// The search text, kept exactly as typed.
     void site_search_changed(const QString& text) override;
     /// The sort key, a negative one taken as 0 (not saved as a setting).
-    void site_sort_changed(int key) override;
+    void sort_site_grid(int key) override;
     /// List the hidden sites (true) or the active ones, mirrored in `show_hidden_sites`. The
     /// search and the editor stay; a failed rebuild is shown and the new choice stays.
     void choose_hidden_sites(bool show) override;
@@ -94,4 +94,4 @@ class SitesController final : public ui::SitesArea, public PageController {
     std::vector<SiteRowData> m_rows;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,14 +1,14 @@
-#include "sites/sites_refresh.hpp"
+#include "ui/sites/sites_refresh.hpp"
 
-#include "shell/qt_text.hpp"
 #include "tables/site_list.hpp"
+#include "ui/common/qt_text.hpp"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 int window_int(std::size_t count) {
@@ -51,4 +51,4 @@ Status refresh_sites_page(ui::SitesArea& area, Store& store, const SiteListState
     return {};
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "areas/sites_area.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
 #include "sites/sites.hpp"
 #include "tables/list_state.hpp"
 #include "tables/row_conversion.hpp"
+#include "ui/areas/sites_area.hpp"
 
 #include <optional>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// The window's record of one sites-grid row.
 ui::SiteRow window_site_row(const SiteRowData& row);
@@ -36,4 +36,4 @@ struct SitesSnapshot {
                                         const SiteListState& state, SitesSnapshot& snapshot,
                                         std::vector<SiteRowData>& rows);
 
-} // namespace norva::shell
+} // namespace norva::ui

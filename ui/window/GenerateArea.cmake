@@ -10,6 +10,7 @@
 #
 # <var> gets the type's header and source (<dir>/areas/<file_stem>.hpp/.cpp); the double's
 # files (<file_stem>_double.hpp/.cpp) go to the DOUBLE_SOURCES_VAR, for the test runner only.
+# Their text is in area_templates/ beside this file; the table fills in its @names@.
 #
 # Table rows, one per line ('#' starts a comment line):
 #   property | <name> | <type> | <read or write> | <starting value> | <meaning>
@@ -20,9 +21,11 @@
 # type; the model object never changes, its rows do). `read` properties are written by the
 # controller only (QML cannot assign them); `write` ones are also written by QML: a form field
 # or a view's own state. A signal is for what only the view can do (the controller emits it; the
-# view connects). Arguments: "<type> <name>, ..." with the scalar types.
+# view connects). Arguments: "<type> <name>, ..." with the scalar types. No action or signal may
+# be called `x_changed` beside a property `x`: that is the property's own change signal.
 
 set(_NORVA_AREA_SEMICOLON "@NORVA_SEMICOLON@")
+set(_NORVA_AREA_TEMPLATES "${CMAKE_CURRENT_LIST_DIR}/area_templates")
 
 function(_norva_area_read_rows path out_var)
     file(READ "${path}" content)
@@ -166,6 +169,7 @@ function(norva_generate_area)
     set(overrides "")  # the double's recording overrides
     set(puts "")       # the double's put() branches
     set(names "")
+    set(properties "")
     foreach(line IN LISTS rows)
         _norva_area_field("${line}" 0 kind)
         _norva_area_field("${line}" 1 name)
@@ -200,6 +204,7 @@ function(norva_generate_area)
                 string(APPEND resets "    set_${name}({});\n")
                 string(APPEND puts "    if (name == QLatin1String(\"${name}\")) {\n        set_${name}(gadget_rows<${row}>(value.toList()));\n        return true;\n    }\n")
             else()
+                list(APPEND properties "${name}")
                 _norva_area_cpp_type("${table}" "${type}" value param)
                 _norva_area_initialiser("${table}" "${type}" "${start}" init)
                 if(mode STREQUAL "write")
@@ -249,6 +254,21 @@ function(norva_generate_area)
         endif()
     endforeach()
 
+    # Every property `x` but a list of rows comes with the signal `x_changed`: an action or a
+    # signal of that name would be a second member of that name, which moc and QML take for one
+    # or the other.
+    foreach(line IN LISTS rows)
+        _norva_area_field("${line}" 0 kind)
+        _norva_area_field("${line}" 1 name)
+        if(kind MATCHES "^(action|signal)$" AND name MATCHES "^(.+)_changed$")
+            set(property_name "${CMAKE_MATCH_1}")
+            if(property_name IN_LIST properties)
+                message(FATAL_ERROR "${table}: ${kind} '${name}' has the name of the change signal "
+                    "of property '${property_name}'; give the ${kind} a name of its own")
+            endif()
+        endif()
+    endforeach()
+
     if(puts STREQUAL "")
         # An area of actions only has no property to put.
         set(puts "    (void)name;\n    (void)value;\n")
@@ -259,155 +279,19 @@ function(norva_generate_area)
         string(APPEND includes "#include \"${header}\"\n")
     endforeach()
 
-    set(header "// Generated from ${table_name}; edit the table, not this file.
-#pragma once
-
-#include \"window/row_list_model.hpp\"
-#include \"window/row_records.hpp\"
-#include \"window/window_records.hpp\"
-${includes}
-#include <QList>
-#include <QObject>
-#include <QString>
-#include <QStringList>
-#include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
-
-namespace norva::ui {
-
-/// QML's `${ARG_QML_NAME}`: the state of one area of the window and the actions its pages ask
-/// for. Its controller derives from it and implements the actions; QML calls them directly.
-class ${class} : public QObject {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(${ARG_QML_NAME})
-    QML_SINGLETON
-${decl}
-public:
-    explicit ${class}(QObject* parent);
-    ~${class}() override;
-
-    /// The instance a QML engine gets: the one handed to `provide_instance`.
-    static ${class}* create(QQmlEngine* qml_engine, QJSEngine* js_engine);
-    /// Make `area` the instance engines created from now on are given (nullptr: none). The
-    /// caller keeps the ownership.
-    static void provide_instance(${class}* area);
-
-    /// Put every property back to its starting value (lists emptied), notifying each one
-    /// that changes; for test fixtures, which share one object between cases.
-    Q_INVOKABLE void reset_to_starting_values();
-${access}${actions}
-signals:
-${sigs}
-private:
-${members}};
-
-} // namespace norva::ui
-")
-    set(source "// Generated from ${table_name}; edit the table, not this file.
-#include \"areas/${ARG_FILE}.hpp\"
-
-#include <QJSEngine>
-#include <QPointer>
-
-namespace norva::ui {
-namespace {
-
-QPointer<${class}>& provided_instance() {
-    static QPointer<${class}> instance;
-    return instance;
-}
-
-} // namespace
-
-${class}::${class}(QObject* parent)
-    : QObject(parent)
-${ctor}{
-}
-
-${class}::~${class}() = default;
-
-${class}* ${class}::create(QQmlEngine*, QJSEngine*) {
-    ${class}* area = provided_instance();
-    // The application (or the test runner) owns it; the engine must never delete it.
-    if (area)
-        QJSEngine::setObjectOwnership(area, QJSEngine::CppOwnership);
-    return area;
-}
-
-void ${class}::provide_instance(${class}* area) {
-    provided_instance() = area;
-}
-
-void ${class}::reset_to_starting_values() {
-${resets}}
-
-${defs}} // namespace norva::ui
-")
-    set(double_header "// Generated from ${table_name}; edit the table, not this file.
-#pragma once
-
-#include \"areas/${ARG_FILE}.hpp\"
-
-#include <QVariant>
-#include <QVariantList>
-
-namespace norva::ui {
-
-/// A stand-in for the controller of `${ARG_QML_NAME}` in the Qt Quick tests: every action is
-/// recorded as [name, arguments...] and does nothing else; `put` sets any property by name,
-/// as the controller would (rows from maps of the row type's field names).
-class ${double} final : public ${class} {
-    Q_OBJECT
-    Q_PROPERTY(QVariantList calls READ calls NOTIFY calls_changed)
-
-public:
-    explicit ${double}(QObject* parent) : ${class}(parent) {}
-
-    QVariantList calls() const { return m_calls; }
-    Q_INVOKABLE void clear_calls() {
-        m_calls.clear();
-        emit calls_changed();
-    }
-    /// Set property `name` to `value`; false when the area has no such property.
-    Q_INVOKABLE bool put(const QString& name, const QVariant& value);
-
-${overrides}
-signals:
-    void calls_changed();
-    /// An action was called (after it was recorded).
-    void called(const QVariantList& call);
-
-private:
-    void record(QVariantList call) {
-        m_calls.append(QVariant(call));
-        emit calls_changed();
-        emit called(call);
-    }
-
-    QVariantList m_calls;
-};
-
-} // namespace norva::ui
-")
-    set(double_source "// Generated from ${table_name}; edit the table, not this file.
-#include \"areas/${ARG_FILE}_double.hpp\"
-
-#include \"window/gadget_rows.hpp\"
-
-namespace norva::ui {
-
-bool ${double}::put(const QString& name, const QVariant& value) {
-${puts}    return false;
-}
-
-} // namespace norva::ui
-")
-    _norva_area_write("${dir}/${ARG_FILE}.hpp" "${header}")
-    _norva_area_write("${dir}/${ARG_FILE}.cpp" "${source}")
-    _norva_area_write("${dir}/${ARG_FILE}_double.hpp" "${double_header}")
-    _norva_area_write("${dir}/${ARG_FILE}_double.cpp" "${double_source}")
+    # The C++ text is in the templates beside this file; the values above fill their @names@.
+    set(qml_name "${ARG_QML_NAME}")
+    set(file "${ARG_FILE}")
+    foreach(part IN ITEMS area area_double)
+        foreach(ext IN ITEMS hpp cpp)
+            set(template "${_NORVA_AREA_TEMPLATES}/${part}.${ext}.in")
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${template}")
+            file(READ "${template}" text)
+            string(CONFIGURE "${text}" text @ONLY)
+            string(REPLACE "area" "${ARG_FILE}" out_name "${part}")
+            _norva_area_write("${dir}/${out_name}.${ext}" "${text}")
+        endforeach()
+    endforeach()
     set(${ARG_SOURCES_VAR} "${dir}/${ARG_FILE}.hpp" "${dir}/${ARG_FILE}.cpp" PARENT_SCOPE)
     set(${ARG_DOUBLE_SOURCES_VAR} "${dir}/${ARG_FILE}_double.hpp" "${dir}/${ARG_FILE}_double.cpp"
         PARENT_SCOPE)

@@ -1,4 +1,4 @@
-#include "window/app_window_state.hpp"
+#include "ui/window/app_window_state.hpp"
 
 namespace norva::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "areas/app_area.hpp" // generated from app_area.table
-#include "window/page_navigator.hpp"
+#include "ui/areas/app_area.hpp" // generated from app_area.table
+#include "ui/common/page_navigator.hpp"
 
 namespace norva::ui {
 

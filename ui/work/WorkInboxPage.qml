@@ -127,7 +127,7 @@ Item {
             rows: Work.work_rows
             selected_id: Work.work_id
             sort_key: Work.work_table_sort
-            onSort_requested: key => Work.work_table_sort_changed(key)
+            onSort_requested: key => Work.sort_work_table(key)
             onOpen_row: id => {
                 Work.open_work_item(id)
                 Work.work_table_view = false

@@ -1,14 +1,14 @@
-#include "work/work_controller.hpp"
+#include "ui/work/work_controller.hpp"
 
 #include "db/settings.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/window/status_line.hpp"
+#include "ui/work/work_window_rows.hpp"
 #include "work/work_scope.hpp"
-#include "work/work_window_rows.hpp"
 
 #include <algorithm>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 constexpr const char* kUnknownKind =
@@ -110,7 +110,7 @@ void WorkController::work_search_changed(const QString& text, int kind, int stat
     refresh_or_report();
 }
 
-void WorkController::work_table_sort_changed(int key) {
+void WorkController::sort_work_table(int key) {
     if (!work_table_sort_accepted(key))
         return;
     m_list.table_sort = key;
@@ -328,4 +328,4 @@ void WorkController::workspace_switched() {
     (void)refresh();
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "areas/work_area.hpp"
 #include "base/app_error.hpp"
 #include "db/store.hpp"
-#include "shell/page_controller.hpp"
-#include "shell/workspace.hpp"
 #include "tables/work_list.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/work_area.hpp"
+#include "ui/common/page_controller.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/work/work_window_rows.hpp"
 #include "work/work_editor.hpp"
 #include "work/work_items.hpp"
-#include "work/work_window_rows.hpp"
 
 #include <QString>
 
@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// Where the Work area takes today's date from ("YYYY-MM-DD"): the due states of the cards
 /// are reckoned against it.
@@ -45,7 +45,7 @@ class WorkController final : public ui::WorkArea, public PageController {
 
     // The inbox.
     void work_search_changed(const QString& text, int kind, int status, int sort) override;
-    void work_table_sort_changed(int key) override;
+    void sort_work_table(int key) override;
 
     // The editor.
     void new_work_item() override;
@@ -110,4 +110,4 @@ class WorkController final : public ui::WorkArea, public PageController {
     WorkInboxRows m_inbox_rows;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

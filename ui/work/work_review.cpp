@@ -1,16 +1,16 @@
 // The Work area's impact review and checklist: the second half of WorkController.
-#include "work/work_controller.hpp"
+#include "ui/work/work_controller.hpp"
 
 #include "db/settings.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/window/status_line.hpp"
+#include "ui/work/work_window_rows.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
-#include "work/work_window_rows.hpp"
 
 #include <algorithm>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 int clamp_depth(int depth) {
@@ -217,4 +217,4 @@ void WorkController::delete_checklist_item(qint64 id) {
     show_success(m_window, QStringLiteral("Checklist item deleted"));
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,8 +1,8 @@
-#include "work/work_window_rows.hpp"
+#include "ui/work/work_window_rows.hpp"
 
-#include "shell/qt_text.hpp"
+#include "ui/common/qt_text.hpp"
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// One window row per core record, in order.
@@ -84,4 +84,4 @@ QList<ui::ChecklistRow> checklist_rows(std::span<const ChecklistItem> items) {
     });
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

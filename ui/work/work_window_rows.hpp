@@ -1,10 +1,10 @@
 #pragma once
 
 #include "tables/work_list.hpp"
-#include "window/row_records.hpp"
+#include "ui/common/row_records.hpp"
+#include "ui/common/work_records.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
-#include "work/work_records.hpp"
 #include "work/work_scope.hpp"
 
 #include <QList>
@@ -15,7 +15,7 @@
 #include <utility>
 
 /// The Work area's rows as its models carry them, converted from the core's records.
-namespace norva::shell {
+namespace norva::ui {
 
 /// The inbox's cards and table rows as the window's models carry them. Each record is
 /// converted once: a record equal to the one last converted for its id gives the row made then,
@@ -39,4 +39,4 @@ class WorkInboxRows {
 work_impact_rows(std::span<const ImpactSuggestion> suggestions);
 [[nodiscard]] QList<ui::ChecklistRow> checklist_rows(std::span<const ChecklistItem> items);
 
-} // namespace norva::shell
+} // namespace norva::ui

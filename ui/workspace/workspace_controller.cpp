@@ -1,14 +1,14 @@
-#include "workspace/workspace_controller.hpp"
+#include "ui/workspace/workspace_controller.hpp"
 
 #include "db/backups.hpp"
-#include "shell/qt_text.hpp"
-#include "shell/status_line.hpp"
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <algorithm>
 #include <utility>
 
-namespace norva::shell {
+namespace norva::ui {
 
 WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& workspace,
                                          Navigation& navigation, SettingsController& settings,
@@ -95,4 +95,4 @@ void WorkspaceController::create_backup() {
     show_success(m_window, QStringLiteral("Backup created: ") + to_qstring(backup->string()));
 }
 
-} // namespace norva::shell
+} // namespace norva::ui

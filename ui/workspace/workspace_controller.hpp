@@ -1,15 +1,15 @@
 #pragma once
 
-#include "areas/workspace_area.hpp"
 #include "base/app_error.hpp"
-#include "settings/settings_controller.hpp"
-#include "shell/navigation.hpp"
-#include "shell/workspace.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/workspace_area.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/settings/settings_controller.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <functional>
 
-namespace norva::shell {
+namespace norva::ui {
 
 /// Fills a freshly opened demo store with the demo workspace's records.
 using DemoSeeder = std::function<Status(Store&)>;
@@ -52,4 +52,4 @@ class WorkspaceController final : public ui::WorkspaceArea {
     DemoSeeder m_seed;
 };
 
-} // namespace norva::shell
+} // namespace norva::ui

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 class AppearancePopup : public test::ServersShell {
@@ -88,4 +88,4 @@ TEST_F(AppearancePopup, APickClearsAnEarlierMessage) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,7 +1,7 @@
-#include "clipboard/clipboard_controller.hpp"
+#include "ui/clipboard/clipboard_controller.hpp"
 
-#include "areas/ports_area_double.hpp"
 #include "support/fake_platform.hpp"
+#include "ui/areas/ports_area_double.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using namespace std::chrono_literals;
@@ -213,4 +213,4 @@ TEST_F(ClipboardActions, DocumentationLinkBrowserFailureGoesToTheStatusLine) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -17,18 +17,18 @@
 //   add_business(name)    a business written straight into the store;
 //   links()               the stored links as "<source key> <relation> <target key>".
 #include "businesses/businesses.hpp"
-#include "controls/drawn_control_accessibility.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "relationships/resource_links.hpp"
 #include "servers/servers.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
 #include "sites/sites.hpp"
 #include "support/fake_platform.hpp"
 #include "support/quick_test_platform.hpp"
 #include "support/temp_dir.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/controls/drawn_control_accessibility.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QQmlEngine>
 #include <QStringList>
@@ -47,8 +47,8 @@ struct LiveShell {
     test::TempDir folder;
     test::FakePlatform platform;
     ui::AppWindowState window{nullptr};
-    shell::Workspace workspace{open_store_in(folder.path()).value()};
-    shell::Shell shell{window, workspace, platform.services()};
+    ui::Workspace workspace{open_store_in(folder.path()).value()};
+    ui::Shell shell{window, workspace, platform.services()};
 };
 
 class StoreProbe : public QObject {
@@ -149,11 +149,11 @@ class StoreProbe : public QObject {
         if (!store)
             return {
                 {QStringLiteral("error"), QString::fromStdString(error_structured(store.error()))}};
-        shell::Workspace workspace{std::move(*store)};
+        ui::Workspace workspace{std::move(*store)};
         ui::AppWindowState window{nullptr};
-        shell::Shell fresh{window, workspace, m_live.platform.services()};
+        ui::Shell fresh{window, workspace, m_live.platform.services()};
         (void)fresh.load();
-        shell::WorkController& work = fresh.work();
+        ui::WorkController& work = fresh.work();
         for (const ui::WorkCardRow& card : work.work_cards_list())
             if (card.title == title)
                 work.open_work_item(card.id);

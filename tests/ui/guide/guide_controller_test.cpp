@@ -1,10 +1,10 @@
 #include "servers/servers_test_fixture.hpp"
 
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 class GuideActions : public test::ServersShell {
@@ -55,4 +55,4 @@ TEST_F(GuideActions, ImportATableOpensAFreshServersImport) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

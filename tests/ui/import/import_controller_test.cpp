@@ -1,20 +1,20 @@
-#include "areas/ports_area_double.hpp"
 #include "db/settings.hpp"
-#include "import/import_controller.hpp"
-#include "import/import_mapping.hpp"
 #include "import/read_import_file.hpp"
-#include "inventory/inventory_controller.hpp"
 #include "servers/server_services.hpp"
 #include "servers/servers.hpp"
-#include "servers/servers_controller.hpp"
-#include "shell/navigation.hpp"
-#include "shell/workspace.hpp"
 #include "sites/sites.hpp"
-#include "sites/sites_controller.hpp"
 #include "support/fake_platform.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/temp_dir.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/ports_area_double.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/import/import_controller.hpp"
+#include "ui/import/import_mapping.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/servers/servers_controller.hpp"
+#include "ui/sites/sites_controller.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 const std::string kServersCsv = "Name,IP,Ports,Tags\n"
@@ -551,4 +551,4 @@ TEST_F(ImportActions, TheWriteRunsOffTheWindowThreadAndTellsHowFarItIs) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,4 +1,4 @@
-#include "import/import_mapping.hpp"
+#include "ui/import/import_mapping.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using Kind = ServerImportTarget::Kind;
@@ -156,4 +156,4 @@ TEST(ImportTemplates, AreTheDocumentedExampleFiles) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

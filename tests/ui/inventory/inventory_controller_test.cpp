@@ -1,4 +1,4 @@
-#include "inventory/inventory_controller.hpp"
+#include "ui/inventory/inventory_controller.hpp"
 
 #include "inventory_test_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -279,7 +279,7 @@ TEST_F(InventoryPageActions, SortingOrdersTheRowsShownAndTheKeyStays) {
     ASSERT_EQ(first_cells(), (QStringList{"a", "b", "c"}));
     inventory.sort_inventory(5);
     EXPECT_EQ(first_cells(), (QStringList{"b", "c", "a"})) << "ports descending, then by id";
-    inventory.inventory_search_changed(QStringLiteral("443"));
+    inventory.search_inventory(QStringLiteral("443"));
     EXPECT_EQ(inventory.service_sort(), 5);
     EXPECT_EQ(first_cells(), (QStringList{"b", "c"}));
     expect_no_error();
@@ -385,7 +385,7 @@ TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {
     add_entry(0, service("mail"));
     add_entry(1, domain("example.org"));
     window.navigate(kServicesPage);
-    inventory.inventory_search_changed("bill");
+    inventory.search_inventory("bill");
     TempDir dir;
 
     inventory.export_inventory(QString());
@@ -603,7 +603,7 @@ struct EditorSaveCase {
     QString search;
     /// The entry opened for editing; null for a new record of the page's kind.
     std::int64_t SavedFromTheEditor::*open;
-    std::function<void(shell::InventoryController&)> edit;
+    std::function<void(ui::InventoryController&)> edit;
 };
 
 void PrintTo(const EditorSaveCase& c, std::ostream* out) {
@@ -627,10 +627,10 @@ class SavedFromTheEditor : public InventoryShell,
     }
 
     /// The page as `c` leaves it in `on`: its search applied, the entry open.
-    static void show(ui::AppWindowState& on, shell::InventoryController& page,
-                     const EditorSaveCase& c, std::int64_t id) {
+    static void show(ui::AppWindowState& on, ui::InventoryController& page, const EditorSaveCase& c,
+                     std::int64_t id) {
         on.navigate(c.page);
-        page.inventory_search_changed(c.search);
+        page.search_inventory(c.search);
         if (id != 0)
             page.open_inventory_entry(id);
     }
@@ -642,7 +642,7 @@ class SavedFromTheEditor : public InventoryShell,
     std::int64_t zone = 0;
 };
 
-void rename(shell::InventoryController& inventory, const QString& name) {
+void rename(ui::InventoryController& inventory, const QString& name) {
     inventory.set_record_name(name);
 }
 
@@ -658,7 +658,7 @@ TEST_P(SavedFromTheEditor, ThePageShowsWhatAFullReadingShows) {
 
     // A second window over the same store has read nothing yet, so it reads everything.
     ui::AppWindowState reader{nullptr};
-    shell::Shell reading_shell{reader, workspace, platform.services()};
+    ui::Shell reading_shell{reader, workspace, platform.services()};
     show(reader, reading_shell.inventory(), c, saved);
     expect_same_page(page_shown(inventory), page_shown(reading_shell.inventory()));
 
@@ -675,27 +675,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SavedFromTheEditor,
     testing::Values(
         EditorSaveCase{"RenamedService", kServicesPage, "", &SavedFromTheEditor::api,
-                       [](shell::InventoryController& w) { rename(w, QStringLiteral("gateway")); }},
+                       [](ui::InventoryController& w) { rename(w, QStringLiteral("gateway")); }},
         EditorSaveCase{"RenamedOutOfTheSearch", kServicesPage, "api", &SavedFromTheEditor::api,
-                       [](shell::InventoryController& w) { rename(w, QStringLiteral("gateway")); }},
+                       [](ui::InventoryController& w) { rename(w, QStringLiteral("gateway")); }},
         EditorSaveCase{"RenamedRelationTarget", kServicesPage, "", &SavedFromTheEditor::cache,
-                       [](shell::InventoryController& w) { rename(w, QStringLiteral("memo")); }},
+                       [](ui::InventoryController& w) { rename(w, QStringLiteral("memo")); }},
         EditorSaveCase{"HostsSwapped", kServicesPage, "", &SavedFromTheEditor::api,
-                       [](shell::InventoryController& w) {
+                       [](ui::InventoryController& w) {
                            for (const ui::InventoryChoice& host : w.inventory_host_choices_list())
                                w.choose_host(host.id, !host.selected);
                        }},
         // Nothing the table shows changes: it is left as it is, the panel is not.
         EditorSaveCase{"AccountOnly", kServicesPage, "", &SavedFromTheEditor::api,
-                       [](shell::InventoryController& w) {
+                       [](ui::InventoryController& w) {
                            w.set_account_user_name(QStringLiteral("ops"));
                            w.set_account_secret(QStringLiteral("s3cret"));
                        }},
         EditorSaveCase{"NewService", kServicesPage, "", nullptr,
-                       [](shell::InventoryController& w) { rename(w, QStringLiteral("search")); }},
+                       [](ui::InventoryController& w) { rename(w, QStringLiteral("search")); }},
         EditorSaveCase{
             "RenamedParentDomain", kDomainsPage, "", &SavedFromTheEditor::zone,
-            [](shell::InventoryController& w) { rename(w, QStringLiteral("example.net")); }}),
+            [](ui::InventoryController& w) { rename(w, QStringLiteral("example.net")); }}),
     [](const testing::TestParamInfo<EditorSaveCase>& param) { return param.param.name; });
 
 } // namespace

@@ -1,16 +1,16 @@
 #include "db/store.hpp"
 #include "inventory/inventory.hpp"
-#include "inventory/inventory_controller.hpp"
-#include "inventory/inventory_editor.hpp"
-#include "inventory/inventory_models.hpp"
 #include "inventory/service_relations.hpp"
 #include "record_shown.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
 #include "support/fake_credential_protector.hpp"
 #include "support/fake_platform.hpp"
 #include "support/temp_dir.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/inventory/inventory_editor.hpp"
+#include "ui/inventory/inventory_models.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QString>
 
@@ -61,7 +61,7 @@ class RecordEditorShell : public testing::Test {
     }
 
     void new_record(int kind, const QString& name) {
-        shell::show_blank_record(inventory, kind);
+        ui::show_blank_record(inventory, kind);
         inventory.set_record_name(name);
     }
 
@@ -108,11 +108,11 @@ class RecordEditorShell : public testing::Test {
 
     FakeCredentialScope keyring;
     TempDir folder;
-    shell::Workspace workspace{open_store_in(folder.path()).value()};
+    ui::Workspace workspace{open_store_in(folder.path()).value()};
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
-    shell::Shell shell{window, workspace, platform.services()};
-    shell::InventoryController& inventory = shell.inventory();
+    ui::Shell shell{window, workspace, platform.services()};
+    ui::InventoryController& inventory = shell.inventory();
 };
 
 TEST_F(RecordEditorShell, SavesANewServiceWithItsHostsAccountAndResponsibility) {

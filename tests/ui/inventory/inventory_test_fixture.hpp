@@ -3,15 +3,15 @@
 #include "base/json_records.hpp"
 #include "db/store.hpp"
 #include "inventory/inventory.hpp"
-#include "inventory/inventory_controller.hpp"
 #include "inventory/service_relations.hpp"
 #include "record_shown.hpp"
 #include "servers/servers.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
 #include "support/fake_credential_protector.hpp"
 #include "support/fake_platform.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/inventory/inventory_controller.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QStringList>
 
@@ -87,19 +87,19 @@ class InventoryShell : public testing::Test {
     }
 
     /// The page rebuilt as after a keystroke that leaves the search as it is.
-    void refresh_page() { inventory.inventory_search_changed(inventory.inventory_search()); }
+    void refresh_page() { inventory.search_inventory(inventory.inventory_search()); }
 
     void expect_no_error() const {
         EXPECT_FALSE(window.status_is_error()) << window.status_text().toStdString();
     }
 
     FakeCredentialScope credentials;
-    shell::Workspace workspace{open_memory_store().value()};
+    ui::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
-    shell::Shell shell{window, workspace, platform.services()};
-    shell::InventoryController& inventory = shell.inventory();
-    shell::ServersController& servers_area = shell.servers();
+    ui::Shell shell{window, workspace, platform.services()};
+    ui::InventoryController& inventory = shell.inventory();
+    ui::ServersController& servers_area = shell.servers();
 };
 
 } // namespace norva::test

@@ -1,6 +1,6 @@
 // What the record panel's own actions do to the open entry, the panel and the status line.
 
-#include "inventory/inventory_controller.hpp"
+#include "ui/inventory/inventory_controller.hpp"
 
 #include "inventory_test_fixture.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "areas/inventory_area.hpp"
+#include "ui/areas/inventory_area.hpp"
 
 #include <QMetaProperty>
 #include <QString>

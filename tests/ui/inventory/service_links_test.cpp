@@ -1,10 +1,10 @@
-#include "inventory/service_links.hpp"
+#include "ui/inventory/service_links.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 struct LinkCase {
@@ -47,4 +47,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

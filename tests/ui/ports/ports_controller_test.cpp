@@ -1,4 +1,4 @@
-#include "ports/ports_controller.hpp"
+#include "ui/ports/ports_controller.hpp"
 
 #include "inventory/inventory.hpp"
 #include "servers/servers_test_fixture.hpp"
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -443,4 +443,4 @@ TEST_F(HostingDetails, AFailedHistoryReadFailsTheWholeText) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

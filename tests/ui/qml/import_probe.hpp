@@ -1,6 +1,6 @@
 #pragma once
 
-#include "areas/import_area_double.hpp"
+#include "ui/areas/import_area_double.hpp"
 
 #include <QObject>
 #include <QVariantList>

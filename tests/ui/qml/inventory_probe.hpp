@@ -1,10 +1,10 @@
 #pragma once
 
-#include "areas/clipboard_area_double.hpp"
-#include "areas/inventory_area_double.hpp"
-#include "areas/ports_area_double.hpp"
 #include "call_recorder.hpp"
-#include "window/gadget_rows.hpp"
+#include "ui/areas/clipboard_area_double.hpp"
+#include "ui/areas/inventory_area_double.hpp"
+#include "ui/areas/ports_area_double.hpp"
+#include "ui/common/gadget_rows.hpp"
 
 namespace norva::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/app_window_state.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QObject>
 #include <QPointer>

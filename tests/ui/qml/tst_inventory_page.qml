@@ -306,8 +306,8 @@ Item {
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
             compare(field.text, "ab")
-            compare(calls_named("inventory_search_changed"),
-                    [["inventory_search_changed", "a"], ["inventory_search_changed", "ab"]])
+            compare(calls_named("search_inventory"),
+                    [["search_inventory", "a"], ["search_inventory", "ab"]])
         }
 
         function test_the_all_servers_chip_clears_the_filter() {

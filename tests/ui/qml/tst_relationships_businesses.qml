@@ -22,7 +22,7 @@ Item {
         RelationshipsPage {}
     }
 
-    ActionSpy { id: search_spy; area: Relationships; action: "business_search_changed" }
+    ActionSpy { id: search_spy; area: Relationships; action: "search_businesses" }
     ActionSpy { id: hidden_spy; area: Relationships; action: "choose_hidden_businesses" }
     ActionSpy { id: new_spy; area: Relationships; action: "new_business" }
     ActionSpy { id: open_spy; area: Relationships; action: "open_business_details" }

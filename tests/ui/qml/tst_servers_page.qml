@@ -340,7 +340,7 @@ Item {
             mouseClick(findChild(header, "status_header"))
             header.resize_column(3, 250)
             header.resize_finished()
-            compare(TestServers.calls, [["server_sort_changed", 8], ["resize_server_column", 3, 250],
+            compare(TestServers.calls, [["sort_server_grid", 8], ["resize_server_column", 3, 250],
                                         ["save_server_column_widths"]])
         }
 

@@ -136,7 +136,7 @@ Item {
             const button = data.choose < 0 ? findChild(popup.contentItem, "all_servers_button")
                                            : entries(popup)[data.choose]
             mouseClick(button)
-            compare(TestServers.calls, [["server_tag_filter_changed", data.sent]])
+            compare(TestServers.calls, [["choose_server_tag_filter", data.sent]])
             compare(page.tag_filter_popup_id, 0)
             tryCompare(popup, "visible", false)
             compare(Object.keys(page.open_popups).length, 0)
@@ -153,7 +153,7 @@ Item {
             compare(TestAccess.state(all, "checked"), "false")
             compare(TestAccess.name(entries(popup)[0]), "db")
             compare(TestAccess.press(entries(popup)[0]), true)
-            compare(TestServers.calls, [["server_tag_filter_changed", "db"]])
+            compare(TestServers.calls, [["choose_server_tag_filter", "db"]])
             compare(page.tag_filter_popup_id, 0)
         }
 

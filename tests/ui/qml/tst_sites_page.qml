@@ -24,7 +24,7 @@ Item {
     }
 
     ActionSpy { id: search_spy; area: Sites; action: "site_search_changed" }
-    ActionSpy { id: sort_spy; area: Sites; action: "site_sort_changed" }
+    ActionSpy { id: sort_spy; area: Sites; action: "sort_site_grid" }
     ActionSpy { id: resize_spy; area: Sites; action: "resize_site_column" }
     ActionSpy { id: hidden_spy; area: Sites; action: "choose_hidden_sites" }
     ActionSpy { id: new_site_spy; area: Sites; action: "new_site" }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 const QString kSaved = QStringLiteral(
@@ -128,10 +128,10 @@ TEST_F(Businesses, SearchAndSortRebuildOnlyTheTable) {
     refresh();
     const int revision = area.connections_revision();
 
-    area.business_search_changed(QStringLiteral(" %"));
+    area.search_businesses(QStringLiteral(" %"));
     EXPECT_EQ(business_names(), QStringList{"100%"});
     EXPECT_EQ(area.business_search(), QStringLiteral(" %")) << "kept as typed";
-    area.business_search_changed(QString());
+    area.search_businesses(QString());
 
     area.sort_businesses(3); // tags, descending
     EXPECT_EQ(business_names(), (QStringList{"Alpha", "beta", "100%"}));
@@ -156,4 +156,4 @@ TEST_F(Businesses, OpeningABusinessFromTheMapListsTheActiveOnes) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// Acme owns the server web, which hosts the service shop; the domain example.com stands
@@ -238,9 +238,9 @@ TEST_F(Links, RebuildsUpdateTheMapAndTheTableRowByRow) {
     EXPECT_EQ(card_keys(), before);
     EXPECT_GE(nodes_inserted.count(), 1);
 
-    area.business_search_changed(QStringLiteral("Be"));
+    area.search_businesses(QStringLiteral("Be"));
     EXPECT_EQ(business_names(), QStringList{QStringLiteral("Beta")});
-    area.business_search_changed(QString());
+    area.search_businesses(QString());
     EXPECT_EQ(business_names(), (QStringList{QStringLiteral("Acme"), QStringLiteral("Beta")}));
 
     EXPECT_EQ(node_resets.count(), 0);
@@ -301,4 +301,4 @@ TEST_F(Links, WorkspaceSwitchForgetsEverythingOfTheOtherStore) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "relationships/relationships_controller.hpp"
-#include "shell/navigation.hpp"
-#include "shell/workspace.hpp"
 #include "support/operations_fixture.hpp"
 #include "support/recording_page.hpp"
-#include "window/app_window_state.hpp"
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/relationships/relationships_controller.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/window/navigation.hpp"
 
 #include <QStringList>
 
@@ -50,13 +50,13 @@ class RelationshipsFixture : public OperationsFixture {
         ASSERT_TRUE(refreshed.has_value()) << error_message(refreshed.error());
     }
 
-    shell::Workspace workspace{open_memory_store().value()};
+    ui::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
-    shell::Navigation navigation{window};
+    ui::Navigation navigation{window};
     std::vector<std::string> calls;
     RecordingPage servers{[this](std::string call) { calls.push_back("servers " + call); }};
     RecordingPage inventory{[this](std::string call) { calls.push_back("inventory " + call); }};
-    shell::RelationshipsController area{window, workspace, navigation, servers, inventory};
+    ui::RelationshipsController area{window, workspace, navigation, servers, inventory};
 };
 
 } // namespace norva::test

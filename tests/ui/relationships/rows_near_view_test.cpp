@@ -1,5 +1,5 @@
-#include "relationships/rows_near_view.hpp"
-#include "window/row_records.hpp"
+#include "ui/common/row_records.hpp"
+#include "ui/relationships/rows_near_view.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

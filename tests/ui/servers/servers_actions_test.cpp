@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -290,11 +290,11 @@ TEST_F(ServerActions, TheSearchIsKeptAsTypedAndRebuildsWithoutAStatusText) {
 TEST_F(ServerActions, TheTagFilterIsKeptAndMirrored) {
     add_server(ServerFields{.name = "a", .tags = {"web"}});
     add_server(ServerFields{.name = "b", .tags = {"db"}});
-    servers_area.server_tag_filter_changed(QStringLiteral("DB "));
+    servers_area.choose_server_tag_filter(QStringLiteral("DB "));
     EXPECT_EQ(list_state().tag_filter, "DB ");
     EXPECT_EQ(servers_area.server_tag_filter(), QStringLiteral("DB "));
     EXPECT_EQ(row_names(), QStringList{"b"});
-    servers_area.server_tag_filter_changed(QString());
+    servers_area.choose_server_tag_filter(QString());
     EXPECT_EQ(row_names(), (QStringList{"a", "b"}));
 }
 
@@ -311,7 +311,7 @@ TEST_F(ServerActions, ANegativeSortKeyCountsAsZero) {
                                            {0, 0, {"a", "b"}},
                                            {2147483647, 2147483647, {"b", "a"}}}) {
         SCOPED_TRACE(c.key);
-        servers_area.server_sort_changed(c.key);
+        servers_area.sort_server_grid(c.key);
         EXPECT_EQ(list_state().sort, static_cast<std::uint32_t>(c.stored));
         EXPECT_EQ(servers_area.server_sort(), c.stored);
         EXPECT_EQ(row_names(), c.names);
@@ -323,7 +323,7 @@ TEST_F(ServerActions, SwitchingToHiddenServersDropsTheTagFilterKeepsTheSearchAnd
     hide(add_server(ServerFields{.name = "web-old", .tags = {"legacy"}}));
     hide(add_server(ServerFields{.name = "db-old", .tags = {"legacy"}}));
     servers_area.server_search_changed(QStringLiteral("web"));
-    servers_area.server_tag_filter_changed(QStringLiteral("web"));
+    servers_area.choose_server_tag_filter(QStringLiteral("web"));
     edit(edited, QStringLiteral("web-live"));
 
     servers_area.choose_hidden_servers(true);
@@ -353,9 +353,9 @@ TEST_F(ServerActions, EveryListHandlerReportsAFailedRebuildAndKeepsTheNewState) 
     const std::vector<Case> cases = {
         {"search", [&] { servers_area.server_search_changed(QStringLiteral("x")); },
          [](const ServerListState& s) { return s.search == "x"; }},
-        {"tag filter", [&] { servers_area.server_tag_filter_changed(QStringLiteral("t")); },
+        {"tag filter", [&] { servers_area.choose_server_tag_filter(QStringLiteral("t")); },
          [](const ServerListState& s) { return s.tag_filter == "t"; }},
-        {"sort", [&] { servers_area.server_sort_changed(7); },
+        {"sort", [&] { servers_area.sort_server_grid(7); },
          [](const ServerListState& s) { return s.sort == 7; }},
         {"hidden list", [&] { servers_area.choose_hidden_servers(true); },
          [](const ServerListState& s) { return s.show_hidden; }},
@@ -372,4 +372,4 @@ TEST_F(ServerActions, EveryListHandlerReportsAFailedRebuildAndKeepsTheNewState) 
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,4 +1,4 @@
-#include "servers/server_cells.hpp"
+#include "ui/servers/server_cells.hpp"
 
 #include "servers_test_fixture.hpp"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -161,4 +161,4 @@ TEST_F(ServerCells, AFailedRebuildAfterASavedCellClosesThePopupAndShowsTheError)
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,4 +1,4 @@
-#include "servers/server_columns.hpp"
+#include "ui/servers/server_columns.hpp"
 
 #include "db/settings.hpp"
 #include "servers_test_fixture.hpp"
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -157,4 +157,4 @@ TEST_F(ServerColumns, FittingCountsCharactersNotBytes) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,15 +1,15 @@
-#include "servers/server_editor.hpp"
+#include "ui/servers/server_editor.hpp"
 
 #include "servers_test_fixture.hpp"
-#include "shell/responsibility_records.hpp"
 #include "support/recording_page.hpp"
+#include "ui/common/responsibility_records.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -38,7 +38,7 @@ class ServerEditor : public test::ServersShell {
         ASSERT_TRUE(server.has_value());
         ServerInput input{server->name,        server->tags,   server->ip_address, server->ports,
                           server->environment, server->status, server->purpose};
-        ResponsibilityRecord record;
+        norva::ResponsibilityRecord record;
         record.owner = owner;
         record.checked_by = checker;
         record.checked = !checker.empty();
@@ -150,7 +150,7 @@ TEST_F(ServerEditor, AnUnreadableServerRecordIsReportedAndLeavesTheRecordBlank) 
 TEST_F(ServerEditor, TheServicesActionShowsTheServicesOfThatServer) {
     servers_area.set_editing_server_id(12);
     servers_area.set_server_name(QStringLiteral("web"));
-    shell::InventoryController& inventory = shell.inventory();
+    ui::InventoryController& inventory = shell.inventory();
     inventory.set_account_user_name(QStringLiteral("admin"));
     inventory.set_account_secret(QStringLiteral("secret"));
     inventory.set_credentials_unlocked(true);
@@ -284,7 +284,7 @@ TEST(ResponsibilityRecords, TheFormRecordGoesToTheStoreWithItsCheckFields) {
     form.verification = QStringLiteral("Not checked");
     form.documentation_state = 3;
     form.mark_checked = true;
-    const ResponsibilityRecord input = responsibility_input_from_record(form);
+    const norva::ResponsibilityRecord input = responsibility_input_from_record(form);
     EXPECT_EQ(input.owner, "Ann");
     EXPECT_EQ(input.backup_contact, "Bob");
     EXPECT_EQ(input.environment, "eu-west");
@@ -296,4 +296,4 @@ TEST(ResponsibilityRecords, TheFormRecordGoesToTheStoreWithItsCheckFields) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

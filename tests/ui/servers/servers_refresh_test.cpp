@@ -1,4 +1,4 @@
-#include "servers/servers_refresh.hpp"
+#include "ui/servers/servers_refresh.hpp"
 
 #include "servers_test_fixture.hpp"
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServerFields;
@@ -323,7 +323,7 @@ TEST_F(ServersRefresh, WhatIsDerivedFromTheRecordsFollowsEveryWrite) {
     const std::int64_t alpha = add_server(ServerFields{.name = "alpha", .tags = {"web"}});
     hide(add_server(ServerFields{.name = "old", .tags = {"legacy"}}));
     const auto save_owner = [&](const char* owner) {
-        ResponsibilityRecord record;
+        norva::ResponsibilityRecord record;
         record.owner = owner;
         ASSERT_TRUE(with_store([&](Store& store) {
                         return save_asset_context(store.db(), "server", alpha, record);
@@ -360,7 +360,7 @@ TEST_F(ServersRefresh, AnotherStoreIsReadAfresh) {
     add_server("alpha");
     refresh();
     Store other = open_memory_store().value();
-    ASSERT_TRUE(shell::refresh_servers_page(servers_area, other, list, snapshot));
+    ASSERT_TRUE(ui::refresh_servers_page(servers_area, other, list, snapshot));
     EXPECT_TRUE(row_names().isEmpty());
     refresh();
     EXPECT_EQ(row_names(), QStringList{"alpha"});
@@ -380,4 +380,4 @@ TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,11 +1,11 @@
-#include "shell/startup.hpp"
+#include "ui/app/startup.hpp"
 
-#include "areas/servers_area.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "servers/servers.hpp"
 #include "support/environment_guard.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/areas/servers_area.hpp"
 
 #include <QQuickWindow>
 
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,4 +122,4 @@ TEST_F(ServersStartup, FittingOnOpenShowsFittedWidthsAndKeepsTheSavedOnes) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -2,11 +2,11 @@
 
 #include "db/store.hpp"
 #include "servers/servers.hpp"
-#include "servers/servers_refresh.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
 #include "support/fake_platform.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/servers/servers_refresh.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QStringList>
 
@@ -31,7 +31,7 @@ struct ServerFields {
 };
 
 /// Fill the server editor's form as the user would and save it.
-inline void save_server_form(shell::ServersController& servers_area, qint64 id, const QString& name,
+inline void save_server_form(ui::ServersController& servers_area, qint64 id, const QString& name,
                              const QString& ip_address, const QString& ports,
                              const QString& environment, const QString& status,
                              const QString& purpose, const QString& tags) {
@@ -113,12 +113,12 @@ class ServersShell : public testing::Test {
         return names;
     }
 
-    shell::Workspace workspace{open_memory_store().value()};
+    ui::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
-    shell::Shell shell{window, workspace, platform.services()};
-    shell::ServersController& servers_area = shell.servers();
-    shell::PortsController& ports_area = shell.ports();
+    ui::Shell shell{window, workspace, platform.services()};
+    ui::ServersController& servers_area = shell.servers();
+    ui::PortsController& ports_area = shell.ports();
 };
 
 } // namespace norva::test

@@ -1,14 +1,14 @@
-#include "settings/option_lists.hpp"
+#include "ui/settings/option_lists.hpp"
 
-#include "areas/servers_area_double.hpp"
-#include "areas/settings_area_double.hpp"
-#include "areas/sites_area_double.hpp"
 #include "db/options.hpp"
 #include "servers/servers.hpp"
+#include "ui/areas/servers_area_double.hpp"
+#include "ui/areas/settings_area_double.hpp"
+#include "ui/areas/sites_area_double.hpp"
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 class OptionLists : public testing::Test {
@@ -25,7 +25,6 @@ class OptionLists : public testing::Test {
 TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
     run_sql("UPDATE resource_options SET is_default = 0 WHERE kind = 'environment';"
             "UPDATE resource_options SET is_default = 1 WHERE label = 'Staging';");
-    ASSERT_TRUE(save_managed_tag(store, std::nullopt, "backup", "blue").has_value());
     ASSERT_TRUE(save_custom_column(store, std::nullopt, "Region", "text", "").has_value());
 
     ASSERT_TRUE(refresh_option_lists(window, settings, sites, servers, store).has_value());
@@ -33,7 +32,6 @@ TEST_F(OptionLists, FillsTheListsAndPresetsNewRecordsWithTheDefaults) {
     EXPECT_EQ(window.environment_choice_labels(),
               (QStringList{"Production", "Staging", "Development", "Test", "Local"}));
     EXPECT_EQ(window.status_choice_labels().front(), QStringLiteral("Active"));
-    EXPECT_TRUE(window.tag_suggestion_labels().contains(QStringLiteral("backup")));
     EXPECT_EQ(settings.custom_field_labels(), QStringList{"Region"});
     EXPECT_EQ(servers.server_environment(), QStringLiteral("Staging"));
     EXPECT_EQ(sites.site_environment(), QStringLiteral("Staging"));
@@ -72,14 +70,14 @@ TEST_F(OptionLists, TheEditorOfAStoredRecordKeepsItsChoices) {
 }
 
 TEST_F(OptionLists, AFailedQueryKeepsWhatWasSetBeforeIt) {
-    run_sql("DROP TABLE managed_tags;");
-    window.set_tag_suggestion_labels({"old"});
+    run_sql("DROP TABLE server_custom_values; DROP TABLE server_custom_columns;");
+    settings.set_custom_field_labels({"old"});
     const Status refreshed = refresh_option_lists(window, settings, sites, servers, store);
     ASSERT_FALSE(refreshed.has_value());
     EXPECT_TRUE(refreshed.error().is<errors::Database>());
     EXPECT_EQ(window.environment_choice_labels().size(), 5);
-    EXPECT_EQ(window.tag_suggestion_labels(), QStringList{"old"});
+    EXPECT_EQ(settings.custom_field_labels(), QStringList{"old"});
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

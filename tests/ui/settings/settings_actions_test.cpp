@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::ServersShell;
@@ -217,7 +218,9 @@ TEST_F(SettingsActions, TagSuggestionsJoinTheLists) {
     settings().add_tag_suggestion();
     EXPECT_EQ(window.status_text(), QStringLiteral("Tag suggestion added"));
     EXPECT_EQ(settings().new_tag_suggestion(), QString());
-    EXPECT_TRUE(window.tag_suggestion_labels().contains(QStringLiteral("edge")));
+    const auto tags = with_store([](Store& store) { return list_managed_tags(store); });
+    ASSERT_TRUE(tags.has_value());
+    EXPECT_NE(std::ranges::find(*tags, "edge"), tags->end());
 }
 
 TEST_F(SettingsActions, CustomFieldsTakeTheTypeOfTheirIndex) {
@@ -253,4 +256,4 @@ TEST_F(SettingsActions, ARefusedCustomFieldKeepsItsName) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,7 +1,7 @@
 #include "servers/servers_test_fixture.hpp"
 
 #include "db/options.hpp"
-#include "shell/qt_text.hpp"
+#include "ui/common/qt_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 /// The priority and the media values: the same rules over two lists.
@@ -172,4 +172,4 @@ TEST(ValueListColours, ANewPriorityTakesTheDefaultColour) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::kSiteGone;
@@ -243,4 +243,4 @@ TEST_F(NewSite, AWorkspaceSwitchEmptiesTheForm) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 class SiteColumns : public test::SitesShell {};
@@ -128,4 +128,4 @@ TEST_F(SiteCells, ARefusedCellKeepsTheDialogOpen) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 using test::SitesShell;
@@ -42,7 +42,7 @@ TEST_F(SitesRefresh, SearchSortAndListChoiceCombine) {
     EXPECT_EQ(row_names(), (QStringList{"web-a", "web-b"}));
     EXPECT_EQ(shell.sites().list_state().search, "  WEB ");
 
-    sites.site_sort_changed(1);
+    sites.sort_site_grid(1);
     EXPECT_EQ(row_names(), (QStringList{"web-b", "web-a"}));
     EXPECT_EQ(sites.site_sort(), 1);
 
@@ -59,9 +59,9 @@ TEST_F(SitesRefresh, SearchSortAndListChoiceCombine) {
 }
 
 TEST_F(SitesRefresh, ANegativeSortKeyIsTakenAsZero) {
-    sites.site_sort_changed(5);
+    sites.sort_site_grid(5);
     ASSERT_EQ(sites.site_sort(), 5);
-    sites.site_sort_changed(-1);
+    sites.sort_site_grid(-1);
     EXPECT_EQ(shell.sites().list_state().sort, 0u);
     EXPECT_EQ(sites.site_sort(), 0);
 }
@@ -86,4 +86,4 @@ TEST_F(SitesRefresh, StartUpFillsTheSitesPage) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "db/store.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
 #include "sites/sites.hpp"
 #include "support/fake_platform.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QStringList>
 
@@ -102,11 +102,11 @@ class SitesShell : public testing::Test {
         sites.save_site();
     }
 
-    shell::Workspace workspace{open_memory_store().value()};
+    ui::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
-    shell::Shell shell{window, workspace, platform.services()};
-    shell::SitesController& sites = shell.sites();
+    ui::Shell shell{window, workspace, platform.services()};
+    ui::SitesController& sites = shell.sites();
 };
 
 /// What the status line shows for a refused save of a site that is hidden or gone.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/platform_services.hpp"
 #include "support/manual_timers.hpp"
+#include "ui/common/platform_services.hpp"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@
 namespace norva::test {
 
 /// A clipboard in memory that can be told to fail.
-class FakeClipboard final : public shell::Clipboard {
+class FakeClipboard final : public ui::Clipboard {
   public:
     std::expected<void, QString> set_text(const QString& text) override {
         ++writes;
@@ -42,7 +42,7 @@ class FakeClipboard final : public shell::Clipboard {
 };
 
 /// A browser that records what it was asked to open.
-class FakeBrowser final : public shell::UrlOpener {
+class FakeBrowser final : public ui::UrlOpener {
   public:
     std::expected<void, QString> open(const QString& url) override {
         opened.append(url);
@@ -60,7 +60,7 @@ struct FakePlatform {
     ManualTimers timers;
     FakeClipboard clipboard;
     FakeBrowser browser;
-    shell::PlatformServices services() { return {timers, clipboard, browser}; }
+    ui::PlatformServices services() { return {timers, clipboard, browser}; }
 };
 
 } // namespace norva::test

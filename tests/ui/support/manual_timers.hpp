@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/timer_factory.hpp"
+#include "ui/common/timer_factory.hpp"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/page_controller.hpp"
+#include "ui/common/page_controller.hpp"
 
 #include <functional>
 #include <string>
@@ -10,7 +10,7 @@ namespace norva::test {
 
 /// A page controller that notes what navigation and the workspace switches asked of it, for
 /// the pages whose own controllers are not under test.
-class RecordingPage final : public shell::PageController {
+class RecordingPage final : public ui::PageController {
   public:
     /// `note` receives each call as "enter 4", "open 5 12", "reset 4" or "switched".
     explicit RecordingPage(std::function<void(std::string)> note) : m_note(std::move(note)) {}

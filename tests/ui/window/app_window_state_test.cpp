@@ -1,8 +1,8 @@
-#include "areas/inventory_area_double.hpp"
-#include "areas/relationships_area_double.hpp"
-#include "areas/servers_area_double.hpp"
-#include "areas/sites_area_double.hpp"
-#include "window/app_window_state.hpp"
+#include "ui/areas/inventory_area_double.hpp"
+#include "ui/areas/relationships_area_double.hpp"
+#include "ui/areas/servers_area_double.hpp"
+#include "ui/areas/sites_area_double.hpp"
+#include "ui/window/app_window_state.hpp"
 
 #include <QMetaProperty>
 #include <QSignalSpy>

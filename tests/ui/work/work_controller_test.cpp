@@ -30,11 +30,11 @@ TEST_F(WorkInbox, TheTableTakesOnlySortKeysOfItsColumns) {
     add_item("b");
     add_item("a");
     refresh();
-    work.work_table_sort_changed(1);
+    work.sort_work_table(1);
     EXPECT_EQ(work.work_table_sort(), 1);
     EXPECT_EQ(work.work_rows_list().front().cells.front(), QStringLiteral("b"));
     for (int key : {12, 17, -1, 99}) {
-        work.work_table_sort_changed(key);
+        work.sort_work_table(key);
         EXPECT_EQ(work.work_table_sort(), 1) << key;
     }
     EXPECT_EQ(work.work_rows_list().front().cells.front(), QStringLiteral("b"));

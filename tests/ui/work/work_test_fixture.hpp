@@ -1,11 +1,11 @@
 #pragma once
 
 #include "db/store.hpp"
-#include "shell/shell.hpp"
-#include "shell/workspace.hpp"
 #include "support/fake_platform.hpp"
-#include "window/app_window_state.hpp"
-#include "work/work_controller.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/window/app_window_state.hpp"
+#include "ui/work/work_controller.hpp"
 
 #include <QStringList>
 
@@ -107,11 +107,11 @@ class WorkShell : public testing::Test {
     QString status() const { return window.status_text(); }
 
     std::string today = "2026-12-31";
-    shell::Workspace workspace{open_memory_store().value()};
+    ui::Workspace workspace{open_memory_store().value()};
     ui::AppWindowState window{nullptr};
     FakePlatform platform;
-    shell::Shell shell{window, workspace, platform.services()};
-    shell::WorkController& work = shell.work();
+    ui::Shell shell{window, workspace, platform.services()};
+    ui::WorkController& work = shell.work();
 };
 
 } // namespace norva::test

@@ -1,4 +1,4 @@
-#include "shell/shell.hpp"
+#include "ui/app/shell.hpp"
 
 #include "demo/demo_servers.hpp"
 #include "demo/demo_topology.hpp"
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 Store open_empty_user_store(const test::TempDir& temp) {
@@ -44,4 +44,4 @@ TEST(DemoWorkspace, OpensAndResetsWithItsFictionalEstate) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,4 +1,4 @@
-#include "shell/shell.hpp"
+#include "ui/app/shell.hpp"
 
 #include "db/backups.hpp"
 #include "db/options.hpp"
@@ -7,7 +7,7 @@
 #include "support/fake_platform.hpp"
 #include "support/recording_page.hpp"
 #include "support/temp_dir.hpp"
-#include "window/page.hpp"
+#include "ui/common/page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace norva::shell {
+namespace norva::ui {
 namespace {
 
 namespace fs = std::filesystem;
@@ -309,4 +309,4 @@ TEST_F(WorkspaceActions, ValueListsAndViewsFollowTheStoreInUse) {
 }
 
 } // namespace
-} // namespace norva::shell
+} // namespace norva::ui

@@ -1,0 +1,268 @@
+#include "ui/app/startup.hpp"
+
+#include "ui/app/shell.hpp"
+#include "ui/areas/servers_area.hpp"
+#include "ui/areas/work_area.hpp"
+
+#include "db/settings.hpp"
+#include "db/store.hpp"
+#include "servers/servers.hpp"
+#include "support/environment_guard.hpp"
+#include "support/temp_dir.hpp"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace norva::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What the window held just before it was shown.
+struct ShownState {
+    bool visible = true;
+    bool window_ready = false;
+    bool show_guide = false;
+    bool has_servers = true;
+    int theme_index = -1;
+    int font_size_step = -1;
+    int backup_retention = -1;
+    QList<double> column_widths;
+    QStringList environments;
+    bool navigation_served = false;
+    QString readiness;
+    int readiness_action = -1;
+    bool areas_provided = false;
+};
+
+/// Every area the shell builds hands QML its controller.
+bool areas_provided() {
+    return ui::InventoryArea::create(nullptr, nullptr) && ui::WorkArea::create(nullptr, nullptr) &&
+           ui::ImportArea::create(nullptr, nullptr) && ui::SettingsArea::create(nullptr, nullptr) &&
+           ui::AppearanceArea::create(nullptr, nullptr) &&
+           ui::GuideArea::create(nullptr, nullptr) && ui::WorkspaceArea::create(nullptr, nullptr) &&
+           ui::ClipboardArea::create(nullptr, nullptr);
+}
+
+/// The backups kept as the window's QML is given them: the Settings area start-up built.
+int shown_backup_retention() {
+    const ui::SettingsArea* settings = ui::SettingsArea::create(nullptr, nullptr);
+    return settings ? settings->backup_retention() : -1;
+}
+
+class Startup : public testing::Test {
+  protected:
+    fs::path data() const { return temp / "data"; }
+
+    /// Runs the program's start-up against `data()`; the window closes after its first frame.
+    int run() {
+        test::EnvironmentGuard data_dir("NORVA_DATA_DIR",
+                                        QByteArray::fromStdString(data().string()));
+        StartupOptions options;
+        options.errors = &errors;
+        options.before_show = [this](ui::AppWindowState& window, QQuickWindow& native) {
+            // The Work area handed to QML engines: the shell's controller.
+            const ui::WorkArea* work = ui::WorkArea::create(nullptr, nullptr);
+            // The instance QML is handed as `Servers`.
+            const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
+            shown = ShownState{native.isVisible(),
+                               window.window_ready(),
+                               window.show_guide(),
+                               servers.has_servers(),
+                               window.theme_index(),
+                               window.font_size_step(),
+                               shown_backup_retention(),
+                               servers.server_column_widths(),
+                               window.environment_choice_labels(),
+                               window.has_navigator(),
+                               work ? work->work_readiness_text() : QString(),
+                               work ? work->work_next_step() : -1,
+                               areas_provided()};
+        };
+        options.after_first_frame = [this](ui::AppWindowState&, QQuickWindow& native) {
+            framed = true;
+            native.close();
+        };
+        return run_application(options);
+    }
+
+    /// A store prepared before the program starts.
+    Store prepare_store() { return open_store_in(data()).value(); }
+
+    test::TempDir temp;
+    std::ostringstream errors;
+    std::optional<ShownState> shown;
+    bool framed = false;
+};
+
+TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_FALSE(QGuiApplication::windowIcon().isNull()) << "the icon is carried in the program";
+    ASSERT_TRUE(fs::exists(data() / "norva.db"));
+    Store store = open_store_in(data()).value();
+    EXPECT_EQ(read_schema_version(store).value(), kSchemaVersion);
+
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FALSE(shown->visible) << "everything is loaded before the window shows";
+    EXPECT_TRUE(shown->window_ready);
+    EXPECT_TRUE(shown->show_guide) << "no server at all: the first-run guide opens";
+    EXPECT_FALSE(shown->has_servers);
+    EXPECT_EQ(shown->environments.front(), QStringLiteral("Production"));
+    EXPECT_EQ(shown->readiness, QStringLiteral("Add a project or resource scope"));
+    EXPECT_EQ(shown->readiness_action, 1);
+    EXPECT_TRUE(shown->navigation_served);
+    EXPECT_TRUE(shown->areas_provided) << "QML is handed the areas' controllers";
+}
+
+TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItThenShowsIt) {
+    {
+        Store store = prepare_store();
+        Preferences preferences = load_settings(store);
+        preferences.theme_index = 2;
+        ASSERT_TRUE(save_settings(store, preferences).has_value());
+        ASSERT_TRUE(save_custom_column(store, std::nullopt, "Region", "text", "").has_value());
+    }
+    std::vector<std::string> events;
+    test::EnvironmentGuard data_dir("NORVA_DATA_DIR", QByteArray::fromStdString(data().string()));
+    StartupOptions options;
+    options.errors = &errors;
+    options.window_built = [&](ui::AppWindowState& window, QQuickWindow& native) {
+        // Each event notes whether the controllers were connected when it happened: the
+        // controllers are the areas' QML types, so they exist before the window is built.
+        const auto note = [state = &window, log = &events](const char* what) {
+            return [state, log, what] {
+                std::string event = what;
+                if (state->has_navigator())
+                    event += " +connected";
+                log->push_back(event);
+            };
+        };
+        note("built")();
+        QObject::connect(&window, &ui::AppArea::window_ready_changed, &window, note("ready"));
+        QObject::connect(&window, &ui::AppArea::theme_index_changed, &window, note("preferences"));
+        // The Projects view's rows and values and the option lists are the Settings area's.
+        ui::SettingsArea* settings = ui::SettingsArea::create(nullptr, nullptr);
+        ASSERT_NE(settings, nullptr);
+        QObject::connect(settings, &ui::SettingsArea::priority_option_labels_changed, &window,
+                         note("projects"));
+        QObject::connect(settings, &ui::SettingsArea::custom_field_labels_changed, &window,
+                         note("option lists"));
+        QObject::connect(&window, &ui::AppArea::show_guide_changed, &window, note("guide"));
+        QObject::connect(&native, &QWindow::visibleChanged, &window,
+                         [shown_note = note("shown")](bool visible) {
+                             if (visible)
+                                 shown_note();
+                         });
+    };
+    options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) { native.close(); };
+    ASSERT_EQ(run_application(options), 0) << errors.str();
+    EXPECT_EQ(events, (std::vector<std::string>{"built +connected", "ready +connected",
+                                                "preferences +connected", "projects +connected",
+                                                "option lists +connected", "guide +connected",
+                                                "shown +connected"}));
+}
+
+TEST_F(Startup, LoadsTheSavedPreferencesAndWidthsBeforeShowing) {
+    {
+        Store store = prepare_store();
+        Preferences preferences = load_settings(store);
+        preferences.theme_index = 4;
+        preferences.font_size_step = 3;
+        preferences.backup_retention = 12;
+        ASSERT_TRUE(save_settings(store, preferences).has_value());
+        ASSERT_TRUE(save_column_widths(store, {200, 150, 100, 120, 110, 300, 180}).has_value());
+    }
+    EXPECT_EQ(run(), 0);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->theme_index, 4);
+    EXPECT_EQ(shown->font_size_step, 3);
+    EXPECT_EQ(shown->backup_retention, 12);
+    // The saved widths as stored; the Servers grid keeps its ports column (index 2) to itself.
+    const QList<double> saved = {200, 150, 100, 120, 110, 300, 180};
+    ASSERT_EQ(shown->column_widths.size(), saved.size());
+    for (qsizetype column = 0; column < saved.size(); ++column) {
+        if (column != 2) {
+            EXPECT_EQ(shown->column_widths[column], saved[column]) << "column " << column;
+        }
+    }
+}
+
+TEST_F(Startup, AStoreWithOnlyHiddenServersOpensWithoutTheGuide) {
+    {
+        Store store = prepare_store();
+        ServerInput server;
+        server.name = "old";
+        server.ip_address = "10.0.0.1";
+        server.ports = "22";
+        server.environment = "Production";
+        server.status = "Retired";
+        server.tags = {"core"};
+        const std::int64_t id = save_server(store, std::nullopt, server, std::nullopt).value();
+        ASSERT_TRUE(hide_server(store, id).has_value());
+    }
+    EXPECT_EQ(run(), 0);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_FALSE(shown->show_guide);
+    EXPECT_TRUE(shown->has_servers);
+}
+
+TEST_F(Startup, AFailureAfterTheWindowIsBuiltEndsWithoutShowingIt) {
+    {
+        Store store = prepare_store();
+        ASSERT_TRUE(store.db().exec("DROP TABLE priority_options").has_value());
+    }
+    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(shown.has_value());
+    EXPECT_TRUE(errors.str().starts_with("Error: Database")) << errors.str();
+    EXPECT_EQ(errors.str().find('\n'), errors.str().size() - 1) << "one line";
+}
+
+TEST_F(Startup, AStoreThatCannotOpenEndsBeforeAnyWindow) {
+    test::write_file(temp / "file", "not a folder");
+    test::EnvironmentGuard data_dir("NORVA_DATA_DIR",
+                                    QByteArray::fromStdString((temp / "file" / "data").string()));
+    StartupOptions options;
+    options.errors = &errors;
+    bool built = false;
+    options.before_show = [&](ui::AppWindowState&, QQuickWindow&) { built = true; };
+    EXPECT_EQ(run_application(options), 1);
+    EXPECT_FALSE(built);
+    EXPECT_TRUE(errors.str().starts_with("Error: CreateDataDirectory { path: ")) << errors.str();
+    EXPECT_TRUE(errors.str().ends_with("}\n")) << errors.str();
+}
+
+TEST_F(Startup, TheProgramWritesTheStoreFailureToStandardErrorAndExitsWithOne) {
+    test::write_file(temp / "file", "not a folder");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NORVA_DATA_DIR", QString::fromStdString((temp / "file" / "data").string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(NORVA_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QStringList lines =
+        QString::fromUtf8(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    const QStringList errors_written = lines.filter(QRegularExpression("^Error: "));
+    ASSERT_EQ(errors_written.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(errors_written.front().startsWith("Error: CreateDataDirectory { path: \""));
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+} // namespace
+} // namespace norva::ui

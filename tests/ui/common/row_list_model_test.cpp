@@ -1,0 +1,301 @@
+#include "ui/areas/ports_area_double.hpp"
+#include "ui/areas/servers_area_double.hpp"
+#include "ui/areas/sites_area_double.hpp"
+#include "ui/window/app_window_state.hpp"
+
+#include <QAbstractItemModelTester>
+#include <QMetaProperty>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace norva::ui {
+namespace {
+
+// Every list model of an object (the window or an area), found through its own properties.
+void add_models_of(QObject& owner, std::vector<std::pair<QString, RowListModel*>>& models) {
+    const QMetaObject* meta = owner.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (auto* model = qvariant_cast<RowListModel*>(property.read(&owner)))
+            models.emplace_back(QString::fromLatin1(meta->className()) + "." + property.name(),
+                                model);
+    }
+}
+
+// Three default records of the model's row type with distinct ids (where the row has one).
+QList<QVariant> sample_rows(const RowListModel& model) {
+    const QMetaObject& type = model.row_type();
+    QList<QVariant> rows;
+    for (int n = 1; n <= 3; ++n) {
+        QVariant row(type.metaType());
+        const int id = type.indexOfProperty("id");
+        if (id >= 0)
+            type.property(id).writeOnGadget(row.data(), QVariant::fromValue<qint64>(n));
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST(RowListModel, EveryWindowModelPassesTheModelTester) {
+    AppWindowState window{nullptr};
+    ServersAreaDouble servers{nullptr};
+    PortsAreaDouble ports{nullptr};
+    SitesAreaDouble sites{nullptr};
+    std::vector<std::pair<QString, RowListModel*>> models;
+    for (QObject* owner : std::initializer_list<QObject*>{&window, &servers, &ports, &sites})
+        add_models_of(*owner, models);
+    ASSERT_FALSE(models.empty());
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (const auto& [name, model] : models)
+        testers.push_back(std::make_unique<QAbstractItemModelTester>(
+            model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    for (const auto& [name, model] : models) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(model->replace_variants(sample_rows(*model)));
+        EXPECT_EQ(model->rowCount(), 3);
+        ASSERT_TRUE(model->replace_variants({}));
+        EXPECT_EQ(model->rowCount(), 0);
+    }
+}
+
+TEST(RowListModel, RolesAreTheRecordFields) {
+    ServersAreaDouble servers{nullptr};
+    ServerRow row;
+    row.name = QStringLiteral("db-1");
+    row.custom_values = {QStringLiteral("eu-west")};
+    row.id = 7;
+    row.port_count = 2;
+    servers.set_server_rows({row});
+    RowListModel& model = *servers.server_rows();
+    const QHash<int, QByteArray> roles = model.roleNames();
+    const auto role = [&](const QByteArray& name) { return roles.key(name, -1); };
+    ASSERT_NE(role("name"), -1);
+    const QModelIndex first = model.index(0);
+    EXPECT_EQ(model.data(first, role("name")).toString(), QStringLiteral("db-1"));
+    EXPECT_EQ(model.data(first, role("custom_values")).toStringList(), QStringList{"eu-west"});
+    EXPECT_EQ(model.data(first, role("id")).toLongLong(), 7);
+    EXPECT_EQ(model.data(first, role("port_count")).toInt(), 2);
+    EXPECT_FALSE(model.data(first, Qt::DisplayRole).isValid());
+    EXPECT_FALSE(model.data(first, Qt::UserRole + roles.size()).isValid());
+    EXPECT_EQ(model.get(0).value(QStringLiteral("name")).toString(), QStringLiteral("db-1"));
+    EXPECT_TRUE(model.get(1).isEmpty());
+    EXPECT_EQ(servers.server_rows_list().front().name, QStringLiteral("db-1"));
+}
+
+TEST(RowListModel, RefusesRowsOfAnotherType) {
+    SitesAreaDouble sites{nullptr};
+    SiteRow site;
+    site.name = QStringLiteral("wiki");
+    sites.set_site_rows({site});
+    QSignalSpy reset(sites.site_rows(), &QAbstractItemModel::modelReset);
+    EXPECT_FALSE(sites.site_rows()->replace_variants({QVariant::fromValue(GridRow{})}));
+    EXPECT_EQ(sites.site_rows()->count(), 1);
+    EXPECT_EQ(reset.count(), 0);
+}
+
+/// Rows before and after an update by key (each row named after its key): whether the update
+/// must reset, and whether the rows that stay are put in their new order (one layout change).
+struct KeyedUpdateCase {
+    const char* name;
+    std::vector<qint64> before;
+    std::vector<qint64> after;
+    bool reset;
+    bool reordered;
+};
+
+class RowListModelKeyed : public testing::TestWithParam<KeyedUpdateCase> {};
+
+QList<ServerRow> keyed_rows(const std::vector<qint64>& keys, const char* suffix = "") {
+    QList<ServerRow> rows;
+    for (qint64 key : keys) {
+        ServerRow row;
+        row.id = key;
+        row.name = QString::number(key) + QLatin1String(suffix);
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST_P(RowListModelKeyed, EndsWithTheNewRowsResettingOnlyForDuplicateKeys) {
+    const KeyedUpdateCase& c = GetParam();
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.update_by_key(keyed_rows(c.before), &ServerRow::id);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+    // The rows that stay change a field too: they must be reported, not rebuilt.
+    model.update_by_key(keyed_rows(c.after, " new"), &ServerRow::id);
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.after, " new"));
+    EXPECT_EQ(resets.count(), c.reset ? 1 : 0);
+    EXPECT_EQ(layouts.count(), c.reordered ? 1 : 0);
+    if (c.reordered) {
+        EXPECT_EQ(layouts.front().at(1).value<QAbstractItemModel::LayoutChangeHint>(),
+                  QAbstractItemModel::VerticalSortHint);
+    }
+    if (!c.reset) {
+        int stayed = 0;
+        for (qint64 key : c.after)
+            stayed += std::count(c.before.begin(), c.before.end(), key) > 0 ? 1 : 0;
+        EXPECT_EQ(changed.count(), stayed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelKeyed,
+    testing::Values(
+        KeyedUpdateCase{"FromEmpty", {}, {1, 2, 3}, false, false},
+        KeyedUpdateCase{"ToEmpty", {1, 2, 3}, {}, false, false},
+        KeyedUpdateCase{"NarrowedSearch", {1, 2, 3, 4, 5}, {2, 4}, false, false},
+        KeyedUpdateCase{"WidenedSearch", {2, 4}, {1, 2, 3, 4, 5}, false, false},
+        KeyedUpdateCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, false, false},
+        KeyedUpdateCase{"Reversed", {1, 2, 3}, {3, 2, 1}, false, true},
+        KeyedUpdateCase{"OneMovedToTheEnd", {1, 2, 3, 4}, {2, 3, 4, 1}, false, true},
+        KeyedUpdateCase{
+            "ReorderedNarrowedAndWidened", {1, 2, 3, 4, 5}, {6, 4, 2, 7, 1, 8}, false, true},
+        KeyedUpdateCase{"DuplicateKeys", {1, 2}, {1, 1}, true, false},
+        KeyedUpdateCase{"UniqueAgainAfterDuplicates", {1, 1}, {2, 1}, true, false}),
+    [](const testing::TestParamInfo<KeyedUpdateCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+// A view that holds on to rows (a selection, the current row) finds them where the new order put
+// them; a row that went away is no longer found.
+TEST(RowListModel, PersistentIndexesFollowTheirRowsThroughANewOrder) {
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    model.update_by_key(keyed_rows({1, 2, 3, 4}), &ServerRow::id);
+    const QPersistentModelIndex third(model.index(2));
+    const QPersistentModelIndex first(model.index(0));
+    const QPersistentModelIndex gone(model.index(1));
+    model.update_by_key(keyed_rows({5, 3, 4, 1}), &ServerRow::id);
+    ASSERT_TRUE(third.isValid());
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(third.row(), 1);
+    EXPECT_EQ(first.row(), 3);
+    EXPECT_FALSE(gone.isValid());
+    const int name_role = model.roleNames().key("name");
+    EXPECT_EQ(third.data(name_role).toString(), QStringLiteral("3"));
+    EXPECT_EQ(first.data(name_role).toString(), QStringLiteral("1"));
+}
+
+QList<SiteRow> named_sites(const std::vector<qint64>& ids) {
+    QList<SiteRow> rows;
+    for (qint64 id : ids) {
+        SiteRow row;
+        row.id = id;
+        row.name = QStringLiteral("site ") + QString::number(id);
+        rows.append(row);
+    }
+    return rows;
+}
+
+/// Every signal by which a model tells its views about a change.
+struct ModelSignals {
+    explicit ModelSignals(RowListModel& model)
+        : resets(&model, &QAbstractItemModel::modelAboutToBeReset),
+          changed(&model, &QAbstractItemModel::dataChanged),
+          layouts(&model, &QAbstractItemModel::layoutAboutToBeChanged),
+          inserted(&model, &QAbstractItemModel::rowsAboutToBeInserted),
+          removed(&model, &QAbstractItemModel::rowsAboutToBeRemoved),
+          counts(&model, &RowListModel::count_changed) {}
+
+    [[nodiscard]] int total() const {
+        return static_cast<int>(resets.count() + changed.count() + layouts.count() +
+                                inserted.count() + removed.count() + counts.count());
+    }
+
+    QSignalSpy resets;
+    QSignalSpy changed;
+    QSignalSpy layouts;
+    QSignalSpy inserted;
+    QSignalSpy removed;
+    QSignalSpy counts;
+};
+
+/// Rows set once, then the same rows again: by a whole replacement or by key, each way round.
+struct SameRowsCase {
+    const char* name;
+    bool first_by_key;
+    bool again_by_key;
+    std::vector<qint64> ids;
+};
+
+class RowListModelSameRows : public testing::TestWithParam<SameRowsCase> {};
+
+// A refresh that finds exactly the rows shown (a keystroke that matches the same servers, a
+// rebuild after a write elsewhere) must not make the views rebuild or re-read any delegate.
+TEST_P(RowListModelSameRows, NotifyNobody) {
+    const SameRowsCase& c = GetParam();
+    SitesAreaDouble sites{nullptr};
+    RowListModel& model = *sites.site_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto set_rows = [&](bool by_key) {
+        if (by_key)
+            model.update_by_key(named_sites(c.ids), &SiteRow::id);
+        else
+            model.replace(named_sites(c.ids));
+    };
+    set_rows(c.first_by_key);
+    const ModelSignals heard(model);
+    set_rows(c.again_by_key);
+    EXPECT_EQ(heard.total(), 0);
+    EXPECT_EQ(model.rows<SiteRow>(), named_sites(c.ids));
+    // Keys taken from rows set by key still name them: the next change by key goes row by
+    // row; only rows that never had keys are reset once to get them.
+    model.update_by_key(named_sites({c.ids.back(), 99}), &SiteRow::id);
+    EXPECT_EQ(heard.resets.count(), c.first_by_key || c.again_by_key ? 0 : 1);
+    EXPECT_EQ(model.rows<SiteRow>(), named_sites({c.ids.back(), 99}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelSameRows,
+    testing::Values(SameRowsCase{"ReplacedThenReplaced", false, false, {1, 2, 3}},
+                    SameRowsCase{"ReplacedThenByKey", false, true, {1, 2, 3}},
+                    SameRowsCase{"ByKeyThenReplaced", true, false, {1, 2, 3}},
+                    SameRowsCase{"ByKeyThenByKey", true, true, {3, 1, 2}},
+                    SameRowsCase{"OneRow", true, true, {7}}),
+    [](const testing::TestParamInfo<SameRowsCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+// A delegate binds each field on its own: a change reports the roles of the fields that
+// changed, and only those, whether it comes from a keyed update or from script code.
+TEST(RowListModel, AChangedRowNamesTheRolesOfTheFieldsThatChanged) {
+    SitesAreaDouble sites{nullptr};
+    RowListModel& model = *sites.site_rows();
+    const QHash<int, QByteArray> roles = model.roleNames();
+    const auto role = [&](const QByteArray& name) { return roles.key(name, -1); };
+    model.update_by_key(named_sites({1, 2, 3}), &SiteRow::id);
+
+    QList<SiteRow> rows = named_sites({1, 2, 3});
+    rows[1].url = QStringLiteral("https://two.example");
+    rows[1].tags = QStringLiteral("ops");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.update_by_key(rows, &SiteRow::id);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), (QList<int>{role("tags"), role("url")}));
+
+    changed.clear();
+    EXPECT_TRUE(model.set(2, {{QStringLiteral("name"), QStringLiteral("site 3")},
+                              {QStringLiteral("status"), QStringLiteral("Offline")}}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 2);
+    EXPECT_EQ(changed.at(0).at(2).value<QList<int>>(), QList<int>{role("status")});
+    // The same values again are no change.
+    EXPECT_FALSE(model.set(2, {{QStringLiteral("status"), QStringLiteral("Offline")}}));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+} // namespace
+} // namespace norva::ui

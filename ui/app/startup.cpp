@@ -1,0 +1,137 @@
+#include "ui/app/startup.hpp"
+
+#include "db/store.hpp"
+#include "demo/demo_topology.hpp"
+#include "ui/app/shell.hpp"
+#include "ui/common/platform_services.hpp"
+#include "ui/common/qt_text.hpp"
+#include "ui/common/workspace.hpp"
+#include "ui/controls/drawn_control_accessibility.hpp"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace norva::ui {
+namespace {
+
+const QString kRootUrl = QStringLiteral("qrc:/qt/qml/Norva/window/AppWindow.qml");
+const QString kIconPath = QStringLiteral(":/qt/qml/Norva/window/norva-icon.png");
+
+/// A failure of the UI platform (the window could not be built, the event loop failed), in
+/// the same one-line structured form as a store error.
+std::string platform_error(const QString& message) {
+    std::string text = "Platform(\"";
+    for (char c : to_utf8(message.trimmed())) {
+        if (c == '"' || c == '\\')
+            text += '\\';
+        text += c == '\n' ? ' ' : c;
+    }
+    return text + "\")";
+}
+
+/// The root window built from the module's QML, not yet shown.
+struct BuiltWindow {
+    std::unique_ptr<QObject> root;
+    QQuickWindow* window = nullptr;
+};
+
+std::expected<BuiltWindow, QString> build_window(QQmlEngine& engine) {
+    QQmlComponent component(&engine, QUrl(kRootUrl));
+    if (component.isError())
+        return std::unexpected(component.errorString());
+    // Hidden until its contents are loaded, whatever the markup says about visibility.
+    std::unique_ptr<QObject> root(
+        component.createWithInitialProperties({{QStringLiteral("visible"), false}}));
+    if (!root)
+        return std::unexpected(component.errorString());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window)
+        return std::unexpected(QStringLiteral("the root component is not a window"));
+    return BuiltWindow{std::move(root), window};
+}
+
+} // namespace
+
+int run_application(const StartupOptions& options) {
+    std::ostream& errors = options.errors ? *options.errors : std::cerr;
+    const auto fail_with = [&errors](const std::string& structured) {
+        errors << "Error: " << structured << '\n' << std::flush;
+        return 1;
+    };
+    const PlatformServices services = options.services ? *options.services : qt_platform_services();
+
+    Result<Store> opened = open_store();
+    if (!opened)
+        return fail_with(error_structured(opened.error()));
+    Workspace workspace(std::move(*opened));
+
+    // The program draws with Qt Quick's software renderer and the Basic controls, whose
+    // colours follow the palette the window sets. Both can be chosen once per process only.
+    static const bool platform_configured = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        QGuiApplication::setWindowIcon(QIcon(kIconPath));
+        return true;
+    }();
+    (void)platform_configured;
+
+    // Declared before the engine: the engine's objects refer to it until they are gone.
+    ui::AppWindowState window{nullptr};
+    ui::AppWindowState::provide_instance(&window);
+    struct ForgetInstance {
+        ~ForgetInstance() { ui::AppWindowState::provide_instance(nullptr); }
+    } forget_instance;
+
+    // The controllers are the areas' QML types: they exist before the window is built, and
+    // outlive the engine whose objects refer to them.
+    Shell shell(window, workspace, services, seed_demo_topology);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    auto built = build_window(engine);
+    if (!built)
+        return fail_with(platform_error(built.error()));
+    QQuickWindow& native = *built->window;
+    // After the window's QML is loaded, so that Qt Quick's own accessibility is in place.
+    ui::install_drawn_control_accessibility();
+    if (options.window_built)
+        options.window_built(window, native);
+    window.set_window_ready(true);
+
+    if (Status loaded = shell.load(); !loaded)
+        return fail_with(error_structured(loaded.error()));
+
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown = QObject::connect(&native, &QQuickWindow::frameSwapped, &native, [&shell, shown] {
+        QObject::disconnect(*shown);
+        shell.window_shown();
+    });
+    if (options.after_first_frame) {
+        auto first_frame = std::make_shared<QMetaObject::Connection>();
+        *first_frame = QObject::connect(&native, &QQuickWindow::frameSwapped, &native,
+                                        [&window, &native, first_frame, &options] {
+                                            QObject::disconnect(*first_frame);
+                                            options.after_first_frame(window, native);
+                                        });
+    }
+    if (options.before_show)
+        options.before_show(window, native);
+    native.show();
+    const int status = QGuiApplication::exec();
+    native.hide();
+    if (status != 0)
+        return fail_with(
+            platform_error(QStringLiteral("the event loop ended with status %1").arg(status)));
+    return 0;
+}
+
+} // namespace norva::ui

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "db/options.hpp"
+#include "db/store.hpp"
+
+#include <QString>
+#include <QStringList>
+
+#include <string_view>
+#include <vector>
+
+namespace norva::ui {
+
+/// The label a new server or site starts with: the choice marked default, else the first
+/// one, else `fallback` when there is no choice at all.
+[[nodiscard]] QString default_choice_label(const std::vector<ResourceOption>& options,
+                                           const char* fallback);
+
+/// The choice a new record's editor starts with: `default_choice_label` over the store's
+/// visible choices of `kind`; when the store cannot say, the first of the labels the editor
+/// shows, and `fallback` when it shows none.
+[[nodiscard]] QString new_record_choice(Store& store, std::string_view kind,
+                                        const QStringList& shown, const char* fallback);
+
+} // namespace norva::ui

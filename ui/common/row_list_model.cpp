@@ -1,0 +1,247 @@
+#include "ui/common/row_list_model.hpp"
+
+#include <QHash>
+#include <QMetaProperty>
+#include <QSet>
+
+#include <algorithm>
+
+namespace norva::ui {
+
+RowListModel::RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows, QObject* parent)
+    : QAbstractListModel(parent), m_row_type(&row_type), m_rows(std::move(rows)) {}
+
+int RowListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+namespace {
+
+// The role of field `field` of the row type, and back; roleNames() names them.
+int role_of(int field) {
+    return Qt::UserRole + field;
+}
+
+int field_of(int role) {
+    return role - Qt::UserRole;
+}
+
+} // namespace
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int field = field_of(role);
+    if (field < 0 || field >= m_row_type->propertyCount())
+        return {};
+    return m_row_type->property(field).readOnGadget(m_rows->at(stored_at(index.row())));
+}
+
+QHash<int, QByteArray> RowListModel::roleNames() const {
+    QHash<int, QByteArray> names;
+    for (int field = 0; field < m_row_type->propertyCount(); ++field)
+        names.insert(role_of(field), m_row_type->property(field).name());
+    return names;
+}
+
+QList<int> RowListModel::changed_roles(const void* before, const void* after) const {
+    QList<int> roles;
+    for (int field = 0; field < m_row_type->propertyCount(); ++field) {
+        const QMetaProperty property = m_row_type->property(field);
+        if (property.readOnGadget(before) != property.readOnGadget(after))
+            roles.append(role_of(field));
+    }
+    return roles;
+}
+
+bool RowListModel::holds_same_rows(const Rows& incoming) const {
+    if (incoming.size() != m_rows->size())
+        return false;
+    for (qsizetype i = 0; i < incoming.size(); ++i)
+        if (!m_rows->equals(i, incoming, i))
+            return false;
+    return true;
+}
+
+QVariantMap RowListModel::get(int index) const {
+    QVariantMap fields;
+    if (index < 0 || index >= count())
+        return fields;
+    const void* row = m_rows->at(stored_at(index));
+    for (int field = 0; field < m_row_type->propertyCount(); ++field) {
+        const QMetaProperty property = m_row_type->property(field);
+        fields.insert(QString::fromLatin1(property.name()), property.readOnGadget(row));
+    }
+    return fields;
+}
+
+bool RowListModel::set(int index, const QVariantMap& fields) {
+    if (index < 0 || index >= count())
+        return false;
+    const qsizetype stored = stored_at(index);
+    QVariant row = m_rows->variant(stored);
+    for (int field = 0; field < m_row_type->propertyCount(); ++field) {
+        const QMetaProperty property = m_row_type->property(field);
+        const auto found = fields.constFind(QString::fromLatin1(property.name()));
+        if (found != fields.constEnd())
+            property.writeOnGadget(row.data(), *found);
+    }
+    const QList<int> roles = changed_roles(m_rows->at(stored), row.constData());
+    if (roles.isEmpty())
+        return false;
+    m_rows->assign(stored, row);
+    emit dataChanged(this->index(index), this->index(index), roles);
+    return true;
+}
+
+bool RowListModel::replace_variants(const QList<QVariant>& rows) {
+    const QMetaType type = m_row_type->metaType();
+    for (const QVariant& row : rows)
+        if (row.metaType() != type)
+            return false;
+    const std::unique_ptr<Rows> incoming = m_rows->make_empty();
+    for (const QVariant& row : rows)
+        incoming->append(row);
+    replace_rows(*incoming);
+    return true;
+}
+
+void RowListModel::replace_rows(Rows& incoming) {
+    // The same rows again (a refresh that found nothing new) must not make the views rebuild
+    // every delegate; the keys, if kept, still name these rows.
+    if (holds_same_rows(incoming))
+        return;
+    m_keys.clear();
+    const bool count_changes = incoming.size() != m_rows->size();
+    beginResetModel();
+    m_rows->take_all(incoming);
+    endResetModel();
+    if (count_changes)
+        emit count_changed();
+}
+
+void RowListModel::reorder_rows(const QList<qint64>& keys) {
+    QHash<qint64, qsizetype> old_position;
+    old_position.reserve(m_keys.size());
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        old_position.insert(m_keys.at(i), i);
+    QList<qsizetype> order;
+    order.reserve(keys.size());
+    QList<int> new_position(keys.size(), 0);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        order.append(old_position.value(keys.at(i)));
+        new_position[order.back()] = static_cast<int>(i);
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& moved : before)
+        after.append(index(new_position.at(moved.row()), moved.column()));
+    m_rows->permute(order);
+    m_keys = keys;
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
+    const QSet<qint64> new_keys(keys.begin(), keys.end());
+    // Keys are only kept when they were unique.
+    if (new_keys.size() != keys.size() || m_keys.size() != m_rows->size()) {
+        replace_rows(incoming);
+        if (new_keys.size() == keys.size())
+            m_keys = std::move(keys);
+        return;
+    }
+    const qsizetype count_before = m_rows->size();
+    remove_rows_not_in(new_keys);
+    // The rows that stay must be in their new order among themselves before the new keys go in.
+    {
+        const QSet<qint64> kept(m_keys.begin(), m_keys.end());
+        QList<qint64> kept_in_new_order;
+        kept_in_new_order.reserve(m_keys.size());
+        for (qint64 key : keys)
+            if (kept.contains(key))
+                kept_in_new_order.append(key);
+        if (kept_in_new_order != m_keys)
+            reorder_rows(kept_in_new_order);
+    }
+    insert_and_update_rows(incoming, keys);
+    m_keys = std::move(keys);
+    if (m_rows->size() != count_before)
+        emit count_changed();
+}
+
+void RowListModel::remove_rows_not_in(const QSet<qint64>& keys) {
+    // Going from the last run to the first, the gap is where the next run ends: the rows that
+    // stay between two runs cross the gap once, and each run then joins it.
+    m_gap_at = m_rows->size();
+    m_gap_size = 0;
+    QList<qint64> kept;
+    kept.reserve(m_keys.size());
+    for (qsizetype end = m_keys.size(); end > 0;) {
+        if (keys.contains(m_keys.at(end - 1))) {
+            kept.append(m_keys.at(end - 1));
+            --end;
+            continue;
+        }
+        qsizetype begin = end - 1;
+        while (begin > 0 && !keys.contains(m_keys.at(begin - 1)))
+            --begin;
+        if (m_gap_size > 0)
+            for (qsizetype j = m_gap_at; j-- > end;)
+                m_rows->move_within(j + m_gap_size, j);
+        m_gap_at = end;
+        beginRemoveRows({}, static_cast<int>(begin), static_cast<int>(end - 1));
+        m_gap_at = begin;
+        m_gap_size += end - begin;
+        endRemoveRows();
+        end = begin;
+    }
+    // The gap holds the removed rows (and rows moved from): close it.
+    m_rows->remove(m_gap_at, m_gap_size);
+    m_gap_at = 0;
+    m_gap_size = 0;
+    std::reverse(kept.begin(), kept.end());
+    m_keys = std::move(kept);
+}
+
+void RowListModel::insert_and_update_rows(Rows& incoming, const QList<qint64>& keys) {
+    // The gap starts in front of every row with room for all the new ones; going from the first
+    // row to the last, each row that stays crosses it once and each run of new rows fills it.
+    m_gap_size = keys.size() - m_keys.size();
+    m_gap_at = 0;
+    m_rows->insert_default(0, m_gap_size);
+    qsizetype next_kept = 0;
+    for (qsizetype i = 0; i < keys.size();) {
+        if (next_kept < m_keys.size() && m_keys.at(next_kept) == keys.at(i)) {
+            if (m_gap_size > 0)
+                m_rows->move_within(i, i + m_gap_size);
+            m_gap_at = i + 1;
+            if (!m_rows->equals(i, incoming, i)) {
+                const QList<int> roles = changed_roles(m_rows->at(i), incoming.at(i));
+                m_rows->take(i, incoming, i);
+                emit dataChanged(index(static_cast<int>(i)), index(static_cast<int>(i)), roles);
+            }
+            ++next_kept;
+            ++i;
+            continue;
+        }
+        // New keys up to the next row that stays (there is none past the last one).
+        const bool kept_follows = next_kept < m_keys.size();
+        qsizetype end = i + 1;
+        while (end < keys.size() && (!kept_follows || keys.at(end) != m_keys.at(next_kept)))
+            ++end;
+        beginInsertRows({}, static_cast<int>(i), static_cast<int>(end - 1));
+        for (qsizetype j = i; j < end; ++j)
+            m_rows->take(j, incoming, j);
+        m_gap_at = end;
+        m_gap_size -= end - i;
+        endInsertRows();
+        i = end;
+    }
+    Q_ASSERT(m_gap_size == 0);
+    m_gap_at = 0;
+}
+
+} // namespace norva::ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/common/row_records.hpp"
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+// The rows of the Work area's list models (Q_GADGETs, so that a RowListModel offers each field
+// as a role: a delegate declares `required property string title`). The field names are the
+// store's where it has one; a row of the same shape as one of the window's is that row.
+
+namespace norva::ui {
+
+/// One work item as a card of the card list.
+struct WorkCardRow {
+    Q_GADGET
+    Q_PROPERTY(QString checklist MEMBER checklist)
+    Q_PROPERTY(QString due_at MEMBER due_at)
+    Q_PROPERTY(QString due_label MEMBER due_label)
+    Q_PROPERTY(QString kind_label MEMBER kind_label)
+    Q_PROPERTY(QString owner MEMBER owner)
+    Q_PROPERTY(QString priority MEMBER priority)
+    Q_PROPERTY(QString scope MEMBER scope)
+    Q_PROPERTY(QString status_label MEMBER status_label)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(qint64 id MEMBER id)
+  public:
+    QString checklist;  ///< "2/5 checked"
+    QString due_at;     ///< as stored
+    QString due_label;  ///< "Overdue", "Due today", "Due soon", "Scheduled", ...
+    QString kind_label; ///< "Change", "Task", ...
+    QString owner;
+    QString priority;
+    QString scope;        ///< "1P · 2S · 0A"
+    QString status_label; ///< "Inbox", "In progress", ...
+    QString title;
+    qint64 id = 0;
+    bool operator==(const WorkCardRow&) const = default;
+};
+
+/// A project or a server offered for the open item's scope: a label, the record's id and
+/// whether it is chosen, the shape of every choice list of the window.
+using WorkScopeChoice = InventoryChoice;
+
+/// A resource offered for the open item's scope.
+struct WorkAssetChoice {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString origin MEMBER origin)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(bool selected MEMBER selected)
+  public:
+    QString label;
+    QString origin; ///< "direct", "manual" or empty
+    qint64 id = 0;
+    bool selected = false;
+    bool operator==(const WorkAssetChoice&) const = default;
+};
+
+/// One potential impact of the open item.
+struct WorkImpactSuggestion {
+    Q_GADGET
+    Q_PROPERTY(QString kind_label MEMBER kind_label)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString reason MEMBER reason)
+    Q_PROPERTY(qint64 asset_id MEMBER asset_id)
+  public:
+    QString kind_label; ///< "Domain", "Certificate", "Website", "Service", "Server", "Resource"
+    QString label;      ///< project · resource (kind)
+    QString reason;     ///< "within 2 relationship hops"
+    qint64 asset_id = 0;
+    bool operator==(const WorkImpactSuggestion&) const = default;
+};
+
+/// One step of the open item's checklist.
+struct ChecklistRow {
+    Q_GADGET
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(bool completed MEMBER completed)
+  public:
+    QString title;
+    qint64 id = 0;
+    bool completed = false;
+    bool operator==(const ChecklistRow&) const = default;
+};
+
+} // namespace norva::ui
