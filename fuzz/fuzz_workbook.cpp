@@ -1,6 +1,6 @@
 // libFuzzer target: what the workbook reading child runs, over arbitrary bytes written to a
 // file; NORVA_FUZZ_FORMAT picks the format (0 xlsx, 1 ods, 2 xlsb, 3 xls).
-#include "import/workbook_file.hpp"
+#include "workbook/workbook_file.hpp"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/import_table.hpp"
-#include "import/workbook_file.hpp"
+#include "import/workbook_format.hpp"
 #include "platform/limited_process.hpp"
 
 #include <chrono>
@@ -23,8 +23,8 @@ inline constexpr const char* kImportReaderFlag = "--read-workbook";
 /// 10,000 rows of 100 columns of text) reads in about 300 MiB of address space and 3 to 5 s of
 /// processor time on a busy machine (bench/import/import_bars.sh measures it); the limits
 /// leave about three times that, and a reader that runs away is still stopped within half a
-/// minute. Known hostile files are refused long before the limits matter (zip_directory.hpp,
-/// ods_repeats.hpp).
+/// minute. Known hostile files are refused long before the limits matter
+/// (workbook/zip_directory.hpp, workbook/ods_repeats.hpp).
 inline constexpr std::uint64_t kImportReaderAddressSpace = 768ull * 1024 * 1024;
 inline constexpr std::chrono::seconds kImportReaderCpuTime{15};
 inline constexpr std::chrono::milliseconds kImportReaderWallTime{30000};

@@ -37,6 +37,7 @@ const std::map<std::string, std::set<std::string>>& layer_rules() {
          {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships",
           "tables"}},
         {"import", {"base", "platform", "db", "servers", "sites"}},
+        {"workbook", {"base", "import"}},
         {"export", {"base", "db", "asset_context", "servers", "inventory"}},
         {"demo",
          {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",

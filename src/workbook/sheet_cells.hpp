@@ -17,8 +17,6 @@ inline constexpr std::size_t kSheetMaxCells = 1'100'000;
 /// Most empty cells a reader may offer before the read is given up: far more than any sheet
 /// within the limits has, far fewer than a damaged file can make a reader repeat.
 inline constexpr std::size_t kSheetMaxEmptyCells = 16 * kSheetMaxCells;
-/// Most bytes of cell text held from one sheet.
-inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
 
 /// The cells of a workbook's first sheet as a reader finds them (any order), kept under the
 /// limits, and turned into an import table from the rectangle they cover.
