@@ -3,12 +3,15 @@
 // imports the rows as servers into a fresh store. Without a file it generates its own files
 // and runs on them. With --print it writes the table it read to standard output as CSV
 // (RFC 4180, UTF-8) and nothing else there, exiting 0 when the file was read and 1 when it was
-// refused (the message on standard error).
+// refused (the message on standard error). Workbooks are read by the reading child this build
+// made, by the one --reader PATH names, or, with --installed, by the one the installed window
+// would find from this program's folder (a copy of it placed beside the installed window).
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_targets.hpp"
 #include "import/read_import_file.hpp"
 #include "import/server_import.hpp"
+#include "import/workbook_child.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -147,9 +150,14 @@ int main(int argc, char** argv) {
     bool print = false;
     std::string generate;
     std::vector<std::string> files;
+    norva::use_import_reader_program(NORVA_BUILD_IMPORT_READER);
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--servers")
+        if (arg == "--reader" && i + 1 < argc)
+            norva::use_import_reader_program(argv[++i]);
+        else if (arg == "--installed")
+            norva::use_import_reader_program({});
+        else if (arg == "--servers")
             servers = true;
         else if (arg == "--print")
             print = true;

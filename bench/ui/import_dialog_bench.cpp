@@ -11,6 +11,7 @@
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_controller.hpp"
+#include "import/workbook_child.hpp"
 #include "inventory/inventory_controller.hpp"
 #include "servers/servers.hpp"
 #include "servers/servers_controller.hpp"
@@ -155,6 +156,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    norva::use_import_reader_program(NORVA_BUILD_IMPORT_READER);
     const fs::path folder =
         fs::temp_directory_path() / ("norva-import-dialog-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
