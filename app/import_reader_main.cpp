@@ -5,7 +5,7 @@
 // crashes or runs away ends this process only.
 #include "import/import_reply.hpp"
 #include "import/workbook_child.hpp"
-#include "import/workbook_file.hpp"
+#include "workbook/workbook_file.hpp"
 
 #include <unistd.h>
 

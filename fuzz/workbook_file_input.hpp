@@ -2,7 +2,7 @@
 
 // What the workbook fuzz targets share: the bytes written where the reading child would find
 // its file, and read as the child reads them.
-#include "import/workbook_file.hpp"
+#include "workbook/workbook_file.hpp"
 
 #include <unistd.h>
 

@@ -6,12 +6,15 @@
 // refused (the message on standard error). With --servers --report it checks the rows as the
 // import dialog does and prints every refused row (row, column, reason; one a line), exiting 1
 // when any is refused; with --servers --skip-invalid it stores the valid rows and prints what
-// was added, updated and skipped.
+// was added, updated and skipped. Workbooks are read by the reading child this build made, by
+// the one --reader PATH names, or, with --installed, by the one the installed window would find
+// from this program's folder (a copy of it placed beside the installed window).
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_targets.hpp"
 #include "import/read_import_file.hpp"
 #include "import/server_import.hpp"
+#include "import/workbook_child.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -189,9 +192,14 @@ int main(int argc, char** argv) {
     ServerMode mode = ServerMode::Import;
     std::string generate;
     std::vector<std::string> files;
+    norva::use_import_reader_program(NORVA_BUILD_IMPORT_READER);
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--servers")
+        if (arg == "--reader" && i + 1 < argc)
+            norva::use_import_reader_program(argv[++i]);
+        else if (arg == "--installed")
+            norva::use_import_reader_program({});
+        else if (arg == "--servers")
             servers = true;
         else if (arg == "--report")
             mode = ServerMode::Report;

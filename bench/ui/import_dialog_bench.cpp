@@ -8,6 +8,7 @@
 //    with the columns of the servers import template, once with 32 columns.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "import/workbook_child.hpp"
 #include "servers/servers.hpp"
 #include "ui/areas/ports_area_double.hpp"
 #include "ui/clipboard/clipboard_controller.hpp"
@@ -155,6 +156,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    norva::use_import_reader_program(NORVA_BUILD_IMPORT_READER);
     const fs::path folder =
         fs::temp_directory_path() / ("norva-import-dialog-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);

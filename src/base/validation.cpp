@@ -3,7 +3,14 @@
 #include "base/limits.hpp"
 #include "base/text.hpp"
 
+#ifdef _WIN32
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
+#endif
+
 #include <optional>
+#include <string>
 
 namespace norva {
 
@@ -16,10 +23,6 @@ constexpr std::size_t kUrlMax = 2048;
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-bool is_hex_digit(char c) {
-    return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 // A label (environment, status) must be present and fit its column.
@@ -49,54 +52,6 @@ std::optional<std::vector<std::string>> accept_tags(const std::vector<std::strin
         accepted.push_back(std::move(tag));
     }
     return accepted;
-}
-
-// One group of an IPv6 address: one to four hexadecimal digits.
-bool is_hex_group(std::string_view s) {
-    if (s.empty() || s.size() > 4)
-        return false;
-    for (char c : s)
-        if (!is_hex_digit(c))
-            return false;
-    return true;
-}
-
-// Counts the 16-bit groups of one side of an IPv6 address (the text before or after the
-// double colon, or the whole address). `may_end_in_ipv4` allows a dotted tail, which stands
-// for two groups. Gives nothing when the side is malformed.
-std::optional<std::size_t> ipv6_side_groups(std::string_view side, bool may_end_in_ipv4) {
-    if (side.empty())
-        return 0;
-    auto pieces = text::split(side, ':');
-    std::size_t groups = 0;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const auto& piece = pieces[i];
-        if (is_hex_group(piece)) {
-            ++groups;
-        } else if (may_end_in_ipv4 && i + 1 == pieces.size() && is_ipv4_address(piece)) {
-            groups += 2;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return groups;
-}
-
-bool is_ipv6_address(std::string_view s) {
-    auto gap = s.find("::");
-    if (gap == std::string_view::npos) {
-        auto groups = ipv6_side_groups(s, true);
-        return groups && *groups == 8;
-    }
-    // Only one double colon; ":::" is caught here too, as a second match one place on.
-    if (s.find("::", gap + 1) != std::string_view::npos)
-        return false;
-    std::string_view head = s.substr(0, gap);
-    std::string_view tail = s.substr(gap + 2);
-    auto head_groups = ipv6_side_groups(head, false);
-    auto tail_groups = ipv6_side_groups(tail, true);
-    // The double colon stands for at least one zero group.
-    return head_groups && tail_groups && *head_groups + *tail_groups <= 7;
 }
 
 // One port piece, already trimmed and not empty: an optional plus sign and ASCII digits
@@ -174,26 +129,27 @@ std::optional<std::string_view> after_http_scheme(std::string_view url) {
     return std::nullopt;
 }
 
+std::optional<IpAddressBytes> parse_ip_address_bytes(std::string_view text) {
+    // inet_pton reads up to a NUL; the text must be the address and nothing more.
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    const std::string terminated(text);
+    IpAddressBytes address;
+    if (::inet_pton(AF_INET, terminated.c_str(), address.bytes.data()) == 1)
+        return address;
+    address.family = 6;
+    if (::inet_pton(AF_INET6, terminated.c_str(), address.bytes.data()) == 1)
+        return address;
+    return std::nullopt;
+}
+
 bool is_ipv4_address(std::string_view text) {
-    auto parts = text::split(text, '.');
-    if (parts.size() != 4)
-        return false;
-    for (const auto& part : parts) {
-        if (part.empty() || part.size() > 3)
-            return false;
-        for (char c : part)
-            if (!is_digit(c))
-                return false;
-        if (part.size() > 1 && part.front() == '0')
-            return false;
-        if (std::stoi(part) > 255)
-            return false;
-    }
-    return true;
+    const auto address = parse_ip_address_bytes(text);
+    return address && address->family == 4;
 }
 
 bool is_ip_address(std::string_view text) {
-    return is_ipv4_address(text) || is_ipv6_address(text);
+    return parse_ip_address_bytes(text).has_value();
 }
 
 std::expected<ServerInput, ServerValidationError> validate_server(const ServerInput& input) {

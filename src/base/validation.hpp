@@ -2,6 +2,7 @@
 
 #include "base/validation_error.hpp"
 
+#include <array>
 #include <cstddef>
 #include <expected>
 #include <optional>
@@ -52,6 +53,18 @@ validate_server(const ServerInput& input);
 /// so, in lower case): the one rule for which addresses may be opened in a browser, shared by
 /// site URLs and documentation links. Nothing for any other beginning.
 [[nodiscard]] std::optional<std::string_view> after_http_scheme(std::string_view url);
+
+/// An IP address in network byte order: the first 4 bytes for IPv4, all 16 for IPv6.
+struct IpAddressBytes {
+    int family = 4; ///< 4 or 6
+    std::array<unsigned char, 16> bytes{};
+};
+
+/// The whole text read as an address by the system's `inet_pton`: dotted IPv4 of four decimal
+/// parts 0-255 without leading zeros (they read as octal elsewhere), or IPv6 in its standard
+/// forms (hexadecimal groups of one to four digits, one "::" standing for at least one group,
+/// an IPv4 tail). No blanks, zone, brackets, port or prefix; a text holding a NUL is none.
+[[nodiscard]] std::optional<IpAddressBytes> parse_ip_address_bytes(std::string_view text);
 
 /// Whole-text address checks used by the server validator.
 [[nodiscard]] bool is_ipv4_address(std::string_view text);

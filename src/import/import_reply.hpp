@@ -1,7 +1,6 @@
 #pragma once
 
 #include "import/import_table.hpp"
-#include "import/sheet_cells.hpp"
 
 #include <cstddef>
 #include <string>

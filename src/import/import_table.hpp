@@ -57,6 +57,8 @@ template <typename T> using ImportResult = std::expected<T, ImportError>;
 inline constexpr std::uint64_t kImportMaxFileBytes = 20ull * 1024 * 1024;
 inline constexpr std::size_t kImportMaxColumns = 100;
 inline constexpr std::size_t kImportMaxRows = 10000;
+/// Most bytes of cell text a workbook reader holds from one sheet.
+inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
 
 /// Turn header cells into headers: trimmed, a blank one named "Column <i>", a repeated one
 /// (without regard to ASCII case) given the first free " (<n>)" suffix from 2 up.

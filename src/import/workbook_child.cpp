@@ -3,6 +3,7 @@
 #include "import/import_reply.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -23,14 +24,37 @@ std::string describe(const platform::ProcessOutcome& outcome) {
     return "the reader failed";
 }
 
+std::filesystem::path& chosen_import_reader() {
+    static std::filesystem::path program;
+    return program;
+}
+
 } // namespace
 
+std::optional<std::filesystem::path>
+find_import_reader(const std::filesystem::path& executable_directory,
+                   const std::filesystem::path& libexec_from_bin) {
+    if (executable_directory.empty())
+        return std::nullopt;
+    for (const auto& folder : {executable_directory, executable_directory / libexec_from_bin}) {
+        auto program = (folder / kImportReaderName).lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(program, ec))
+            return program;
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path import_reader_program() {
-    auto beside = platform::executable_directory() / kImportReaderName;
-    std::error_code ec;
-    if (!beside.parent_path().empty() && std::filesystem::is_regular_file(beside, ec))
-        return beside;
-    return NORVA_IMPORT_READER_BUILD_PATH;
+    if (!chosen_import_reader().empty())
+        return chosen_import_reader();
+    const auto directory = platform::executable_directory();
+    return find_import_reader(directory, NORVA_IMPORT_READER_FROM_BIN)
+        .value_or(directory / kImportReaderName);
+}
+
+void use_import_reader_program(std::filesystem::path program) {
+    chosen_import_reader() = std::move(program);
 }
 
 platform::ProcessLimits import_reader_limits() {

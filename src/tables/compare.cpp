@@ -1,12 +1,12 @@
 #include "tables/compare.hpp"
 
 #include "base/text.hpp"
+#include "base/validation.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
-#include <vector>
 
 namespace norva {
 
@@ -22,106 +22,6 @@ bool is_ascii(std::string_view s) {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int hex_value(char c) {
-    if (is_digit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::uint32_t> parse_ipv4(std::string_view s) {
-    std::uint32_t value = 0;
-    int parts = 0;
-    std::size_t i = 0;
-    while (true) {
-        std::size_t start = i;
-        std::uint32_t part = 0;
-        while (i < s.size() && is_digit(s[i]) && i - start < 3)
-            part = part * 10 + static_cast<std::uint32_t>(s[i++] - '0');
-        std::size_t digits = i - start;
-        // "01" is refused as the address validator refuses it: it reads as octal elsewhere.
-        if (digits == 0 || part > 255 || (digits > 1 && s[start] == '0'))
-            return std::nullopt;
-        value = (value << 8) | part;
-        ++parts;
-        if (i == s.size())
-            break;
-        if (s[i] != '.' || parts == 4)
-            return std::nullopt;
-        ++i;
-    }
-    if (parts != 4)
-        return std::nullopt;
-    return value;
-}
-
-// Parse the groups of one side of an IPv6 "::" (or the whole address when there is none).
-// Returns false for malformed text; an IPv4 tail is allowed only where `may_end_in_ipv4`.
-bool parse_ipv6_side(std::string_view s, bool may_end_in_ipv4, std::vector<std::uint16_t>& out) {
-    if (s.empty())
-        return true;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = s.find(':', start);
-        std::string_view piece =
-            s.substr(start, end == std::string_view::npos ? s.npos : end - start);
-        bool last = end == std::string_view::npos;
-        if (last && may_end_in_ipv4 && piece.find('.') != std::string_view::npos) {
-            auto v4 = parse_ipv4(piece);
-            if (!v4)
-                return false;
-            out.push_back(static_cast<std::uint16_t>(*v4 >> 16));
-            out.push_back(static_cast<std::uint16_t>(*v4 & 0xFFFF));
-            return true;
-        }
-        if (piece.empty() || piece.size() > 4)
-            return false;
-        std::uint32_t group = 0;
-        for (char c : piece) {
-            int h = hex_value(c);
-            if (h < 0)
-                return false;
-            group = group * 16 + static_cast<std::uint32_t>(h);
-        }
-        out.push_back(static_cast<std::uint16_t>(group));
-        if (last)
-            return true;
-        start = end + 1;
-    }
-}
-
-std::optional<IpAddressKey> parse_ipv6(std::string_view s) {
-    std::vector<std::uint16_t> head;
-    std::vector<std::uint16_t> tail;
-    auto gap = s.find("::");
-    if (gap == std::string_view::npos) {
-        if (!parse_ipv6_side(s, true, head) || head.size() != 8)
-            return std::nullopt;
-    } else {
-        // A second "::" (":::" included, found one place on) is malformed.
-        if (s.find("::", gap + 1) != std::string_view::npos)
-            return std::nullopt;
-        if (!parse_ipv6_side(s.substr(0, gap), false, head) ||
-            !parse_ipv6_side(s.substr(gap + 2), true, tail))
-            return std::nullopt;
-        // The double colon stands for at least one zero group.
-        if (head.size() + tail.size() > 7)
-            return std::nullopt;
-        head.resize(8 - tail.size(), 0);
-        head.insert(head.end(), tail.begin(), tail.end());
-    }
-    IpAddressKey key;
-    key.family = 6;
-    for (std::size_t g = 0; g < 4; ++g) {
-        key.high = (key.high << 16) | head[g];
-        key.low = (key.low << 16) | head[g + 4];
-    }
-    return key;
 }
 
 // Decimal magnitude of a number text that the grammar accepted: the power of ten of its first
@@ -194,12 +94,19 @@ bool contains_lowered(std::string_view field, std::string_view lowered_query) {
 // ---------------------------------------------------------------- IP addresses
 
 std::optional<IpAddressKey> parse_ip_address(std::string_view text) {
-    if (text.find(':') != std::string_view::npos)
-        return parse_ipv6(text);
-    auto v4 = parse_ipv4(text);
-    if (!v4)
+    const auto address = parse_ip_address_bytes(text);
+    if (!address)
         return std::nullopt;
-    return IpAddressKey{4, 0, *v4};
+    const auto& bytes = address->bytes;
+    const auto big_endian = [&bytes](std::size_t from, std::size_t count) {
+        std::uint64_t value = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            value = (value << 8) | bytes[i];
+        return value;
+    };
+    if (address->family == 4)
+        return IpAddressKey{4, 0, big_endian(0, 4)};
+    return IpAddressKey{6, big_endian(0, 8), big_endian(8, 8)};
 }
 
 std::weak_ordering compare_ip_keys(const std::optional<IpAddressKey>& key_a, std::string_view a,

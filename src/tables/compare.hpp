@@ -47,8 +47,7 @@ struct IpAddressKey {
     auto operator<=>(const IpAddressKey&) const = default;
 };
 
-/// Parse dotted IPv4 (four decimal parts 0-255 without leading zeros) or IPv6 in its standard
-/// textual forms (one "::" at most, an IPv4 tail allowed). No blanks, no zone, no prefix.
+/// The sort key of an address as `parse_ip_address_bytes` reads it (base/validation.hpp).
 [[nodiscard]] std::optional<IpAddressKey> parse_ip_address(std::string_view text);
 
 /// Addresses first, by family and value; then every text that is not an address, by

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace norva {
 namespace {
@@ -239,7 +241,7 @@ TEST(ValidateServer, ReturnsEveryFieldNormalised) {
 // Addresses
 
 struct AddressCase {
-    const char* text;
+    std::string_view text;
     bool valid;
 };
 
@@ -294,9 +296,17 @@ TEST(IpAddress, AcceptsOnlyWholeAddressesInTheirTextForms) {
         {"::ffff:1.2.3", false},
         {"", false},
         {"localhost", false},
+        // The shorthand forms the older address parsers of the C library take.
+        {"127.1", false},
+        {"0x7f.0.0.1", false},
+        {"2130706433", false},
+        {"1:2:3:4:5:6:7::", true},
+        // The address must be the whole text, NUL bytes included.
+        {std::string_view("10.0.0.1\0", 9), false},
+        {std::string_view("::1\0junk", 8), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::string(c.text));
         EXPECT_EQ(is_ip_address(c.text), c.valid);
     }
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,46 @@ TEST(WorkbookChildLimits, LeaveRoomForTheLargestTable) {
     EXPECT_GT(limits.wall_time, limits.cpu_time);
     EXPECT_TRUE(std::filesystem::is_regular_file(import_reader_program()))
         << import_reader_program();
+}
+
+TEST(ImportReaderLookup, BesideTheProgramFirstThenItsLibexecFolderNeverElsewhere) {
+    // Where the reading child lies, relative to a folder holding bin/ and libexec/norva/ (and
+    // a file or folder of the child's name); what the lookup from bin/ finds.
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> folders;
+        std::optional<std::string> found;
+    };
+    const std::string child = kImportReaderName;
+    const std::vector<Case> cases{
+        {"BesideOnly", {"bin/" + child}, {}, "bin/" + child},
+        {"LibexecOnly", {"libexec/norva/" + child}, {}, "libexec/norva/" + child},
+        {"BesideWinsOverLibexec", {"bin/" + child, "libexec/norva/" + child}, {}, "bin/" + child},
+        {"AFolderOfTheNameIsNoProgram",
+         {"libexec/norva/" + child},
+         {"bin/" + child},
+         "libexec/norva/" + child},
+        {"NotInTheLibexecFolderItself", {"libexec/" + child}, {}, std::nullopt},
+        {"NotInTheParentFolder", {child}, {}, std::nullopt},
+        {"Nowhere", {}, {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        test::TempDir root;
+        std::filesystem::create_directories(root / "bin");
+        std::filesystem::create_directories(root / "libexec/norva");
+        for (const auto& file : c.files)
+            test::write_file(root / file, "#!/bin/sh\n");
+        for (const auto& folder : c.folders)
+            std::filesystem::create_directories(root / folder);
+        auto found = find_import_reader(root / "bin", "../libexec/norva");
+        ASSERT_EQ(found.has_value(), c.found.has_value()) << c.name;
+        if (c.found) {
+            EXPECT_EQ(*found, (root / *c.found).lexically_normal()) << c.name;
+        }
+    }
+    // A program whose own folder is unknown runs no child from the working folder.
+    EXPECT_EQ(find_import_reader({}, "../libexec/norva"), std::nullopt);
 }
 
 class HostileWorkbooks : public ::testing::Test {

@@ -40,6 +40,7 @@ const LayerRules& core_rules() {
          {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships",
           "tables"}},
         {"import", {"base", "platform", "db", "servers", "sites"}},
+        {"workbook", {"base", "import"}},
         {"export", {"base", "db", "asset_context", "servers", "inventory"}},
         {"demo",
          {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",

@@ -130,6 +130,8 @@ TEST(TableCompare, ParseIpAddressAcceptsStandardFormsOnly) {
         {"fe80::1%eth0", std::nullopt},
         {"[::1]", std::nullopt},
         {"g::1", std::nullopt},
+        {"ffff:FFFF::", IpAddressKey{6, 0xFFFFFFFF00000000, 0}},
+        {"::0.0.0.1", IpAddressKey{6, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,5 +1,5 @@
-#include "import/sheet_cells.hpp"
-#include "import/workbook_readers.hpp"
+#include "workbook/sheet_cells.hpp"
+#include "workbook/workbook_readers.hpp"
 
 #include "support/zip_archive.hpp"
 

@@ -1,6 +1,6 @@
-#include "import/workbook_relationships.hpp"
+#include "workbook/workbook_relationships.hpp"
 
-#include "import/xml_reader.hpp"
+#include "workbook/xml_reader.hpp"
 
 namespace norva {
 namespace {

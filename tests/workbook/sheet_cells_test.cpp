@@ -1,4 +1,4 @@
-#include "import/sheet_cells.hpp"
+#include "workbook/sheet_cells.hpp"
 
 #include <gtest/gtest.h>
 

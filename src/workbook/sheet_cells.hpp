@@ -18,8 +18,6 @@ inline constexpr std::size_t kSheetMaxCells = 1'100'000;
 /// Most empty cells a reader may offer before the read is given up: far more than any sheet
 /// within the limits has, far fewer than a damaged file can make a reader repeat.
 inline constexpr std::size_t kSheetMaxEmptyCells = 16 * kSheetMaxCells;
-/// Most bytes of cell text held from one sheet.
-inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
 
 /// Most shared strings a workbook may list: no first sheet within the limits shows more.
 inline constexpr std::size_t kMaxSharedStrings = kSheetMaxCells;

@@ -1,7 +1,7 @@
-#include "import/sheet_cells.hpp"
-#include "import/workbook_readers.hpp"
-#include "import/xml_reader.hpp"
-#include "import/zip_reader.hpp"
+#include "workbook/sheet_cells.hpp"
+#include "workbook/workbook_readers.hpp"
+#include "workbook/xml_reader.hpp"
+#include "workbook/zip_reader.hpp"
 
 #include <algorithm>
 #include <cstdint>

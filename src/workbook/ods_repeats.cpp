@@ -1,8 +1,8 @@
-#include "import/ods_repeats.hpp"
+#include "workbook/ods_repeats.hpp"
 
 #include "base/text.hpp"
-#include "import/workbook_readers.hpp"
-#include "import/zip_reader.hpp"
+#include "workbook/workbook_readers.hpp"
+#include "workbook/zip_reader.hpp"
 
 #include <orcus/sax_ns_parser.hpp>
 #include <orcus/xml_namespace.hpp>

@@ -1,6 +1,6 @@
-#include "import/workbook_readers.hpp"
-#include "import/workbook_relationships.hpp"
-#include "import/zip_reader.hpp"
+#include "workbook/workbook_readers.hpp"
+#include "workbook/workbook_relationships.hpp"
+#include "workbook/zip_reader.hpp"
 
 #include "support/zip_archive.hpp"
 

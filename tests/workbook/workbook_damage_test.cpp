@@ -1,4 +1,4 @@
-#include "import/workbook_readers.hpp"
+#include "workbook/workbook_readers.hpp"
 
 #include "support/csv_rows.hpp"
 #include "support/zip_archive.hpp"

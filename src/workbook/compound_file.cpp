@@ -1,4 +1,4 @@
-#include "import/compound_file.hpp"
+#include "workbook/compound_file.hpp"
 
 #include <cstdint>
 #include <cstring>

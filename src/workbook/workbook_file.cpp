@@ -1,27 +1,17 @@
-#include "import/workbook_file.hpp"
+#include "workbook/workbook_file.hpp"
 
 #include "import/file_bytes.hpp"
-#include "import/ods_repeats.hpp"
-#include "import/workbook_readers.hpp"
-#include "import/zip_reader.hpp"
+#include "workbook/ods_repeats.hpp"
+#include "workbook/workbook_readers.hpp"
+#include "workbook/zip_reader.hpp"
 
-#include <array>
 #include <fstream>
 #include <new>
 #include <stdexcept>
 #include <system_error>
-#include <utility>
 
 namespace norva {
 namespace {
-
-constexpr std::array<std::pair<WorkbookFormat, std::string_view>, 5> kFormatNames{{
-    {WorkbookFormat::Xls, "xls"},
-    {WorkbookFormat::Xlsx, "xlsx"},
-    {WorkbookFormat::Xlsb, "xlsb"},
-    {WorkbookFormat::Ods, "ods"},
-    {WorkbookFormat::Detect, "detect"},
-}};
 
 ImportResult<std::string> read_bytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,20 +43,6 @@ ImportResult<WorkbookFormat> detect_workbook(std::string_view bytes) {
 }
 
 } // namespace
-
-std::string_view workbook_format_name(WorkbookFormat format) {
-    for (auto [f, name] : kFormatNames)
-        if (f == format)
-            return name;
-    return "detect";
-}
-
-std::optional<WorkbookFormat> parse_workbook_format(std::string_view name) {
-    for (auto [f, n] : kFormatNames)
-        if (n == name)
-            return f;
-    return std::nullopt;
-}
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "base/text.hpp"
-#include "import/compound_file.hpp"
-#include "import/sheet_cells.hpp"
-#include "import/workbook_readers.hpp"
+#include "workbook/compound_file.hpp"
+#include "workbook/sheet_cells.hpp"
+#include "workbook/workbook_readers.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "import/zip_directory.hpp"
+#include "workbook/zip_directory.hpp"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "import/zip_directory.hpp"
+#include "workbook/zip_directory.hpp"
 
-#include "import/workbook_readers.hpp"
 #include "support/zip_archive.hpp"
+#include "workbook/workbook_readers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "import/xml_reader.hpp"
+#include "workbook/xml_reader.hpp"
 
 #include <orcus/sax_ns_parser.hpp>
 #include <orcus/xml_namespace.hpp>

@@ -1,7 +1,7 @@
-#include "import/zip_reader.hpp"
+#include "workbook/zip_reader.hpp"
 
-#include "import/workbook_readers.hpp"
-#include "import/zip_directory.hpp"
+#include "workbook/workbook_readers.hpp"
+#include "workbook/zip_directory.hpp"
 
 #include <zip.h>
 

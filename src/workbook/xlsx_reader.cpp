@@ -1,8 +1,8 @@
-#include "import/sheet_cells.hpp"
-#include "import/workbook_readers.hpp"
-#include "import/workbook_relationships.hpp"
-#include "import/xml_reader.hpp"
-#include "import/zip_reader.hpp"
+#include "workbook/sheet_cells.hpp"
+#include "workbook/workbook_readers.hpp"
+#include "workbook/workbook_relationships.hpp"
+#include "workbook/xml_reader.hpp"
+#include "workbook/zip_reader.hpp"
 
 #include <cstdint>
 #include <optional>
