@@ -30,6 +30,7 @@ Field field_of(ServerValidationError error) {
     switch (error) {
     case ServerValidationError::EmptyName:
     case ServerValidationError::NameTooLong:
+    case ServerValidationError::NameHasControl:
         return Name;
     case ServerValidationError::EmptyTags:
     case ServerValidationError::TagTooLong:
