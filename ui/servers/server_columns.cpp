@@ -50,12 +50,6 @@ void install_server_column_widths(ui::ServersArea& area, std::span<const float> 
     apply_server_column_widths(area, widths);
 }
 
-void normalize_area_column_widths(ui::ServersArea& area, std::size_t custom_columns) {
-    const ServerGridWidths grid =
-        norva::normalize_server_column_widths(server_widths_of(area), custom_columns);
-    install_server_column_widths(area, grid.widths);
-}
-
 bool set_area_column_width(ui::ServersArea& area, int column, double width) {
     ServerGridWidths grid{server_widths_of(area), {}};
     if (!norva::set_server_column_width(grid, column, static_cast<float>(width)))

@@ -21,11 +21,6 @@ void apply_server_column_widths(ui::ServersArea& area, std::span<const float> wi
 /// `server_column_widths` := `widths`, then the totals derived from them.
 void install_server_column_widths(ui::ServersArea& area, std::span<const float> widths);
 
-/// Complete the area's widths to the seven fixed columns and `custom_columns` more (missing
-/// ones take their defaults), cut any surplus, clamp to 96..420 with the ports column 0, and
-/// install them with their totals.
-void normalize_area_column_widths(ui::ServersArea& area, std::size_t custom_columns);
-
 /// Set the width of one column, clamped to 96..420 (the ports column too), and update the
 /// totals. A column that has no width entry changes nothing, totals included; returns whether
 /// a width was set.
