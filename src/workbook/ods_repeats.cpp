@@ -56,7 +56,7 @@ class RepeatCounter : public orcus::sax_ns_handler {
     }
 
   private:
-    /// A repeat count; one that is no number counts one, as orcus reads it.
+    /// A repeat count; one that is no number counts one, as the ODS reader reads it.
     static std::uint64_t count(std::string_view value) {
         long long n = 0;
         if (!text::parse_int64(value, n))

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-// OpenDocument writes runs of equal cells, rows and columns once with a repeat count. orcus
-// walks a repeated cell column by column, so one cell repeated a billion times keeps it busy
-// for seconds without handing over anything. This pass refuses counts that no spreadsheet
-// can hold before orcus sees them.
+// OpenDocument writes runs of equal cells, rows and columns once with a repeat count, so a
+// few bytes can declare a sheet far larger than any spreadsheet holds. The ODS reader caps
+// each count it expands, but not what the counts add up to over a whole table; this pass adds
+// them up first and refuses a table no spreadsheet can hold before the reader starts on it.
 namespace norva {
 
 /// Most columns and rows of an OpenDocument sheet (those of the largest sheets LibreOffice

@@ -51,7 +51,7 @@ ImportResult<std::vector<ZipDirectoryEntry>> read_zip_directory(std::string_view
     if (*disk != 0 || *directory_disk != 0 || *entries_here != *entries_total)
         return damaged("a multi-part archive");
     // zip64 marks its counts and offsets as all ones; no workbook within the import limits
-    // needs it, and orcus cannot read it.
+    // needs it, so it is refused rather than read.
     if (*entries_total == 0xFFFF || *directory_size == 0xFFFFFFFF ||
         *directory_offset == 0xFFFFFFFF)
         return damaged("a zip64 archive");

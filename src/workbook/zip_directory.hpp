@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-// The central directory of a zip archive, read from the bytes themselves. The archive
-// libraries disagree on damaged archives: libzip may settle on an empty directory that an
-// earlier end record describes, while orcus takes the last end record in the file and walks
-// the entries that follow its offset for as long as they carry the entry signature. This
-// reader finds the directory the way orcus does, so that the sizes orcus will trust are the
-// sizes that get checked.
+// The central directory of a zip archive, read from the bytes themselves. On a damaged
+// archive libzip may settle on an empty directory that an earlier end record describes, while
+// the last end record in the file names other entries. This reader takes the last end record
+// and walks the entries that follow its offset for as long as they carry the entry signature;
+// an archive whose entries libzip does not see the same way is refused, so the sizes checked
+// here are the sizes the readers inflate.
 namespace norva {
 
 struct ZipDirectoryEntry {

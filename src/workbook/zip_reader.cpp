@@ -46,8 +46,8 @@ std::vector<std::string> ZipReader::names() const {
 }
 
 ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) const {
-    // orcus sizes its buffers from the sizes in the directory it finds itself, so those are
-    // the sizes to check, and libzip, which the other passes use, must see the same entries.
+    // The readers size their buffers from the sizes in the directory, so those are the sizes
+    // to check, and libzip, which inflates the entries, must see the same entries.
     auto directory = read_zip_directory(m_bytes);
     if (!directory)
         return std::unexpected(directory.error());
@@ -107,8 +107,8 @@ ImportResult<void> check_zip_inflated_size(std::string_view bytes) {
     auto archive = ZipReader::open(bytes);
     if (!archive)
         return std::unexpected(archive.error());
-    // orcus sizes its buffers from the sizes the archive declares, so the declared sizes are
-    // what bounds its memory.
+    // The readers size their buffers from the sizes the archive declares, so the declared
+    // sizes are what bounds their memory.
     return archive->check_declared_sizes(kMaxInflatedBytes);
 }
 
