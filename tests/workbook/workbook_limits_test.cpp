@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Tiny and flooding files at the edges of the readers' own arithmetic and limits: each is
-// refused as a spreadsheet that cannot be read, quickly, and without reading past its bytes.
+// refused as a spreadsheet that cannot be read, without reading past its bytes.
 namespace norva {
 namespace {
-
-using namespace std::chrono_literals;
 
 void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
@@ -67,11 +64,9 @@ TEST(CompoundFileEdges, FilesAtTheSectorSizeEdgesAreRefused) {
         {"1024 bytes, last sector number", compound_file(1024, 9, 0xFFFFFFFA, 0xFFFFFFFA)},
     };
     for (const Case& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
         auto table = read_xls_bytes(c.bytes);
         ASSERT_FALSE(table) << c.name;
         EXPECT_EQ(table.error().kind, ImportErrorKind::Spreadsheet) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 1s) << c.name;
     }
 }
 
@@ -125,16 +120,16 @@ std::string xlsx_with_shared_strings(std::size_t count) {
     return test::zip_archive(entries);
 }
 
-TEST(SharedStringLimits, AFloodOfEmptyStringsIsRefusedQuickly) {
+// How fast the refusal comes is the reading child test's to show (each known file within its
+// limits); here, that the table refuses the string past the cap.
+TEST(SharedStringLimits, AFloodOfEmptyStringsIsRefused) {
     auto within = read_xlsx_workbook(xlsx_with_shared_strings(kMaxSharedStrings - 2));
     ASSERT_TRUE(within) << import_error_message(within.error());
     EXPECT_EQ(within->headers, std::vector<std::string>{"Name"});
 
-    const auto start = std::chrono::steady_clock::now();
     auto flood = read_xlsx_workbook(xlsx_with_shared_strings(kMaxSharedStrings));
     ASSERT_FALSE(flood);
     EXPECT_EQ(flood.error().kind, ImportErrorKind::Spreadsheet);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 } // namespace
