@@ -31,8 +31,18 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/
 unset NORVA_DATA_DIR APPDATA
 
 status=0
+failed=()
 for build in "${builds[@]}"; do
     echo "== $build"
-    (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
+    if ! (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300); then
+        status=1
+        failed+=("$build")
+    fi
+done
+# A later build's run pushes an earlier one's failures out of sight in a long log: name them
+# again at the very end, where a reader of the log's tail finds them.
+for build in "${failed[@]}"; do
+    echo "== failed in $build:"
+    sed 's/^/   /' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "   (no list)"
 done
 exit "$status"
