@@ -246,7 +246,9 @@ TEST_F(HostileWorkbooks, SharedSamplesAreRefusedOrReadSafely) {
 
 // Without the limits that keep the program safe from it, the reading child still ends by
 // itself, quickly and in bounded memory, on every file the tests hold, the fuzzers' findings
-// and the shared hostile samples: the readers' own limits hold it, not the system's.
+// and the shared hostile samples: the readers' own limits hold it, not the system's. "Quickly"
+// is five seconds of processor time, held by the kernel's limit rather than by a clock read
+// here, so a loaded machine cannot fail it: a child stopped by the limit ends by a signal.
 TEST(WorkbookChildUnlimited, EndsByItselfOnEveryKnownFile) {
     std::vector<std::filesystem::path> folders{NORVA_TEST_DATA_DIR,
                                                std::filesystem::path(NORVA_CORE_SOURCE_DIR) / ".." /
@@ -255,7 +257,7 @@ TEST(WorkbookChildUnlimited, EndsByItselfOnEveryKnownFile) {
         folders.emplace_back(NORVA_HOSTILE_WORKBOOKS);
     platform::ProcessLimits unlimited;
     unlimited.address_space_bytes = 0;
-    unlimited.cpu_time = std::chrono::seconds(120);
+    unlimited.cpu_time = std::chrono::seconds(5);
     unlimited.wall_time = std::chrono::milliseconds(120'000);
     unlimited.max_output_bytes = std::size_t{1} << 30;
     for (const auto& folder : folders)
@@ -264,13 +266,11 @@ TEST(WorkbookChildUnlimited, EndsByItselfOnEveryKnownFile) {
                 continue;
             const std::vector<std::string> arguments{kImportReaderFlag, "detect",
                                                      entry.path().string()};
-            const auto start = Clock::now();
             auto outcome =
                 platform::run_limited_process(import_reader_program(), arguments, unlimited);
             ASSERT_TRUE(outcome) << entry.path();
             EXPECT_EQ(outcome->end, End::Exited) << entry.path() << " " << outcome->code;
             EXPECT_EQ(outcome->code, 0) << entry.path();
-            EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << entry.path();
             EXPECT_LT(outcome->peak_memory_bytes, 300ull * 1024 * 1024) << entry.path();
         }
 }
