@@ -13,7 +13,13 @@ if [ -z "${NORVA_IN_TEST_SESSION:-}" ]; then
 fi
 
 scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
+# Removing the scratch folder is tidying, not a result: a daemon of the session still writing
+# into it (the keyring, Wine's server, a desktop service started on demand) must not turn a
+# passing run into a failure, which a failing command in an exit trap does under `set -e`.
+remove_scratch() {
+    rm -rf "$scratch" 2>/dev/null || echo "note: $scratch could not be removed entirely" >&2
+}
+trap remove_scratch EXIT
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
