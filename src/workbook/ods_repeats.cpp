@@ -2,12 +2,8 @@
 
 #include "base/text.hpp"
 #include "workbook/workbook_readers.hpp"
+#include "workbook/xml_reader.hpp"
 #include "workbook/zip_reader.hpp"
-
-#include <orcus/sax_ns_parser.hpp>
-#include <orcus/xml_namespace.hpp>
-
-#include <exception>
 
 namespace norva {
 namespace {
@@ -17,47 +13,34 @@ constexpr std::string_view kTableNamespace = "urn:oasis:names:tc:opendocument:xm
 /// Thrown out of the parser at the first count past a limit.
 struct PastLimit {};
 
-bool in_table_namespace(orcus::xmlns_id_t ns) {
-    return ns != orcus::XMLNS_UNKNOWN_ID && ns != nullptr &&
-           std::string_view(ns) == kTableNamespace;
-}
-
-class RepeatCounter : public orcus::sax_ns_handler {
+class RepeatCounter : public XmlHandler {
   public:
-    // orcus reports an element's attributes before the element itself.
-    void attribute(std::string_view, std::string_view) {}
-    void attribute(const orcus::sax_ns_parser_attribute& attr) {
-        if (!in_table_namespace(attr.ns))
+    void start_element(std::string_view ns, std::string_view name,
+                       const XmlAttributes& attributes) override {
+        if (ns != kTableNamespace)
             return;
-        if (attr.name == "number-columns-repeated")
-            m_columns_repeated = count(attr.value);
-        else if (attr.name == "number-rows-repeated")
-            m_rows_repeated = count(attr.value);
-    }
-
-    void start_element(const orcus::sax_ns_parser_element& element) {
-        const std::uint64_t columns = m_columns_repeated;
-        const std::uint64_t rows = m_rows_repeated;
-        m_columns_repeated = 1;
-        m_rows_repeated = 1;
-        if (!in_table_namespace(element.ns))
-            return;
-        if (element.name == "table") {
+        const std::uint64_t columns = count(attributes, "number-columns-repeated");
+        if (name == "table") {
             m_rows = 0;
             m_declared_columns = 0;
-        } else if (element.name == "table-row") {
+        } else if (name == "table-row") {
             m_columns = 0;
-            add(m_rows, rows, kOdsMaxRows);
-        } else if (element.name == "table-cell" || element.name == "covered-table-cell") {
+            add(m_rows, count(attributes, "number-rows-repeated"), kOdsMaxRows);
+        } else if (name == "table-cell" || name == "covered-table-cell") {
             add(m_columns, columns, kOdsMaxColumns);
-        } else if (element.name == "table-column") {
+        } else if (name == "table-column") {
             add(m_declared_columns, columns, kOdsMaxColumns);
         }
     }
+    void end_element(std::string_view, std::string_view) override {}
+    void characters(std::string_view) override {}
 
   private:
     /// A repeat count; one that is no number counts one, as the ODS reader reads it.
-    static std::uint64_t count(std::string_view value) {
+    static std::uint64_t count(const XmlAttributes& attributes, std::string_view name) {
+        if (!attributes.has(kTableNamespace, name))
+            return 1;
+        const std::string_view value = attributes.get(kTableNamespace, name);
         long long n = 0;
         if (!text::parse_int64(value, n))
             return value.find_first_not_of("0123456789") == std::string_view::npos ? UINT64_MAX : 1;
@@ -69,8 +52,6 @@ class RepeatCounter : public orcus::sax_ns_handler {
         total += repeat;
     }
 
-    std::uint64_t m_columns_repeated = 1;
-    std::uint64_t m_rows_repeated = 1;
     std::uint64_t m_rows = 0;
     std::uint64_t m_columns = 0;
     std::uint64_t m_declared_columns = 0;
@@ -85,19 +66,12 @@ ImportResult<void> check_ods_repeats(std::string_view archive) {
     auto content = zip->read("content.xml", kMaxInflatedBytes);
     if (!content)
         return std::unexpected(content.error());
+    RepeatCounter counter;
     try {
-        orcus::xmlns_repository repository;
-        orcus::xmlns_context context = repository.create_context();
-        RepeatCounter counter;
-        orcus::sax_ns_parser<RepeatCounter> parser(content->data(), content->size(), context,
-                                                   counter);
-        parser.parse();
+        return parse_xml(*content, counter);
     } catch (const PastLimit&) {
         return import_failure(ImportErrorKind::Spreadsheet, "a repeat count past the sheet");
-    } catch (const std::exception& e) {
-        return import_failure(ImportErrorKind::Spreadsheet, e.what());
     }
-    return {};
 }
 
 } // namespace norva
