@@ -74,6 +74,7 @@ class Reader {
         return out;
     }
     [[nodiscard]] bool at_end() const { return m_bytes.empty(); }
+    [[nodiscard]] std::size_t remaining() const { return m_bytes.size(); }
 
   private:
     std::string_view m_bytes;
@@ -113,6 +114,10 @@ ImportResult<ImportTable> decode_table(Reader& in) {
     if (!rows || *rows == 0 || *rows > kImportMaxRows)
         return malformed("bad row count");
     const std::size_t cells = static_cast<std::size_t>(*rows) * *columns;
+    // Every cell takes at least its length: a short reply that claims many cells is refused
+    // before room for them is taken.
+    if (cells > in.remaining() / 4)
+        return malformed("fewer bytes than cells");
     std::vector<ImportRows::Span> spans;
     spans.reserve(cells);
     std::string text;

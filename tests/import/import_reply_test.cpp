@@ -39,6 +39,13 @@ std::string table_reply(const std::vector<std::string>& headers, std::uint32_t r
     return out;
 }
 
+std::vector<std::string> numbered_headers(int count) {
+    std::vector<std::string> headers;
+    for (int i = 1; i <= count; ++i)
+        headers.push_back("h" + std::to_string(i));
+    return headers;
+}
+
 bool is_malformed(const ImportResult<ImportTable>& result) {
     return !result && result.error().kind == ImportErrorKind::Spreadsheet &&
            result.error().detail.starts_with("malformed reply");
@@ -99,6 +106,8 @@ TEST(ImportReply, RefusesWhatNoReaderSends) {
         {"CellNotUtf8", table_reply({"a"}, 1, {"\xE9t\xE9"})},
         {"LengthPastTheEnd", "NVR1T" + u32(1) + u32(0xFFFFFFFF) + "a"},
         {"RowCountPastTheCells", table_reply({"a"}, 10000, {"x"})},
+        // The largest table a reply may claim, in a few bytes (once an 80 MB reservation).
+        {"LargestClaimInAFewBytes", table_reply(numbered_headers(100), 10000, {"x"})},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(is_malformed(decode_import_reply(c.reply))) << c.name;

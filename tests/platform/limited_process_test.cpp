@@ -88,12 +88,14 @@ TEST(LimitedProcess, KillsWhatTheChildStartedAtTheDeadline) {
     // once after the child has ended and left it holding the output open.
     for (const char* script : {"sleep 30 >/dev/null & echo $!; wait", "sleep 30 & echo $!"}) {
         ProcessLimits limits = quick_limits();
-        limits.wall_time = std::chrono::milliseconds(300);
+        // Long enough for a shell on a loaded machine to start the grandchild and say its id
+        // before the deadline; the kill is what is tested, not how soon it comes.
+        limits.wall_time = std::chrono::milliseconds(1500);
         auto outcome = run_shell(script, limits);
         EXPECT_EQ(outcome.end, End::TimedOut) << script;
         const pid_t grandchild = static_cast<pid_t>(std::atol(outcome.output.c_str()));
         ASSERT_GT(grandchild, 0) << script;
-        const auto give_up = Clock::now() + std::chrono::seconds(2);
+        const auto give_up = Clock::now() + std::chrono::seconds(10);
         while (!has_ended(grandchild) && Clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(has_ended(grandchild)) << script;
