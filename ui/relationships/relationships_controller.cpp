@@ -27,7 +27,7 @@ QList<ui::ConnectionNode> window_nodes(const std::vector<ConnectionNodeData>& no
     out.reserve(static_cast<qsizetype>(nodes.size()));
     for (const ConnectionNodeData& node : nodes)
         out.append({.kind = to_qstring(node.kind),
-                    .title = to_qstring(node.title),
+                    .title = isolated_name(node.title),
                     .subtitle = to_qstring(node.subtitle),
                     .id = node.id,
                     .x = node.x,

@@ -215,6 +215,21 @@ TEST_F(WorkEditor, StatusChangesFromACard) {
     EXPECT_EQ(work.work_cards_list().at(1).status_label, QStringLiteral("Blocked"));
 }
 
+// A title that overrides its direction is shown isolated, so the card's and the table's other
+// texts keep their order; a plain title is shown as it is.
+TEST_F(WorkInbox, TitlesAreShownWithTheirDirectionIsolated) {
+    add_item("\u202Eevil", "ready");
+    add_item("plain", "planned");
+    refresh();
+    const QString isolated = QStringLiteral("\u2068\u202Eevil\u2069");
+    EXPECT_EQ(card_titles(), (QStringList{isolated, QStringLiteral("plain")}));
+    QStringList table_cells;
+    for (const ui::GridRow& row : work.work_rows_list())
+        table_cells.append(row.cells);
+    EXPECT_TRUE(table_cells.contains(isolated)) << table_cells.join(u'|').toStdString();
+    EXPECT_TRUE(table_cells.contains(QStringLiteral("plain")));
+}
+
 // A write that succeeds and a refresh that then fails: the status line says what was written
 // and that the page is behind, never the bare success.
 TEST_F(WorkEditor, ARefreshFailingAfterAWriteIsReported) {
