@@ -9,14 +9,17 @@ import Norva
 Rectangle {
     id: notice
 
-    readonly property string text: "READ-ONLY WORKSPACE: changes cannot be saved"
+    readonly property string text: "READ-ONLY: changes cannot be saved"
 
-    width: 360
+    // As wide as its text, up to the room left of the page caption at the window's
+    // smallest width.
+    width: Math.min(label.implicitWidth + 20, 380)
     height: 26
     radius: 4
     color: "#f4cf8e"
 
     Text {
+        id: label
         objectName: "label"
         anchors.fill: parent
         anchors.leftMargin: 10
