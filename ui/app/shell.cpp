@@ -95,7 +95,9 @@ Status Shell::load() {
     // The refresh counts hidden servers too: a store holding only hidden ones opens without
     // the guide.
     m_window.set_show_guide(!m_servers.has_servers());
-    // Said at once, not at the first refused save.
+    // Said at once, not at the first refused save: in the status line, and by the notice
+    // that stays while the file is in use.
+    m_window.set_store_read_only(store.is_read_only());
     if (store.is_read_only())
         show_status(m_window, kReadOnlyStoreMessage);
     return {};

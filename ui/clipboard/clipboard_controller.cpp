@@ -6,11 +6,7 @@
 #include "ui/common/qt_text.hpp"
 #include "ui/window/status_line.hpp"
 
-#include <QByteArray>
-
-#include <memory>
-#include <span>
-#include <string_view>
+#include <expected>
 
 namespace norva::ui {
 
@@ -35,34 +31,19 @@ void ClipboardController::copy_secret(const QString& text) {
         show_status(m_window, QStringLiteral("Unlock or enter credentials first"));
         return;
     }
-    if (!m_services.clipboard.set_secret_text(text)) {
+    const std::expected<SecretCopy, QString> copied = m_services.clipboard.set_secret_text(text);
+    if (!copied) {
         show_status(m_window, QStringLiteral("Clipboard is unavailable"));
         return;
     }
     show_success(m_window, QStringLiteral("Copied; clipboard clears after 30 seconds if unchanged "
                                           "(clipboard history may retain a copy)"));
-    // The copy waiting for the comparison lives in a buffer that wipes itself, not in a text
-    // left behind in freed memory. The clean-up needs no window: it runs even after the
-    // window has closed.
-    QByteArray utf8 = text.toUtf8();
-    auto copied =
-        std::make_shared<platform::SecretBytes>(std::string_view(utf8.data(), utf8.size()));
-    platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
+    // The clipboard knows its copy by number: nothing of the secret waits here for the clean-up,
+    // and a later copy, ours or another program's, is never emptied by this one's timer. The
+    // clean-up needs no window: it runs even after the window has closed.
     Clipboard& clipboard = m_services.clipboard;
-    m_services.timers.single_shot(kSecretClipboardLifetime, [&clipboard, copied] {
-        clear_clipboard_if_unchanged(clipboard, *copied);
-    });
-}
-
-void clear_clipboard_if_unchanged(Clipboard& clipboard, const platform::SecretBytes& copied) {
-    const std::optional<QString> current = clipboard.text();
-    if (!current)
-        return;
-    QByteArray utf8 = current->toUtf8();
-    const bool unchanged = std::string_view(utf8.data(), utf8.size()) == copied.view();
-    platform::wipe(std::span<char>(utf8.data(), static_cast<std::size_t>(utf8.size())));
-    if (unchanged)
-        clipboard.clear();
+    m_services.timers.single_shot(kSecretClipboardLifetime,
+                                  [&clipboard, copy = *copied] { clipboard.clear_secret(copy); });
 }
 
 void ClipboardController::open_url(const QString& protocol, const QString& address) {

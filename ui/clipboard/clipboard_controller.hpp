@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/secret_bytes.hpp"
 #include "ui/areas/clipboard_area.hpp"
 #include "ui/areas/ports_area.hpp"
 #include "ui/common/platform_services.hpp"
@@ -30,7 +29,8 @@ class ClipboardController final : public ui::ClipboardArea {
     /// argument is not used). A clipboard failure goes to the status line.
     void copy_text(const QString& text, const QString& label) override;
     /// Copy an account's secret or user name; 30 s later the clipboard is emptied if it still
-    /// holds exactly that text. An empty text: "Unlock or enter credentials first".
+    /// holds that copy (nothing was copied since). An empty text: "Unlock or enter credentials
+    /// first".
     void copy_secret(const QString& text);
     /// Open protocol + "://" + address in the browser for http and https only; the
     /// outcome goes to the Ports dialog's message line, never to the status line.
@@ -44,9 +44,5 @@ class ClipboardController final : public ui::ClipboardArea {
     PlatformServices m_services;
     ui::PortsArea& m_ports;
 };
-
-/// Empty the clipboard when it still holds exactly `copied` (UTF-8 bytes compared); leave it
-/// alone otherwise or when it cannot be read.
-void clear_clipboard_if_unchanged(Clipboard& clipboard, const platform::SecretBytes& copied);
 
 } // namespace norva::ui

@@ -28,7 +28,8 @@ class PageController {
     virtual void reset_panel(int page) { (void)page; }
 
     /// The store in use switched (demo opened, reset or left): rebuild from it. A failure
-    /// keeps what the page showed and is not reported: the switch itself has succeeded.
+    /// keeps what the page showed and goes to the page's status: the switch itself has
+    /// succeeded, and says so before it.
     virtual void workspace_switched() {}
 };
 

@@ -4,10 +4,14 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <expected>
-#include <optional>
 
 namespace norva::ui {
+
+/// Which secret copy the clipboard was given, so that its clean-up empties that copy and no
+/// later one.
+using SecretCopy = std::uint64_t;
 
 /// The system's plain-text clipboard.
 class Clipboard {
@@ -17,11 +21,13 @@ class Clipboard {
     virtual std::expected<void, QString> set_text(const QString& text) = 0;
     /// Put a secret on the clipboard, marked so that clipboard managers keep no history of it
     /// (the `x-kde-passwordManagerHint: secret` hint); the platform's error text on failure.
-    virtual std::expected<void, QString> set_secret_text(const QString& text) = 0;
-    /// The clipboard's current text; nothing when it cannot be read.
-    virtual std::optional<QString> text() const = 0;
-    /// Empty the clipboard (failures are not reported: nobody could act on them).
-    virtual void clear() = 0;
+    /// The clipboard holds a UTF-8 copy of its own, shares no buffer with `text` (wiping
+    /// `text` leaves the copy whole) and wipes the copy when it lets it go.
+    virtual std::expected<SecretCopy, QString> set_secret_text(const QString& text) = 0;
+    /// Empty the clipboard when it still holds `copy`: nothing was copied since, in this
+    /// program or another. The clipboard is not read for it (failures are not reported:
+    /// nobody could act on them).
+    virtual void clear_secret(SecretCopy copy) = 0;
 };
 
 /// Hands addresses to the default browser.

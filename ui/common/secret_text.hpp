@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/secret_bytes.hpp"
+
 #include <QString>
 
 namespace norva::ui {
@@ -10,5 +12,9 @@ namespace norva::ui {
 /// plain text to the allocator as it was. Texts that are not on the heap (literals, raw
 /// data) are only emptied.
 void wipe_text(QString& text);
+
+/// The UTF-8 bytes of `text` in a buffer that wipes itself, encoded straight into it: no
+/// other UTF-8 copy is made on the way.
+[[nodiscard]] platform::SecretBytes secret_utf8(const QString& text);
 
 } // namespace norva::ui

@@ -394,7 +394,7 @@ void InventoryController::workspace_switched() {
     forget_loaded();
     set_inventory_server_filter(0);
     set_pending_hide_inventory_id(0);
-    (void)blank_panel(record_kind());
+    show_write_outcome(m_window, QString(), blank_panel(record_kind()));
 }
 
 } // namespace norva::ui

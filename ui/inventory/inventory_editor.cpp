@@ -34,15 +34,6 @@ void forget_secret(ui::InventoryArea& area) {
     area.set_account_secret(QString());
 }
 
-/// A text's UTF-8 bytes in a buffer that wipes itself; the conversion's own copy is wiped too.
-platform::SecretBytes secret_utf8(const QString& text) {
-    QByteArray bytes = text.toUtf8();
-    platform::SecretBytes secret(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                 static_cast<std::size_t>(bytes.size()));
-    platform::wipe(std::span<char>(bytes.data(), static_cast<std::size_t>(bytes.size())));
-    return secret;
-}
-
 QByteArray digest_of(const QString& text) {
     const platform::SecretBytes bytes = secret_utf8(text);
     QCryptographicHash hash(QCryptographicHash::Sha256);

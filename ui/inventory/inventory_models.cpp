@@ -98,7 +98,7 @@ QList<ui::GridRow> window_grid_rows(std::span<const GridRowData> rows) {
     QList<ui::GridRow> out;
     out.reserve(static_cast<qsizetype>(rows.size()));
     for (const GridRowData& row : rows)
-        out.append({.cells = to_qstring_list(row.cells), .id = row.id});
+        out.append({.cells = isolated_names(row.cells), .id = row.id});
     return out;
 }
 

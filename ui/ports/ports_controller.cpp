@@ -98,7 +98,7 @@ void PortsController::after_change(const Status& stored) {
     if (done)
         done = m_servers.refresh();
     if (!done) {
-        set_ports_message(to_qstring(error_message(done.error())));
+        set_ports_message(status_message(done.error()));
         return;
     }
     set_ports_message(QString());

@@ -27,7 +27,7 @@ QList<ui::ConnectionNode> window_nodes(const std::vector<ConnectionNodeData>& no
     out.reserve(static_cast<qsizetype>(nodes.size()));
     for (const ConnectionNodeData& node : nodes)
         out.append({.kind = to_qstring(node.kind),
-                    .title = to_qstring(node.title),
+                    .title = isolated_name(node.title),
                     .subtitle = to_qstring(node.subtitle),
                     .id = node.id,
                     .x = node.x,
@@ -112,7 +112,7 @@ Result<const ConnectionsSources*> RelationshipsController::sources() {
 }
 
 void RelationshipsController::report(const AppError& error) {
-    set_connections_message(to_qstring(error_message(error)));
+    set_connections_message(status_message(error));
 }
 
 void RelationshipsController::install_map(const ConnectionsPage& page) {
@@ -443,7 +443,7 @@ void RelationshipsController::workspace_switched() {
     set_link_source_index(0);
     set_link_target_index(0);
     set_link_kind_index(0);
-    (void)refresh();
+    refresh_or_report();
 }
 
 } // namespace norva::ui

@@ -101,16 +101,14 @@ void SettingsController::add_environment_choice() {
     if (!add_choice("environment", new_environment_choice()))
         return;
     set_new_environment_choice(QString());
-    (void)m_options.refresh();
-    show_success(m_window, QStringLiteral("Managed choice added"));
+    show_write_outcome(m_window, QStringLiteral("Managed choice added"), m_options.refresh());
 }
 
 void SettingsController::add_status_choice() {
     if (!add_choice("status", new_status_choice()))
         return;
     set_new_status_choice(QString());
-    (void)m_options.refresh();
-    show_success(m_window, QStringLiteral("Managed choice added"));
+    show_write_outcome(m_window, QStringLiteral("Managed choice added"), m_options.refresh());
 }
 
 void SettingsController::add_tag_suggestion() {
@@ -124,8 +122,7 @@ void SettingsController::add_tag_suggestion() {
         return;
     }
     set_new_tag_suggestion(QString());
-    (void)m_options.refresh();
-    show_success(m_window, QStringLiteral("Tag suggestion added"));
+    show_write_outcome(m_window, QStringLiteral("Tag suggestion added"), m_options.refresh());
 }
 
 void SettingsController::add_custom_column() {
@@ -137,9 +134,10 @@ void SettingsController::add_custom_column() {
         return;
     }
     set_new_custom_column_name(QString());
-    (void)m_servers.refresh();
-    (void)m_options.refresh();
-    show_success(m_window, QStringLiteral("Custom field added"));
+    Status refreshed = m_servers.refresh();
+    if (const Status options = m_options.refresh(); refreshed && !options)
+        refreshed = options;
+    show_write_outcome(m_window, QStringLiteral("Custom field added"), refreshed);
 }
 
 void SettingsController::add_priority_option() {

@@ -64,6 +64,15 @@ ApplicationWindow {
         width: window.width
     }
 
+    // Where the demo banner would be: the demo's store is never read-only.
+    Loader {
+        objectName: "read_only_notice"
+        x: 240
+        y: 15
+        active: App.store_read_only
+        sourceComponent: ReadOnlyNotice {}
+    }
+
     WindowSidebar {
         id: sidebar
         objectName: "sidebar"

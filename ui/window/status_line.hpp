@@ -7,10 +7,21 @@
 
 namespace norva::ui {
 
+/// What the status line says for `error`: a store the user cannot write, a full disk and a
+/// workspace file moved or replaced under the program each name their cause and what is left
+/// to do; every other error says its own message.
+[[nodiscard]] QString status_message(const AppError& error);
+
 /// Show a failure: the text, then the error flag (never one without the other).
 void show_status(ui::AppWindowState& window, const QString& message);
-/// Show a failure with the error's user message.
+/// Show a failure with `status_message(error)`.
 void show_status(ui::AppWindowState& window, const AppError& error);
+/// A write succeeded but the page could not be read again to show it: a failure that says
+/// what was done (`done`, may be empty) and why the page is not up to date.
+void show_refresh_failure(ui::AppWindowState& window, const QString& done, const AppError& error);
+/// The outcome of a write followed by a refresh of the page: `done` as a success (nothing
+/// when it is empty), or, when the refresh failed, `done` with the failure.
+void show_write_outcome(ui::AppWindowState& window, const QString& done, const Status& refreshed);
 /// Show a success: the text, then the error flag cleared.
 void show_success(ui::AppWindowState& window, const QString& text);
 

@@ -251,11 +251,11 @@ void WorkController::save_work_item() {
             show_status(m_window, stored.error());
             return;
         }
-    (void)refresh();
+    const Status refreshed = refresh();
     set_work_id(*saved);
     reload_open_item();
     refresh_checklist();
-    show_success(m_window, QStringLiteral("Work saved"));
+    show_write_outcome(m_window, QStringLiteral("Work saved"), refreshed);
 }
 
 void WorkController::archive_work_item() {
@@ -267,10 +267,10 @@ void WorkController::archive_work_item() {
         show_status(m_window, archived.error());
         return;
     }
-    (void)refresh();
+    const Status refreshed = refresh();
     blank_editor();
     if (*archived)
-        show_success(m_window, QStringLiteral("Work archived"));
+        show_write_outcome(m_window, QStringLiteral("Work archived"), refreshed);
     else
         show_status(m_window, QString::fromUtf8(kItemGone));
 }
@@ -293,10 +293,13 @@ void WorkController::change_work_status(qint64 id, const QString& status) {
         m_items_mark = *mark;
     else
         m_items_mark.reset();
-    (void)refresh();
+    // A refresh that fails after the change says so: the list no longer shows what is stored.
+    const Status refreshed = refresh();
     if (id == work_id())
         reload_open_item();
-    show_success(m_window, QStringLiteral("Work marked ") + to_qstring(work_status_label(*parsed)));
+    show_write_outcome(m_window,
+                       QStringLiteral("Work marked ") + to_qstring(work_status_label(*parsed)),
+                       refreshed);
 }
 
 void WorkController::toggle_work_project_choice(qint64 id, bool selected) {
@@ -325,7 +328,7 @@ void WorkController::toggle_work_asset_choice(qint64 id, bool selected) {
 
 void WorkController::workspace_switched() {
     blank_editor();
-    (void)refresh();
+    show_write_outcome(m_window, QString(), refresh());
 }
 
 } // namespace norva::ui

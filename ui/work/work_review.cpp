@@ -148,9 +148,10 @@ void WorkController::add_scope_items() {
         return;
     }
     refresh_review();
-    (void)refresh();
-    show_success(m_window, QStringLiteral("Added ") + QString::number(*added) +
-                               QStringLiteral(" impact(s) to scope"));
+    show_write_outcome(m_window,
+                       QStringLiteral("Added ") + QString::number(*added) +
+                           QStringLiteral(" impact(s) to scope"),
+                       refresh());
 }
 
 void WorkController::ignore_impact(qint64 asset_id) {
@@ -172,8 +173,7 @@ void WorkController::add_impact_to_scope(qint64 asset_id) {
         return;
     }
     refresh_review();
-    (void)refresh();
-    show_success(m_window, QStringLiteral("Impact added to scope"));
+    show_write_outcome(m_window, QStringLiteral("Impact added to scope"), refresh());
 }
 
 void WorkController::add_checklist_item() {
@@ -186,8 +186,7 @@ void WorkController::add_checklist_item() {
     }
     set_new_checklist_title(QString());
     refresh_checklist();
-    (void)refresh();
-    show_success(m_window, QStringLiteral("Checklist item added"));
+    show_write_outcome(m_window, QStringLiteral("Checklist item added"), refresh());
 }
 
 void WorkController::toggle_checklist_item(qint64 id, bool completed) {
@@ -196,7 +195,7 @@ void WorkController::toggle_checklist_item(qint64 id, bool completed) {
         return;
     }
     refresh_checklist();
-    (void)refresh();
+    show_write_outcome(m_window, QString(), refresh());
 }
 
 void WorkController::move_checklist_item(qint64 id, int direction) {
@@ -213,8 +212,7 @@ void WorkController::delete_checklist_item(qint64 id) {
         return;
     }
     refresh_checklist();
-    (void)refresh();
-    show_success(m_window, QStringLiteral("Checklist item deleted"));
+    show_write_outcome(m_window, QStringLiteral("Checklist item deleted"), refresh());
 }
 
 } // namespace norva::ui

@@ -34,11 +34,11 @@ ui::WorkCardRow card_row(const WorkCardData& card) {
                            to_qstring(card.due_label), to_qstring(card.kind_label),
                            to_qstring(card.owner),     to_qstring(card.priority),
                            to_qstring(card.scope),     to_qstring(card.status_label),
-                           to_qstring(card.title),     card.id};
+                           isolated_name(card.title),  card.id};
 }
 
 ui::GridRow table_row(const GridRowData& row) {
-    return ui::GridRow{to_qstring_list(row.cells), row.id};
+    return ui::GridRow{isolated_names(row.cells), row.id};
 }
 
 } // namespace
@@ -60,20 +60,20 @@ void WorkInboxRows::clear() {
 
 QList<ui::WorkScopeChoice> work_scope_rows(std::span<const ScopeChoice> choices) {
     return window_rows(choices, [](const ScopeChoice& choice) {
-        return ui::WorkScopeChoice{to_qstring(choice.label), choice.id, choice.selected};
+        return ui::WorkScopeChoice{isolated_name(choice.label), choice.id, choice.selected};
     });
 }
 
 QList<ui::WorkAssetChoice> work_asset_rows(std::span<const AssetScopeChoice> choices) {
     return window_rows(choices, [](const AssetScopeChoice& choice) {
-        return ui::WorkAssetChoice{to_qstring(choice.label), to_qstring(choice.origin), choice.id,
-                                   choice.selected};
+        return ui::WorkAssetChoice{isolated_name(choice.label), to_qstring(choice.origin),
+                                   choice.id, choice.selected};
     });
 }
 
 QList<ui::WorkImpactSuggestion> work_impact_rows(std::span<const ImpactSuggestion> suggestions) {
     return window_rows(suggestions, [](const ImpactSuggestion& s) {
-        return ui::WorkImpactSuggestion{to_qstring(s.kind_label), to_qstring(s.label),
+        return ui::WorkImpactSuggestion{to_qstring(s.kind_label), isolated_name(s.label),
                                         to_qstring(s.reason), s.asset_id};
     });
 }

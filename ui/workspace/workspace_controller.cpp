@@ -18,6 +18,7 @@ WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& 
 
 void WorkspaceController::after_switch() {
     m_window.set_demo_active(m_workspace.demo_open());
+    m_window.set_store_read_only(m_workspace.store().is_read_only());
     rebuild_pages();
 }
 
@@ -33,10 +34,22 @@ void WorkspaceController::forget_pending_edits() {
 
 void WorkspaceController::rebuild_pages() {
     forget_pending_edits();
+    show_success(m_window, QString());
     for (PageController* page : m_navigation.controllers())
         page->workspace_switched();
-    (void)m_settings.options().refresh();
-    (void)m_settings.options().load_views();
+    Status options = m_settings.options().refresh();
+    if (options)
+        options = m_settings.options().load_views();
+    if (!options)
+        show_refresh_failure(m_window, QString(), options.error());
+}
+
+void WorkspaceController::say_switched(const QString& done) {
+    // The switch has happened either way; a page left behind is said after it.
+    if (m_window.status_is_error())
+        show_status(m_window, done + QStringLiteral(". ") + m_window.status_text());
+    else
+        show_success(m_window, done);
 }
 
 void WorkspaceController::open_demo() {
@@ -57,7 +70,7 @@ void WorkspaceController::open_demo() {
         return;
     after_switch();
     m_window.set_current_page(ui::Page::Servers);
-    show_success(m_window, QStringLiteral("Demo workspace opened — real data is untouched"));
+    say_switched(QStringLiteral("Demo workspace opened — real data is untouched"));
 }
 
 void WorkspaceController::reset_demo() {
@@ -70,7 +83,7 @@ void WorkspaceController::reset_demo() {
         }
     }
     rebuild_pages();
-    show_success(m_window, QStringLiteral("Demo reset"));
+    say_switched(QStringLiteral("Demo reset"));
     emit m_workspace.store_refilled();
 }
 
@@ -80,7 +93,7 @@ void WorkspaceController::exit_demo() {
     m_settings.options().load_preferences();
     after_switch();
     m_window.set_current_page(ui::Page::Settings);
-    show_success(m_window, QStringLiteral("Returned to your workspace"));
+    say_switched(QStringLiteral("Returned to your workspace"));
 }
 
 void WorkspaceController::create_backup() {

@@ -40,8 +40,11 @@ class WorkspaceController final : public ui::WorkspaceArea {
     /// What a switch of stores forgets, then every page rebuilt.
     void after_switch();
     /// Every registered page rebuilt from the store in use (each empties its editors), then
-    /// the option lists and the Projects and Operations views.
+    /// the option lists and the Projects and Operations views. The status line is emptied
+    /// first, so what it says afterwards is what a rebuild could not read.
     void rebuild_pages();
+    /// Say `done` in the status line; after what a rebuild could not read, when it failed.
+    void say_switched(const QString& done);
     /// Close the window's cell editor and hide confirmations, which name records by id.
     void forget_pending_edits();
 

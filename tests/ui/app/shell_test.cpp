@@ -39,6 +39,14 @@ TEST(Shell, AStoreThatCanOnlyBeReadIsSaidAtOnce) {
     ASSERT_TRUE(shell.load().has_value());
     EXPECT_EQ(window.status_text(), kReadOnlyStoreMessage);
     EXPECT_TRUE(window.status_is_error());
+    EXPECT_TRUE(window.store_read_only()) << "the notice shows";
+
+    // The demo's store can be written; the user's file is read-only again once back.
+    shell.workspace_controller().open_demo();
+    ASSERT_TRUE(window.demo_active());
+    EXPECT_FALSE(window.store_read_only());
+    shell.workspace_controller().exit_demo();
+    EXPECT_TRUE(window.store_read_only());
 }
 
 TEST(Shell, AWritableStoreLoadsWithAnEmptyStatusLine) {
@@ -49,6 +57,7 @@ TEST(Shell, AWritableStoreLoadsWithAnEmptyStatusLine) {
     Shell shell(window, workspace, platform.services());
     ASSERT_TRUE(shell.load().has_value());
     EXPECT_EQ(window.status_text(), QString());
+    EXPECT_FALSE(window.store_read_only());
 }
 
 } // namespace

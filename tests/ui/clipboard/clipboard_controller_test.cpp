@@ -2,6 +2,7 @@
 
 #include "support/fake_platform.hpp"
 #include "ui/areas/ports_area_double.hpp"
+#include "ui/common/secret_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -96,15 +97,18 @@ TEST_F(ClipboardActions, CopySecretReportsAnUnavailableClipboardInItsOwnWords) {
 TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
     struct Case {
         std::string name;
-        std::function<void(test::FakePlatform&)> meanwhile;
+        std::function<void(test::FakePlatform&, ClipboardController&)> meanwhile;
         std::optional<QString> after;
     };
     const std::vector<Case> cases = {
-        {"untouched", [](auto&) {}, std::nullopt},
-        {"replaced by the user", [](auto& p) { p.clipboard.contents = "notes"; }, "notes"},
-        {"replaced by a longer text", [](auto& p) { p.clipboard.contents = "hunter22"; },
-         "hunter22"},
-        {"unreadable", [](auto& p) { p.clipboard.fail_reads = true; }, "hunter2"},
+        {"untouched", [](auto&, auto&) {}, std::nullopt},
+        {"copied over in another program",
+         [](auto& p, auto&) { p.clipboard.copy_elsewhere("notes"); }, "notes"},
+        // The same text, copied again elsewhere, is the other program's copy, not ours.
+        {"the same text copied elsewhere",
+         [](auto& p, auto&) { p.clipboard.copy_elsewhere("hunter2"); }, "hunter2"},
+        {"a plain copy in the window", [](auto&, auto& c) { c.copy_text("10.0.0.5", ""); },
+         "10.0.0.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +117,7 @@ TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
         ui::PortsAreaDouble fresh_ports{nullptr};
         ClipboardController fresh_controller(w, fresh.services(), fresh_ports);
         fresh_controller.copy_secret("hunter2");
-        c.meanwhile(fresh);
+        c.meanwhile(fresh, fresh_controller);
         fresh.timers.advance(29'999ms);
         EXPECT_TRUE(fresh.clipboard.contents.has_value()) << "too early";
         fresh.timers.advance(1ms);
@@ -121,15 +125,25 @@ TEST_F(ClipboardActions, ASecretIsClearedAfterThirtySecondsOnlyIfUnchanged) {
     }
 }
 
-TEST_F(ClipboardActions, TwoSecretCopiesEachCompareWithTheirOwnText) {
+TEST_F(ClipboardActions, EachSecretCopyGetsItsOwnThirtySeconds) {
     controller.copy_secret("hunter2");
     platform.timers.advance(10s);
     controller.copy_secret("hunter2");
     platform.timers.advance(20s);
-    EXPECT_FALSE(platform.clipboard.contents.has_value()) << "the first timer clears it";
-    platform.clipboard.contents = "new";
+    EXPECT_EQ(platform.clipboard.contents, QStringLiteral("hunter2"))
+        << "the first copy's timer leaves the second copy alone";
     platform.timers.advance(10s);
-    EXPECT_EQ(platform.clipboard.contents, QStringLiteral("new"));
+    EXPECT_FALSE(platform.clipboard.contents.has_value());
+}
+
+TEST_F(ClipboardActions, WipingTheCopiedTextLeavesTheClipboardsCopyToBeCleared) {
+    // What a re-lock does to the account's text after a copy.
+    QString secret = QString::fromUtf8("hunter2");
+    controller.copy_secret(secret);
+    wipe_text(secret);
+    EXPECT_EQ(platform.clipboard.contents, QStringLiteral("hunter2"));
+    platform.timers.advance(30s);
+    EXPECT_FALSE(platform.clipboard.contents.has_value());
 }
 
 TEST_F(ClipboardActions, TheSecretIsClearedEvenAfterTheWindowClosed) {

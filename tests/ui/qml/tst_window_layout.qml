@@ -245,6 +245,27 @@ TestCase {
         compare(slot.item, null)
     }
 
+    // The notice stays clear of the page caption and shows its whole text, even at the
+    // window's smallest width and its largest text size.
+    function test_read_only_notice() {
+        const window = fixture.open_window(1000, 640)
+        App.font_size_step = 3
+        const slot = fixture.find(window, "read_only_notice")
+        compare(slot.item, null)
+        App.store_read_only = true
+        const notice = slot.item
+        verify(notice)
+        const names = TestAccess.names_in_window(slot)
+        verify(names.indexOf("READ-ONLY: changes cannot be saved") >= 0, names)
+        const caption = fixture.find(window, "page_caption")
+        verify(fixture.position(notice)[0] + notice.width < fixture.position(caption)[0])
+        const label = findChild(notice, "label")
+        compare(label.truncated, false)
+
+        App.store_read_only = false
+        compare(slot.item, null)
+    }
+
     function test_copy_notice() {
         const window = fixture.open_window(1000, 640)
         const slot = fixture.find(window, "copy_notice")

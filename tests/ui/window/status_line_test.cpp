@@ -39,5 +39,47 @@ TEST(StatusLine, ReportFailureLeavesTheLineAloneOnSuccess) {
     EXPECT_TRUE(window.status_is_error());
 }
 
+// The store's faults the user can act on name their cause; the rest say their own message.
+TEST(StatusLine, StoreFaultsNameTheirCause) {
+    const SqliteError sqlite{};
+    struct Case {
+        const char* name;
+        AppError error;
+        QString text;
+    };
+    const Case cases[] = {
+        {"read-only", AppError{errors::ReadOnlyStore{sqlite}},
+         QStringLiteral("The workspace file is read-only: the change was not saved")},
+        {"disk full", AppError{errors::StoreFull{sqlite}},
+         QStringLiteral("The disk is full: the change was not saved. Free some space and save "
+                        "again")},
+        {"file replaced", AppError{errors::StoreReplaced{sqlite}},
+         QStringLiteral("The workspace file was moved or replaced while open: the change was not "
+                        "saved. Restart NORVA to open the workspace again")},
+        {"any other database failure", AppError{errors::Database{sqlite}},
+         QStringLiteral("database operation failed")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::AppWindowState window{nullptr};
+        show_status(window, c.error);
+        EXPECT_EQ(window.status_text(), c.text);
+        EXPECT_TRUE(window.status_is_error());
+    }
+}
+
+TEST(StatusLine, AFailedRefreshSaysWhatWasDoneAndWhyThePageIsBehind) {
+    ui::AppWindowState window{nullptr};
+    const AppError full{errors::StoreFull{}};
+    show_refresh_failure(window, QStringLiteral("Work marked Done"), full);
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("Work marked Done, but the page could not be refreshed: ") +
+                  status_message(full));
+    EXPECT_TRUE(window.status_is_error());
+    show_refresh_failure(window, QString(), full);
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("The page could not be refreshed: ") + status_message(full));
+}
+
 } // namespace
 } // namespace norva::ui

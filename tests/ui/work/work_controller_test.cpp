@@ -1,7 +1,11 @@
+#include "support/read_refusal.hpp"
+#include "ui/window/status_line.hpp"
 #include "work/work_test_fixture.hpp"
 
 #include <QSignalSpy>
 #include <QString>
+
+#include <functional>
 
 namespace norva::test {
 namespace {
@@ -209,6 +213,107 @@ TEST_F(WorkEditor, StatusChangesFromACard) {
     EXPECT_EQ(status(), QStringLiteral("Work marked Blocked"));
     EXPECT_EQ(work.work_title(), QStringLiteral("typed, not saved")) << "another item's change";
     EXPECT_EQ(work.work_cards_list().at(1).status_label, QStringLiteral("Blocked"));
+}
+
+// A title that overrides its direction is shown isolated, so the card's and the table's other
+// texts keep their order; a plain title is shown as it is.
+TEST_F(WorkInbox, TitlesAreShownWithTheirDirectionIsolated) {
+    add_item("\u202Eevil", "ready");
+    add_item("plain", "planned");
+    refresh();
+    const QString isolated = QStringLiteral("\u2068\u202Eevil\u2069");
+    EXPECT_EQ(card_titles(), (QStringList{isolated, QStringLiteral("plain")}));
+    QStringList table_cells;
+    for (const ui::GridRow& row : work.work_rows_list())
+        table_cells.append(row.cells);
+    EXPECT_TRUE(table_cells.contains(isolated)) << table_cells.join(u'|').toStdString();
+    EXPECT_TRUE(table_cells.contains(QStringLiteral("plain")));
+}
+
+// A write that succeeds and a refresh that then fails: the status line says what was written
+// and that the page is behind, never the bare success.
+TEST_F(WorkEditor, ARefreshFailingAfterAWriteIsReported) {
+    struct Case {
+        const char* name;
+        const char* written_table;
+        std::function<void(ui::WorkController&, std::int64_t item, std::int64_t step)> act;
+        const char* stored;
+        QString done;
+    };
+    const Case cases[] = {
+        {"status change", "work_items",
+         [](auto& w, auto item, auto) { w.change_work_status(item, QStringLiteral("blocked")); },
+         "SELECT COUNT(*) FROM work_items WHERE status = 'blocked'", "Work marked Blocked"},
+        {"archive", "work_items", [](auto& w, auto, auto) { w.archive_work_item(); },
+         "SELECT COUNT(*) FROM work_items WHERE archived_at IS NOT NULL", "Work archived"},
+        {"checklist step added", "checklist_items",
+         [](auto& w, auto, auto) {
+             w.set_new_checklist_title(QStringLiteral("second"));
+             w.add_checklist_item();
+         },
+         "SELECT COUNT(*) FROM checklist_items WHERE title = 'second'", "Checklist item added"},
+        {"checklist step ticked", "checklist_items",
+         [](auto& w, auto, auto step) { w.toggle_checklist_item(step, true); },
+         "SELECT COUNT(*) FROM checklist_items WHERE completed = 1", ""},
+        {"checklist step deleted", "checklist_items",
+         [](auto& w, auto, auto step) { w.delete_checklist_item(step); },
+         "SELECT COUNT(*) = 0 FROM checklist_items", "Checklist item deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_sql("DELETE FROM checklist_items; DELETE FROM work_items;");
+        const std::int64_t item = add_item("Rollout", "ready");
+        const std::int64_t step = add_step(item, "first");
+        refresh();
+        work.open_work_item(item);
+        {
+            ReadRefusal refusal(workspace.store().db());
+            refusal.refuse_after_write_to(c.written_table);
+            c.act(work, item, step);
+        }
+        EXPECT_EQ(count(c.stored), 1) << "the write itself went through";
+        EXPECT_TRUE(window.status_is_error());
+        const QString& done = c.done;
+        EXPECT_TRUE(status().startsWith(
+            done.isEmpty() ? QStringLiteral("The page could not be refreshed: ")
+                           : done + QStringLiteral(", but the page could not be refreshed: ")))
+            << status().toStdString();
+    }
+}
+
+// A store fault names its cause in the status line, and the editor keeps what was typed.
+TEST_F(WorkEditor, AStoreFaultNamesItsCauseAndTheFormKeepsItsText) {
+    struct Case {
+        const char* name;
+        std::string provoke;
+        AppError fault;
+    };
+    const Case cases[] = {
+        {"read-only", "PRAGMA query_only = 1", AppError{errors::ReadOnlyStore{}}},
+        // The file may grow no further than it is: the disk is as good as full.
+        {"disk full", "", AppError{errors::StoreFull{}}},
+    };
+    // An item already fills most of its page, and no free page is left: the new item needs a
+    // page of its own.
+    run_sql("INSERT INTO work_items (title, kind, notes) "
+            "VALUES ('Filler', 'task', replace(hex(zeroblob(1500)), '0', 'f')); VACUUM;");
+    const QString notes(4000, QLatin1Char('n'));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run_sql("PRAGMA query_only = 0; PRAGMA max_page_count = 1073741823;");
+        work.blank_editor();
+        work.set_work_title(QStringLiteral("Typed before the fault"));
+        work.set_work_notes(notes);
+        const std::int64_t pages = count("PRAGMA page_count");
+        run_sql(c.provoke.empty() ? "PRAGMA max_page_count = " + std::to_string(pages) : c.provoke);
+        work.save_work_item();
+        EXPECT_EQ(status(), ui::status_message(c.fault));
+        EXPECT_TRUE(window.status_is_error());
+        EXPECT_EQ(work.work_title(), QStringLiteral("Typed before the fault"));
+        EXPECT_EQ(work.work_notes(), notes);
+        EXPECT_EQ(work.work_id(), 0);
+    }
+    run_sql("PRAGMA query_only = 0; PRAGMA max_page_count = 1073741823;");
 }
 
 /// What a model told its views since the spy was made.

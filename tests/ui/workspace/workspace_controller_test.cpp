@@ -5,6 +5,7 @@
 #include "db/settings.hpp"
 #include "servers/servers.hpp"
 #include "support/fake_platform.hpp"
+#include "support/read_refusal.hpp"
 #include "support/recording_page.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/common/page.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,10 @@ class WorkspaceActions : public testing::Test {
         server.status = "Active";
         server.tags = {"core"};
         NORVA_CHECK(save_server(demo, std::nullopt, server, std::nullopt));
+        if (refuse_demo_work) {
+            work_refusal.emplace(demo.db(), "work_items");
+            work_refusal->refuse_now();
+        }
         return {};
     }
 
@@ -83,6 +89,8 @@ class WorkspaceActions : public testing::Test {
     Shell shell{window, workspace, platform.services(), [this](Store& demo) { return seed(demo); }};
     ServersController& servers_area = shell.servers();
     test::RecordingPage other_pages{[this](std::string call) { calls.push_back(std::move(call)); }};
+    bool refuse_demo_work = false;
+    std::optional<test::ReadRefusal> work_refusal;
 };
 
 struct NavigationCase {
@@ -159,6 +167,23 @@ TEST_F(WorkspaceActions, DemoWorksOnItsOwnStoreAndExitBringsTheUserBack) {
     EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
     EXPECT_EQ(grid_names(), QStringList{"user-db"}) << "and the user's servers again after it";
     EXPECT_FALSE(workspace.demo_open());
+}
+
+// The switch has happened, and a page that could not read the new store says so after it.
+TEST_F(WorkspaceActions, APageThatCannotBeRebuiltIsSaidAfterTheSwitch) {
+    refuse_demo_work = true;
+    shell.workspace_controller().open_demo();
+    EXPECT_TRUE(window.demo_active());
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_TRUE(window.status_text().startsWith(
+        QStringLiteral("Demo workspace opened — real data is untouched. The page could not be "
+                       "refreshed: ")))
+        << window.status_text().toStdString();
+    refuse_demo_work = false;
+    work_refusal->lift();
+    shell.workspace_controller().reset_demo();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Demo reset"));
+    EXPECT_FALSE(window.status_is_error());
 }
 
 TEST_F(WorkspaceActions, OpeningTheDemoTwiceDoesNothingTheSecondTime) {
