@@ -351,13 +351,13 @@ ModalFocusScope {
                 objectName: "preview_list"
                 rows: Import.import_preview_rows
                 list_name: "Preview of the first rows as they will be stored"
-                columns: [{ field: "row", caption: "Row", width: 36 },
-                          { field: "mark", caption: "Import", width: 150 },
-                          { field: "name", caption: "Name", width: 120 },
-                          { field: "ip_address", caption: "IP Address", width: 112 },
-                          { field: "ports", caption: "Ports", width: 70 },
-                          { field: "environment", caption: "Environment", width: 80 },
-                          { field: "status", caption: "Status", width: 52 },
+                columns: [{ field: "row", caption: "Row", width: 30 },
+                          { field: "mark", caption: "Import", width: 124 },
+                          { field: "name", caption: "Name", width: 104 },
+                          { field: "ip_address", caption: "IP Address", width: 100 },
+                          { field: "ports", caption: "Ports", width: 60 },
+                          { field: "environment", caption: "Environment", width: 84 },
+                          { field: "status", caption: "Status", width: 50 },
                           { field: "tags", caption: "Tags", width: 0 }]
             }
         }
