@@ -9,6 +9,9 @@ import Norva
 // beside the panel and Escape do nothing, and while it is open the keyboard
 // stays inside it (see ModalFocusScope). While the import's write runs (off
 // the window's thread) the dialog shows how far it is and offers nothing else.
+// A loaded servers table is checked as it is mapped: the dialog shows the
+// first rows as they will be stored and every refused cell, and offers to
+// import only the valid rows.
 ModalFocusScope {
     id: dialog
 
@@ -246,9 +249,14 @@ ModalFocusScope {
             objectName: "status_line"
             x: 24
             y: Math.max(252, fields_hint.y + fields_hint.height + 6)
+            // Beside the list choice, never under it.
+            width: Import.import_loaded ? Math.min(implicitWidth, view_switch.x - 12 - x) : implicitWidth
+            elide: Text.ElideRight
             text: dialog.writing ? Import.import_progress_text
                   : dialog.busy_shown ? "Reading the file…"
-                  : Import.import_loaded ? Import.import_row_count + " rows ready · auto-matched where possible"
+                  : Import.import_loaded ? Import.import_row_count + " rows ready · "
+                                           + (Import.import_mapping_recalled ? "the mapping last used for these columns"
+                                                                             : "auto-matched where possible")
                   : "Load a file to configure column mapping"
             textFormat: Text.PlainText
             font.pixelSize: AppTheme.base_size
@@ -281,6 +289,45 @@ ModalFocusScope {
             color: AppTheme.dark ? "#f4cf8e" : "#76501d"
         }
 
+        // Which list the space below shows: the columns' mapping, the first
+        // rows as they will be stored, or the problems (while there are any).
+        Row {
+            id: view_switch
+            objectName: "view_switch"
+            x: 736 - width
+            y: status_line.y + (status_line.height - 28) / 2
+            spacing: 6
+            visible: Import.import_loaded
+
+            component ViewChoice: AppButton {
+                required property string view
+                height: 28
+                width: Math.max(84, implicitWidth)
+                font_size: AppTheme.base_size - 1
+                accessible_checkable: true
+                checked: Import.import_view === view
+                onClicked: Import.import_view = view
+            }
+
+            ViewChoice {
+                objectName: "columns_view_button"
+                view: "columns"
+                text: "Columns"
+            }
+            ViewChoice {
+                objectName: "preview_view_button"
+                view: "preview"
+                text: "Preview"
+                visible: Import.import_preview_rows.count > 0
+            }
+            ViewChoice {
+                objectName: "problems_view_button"
+                view: "problems"
+                text: "Problems (" + Import.import_problem_rows.count + ")"
+                visible: Import.import_problem_rows.count > 0
+            }
+        }
+
         Loader {
             objectName: "mapping_list"
             x: 24
@@ -289,15 +336,64 @@ ModalFocusScope {
             width: 712
             height: 484 - y
             active: Import.import_loaded
-            sourceComponent: ImportMappingList {}
+            sourceComponent: Import.import_view === "preview" && Import.import_preview_rows.count > 0 ? preview_component
+                           : Import.import_view === "problems" && Import.import_problem_rows.count > 0 ? problems_component
+                           : mapping_component
+        }
+
+        Component {
+            id: mapping_component
+            ImportMappingList {}
+        }
+        Component {
+            id: preview_component
+            ImportCheckList {
+                objectName: "preview_list"
+                rows: Import.import_preview_rows
+                list_name: "Preview of the first rows as they will be stored"
+                columns: [{ field: "row", caption: "Row", width: 30 },
+                          { field: "mark", caption: "Import", width: 124 },
+                          { field: "name", caption: "Name", width: 104 },
+                          { field: "ip_address", caption: "IP Address", width: 100 },
+                          { field: "ports", caption: "Ports", width: 60 },
+                          { field: "environment", caption: "Environment", width: 84 },
+                          { field: "status", caption: "Status", width: 50 },
+                          { field: "tags", caption: "Tags", width: 0 }]
+            }
+        }
+        Component {
+            id: problems_component
+            ImportCheckList {
+                objectName: "problem_list"
+                rows: Import.import_problem_rows
+                list_name: "Problems: " + Import.import_refusal_text
+                columns: [{ field: "row", caption: "Row", width: 40 },
+                          { field: "column", caption: "Column", width: 130 },
+                          { field: "value", caption: "Value as read", width: 190 },
+                          { field: "reason", caption: "Reason", width: 0 }]
+            }
         }
 
         Loader {
             objectName: "status_message"
             x: 24
             y: 498
-            active: Import.import_status !== ""
+            active: Import.import_status !== "" || Import.import_refusal_text !== ""
             sourceComponent: ImportDialogStatusMessage {}
+        }
+
+        // Shown while some rows are refused and others pass: the valid ones can
+        // go in alone, in one write.
+        AppButton {
+            objectName: "skip_invalid_button"
+            x: 24
+            y: 532
+            width: Math.min(496, Math.max(200, implicitWidth))
+            height: 36
+            visible: !dialog.sites && Import.import_skip_text !== ""
+            text: Import.import_skip_text
+            enabled: Import.import_loaded && !Import.import_loading
+            onClicked: Import.run_import_skipping_invalid()
         }
 
         AppButton {

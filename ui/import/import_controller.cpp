@@ -3,9 +3,11 @@
 #include "base/atomic_file.hpp"
 #include "db/settings.hpp"
 #include "import/import_progress.hpp"
+#include "import/remembered_mappings.hpp"
 #include "import/server_import.hpp"
 #include "import/site_import.hpp"
 #include "ui/common/qt_text.hpp"
+#include "ui/import/import_check.hpp"
 #include "ui/import/import_mapping.hpp"
 #include "ui/window/status_line.hpp"
 
@@ -45,6 +47,15 @@ ImportController::ImportController(ui::AppWindowState& window, Workspace& worksp
         forget();
         set_import_loaded(false);
     });
+    // The check follows the defaults as they are typed: they fill the cells the table leaves
+    // empty, so they decide what is refused and what the preview shows.
+    for (auto changed : {&ImportController::server_default_name_changed,
+                         &ImportController::server_default_ip_address_changed,
+                         &ImportController::server_default_ports_changed,
+                         &ImportController::server_default_environment_changed,
+                         &ImportController::server_default_status_changed,
+                         &ImportController::server_default_tags_changed})
+        connect(this, changed, this, &ImportController::check);
 }
 
 void ImportController::open_import_dialog(bool sites) {
@@ -54,6 +65,7 @@ void ImportController::open_import_dialog(bool sites) {
     forget();
     set_import_status(QString());
     set_import_loaded(false);
+    set_import_view(QStringLiteral("columns"));
     set_import_target_is_sites(sites);
     // The defaults of both kinds start afresh, so nothing typed for one kind reaches the other.
     set_server_default_name(QString());
@@ -112,21 +124,106 @@ void ImportController::delivered(const ImportLoadOutcome& outcome) {
         return;
     }
     LoadedImport loaded{outcome.table, outcome.targets, outcome.columns};
+    recall_mapping(loaded, outcome.sites);
     set_import_target_labels(to_qstring_list(
         outcome.sites ? list_site_import_targets() : list_server_import_targets(outcome.columns)));
     show_mapping(loaded);
     set_import_row_count(static_cast<int>(outcome.table->rows.size()));
     set_import_loaded(true);
     (outcome.sites ? m_site_import : m_server_import) = std::move(loaded);
-    show_room();
+    check();
 }
 
-void ImportController::show_room() {
+void ImportController::recall_mapping(LoadedImport& loaded, bool sites) {
+    const ImportTable& table = *loaded.table;
+    std::vector<std::size_t> places;
+    places.reserve(table.headers.size());
+    if (sites) {
+        if (const auto kept = recall_site_mapping(m_workspace.store(), table.headers))
+            for (SiteImportTarget target : *kept)
+                places.push_back(static_cast<std::size_t>(target));
+    } else if (const auto kept =
+                   recall_server_mapping(m_workspace.store(), table.headers, loaded.columns)) {
+        for (std::size_t column = 0; column < kept->size(); ++column) {
+            const std::optional<std::size_t> place =
+                server_import_place(column, (*kept)[column], loaded.columns, table);
+            if (!place)
+                break;
+            places.push_back(*place);
+        }
+    }
+    // A kept mapping that cannot be shown whole is not offered: half of it would mislead.
+    const bool recalled = places.size() == table.headers.size() && !places.empty();
+    if (recalled)
+        loaded.targets = std::move(places);
+    set_import_mapping_recalled(recalled);
+}
+
+void ImportController::remember_mapping(const LoadedImport& loaded, bool sites) {
+    const std::vector<std::string>& headers = loaded.table->headers;
+    Status kept;
+    if (sites) {
+        std::vector<SiteImportTarget> mapping;
+        for (std::size_t place : loaded.targets)
+            if (const std::optional<SiteImportTarget> target = site_import_target(place))
+                mapping.push_back(*target);
+        kept = remember_site_mapping(m_workspace.store(), headers, mapping);
+    } else if (const auto mapping = server_mapping(loaded)) {
+        kept = remember_server_mapping(m_workspace.store(), headers, *mapping);
+    }
+    // A mapping that could not be kept only means the next load proposes one afresh; the
+    // import itself is committed and is what the status line reports.
+    (void)kept;
+}
+
+void ImportController::check() {
+    // The store is the write's alone while it runs; the write's end forgets the table anyway.
+    if (m_running)
+        return;
     const LoadedImport* loaded = import_target_is_sites() ? nullptr : current();
-    std::optional<std::vector<ServerImportTarget>> mapping;
-    if (loaded)
-        mapping = server_mapping(*loaded);
+    if (!loaded) {
+        show_room(nullptr, std::nullopt);
+        clear_check();
+        return;
+    }
+    const std::optional<std::vector<ServerImportTarget>> mapping = server_mapping(*loaded);
+    show_room(loaded, mapping);
     if (!mapping) {
+        clear_check();
+        return;
+    }
+    Store& store = m_workspace.store();
+    // A mapping the import refuses as a whole ("Map a Ports column ...") has no rows to judge;
+    // Import says why when it is pressed.
+    const Result<ServerImportPlan> plan =
+        plan_server_import(store, *loaded->table, *mapping, server_defaults(store));
+    if (!plan) {
+        clear_check();
+        return;
+    }
+    import_problem_rows()->update_by_key(import_problem_list(*plan), &ImportProblemRow::place);
+    import_preview_rows()->update_by_key(import_preview_list(*plan), &ImportPreviewRow::row);
+    set_import_refusal_text(
+        plan->expected.skipped_invalid == 0
+            ? QString()
+            : to_qstring(norva::import_refusal_text(plan->expected.skipped_invalid, plan->rows)));
+    set_import_skip_text(to_qstring(import_skip_choice_text(*plan)));
+    if (plan->problems.empty() && import_view() == QLatin1String("problems"))
+        set_import_view(QStringLiteral("columns"));
+}
+
+void ImportController::clear_check() {
+    import_problem_rows()->update_by_key(QList<ImportProblemRow>{}, &ImportProblemRow::place);
+    import_preview_rows()->update_by_key(QList<ImportPreviewRow>{}, &ImportPreviewRow::row);
+    set_import_refusal_text(QString());
+    set_import_skip_text(QString());
+    if (import_view() == QLatin1String("problems"))
+        set_import_view(QStringLiteral("columns"));
+}
+
+void ImportController::show_room(const LoadedImport* loaded,
+                                 const std::optional<std::vector<ServerImportTarget>>& mapping) {
+    if (!loaded || !mapping) {
         set_import_room_text(QString());
         return;
     }
@@ -164,9 +261,10 @@ void ImportController::refresh_import_preview() {
     loaded->targets = import_target_is_sites()
                           ? guess_site_import_targets(loaded->table->headers)
                           : guess_server_import_targets(*loaded->table, loaded->columns);
+    set_import_mapping_recalled(false);
     show_mapping(*loaded);
     set_import_status(QString());
-    show_room();
+    check();
 }
 
 void ImportController::set_import_column_target(int column, int target) {
@@ -185,7 +283,7 @@ void ImportController::set_import_column_target(int column, int target) {
         rows[static_cast<qsizetype>(place)].target = chosen;
         import_mapping_rows()->update_by_key(std::move(rows), &ui::ImportColumnRow::column);
     }
-    show_room();
+    check();
 }
 
 std::optional<std::vector<ServerImportTarget>>
@@ -216,8 +314,8 @@ ServerImportDefaults ImportController::server_defaults(Store& store) const {
     };
 }
 
-std::optional<BackgroundImport::Work> ImportController::import_work(const LoadedImport& loaded,
-                                                                    bool sites) {
+std::optional<BackgroundImport::Work>
+ImportController::import_work(const LoadedImport& loaded, bool sites, InvalidRows invalid_rows) {
     // Everything the write needs is read here, on the window's thread; the write itself only
     // touches the store and its own copies.
     Store& store = m_workspace.store();
@@ -225,9 +323,18 @@ std::optional<BackgroundImport::Work> ImportController::import_work(const Loaded
         std::optional<std::vector<ServerImportTarget>> mapping = server_mapping(loaded);
         if (!mapping)
             return std::nullopt;
+        m_running_counts = std::make_shared<ImportCounts>();
         return [&store, table = loaded.table, mapping = std::move(*mapping),
-                defaults = server_defaults(store)](const ImportProgress& progress) {
-            return import_servers(store, *table, mapping, defaults, progress);
+                defaults = server_defaults(store), invalid_rows, counts = m_running_counts](
+                   const ImportProgress& progress) -> Result<std::uint64_t> {
+            // The whole table is checked again inside the write's transaction: what was shown
+            // is what is written, or the import is refused.
+            Result<ImportCounts> done =
+                import_servers(store, *table, mapping, defaults, invalid_rows, progress);
+            if (!done)
+                return std::unexpected(std::move(done.error()));
+            *counts = *done;
+            return counts->written();
         };
     }
     std::vector<SiteImportTarget> mapping;
@@ -252,6 +359,17 @@ std::optional<BackgroundImport::Work> ImportController::import_work(const Loaded
 }
 
 void ImportController::run_import() {
+    start_import(InvalidRows::RefuseAll);
+}
+
+void ImportController::run_import_skipping_invalid() {
+    // Sites are imported whole or not at all.
+    if (import_target_is_sites())
+        return;
+    start_import(InvalidRows::Skip);
+}
+
+void ImportController::start_import(InvalidRows invalid_rows) {
     // One write at a time: the dialog waits for the one under way.
     if (m_running)
         return;
@@ -262,7 +380,19 @@ void ImportController::run_import() {
         set_import_status(QStringLiteral("Load a file before importing"));
         return;
     }
-    std::optional<BackgroundImport::Work> work = import_work(*loaded, sites);
+    if (!sites) {
+        // The check shown is made again with what the dialog holds now, so the refusal names
+        // the same rows as the list.
+        check();
+        if (invalid_rows == InvalidRows::RefuseAll && !import_refusal_text().isEmpty()) {
+            set_import_status(import_refusal_text() +
+                              QStringLiteral(". Nothing was imported: correct the file, or "
+                                             "import only the valid rows."));
+            set_import_view(QStringLiteral("problems"));
+            return;
+        }
+    }
+    std::optional<BackgroundImport::Work> work = import_work(*loaded, sites, invalid_rows);
     if (!work) {
         set_import_status(QStringLiteral("A column mapping is no longer valid"));
         return;
@@ -272,6 +402,7 @@ void ImportController::run_import() {
         to_qstring(norva::import_progress_text(0, loaded->table->rows.size())));
     set_import_running(true);
     m_running_sites = sites;
+    m_running_import = *loaded;
     // The write's thread only posts to this object; the object outlives the thread (the
     // running import is joined before anything else of it goes), and what is posted to it after
     // it is gone is dropped.
@@ -298,13 +429,18 @@ void ImportController::import_ended() {
         return;
     const Result<std::uint64_t> imported = m_running->wait();
     m_running.reset();
+    const std::shared_ptr<ImportCounts> counts = std::move(m_running_counts);
+    std::optional<LoadedImport> written = std::exchange(m_running_import, std::nullopt);
     set_import_running(false);
     set_import_progress_text(QString());
     const bool sites = m_running_sites;
     if (!imported) {
         set_import_status(to_qstring(error_message(imported.error())));
+        check();
         return;
     }
+    if (written)
+        remember_mapping(*written, sites);
     // Committed: nothing may import these rows again, whatever the rebuild below does.
     forget();
     set_show_import(false);
@@ -312,7 +448,8 @@ void ImportController::import_ended() {
     if (!sites)
         m_window.set_show_guide(false);
 
-    const QString done = imported_text(*imported, sites);
+    const QString done = sites || !counts ? imported_text(*imported, sites)
+                                          : to_qstring(import_counts_text(*counts));
     Status refreshed = sites ? m_sites.refresh() : m_servers.refresh();
     if (!refreshed) {
         show_status(m_window, done + QStringLiteral(". The list could not be refreshed: ") +
@@ -347,6 +484,8 @@ void ImportController::forget() {
     m_server_import.reset();
     m_site_import.reset();
     set_import_room_text(QString());
+    set_import_mapping_recalled(false);
+    clear_check();
 }
 
 } // namespace norva::ui

@@ -58,13 +58,20 @@ class ImportController final : public ui::ImportArea {
     /// nothing).
     void set_import_column_target(int column, int target) override;
     /// Import the loaded table with its mapping, the dialog's defaults and the stored duplicate
-    /// policy. The write runs on a thread of its own (`import_running`, with its progress in
-    /// `import_progress_text`); until it ends every action of the area does nothing, so nothing
-    /// else uses the store meanwhile. A refusal shows in `import_status` and keeps everything. Once
-    /// the import is committed the dialog closes and the table is forgotten before the page is
-    /// rebuilt, so the same rows can never be imported twice; "Imported N servers" (or sites)
-    /// shows, together with a failed rebuild's message when there is one.
+    /// policy. A servers table is checked whole first: while any row is refused nothing is
+    /// written, the dialog's message says how many rows cannot be imported and the dialog shows
+    /// its problems. The write runs on a thread of its own (`import_running`, with its progress
+    /// in `import_progress_text`); until it ends every action of the area does nothing, so
+    /// nothing else uses the store meanwhile. A refusal shows in `import_status` and keeps
+    /// everything. Once the import is committed its mapping is remembered for the header row,
+    /// the dialog closes and the table is forgotten before the page is rebuilt, so the same rows
+    /// can never be imported twice; the status line says what was added, updated and skipped
+    /// (servers) or how many sites were imported, with a failed rebuild's message when there is
+    /// one.
     void run_import() override;
+    /// As `run_import`, for a servers table with refused rows: the rows that pass the check are
+    /// written in one transaction and the refused ones skipped.
+    void run_import_skipping_invalid() override;
     /// Save the example CSV file of the current kind where the user says.
     void save_import_template() override;
 
@@ -79,16 +86,29 @@ class ImportController final : public ui::ImportArea {
     /// Forget both kinds' tables and any read in progress.
     void forget();
     void show_mapping(const LoadedImport& loaded);
+    /// Offer the mapping last imported with the table's header row instead of the proposed one,
+    /// when one was kept and every place of it can still be shown.
+    void recall_mapping(LoadedImport& loaded, bool sites);
+    /// Keep the mapping of a committed import for its header row.
+    void remember_mapping(const LoadedImport& loaded, bool sites);
+    /// Check the loaded servers table under the mapping and defaults shown, and say what the
+    /// import would make of it: the room in the inventory, the problems, the preview.
+    void check();
     /// Say how many rows of a loaded servers table fit the inventory (nothing when all do).
-    void show_room();
+    void show_room(const LoadedImport* loaded,
+                   const std::optional<std::vector<ServerImportTarget>>& mapping);
+    /// Empty the problems, the preview and the offer to skip.
+    void clear_check();
+    /// Start the write of the current kind's table (`invalid_rows` for servers).
+    void start_import(InvalidRows invalid_rows);
     /// The servers mapping of the loaded table; nothing when a target no longer names a field.
     [[nodiscard]] std::optional<std::vector<ServerImportTarget>>
     server_mapping(const LoadedImport& loaded) const;
     [[nodiscard]] ServerImportDefaults server_defaults(Store& store) const;
     /// The write of the kind's import, ready to run on another thread; nothing when a stored
     /// target no longer names a field.
-    [[nodiscard]] std::optional<BackgroundImport::Work> import_work(const LoadedImport& loaded,
-                                                                    bool sites);
+    [[nodiscard]] std::optional<BackgroundImport::Work>
+    import_work(const LoadedImport& loaded, bool sites, InvalidRows invalid_rows);
     /// The write has ended (posted by its thread): show its outcome as a finished import does.
     void import_ended();
     LoadedImport* current();
@@ -104,6 +124,10 @@ class ImportController final : public ui::ImportArea {
     /// The columns could not be listed when the read in progress began (servers).
     std::optional<AppError> m_columns_error;
     bool m_running_sites = false;
+    /// What the running servers write made of the rows, filled in by its thread before it ends.
+    std::shared_ptr<ImportCounts> m_running_counts;
+    /// The table of the running write, whose mapping is kept once it is committed.
+    std::optional<LoadedImport> m_running_import;
     /// The write under way. Declared last, so it ends before anything it posts to goes.
     std::unique_ptr<BackgroundImport> m_running;
 };

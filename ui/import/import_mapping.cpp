@@ -146,6 +146,31 @@ std::optional<ServerImportTarget> server_import_target(std::size_t column, std::
     return std::nullopt;
 }
 
+std::optional<std::size_t> server_import_place(std::size_t column, const ServerImportTarget& target,
+                                               const std::vector<CustomColumn>& columns,
+                                               const ImportTable& table) {
+    if (target.kind != Kind::Existing && target.kind != Kind::New) {
+        const auto fixed = std::ranges::find(kFixedKinds, target.kind);
+        return static_cast<std::size_t>(fixed - kFixedKinds.begin());
+    }
+    const auto existing = std::ranges::find_if(columns, [&](const CustomColumn& c) {
+        return target.kind == Kind::Existing ? c.id == target.column_id
+                                             : c.name == target.column_name;
+    });
+    if (existing != columns.end())
+        return kServerChoiceFixedCount + static_cast<std::size_t>(existing - columns.begin());
+    if (target.kind == Kind::Existing)
+        return std::nullopt;
+    const std::vector<std::string>& suggested = suggested_import_fields();
+    if (const auto found = std::ranges::find(suggested, target.column_name);
+        found != suggested.end())
+        return kServerChoiceFixedCount + columns.size() +
+               static_cast<std::size_t>(found - suggested.begin());
+    if (column < table.headers.size() && table.headers[column] == target.column_name)
+        return kServerChoiceFixedCount + columns.size() + kSuggestedFieldCount;
+    return std::nullopt;
+}
+
 std::optional<SiteImportTarget> site_import_target(std::size_t index) {
     if (index > static_cast<std::size_t>(SiteImportTarget::Tags))
         return std::nullopt;

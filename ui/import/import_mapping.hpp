@@ -34,6 +34,14 @@ guess_site_import_targets(const std::vector<std::string>& headers);
 server_import_target(std::size_t column, std::size_t index,
                      const std::vector<CustomColumn>& columns, const ImportTable& table);
 
+/// The place in the server choice list (built from `columns`) that shows `target` for source
+/// column `column`: the inverse of `server_import_target`. A new column named like an existing
+/// one shows as that one (the import would write into it); nothing for a new column the list
+/// cannot name (neither a suggested field nor the column's own header).
+[[nodiscard]] std::optional<std::size_t>
+server_import_place(std::size_t column, const ServerImportTarget& target,
+                    const std::vector<CustomColumn>& columns, const ImportTable& table);
+
 /// What place `index` of the site choice list means; nothing beyond the list.
 [[nodiscard]] std::optional<SiteImportTarget> site_import_target(std::size_t index);
 

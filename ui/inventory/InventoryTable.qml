@@ -5,8 +5,9 @@ import Norva
 
 // The list side of the Inventory page: the title with "Connections", "Export
 // CSV" and "New", the scope label with the All-servers chip and the
-// active/hidden choice, the hidden-records note, the search, "More columns"
-// and the services or domains table. It keeps nothing of its own: every value
+// active/hidden choice, the hidden-records note, the offer to confirm every
+// pending service at once, the search, "More columns" and the services or
+// domains table. It keeps nothing of its own: every value
 // is the page's or the window's, so a re-created table shows them at once.
 ColumnLayout {
     id: list
@@ -141,6 +142,21 @@ ColumnLayout {
         visible: active
         Layout.fillWidth: true
         sourceComponent: HiddenRecordsNote {}
+    }
+
+    // Beside the one-by-one confirmation in the record panel: the services an
+    // import made for its new servers can be confirmed together.
+    Loader {
+        objectName: "confirm_pending_services"
+        active: !list.domains && !Inventory.show_hidden_inventory && Inventory.pending_service_count > 0
+        visible: active
+        Layout.preferredHeight: 36
+        sourceComponent: AppButton {
+            height: 36
+            text: Inventory.pending_service_count === 1 ? "Confirm 1 pending service"
+                  : "Confirm all " + Inventory.pending_service_count + " pending services"
+            onClicked: Inventory.confirm_all_pending_services()
+        }
     }
 
     TextField {

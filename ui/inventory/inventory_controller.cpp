@@ -135,6 +135,10 @@ Status InventoryController::open_entry(std::int64_t id) {
 void InventoryController::install_page(const InventoryPageInput& input) {
     const InventoryPageData& data = m_cache.data();
     install_inventory_panel(*this, build_inventory_panel(data, input));
+    set_pending_service_count(
+        static_cast<int>(std::ranges::count_if(data.entries, [](const InventoryEntry& entry) {
+            return entry.kind == 0 && !entry.hidden && entry.details.pending_confirmation;
+        })));
 
     const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
     if (m_choices != choices) {
@@ -331,6 +335,23 @@ void InventoryController::mark_checked() {
         return;
     }
     show_success(m_window, QStringLiteral("Inventory marked as checked"));
+}
+
+void InventoryController::confirm_all_pending_services() {
+    const Result<std::uint64_t> confirmed = confirm_pending_services(m_workspace.store());
+    if (!confirmed) {
+        show_status(m_window, confirmed.error());
+        return;
+    }
+    // The open entry may be one of them: it shows its confirmation as the table does.
+    const std::int64_t open = record_id();
+    if (const Status shown = open != 0 ? open_entry(open) : refresh(); !shown) {
+        show_status(m_window, shown.error());
+        return;
+    }
+    show_success(m_window, *confirmed == 1
+                               ? QStringLiteral("Confirmed 1 pending service")
+                               : QStringLiteral("Confirmed %1 pending services").arg(*confirmed));
 }
 
 void InventoryController::unlock_credentials() {

@@ -88,6 +88,10 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// again and show "Inventory marked as checked". A refusal (a hidden or removed entry, or
     /// none open) shows its message and changes nothing.
     void mark_checked() override;
+    /// Confirm every visible pending service in one transaction, as "Mark as checked" confirms
+    /// one; the table, and the open entry when there is one, show it at once, and the status
+    /// line says how many were confirmed.
+    void confirm_all_pending_services() override;
     /// See `InventoryEditor::unlock`.
     void unlock_credentials() override;
     /// Copy the account's secret (true) or user name (false) as a secret that leaves the

@@ -41,7 +41,7 @@ Item {
             // The write runs on a thread of its own; the dialog waits for it.
             tryVerify(() => !Import.import_running, 10000)
             compare(App.status_is_error, false, App.status_text)
-            compare(App.status_text, "Imported 2 servers")
+            compare(App.status_text, "Imported 2 rows: 2 added, 0 updated, 0 skipped as duplicates, 0 skipped as invalid")
             verify(!slot.active, "the dialog closed")
             compare(TestStore.server_names(false), ["web-01", "db-01"])
             compare(live.row_names(), ["db-01", "web-01"], "the grid sorts by name")

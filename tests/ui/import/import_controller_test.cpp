@@ -1,161 +1,19 @@
-#include "db/settings.hpp"
-#include "import/read_import_file.hpp"
-#include "servers/server_services.hpp"
-#include "servers/servers.hpp"
-#include "sites/sites.hpp"
-#include "support/fake_platform.hpp"
-#include "support/inventory_fixture.hpp"
-#include "support/temp_dir.hpp"
-#include "ui/areas/ports_area_double.hpp"
-#include "ui/common/workspace.hpp"
-#include "ui/import/import_controller.hpp"
-#include "ui/import/import_mapping.hpp"
-#include "ui/inventory/inventory_controller.hpp"
-#include "ui/servers/servers_controller.hpp"
-#include "ui/sites/sites_controller.hpp"
-#include "ui/window/app_window_state.hpp"
-#include "ui/window/navigation.hpp"
+#include "import_actions_fixture.hpp"
 
-#include <QCoreApplication>
+#include "db/settings.hpp"
+#include "support/inventory_fixture.hpp"
+
 #include <QTest>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace norva::ui {
 namespace {
 
-const std::string kServersCsv = "Name,IP,Ports,Tags\n"
-                                "web-1,10.0.0.1,443,web\n"
-                                "web-2,10.0.0.2,\"80, 443\",\n";
-const QString kLoadFirst = QStringLiteral("Load a file before importing");
-
-class FakeDialogs final : public ImportFileDialogs {
-  public:
-    std::optional<QString> choose_table() override { return table; }
-    std::optional<QString> choose_csv_target(const QString& suggested_name) override {
-        suggested.append(suggested_name);
-        return target;
-    }
-    std::optional<QString> table;
-    std::optional<QString> target;
-    QStringList suggested;
-};
-
-/// Reads files as the program does, on whatever thread asks; a file whose name starts with
-/// "slow" waits until the test opens the gate.
-class GatedReader {
-  public:
-    ImportResult<ImportTable> read(const std::filesystem::path& path) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_threads.push_back(std::this_thread::get_id());
-            if (path.filename().string().starts_with("slow"))
-                m_opened.wait(lock, [this] { return m_open; });
-        }
-        ImportResult<ImportTable> table = read_import_file(path);
-        ++m_finished;
-        return table;
-    }
-    void open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_opened.notify_all();
-    }
-    int finished() const { return m_finished; }
-    std::vector<std::thread::id> threads() {
-        std::lock_guard lock(m_mutex);
-        return m_threads;
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
-    std::atomic<int> m_finished = 0;
-    std::vector<std::thread::id> m_threads;
-};
-
-class ImportActions : public testing::Test {
-  protected:
-    ImportActions() {
-        auto fake = std::make_unique<FakeDialogs>();
-        dialogs = fake.get();
-        auto loader = std::make_unique<ImportFileLoader>(
-            [reader = reader](const std::filesystem::path& path) { return reader->read(path); },
-            nullptr);
-        controller = std::make_unique<ImportController>(window, workspace, servers, sites_page,
-                                                        std::move(fake), std::move(loader));
-    }
-    ~ImportActions() override {
-        // A read left waiting would hold the thread pool at exit.
-        reader->open();
-    }
-
-    QString write(const std::string& name, const std::string& bytes) {
-        test::write_file(dir / name, bytes);
-        return QString::fromStdString((dir / name).string());
-    }
-
-    /// Open the dialog for the kind and load `bytes` as a CSV file, waiting for the read.
-    void open_and_load(bool for_sites, const std::string& bytes) {
-        import().open_import_dialog(for_sites);
-        load(write(for_sites ? "sites.csv" : "servers.csv", bytes));
-    }
-
-    /// Start reading `path` as the dialog's Load file does.
-    void start_load(const QString& path) {
-        import().set_import_file_path(path);
-        import().load_import_file();
-    }
-
-    void load(const QString& path) {
-        start_load(path);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_loading(); }, 10000));
-    }
-
-    /// Run the import as the dialog's Import does and wait for its write to end.
-    void run_import() {
-        import().run_import();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_running(); }, 10000));
-    }
-
-    ImportController& import() { return *controller; }
-
-    std::vector<ServerRecord> stored_servers() {
-        return list_servers(workspace.store(), false).value();
-    }
-
-    std::vector<int> shown_targets() const {
-        std::vector<int> targets;
-        for (const ui::ImportColumnRow& row : controller->import_mapping_rows_list())
-            targets.push_back(row.target);
-        return targets;
-    }
-
-    test::TempDir dir;
-    Workspace workspace{open_memory_store().value()};
-    ui::AppWindowState window{nullptr};
-    Navigation navigation{window};
-    test::FakePlatform platform;
-    ui::PortsAreaDouble ports{nullptr};
-    ClipboardController clipboard{window, platform.services(), ports};
-    InventoryController inventory{window, workspace, platform.services(), clipboard};
-    ServersController servers{window, workspace, navigation, inventory};
-    SitesController sites_page{window, workspace};
-    std::shared_ptr<GatedReader> reader = std::make_shared<GatedReader>();
-    FakeDialogs* dialogs = nullptr;
-    std::unique_ptr<ImportController> controller;
-};
+using namespace test_import;
 
 TEST_F(ImportActions, OpeningResetsTheDialogAndBothKindsDefaults) {
     struct Case {
@@ -257,7 +115,8 @@ TEST_F(ImportActions, ACommittedImportClosesTheDialogAndCannotBeRunTwice) {
     open_and_load(false, kServersCsv);
     run_import();
 
-    EXPECT_EQ(window.status_text(), "Imported 2 servers");
+    EXPECT_EQ(window.status_text(), "Imported 2 rows: 2 added, 0 updated, 0 skipped as "
+                                    "duplicates, 0 skipped as invalid");
     EXPECT_FALSE(window.status_is_error());
     EXPECT_FALSE(import().show_import());
     EXPECT_FALSE(import().import_loaded());
@@ -280,8 +139,9 @@ TEST_F(ImportActions, AFailedRebuildAfterTheImportIsReportedWithoutUndoingIt) {
     run_import();
 
     EXPECT_TRUE(window.status_is_error());
-    EXPECT_TRUE(window.status_text().startsWith("Imported 2 servers. The list could not be "
-                                                "refreshed: "))
+    EXPECT_TRUE(window.status_text().startsWith("Imported 2 rows: 2 added, 0 updated, 0 skipped "
+                                                "as duplicates, 0 skipped as invalid. The list "
+                                                "could not be refreshed: "))
         << window.status_text().toStdString();
     EXPECT_FALSE(import().show_import());
     EXPECT_FALSE(import().import_loaded());
@@ -333,7 +193,7 @@ TEST_F(ImportActions, ARefusedImportKeepsTheDialogAsItWas) {
         const auto rows = import().import_mapping_rows_list();
         run_import();
         if (c.message.isEmpty())
-            EXPECT_TRUE(import().import_status().startsWith("Import data is invalid: Row 2"))
+            EXPECT_TRUE(import().import_status().startsWith("2 of 2 rows cannot be imported"))
                 << import().import_status().toStdString();
         else
             EXPECT_EQ(import().import_status(), c.message);
@@ -432,7 +292,8 @@ TEST_F(ImportActions, TheStoredDuplicatePolicyDecidesAboutKnownAddresses) {
     run_import();
     open_and_load(false, kServersCsv);
     run_import();
-    EXPECT_EQ(window.status_text(), "Imported 0 servers");
+    EXPECT_EQ(window.status_text(), "Imported 0 rows: 0 added, 0 updated, 2 skipped as "
+                                    "duplicates, 0 skipped as invalid");
     EXPECT_EQ(stored_servers().size(), 2u);
 }
 
@@ -539,7 +400,8 @@ TEST_F(ImportActions, TheWriteRunsOffTheWindowThreadAndTellsHowFarItIs) {
     EXPECT_FALSE(import().import_target_is_sites());
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_running(); }, 10000));
-    EXPECT_EQ(window.status_text(), "Imported 450 servers");
+    EXPECT_EQ(window.status_text(), "Imported 450 rows: 450 added, 0 updated, 0 skipped as "
+                                    "duplicates, 0 skipped as invalid");
     EXPECT_FALSE(import().show_import());
     EXPECT_EQ(stored_servers().size(), 450u);
     EXPECT_EQ(import().import_progress_text(), QString());

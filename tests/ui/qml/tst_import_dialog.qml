@@ -5,7 +5,8 @@ import NorvaTest
 
 // The import dialog: its two kinds with their default fields, the states
 // nothing loaded / loaded / with a message / reading, the mapping rows and
-// their choices, the buttons' callbacks and its place in the real window.
+// their choices, the check's problems and preview with the offer to skip the
+// refused rows, the buttons' callbacks and its place in the real window.
 Item {
     id: root
     width: 1000
@@ -32,6 +33,19 @@ Item {
     WindowFixture { id: fixture; test_case: test_case }
 
     ActionSpy { id: target_spy; area: Import; action: "set_import_column_target" }
+
+    readonly property var problems: [
+        { place: 0, row: 297, column: "IP Address", value: "10.0.0.999",
+          reason: "Enter a valid IPv4 or IPv6 address",
+          sentence: "Row 297, IP Address: \"10.0.0.999\" - Enter a valid IPv4 or IPv6 address" },
+        { place: 1, row: 298, column: "Ports", value: "70000",
+          reason: "Ports must be numbers from 1 to 65535, separated by commas",
+          sentence: "Row 298, Ports: \"70000\" - Ports must be numbers from 1 to 65535, separated by commas" },
+        // A value that looks like markup is shown as it was read.
+        { place: 2, row: 299, column: "Name", value: "<b>web</b>",
+          reason: "Server name must be 160 characters or fewer",
+          sentence: "Row 299, Name: \"<b>web</b>\" - Server name must be 160 characters or fewer" },
+    ]
 
     TestCase {
         id: test_case
@@ -345,6 +359,122 @@ Item {
             // The keyboard stays inside the dialog: Tab runs round its own controls.
             keyClick(Qt.Key_Tab)
             verify(dialog.is_inside(dialog.Window.activeFocusItem), "Tab left the dialog")
+        }
+
+        // The check's problems as a screen reader meets them: a list named by
+        // the count line, one item per problem whose name is the whole problem,
+        // and the count said as a status line.
+        function test_the_problems_are_read_as_a_list_of_sentences() {
+            const dialog = open(false)
+            load([["Name", "a", 1], ["IP Address", "10.0.0.1", 2]], 300)
+            Import.put("import_problem_rows", root.problems)
+            Import.put("import_refusal_text", "3 of 300 rows cannot be imported")
+            const switch_button = findChild(dialog, "problems_view_button")
+            verify(switch_button.visible)
+            compare(switch_button.text, "Problems (3)")
+            mouseClick(switch_button)
+            compare(Import.import_view, "problems", "the choice is the view's own state")
+            const list = findChild(slot_item(dialog, "mapping_list"), "check_list")
+            verify(list, "the problems replace the columns")
+            compare(TestAccess.role(list), 0x21) // QAccessible::List
+            compare(TestAccess.name(list), "Problems: 3 of 300 rows cannot be imported")
+            tryVerify(() => list.count === 3)
+            for (let i = 0; i < 3; ++i) {
+                const item = list.itemAtIndex(i)
+                compare(TestAccess.role(item), 0x22, "item " + i) // QAccessible::ListItem
+                compare(TestAccess.name(item), root.problems[i].sentence)
+            }
+            // On screen each field in its column, plain text.
+            const third = list.itemAtIndex(2)
+            const shown = []
+            for (let i = 0; i < third.children.length; ++i)
+                if (third.children[i].textFormat !== undefined) {
+                    compare(third.children[i].textFormat, Text.PlainText)
+                    shown.push(third.children[i].text)
+                }
+            compare(shown, ["299", "Name", "<b>web</b>", "Server name must be 160 characters or fewer"])
+            // The arrow keys move the focus from problem to problem.
+            list.forceActiveFocus()
+            verify(list.itemAtIndex(0).activeFocus)
+            keyClick(Qt.Key_Down)
+            verify(list.itemAtIndex(1).activeFocus, "the second problem has the focus")
+            // The count line is a status line, in the message's place.
+            const message = slot_item(dialog, "status_message")
+            compare(message.text, "3 of 300 rows cannot be imported")
+            compare(TestAccess.role(message), 0x17) // QAccessible::StatusBar
+            compare(TestAccess.name(message), message.text)
+            // A refusal's own message takes the place; without problems the list goes.
+            Import.put("import_status", "3 of 300 rows cannot be imported. Nothing was imported: correct the file, or import only the valid rows.")
+            compare(message.text, Import.import_status)
+            Import.put("import_problem_rows", [])
+            verify(!switch_button.visible)
+            verify(findChild(slot_item(dialog, "mapping_list"), "row_stack"), "the columns are back")
+        }
+
+        function test_the_offer_to_skip_the_refused_rows_data() {
+            return [
+                { tag: "no refused rows", sites: false, text: "", shown: false },
+                { tag: "some refused", sites: false, text: "Import the 295 valid rows and skip 5", shown: true },
+                { tag: "one valid row", sites: false, text: "Import the 1 valid row and skip 299", shown: true },
+                { tag: "sites are never split", sites: true, text: "Import the 295 valid rows and skip 5", shown: false },
+            ]
+        }
+
+        function test_the_offer_to_skip_the_refused_rows(data) {
+            const dialog = open(data.sites)
+            load([["Name", "a", 1]], 300)
+            Import.put("import_skip_text", data.text)
+            const button = findChild(dialog, "skip_invalid_button")
+            compare(button.visible, data.shown)
+            if (!data.shown)
+                return
+            compare(button.text, data.text)
+            compare(TestAccess.name(button), data.text)
+            verify(button.x + button.width < findChild(dialog, "cancel_button").x, "beside Cancel, not under it")
+            mouseClick(button)
+            compare(Import.calls, [["run_import_skipping_invalid"]])
+            Import.put("import_loading", true)
+            verify(!button.enabled, "not while another file is read")
+        }
+
+        function test_the_preview_marks_each_row_data() {
+            return [
+                { tag: "new", fate: "add", mark: "New", color: "#16715e" },
+                { tag: "default name", fate: "add", mark: "New, default name", color: "#16715e" },
+                { tag: "update", fate: "update", mark: "Updates existing", color: "#76501d" },
+                { tag: "duplicate", fate: "duplicate", mark: "Skipped as duplicate", color: String(AppTheme.secondary_text_color) },
+                { tag: "refused", fate: "refused", mark: "Refused", color: "#a33a32" },
+            ]
+        }
+
+        function test_the_preview_marks_each_row(data) {
+            const dialog = open(false)
+            load([["Name", "a", 1]], 1)
+            Import.put("import_preview_rows", [{ row: 2, fate: data.fate, mark: data.mark, name: "web-1",
+                                                 ip_address: "10.0.0.1", ports: "443", environment: "Production",
+                                                 status: "Active", tags: "imported",
+                                                 sentence: "Row 2, " + data.mark + ": web-1" }])
+            verify(!findChild(dialog, "problems_view_button").visible)
+            mouseClick(findChild(dialog, "preview_view_button"))
+            const list = findChild(slot_item(dialog, "mapping_list"), "check_list")
+            tryVerify(() => list.count === 1)
+            const item = list.itemAtIndex(0)
+            compare(TestAccess.name(item), "Row 2, " + data.mark + ": web-1")
+            let mark = null
+            for (let i = 0; i < item.children.length; ++i)
+                if (item.children[i].text === data.mark)
+                    mark = item.children[i]
+            verify(mark, "the mark is shown")
+            compare(String(mark.color), data.color)
+        }
+
+        function test_a_recalled_mapping_says_so() {
+            const dialog = open(false)
+            load([["Name", "a", 1]], 12)
+            Import.put("import_mapping_recalled", true)
+            compare(findChild(dialog, "status_line").text, "12 rows ready · the mapping last used for these columns")
+            Import.put("import_mapping_recalled", false)
+            compare(findChild(dialog, "status_line").text, "12 rows ready · auto-matched where possible")
         }
 
         function test_in_the_window() {

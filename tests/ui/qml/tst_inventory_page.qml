@@ -5,7 +5,8 @@ import NorvaTest
 
 // The Inventory page with its record panel: which parts exist for services
 // and domains in view, edit and add mode, the width rule, closing the panel,
-// and what the table's actions ask of the window.
+// what the table's actions ask of the window and the offer to confirm every
+// pending service at once.
 Item {
     id: root
     width: 1400
@@ -231,6 +232,36 @@ Item {
 
             mouseClick(findChild(table, "hosting_servers_cell"))
             compare(calls_named("show_hosting_servers"), [["show_hosting_servers", 12]])
+        }
+
+        function test_the_pending_services_can_be_confirmed_together_data() {
+            return [
+                { tag: "none pending", count: 0, kind: 0, hidden: false, text: "" },
+                { tag: "one", count: 1, kind: 0, hidden: false, text: "Confirm 1 pending service" },
+                { tag: "many", count: 12, kind: 0, hidden: false, text: "Confirm all 12 pending services" },
+                { tag: "the Domains page", count: 12, kind: 1, hidden: false, text: "" },
+                { tag: "the hidden records", count: 12, kind: 0, hidden: true, text: "" },
+            ]
+        }
+
+        function test_the_pending_services_can_be_confirmed_together(data) {
+            Inventory.put("pending_service_count", data.count)
+            Inventory.put("record_kind", data.kind)
+            Inventory.put("show_hidden_inventory", data.hidden)
+            const page = make_page()
+            const button = part(page, "confirm_pending_services")
+            if (data.text === "") {
+                compare(button, null, "nothing to offer")
+                return
+            }
+            verify(button)
+            compare(button.text, data.text)
+            compare(TestAccess.name(button), data.text)
+            mouseClick(button)
+            compare(calls_named("confirm_all_pending_services"), [["confirm_all_pending_services"]])
+            // Once confirmed the offer goes.
+            Inventory.put("pending_service_count", 0)
+            compare(part(page, "confirm_pending_services"), null)
         }
 
         function test_sorting_asks_for_the_key_and_shows_the_kind_s_key() {

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The lines of an ImportCheckList. Each line is one list item whose
+// accessible name is its row's `sentence`, so a screen reader moving through
+// the list with the arrow keys reads every row as one sentence; on screen each
+// field sits in its column of `laid_out`, plain text, elided when too long. A
+// field "mark" takes the colour of the row's `fate`.
+ListView {
+    id: view
+
+    // [{ field, caption, x, width }], as the list's captions lay them out.
+    property var laid_out: []
+
+    function fate_color(fate) {
+        if (fate === "refused")
+            return AppTheme.dark ? "#ffb4ac" : "#a33a32"
+        if (fate === "update")
+            return AppTheme.dark ? "#f4cf8e" : "#76501d"
+        if (fate === "duplicate")
+            return AppTheme.secondary_text_color
+        if (fate === "add")
+            return AppTheme.dark ? "#8bdcc7" : "#16715e"
+        return AppTheme.text_color
+    }
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    activeFocusOnTab: true
+    keyNavigationEnabled: true
+    ScrollBar.vertical: ScrollBar {}
+    Accessible.role: Accessible.List
+
+    delegate: Rectangle {
+        id: line
+
+        required property var model
+        required property int index
+        readonly property ImportCheckListView owner: ListView.view as ImportCheckListView
+        // What each column shows of this row.
+        readonly property var cells: owner ? owner.laid_out.map(column => ({
+            x: column.x,
+            width: column.width,
+            text: String(line.model[column.field]),
+            mark: column.field === "mark",
+            color: column.field === "mark" ? owner.fate_color(line.model.fate) : AppTheme.text_color
+        })) : []
+
+        width: owner ? owner.width : 0
+        height: AppTheme.base_size + 14
+        // The line under the keyboard holds the focus, so assistive
+        // technology reads it as the arrow keys move.
+        focus: ListView.isCurrentItem
+        color: owner && owner.activeFocus && ListView.isCurrentItem ? AppTheme.selected_background
+                                                                    : AppTheme.surface
+        Accessible.role: Accessible.ListItem
+        Accessible.name: model.sentence
+        Accessible.focusable: true
+
+        Repeater {
+            model: line.cells
+            Text {
+                required property var modelData
+                x: modelData.x
+                y: 6
+                width: modelData.width
+                text: modelData.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: AppTheme.base_size - 1
+                font.weight: modelData.mark ? 650 : 400
+                color: modelData.color
+                Accessible.ignored: true
+            }
+        }
+
+        Rectangle {
+            y: line.height - 1
+            width: line.width
+            height: 1
+            color: AppTheme.subtle_background
+        }
+    }
+}
