@@ -27,13 +27,13 @@ Item {
             Servers.clear_calls()
             Servers.show_server_editor = true
             Servers.put("editing_server_id", 0)
-            App.status_text = ""
+            App.put("status_text", "")
             Servers.server_name = ""
             Servers.server_ip_address = ""
             Servers.server_purpose = ""
             Servers.server_tags = ""
-            App.environment_choice_labels = ["Production", "Staging", "Development"]
-            App.status_choice_labels = ["Active", "Maintenance"]
+            App.put("environment_choice_labels", ["Production", "Staging", "Development"])
+            App.put("status_choice_labels", ["Active", "Maintenance"])
             Servers.server_environment = "Production"
             Servers.server_status = "Active"
         }
@@ -101,10 +101,10 @@ Item {
             compare(environment.currentIndex, 0)
             compare(status.displayText, "Active")
             // A new list of labels replaces the rows.
-            App.status_choice_labels = ["Planned", "Active", "Retired"]
+            App.put("status_choice_labels", ["Planned", "Active", "Retired"])
             compare(status.count, 3)
             compare(status.currentIndex, 1, "the value keeps its row in the new list")
-            App.environment_choice_labels = []
+            App.put("environment_choice_labels", [])
             compare(environment.count, 0)
         }
 

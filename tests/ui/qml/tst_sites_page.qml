@@ -52,7 +52,7 @@ Item {
             for (const spy of [search_spy, sort_spy, resize_spy, hidden_spy, new_site_spy, fit_spy,
                                copy_spy, cell_spy, restore_spy, preference_spy, edit_spy])
                 spy.clear()
-            App.current_page = 1
+            App.put("current_page", 1)
             Sites.put("site_rows", [])
         }
 
@@ -89,8 +89,8 @@ Item {
         // The page's own outcomes (an import, a cell save) show below the
         // grid while the site editor, which says them itself, is closed.
         function test_the_status_line_shows_while_the_editor_is_closed() {
-            App.status_text = "Imported 2 sites"
-            App.status_is_error = false
+            App.put("status_text", "Imported 2 sites")
+            App.put("status_is_error", false)
             Sites.show_site_editor = false
             const page = make_page()
             const line = findChild(page, "status_line")
@@ -232,8 +232,8 @@ Item {
         }
 
         function test_row_requests() {
-            App.status_text = "Site saved"
-            App.status_is_error = true
+            App.put("status_text", "Site saved")
+            App.put("status_is_error", true)
             fill(sites(2))
             const page = make_page()
             const row = first_row(page)
