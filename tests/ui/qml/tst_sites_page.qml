@@ -223,7 +223,7 @@ Item {
             const starts = ["name_cell", "url_cell", "environment_cell", "status_cell",
                             "purpose_cell", "tags_cell"].map(name => findChild(row, name).x)
             compare(starts, [0, 100, 300, 396, 492, 588])
-            compare(findChild(row, "action_area").x, 684)
+            compare(findChild(row, "actions_slot").x, 684)
             compare(findChild(row, "url_cell").text, "https://p1.example")
 
             Sites.site_grid_scroll_x = -120

@@ -1,0 +1,64 @@
+import QtQuick
+import Norva
+
+// The 116 px actions slot of a grid row: Edit and Hide for a listed record,
+// Restore in the hidden list. The buttons not shown are not made. Each sits
+// at a fixed place, centred vertically whatever the row height, and is named
+// with the row's record; the row connects the slot's requests.
+Item {
+    id: actions
+
+    // The hidden list is shown: Restore instead of Edit and Hide.
+    property bool hidden_list: false
+    // The height of the row that shows the slot.
+    property real row_height: 0
+    // The name of the row's record.
+    property string record_name: ""
+
+    // Edit the row's record in the page's editor.
+    signal edit_clicked()
+    // Hide the row's record; the window asks for confirmation first.
+    signal hide_clicked()
+    // Restore the row's hidden record at once, without a question.
+    signal restore_clicked()
+
+    width: 116
+    height: row_height
+
+    Loader {
+        objectName: "edit_action"
+        active: !actions.hidden_list
+        sourceComponent: GridRowAction {
+            text: "Edit"
+            x: 5
+            width: 44
+            row_height: actions.row_height
+            record_name: actions.record_name
+            onClicked: actions.edit_clicked()
+        }
+    }
+    Loader {
+        objectName: "hide_action"
+        active: !actions.hidden_list
+        sourceComponent: GridRowAction {
+            text: "Hide"
+            x: 53
+            width: 58
+            row_height: actions.row_height
+            record_name: actions.record_name
+            onClicked: actions.hide_clicked()
+        }
+    }
+    Loader {
+        objectName: "restore_action"
+        active: actions.hidden_list
+        sourceComponent: GridRowAction {
+            text: "Restore"
+            x: 9
+            width: 98
+            row_height: actions.row_height
+            record_name: actions.record_name
+            onClicked: actions.restore_clicked()
+        }
+    }
+}
