@@ -44,6 +44,7 @@ class ShellProbe : public QObject {
 
     // Both belong to the engine, which may delete the window state first.
     QPointer<ui::AppAreaDouble> m_app;
+    QVariantList m_navigations;
 };
 
 } // namespace norva::test

@@ -97,7 +97,7 @@ Item {
             Servers.server_tags = ""
             for (const name in props || {}) {
                 if (!Servers.put(name, props[name]))
-                    App[name] = props[name]
+                    App.put(name, props[name])
             }
             const window = createTemporaryObject(log_component, root)
             verify(window)

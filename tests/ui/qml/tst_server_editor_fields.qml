@@ -118,7 +118,7 @@ Item {
         }
 
         function test_drop_down_links(data) {
-            App[data.labels] = data.rows
+            App.put(data.labels, data.rows)
             Servers[data.property] = data.rows[0]
             const panel = make()
             const choice = part(panel, data.choice)
@@ -140,7 +140,7 @@ Item {
             Servers[data.property] = "Legacy"
             compare(choice.currentIndex, -1)
             compare(choice.displayText, "Legacy")
-            App[data.labels] = data.rows.slice().reverse()
+            App.put(data.labels, data.rows.slice().reverse())
             compare(Servers[data.property], "Legacy")
             compare(choice.currentIndex, -1)
             // Labels are matched exactly: another case is another value.
@@ -149,7 +149,7 @@ Item {
             compare(Servers[data.property], data.rows[1].toLowerCase())
 
             // With no rows at all the value is kept too.
-            App[data.labels] = []
+            App.put(data.labels, [])
             Servers[data.property] = "Production"
             compare(choice.count, 0)
             compare(Servers[data.property], "Production")

@@ -209,12 +209,9 @@ TestCase {
         return data.owner || App
     }
 
-    // Sets a row's flag as its owner's controller would: an area's through its double.
+    // Sets a row's flag as its owner's controller would, through its double.
     function set_flag(data, value) {
-        if (data.owner)
-            data.owner.put(data.flag, value)
-        else
-            App[data.flag] = value
+        owner_of(data).put(data.flag, value)
     }
 
     // A modal dialog holds the keyboard from opening to closing: keys never

@@ -27,7 +27,7 @@ TestCase {
         ]
     }
 
-    // The object whose flag opens the popup: the window, or the area it belongs to.
+    // The double whose flag opens the popup: the window's, or the area's it belongs to.
     function owner_of(data) {
         return data.owner || App
     }
@@ -57,7 +57,7 @@ TestCase {
     function test_flag_opens_its_popup_once(data) {
         const window = fixture.open_window()
         const slot = fixture.find(window, data.slot)
-        owner_of(data)[data.flag] = true
+        owner_of(data).put(data.flag, true)
         const first = slot.item
         verify(first)
         tryVerify(() => first.opened)
@@ -66,16 +66,16 @@ TestCase {
         tryVerify(() => close.has_focus)
 
         // Writing true again changes nothing: the same instance stays.
-        owner_of(data)[data.flag] = true
+        owner_of(data).put(data.flag, true)
         verify(slot.item === first)
 
-        owner_of(data)[data.flag] = false
+        owner_of(data).put(data.flag, false)
         compare(slot.item, null)
 
         // A later opening builds a fresh instance.
-        owner_of(data)[data.flag] = true
+        owner_of(data).put(data.flag, true)
         verify(slot.item)
-        owner_of(data)[data.flag] = false
+        owner_of(data).put(data.flag, false)
         compare(slot.item, null)
     }
 
