@@ -25,6 +25,16 @@ Item {
     width: 116
     height: row_height
 
+    // A loaded button names the row's record and sits in the row's height;
+    // its click is the slot's request. (A button's own bindings could not
+    // reach the slot from inside its component.)
+    function show_action(loaded, request) {
+        const action = loaded as GridRowAction
+        action.row_height = Qt.binding(() => actions.row_height)
+        action.record_name = Qt.binding(() => actions.record_name)
+        action.clicked.connect(request)
+    }
+
     Loader {
         objectName: "edit_action"
         active: !actions.hidden_list
@@ -32,10 +42,8 @@ Item {
             text: "Edit"
             x: 5
             width: 44
-            row_height: actions.row_height
-            record_name: actions.record_name
-            onClicked: actions.edit_clicked()
         }
+        onLoaded: actions.show_action(item, actions.edit_clicked)
     }
     Loader {
         objectName: "hide_action"
@@ -44,10 +52,8 @@ Item {
             text: "Hide"
             x: 53
             width: 58
-            row_height: actions.row_height
-            record_name: actions.record_name
-            onClicked: actions.hide_clicked()
         }
+        onLoaded: actions.show_action(item, actions.hide_clicked)
     }
     Loader {
         objectName: "restore_action"
@@ -56,9 +62,7 @@ Item {
             text: "Restore"
             x: 9
             width: 98
-            row_height: actions.row_height
-            record_name: actions.record_name
-            onClicked: actions.restore_clicked()
         }
+        onLoaded: actions.show_action(item, actions.restore_clicked)
     }
 }
