@@ -500,17 +500,6 @@ std::string serialize_asset_context(const AssetContext& context) {
     return out;
 }
 
-std::string serialize_string_list(const std::vector<std::string>& items) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i)
-            out.push_back(',');
-        write_string(out, items[i]);
-    }
-    out.push_back(']');
-    return out;
-}
-
 std::string serialize_bool_list(const std::vector<bool>& items) {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {

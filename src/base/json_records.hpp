@@ -46,8 +46,7 @@ struct AssetContext {
 /// Compact JSON in the fixed key order; never fails.
 [[nodiscard]] std::string serialize_details(const Details& details);
 [[nodiscard]] std::string serialize_asset_context(const AssetContext& context);
-/// Compact JSON arrays (the access-account pair and the settings lists).
-[[nodiscard]] std::string serialize_string_list(const std::vector<std::string>& items);
+/// Compact JSON arrays (the settings lists).
 [[nodiscard]] std::string serialize_bool_list(const std::vector<bool>& items);
 [[nodiscard]] std::string serialize_number_list(const std::vector<float>& items);
 

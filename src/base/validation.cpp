@@ -143,11 +143,6 @@ std::optional<IpAddressBytes> parse_ip_address_bytes(std::string_view text) {
     return std::nullopt;
 }
 
-bool is_ipv4_address(std::string_view text) {
-    const auto address = parse_ip_address_bytes(text);
-    return address && address->family == 4;
-}
-
 bool is_ip_address(std::string_view text) {
     return parse_ip_address_bytes(text).has_value();
 }

@@ -66,8 +66,7 @@ struct IpAddressBytes {
 /// an IPv4 tail). No blanks, zone, brackets, port or prefix; a text holding a NUL is none.
 [[nodiscard]] std::optional<IpAddressBytes> parse_ip_address_bytes(std::string_view text);
 
-/// Whole-text address checks used by the server validator.
-[[nodiscard]] bool is_ipv4_address(std::string_view text);
+/// Whole-text address check used by the server validator.
 [[nodiscard]] bool is_ip_address(std::string_view text);
 
 } // namespace norva

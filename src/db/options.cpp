@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
-#include <unordered_set>
 
 namespace norva {
 
@@ -155,43 +153,6 @@ Result<std::int64_t> save_resource_option(Store& store, std::optional<std::int64
 
     NORVA_CHECK(transaction.commit());
     return option_id;
-}
-
-Result<std::vector<std::string>> list_managed_tags(Store& store) {
-    sql::Db& db = store.db();
-    NORVA_TRY(std::vector<std::string> tags,
-              read_texts(db, "SELECT label FROM managed_tags WHERE hidden_at IS NULL "
-                             "ORDER BY position, id"));
-    for (std::string_view query : {
-             std::string_view("SELECT tags FROM server_records WHERE archived_at IS NULL "
-                              "ORDER BY id"),
-             std::string_view("SELECT tags FROM sites WHERE archived_at IS NULL ORDER BY id"),
-         }) {
-        NORVA_TRY(const std::vector<std::string> texts, read_texts(db, query));
-        for (const std::string& tag_text : texts)
-            for (std::string& tag : text::split_tags(tag_text))
-                tags.push_back(std::move(tag));
-    }
-
-    // Stable, so the managed spelling (listed first) leads among texts of the same lower case.
-    std::vector<std::string> keys;
-    keys.reserve(tags.size());
-    for (const std::string& tag : tags)
-        keys.push_back(text::unicode_lower(tag));
-    std::vector<std::size_t> order(tags.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::stable_sort(order,
-                             [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-
-    // Texts that differ only in ASCII case share their lower-case key and so sit in one run,
-    // but texts differing in non-ASCII case can interleave with them there; remembering every
-    // spelling seen keeps exactly one entry per tag all the same.
-    std::vector<std::string> result;
-    std::unordered_set<std::string> seen;
-    for (std::size_t i : order)
-        if (seen.insert(text::ascii_lower(tags[i])).second)
-            result.push_back(std::move(tags[i]));
-    return result;
 }
 
 Result<std::int64_t> save_managed_tag(Store& store, std::optional<std::int64_t> id,

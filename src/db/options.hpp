@@ -69,10 +69,6 @@ save_resource_option(Store& store, std::optional<std::int64_t> id, std::string_v
                      std::string_view label, std::string_view semantic, std::string_view color,
                      bool make_default);
 
-/// The tag suggestions: the visible managed tags and the tags used on active servers and
-/// sites, sorted without regard to case, one entry per tag (the managed spelling first).
-[[nodiscard]] Result<std::vector<std::string>> list_managed_tags(Store& store);
-
 /// Create (no id) or update a tag suggestion and unhide it; gives the new or the given id.
 /// Refuses a bad label (`Validation`) or colour (`InvalidImport` "Unknown color token"); a
 /// label taken already is `Database`.

@@ -185,15 +185,6 @@ void Db::set_cache_capacity(std::size_t capacity) {
     m_impl->capacity = capacity;
     m_impl->evict_to(capacity);
 }
-std::size_t Db::cache_capacity() const {
-    return m_impl->capacity;
-}
-std::size_t Db::cached_statement_count() const {
-    return m_impl->idle.size();
-}
-bool Db::is_cached(std::string_view sql) const {
-    return m_impl->index.count(std::string(sql)) > 0;
-}
 std::int64_t Db::last_insert_rowid() const {
     return sqlite3_last_insert_rowid(m_impl->handle);
 }
@@ -211,9 +202,6 @@ std::uint64_t Db::serial() const {
 }
 bool Db::in_transaction() const {
     return sqlite3_get_autocommit(m_impl->handle) == 0;
-}
-SqliteError Db::last_error() const {
-    return error_of(m_impl->handle, sqlite3_errcode(m_impl->handle));
 }
 sqlite3* Db::raw() const {
     return m_impl->handle;

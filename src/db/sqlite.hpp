@@ -114,10 +114,6 @@ class Db {
     [[nodiscard]] Status exec(std::string_view batch);
 
     void set_cache_capacity(std::size_t capacity);
-    [[nodiscard]] std::size_t cache_capacity() const;
-    [[nodiscard]] std::size_t cached_statement_count() const;
-    /// True when an idle prepared statement for this text waits in the cache.
-    [[nodiscard]] bool is_cached(std::string_view sql) const;
 
     [[nodiscard]] std::int64_t last_insert_rowid() const;
     /// Rows changed by the most recent INSERT, UPDATE or DELETE.
@@ -133,8 +129,6 @@ class Db {
     [[nodiscard]] std::uint64_t serial() const;
     [[nodiscard]] bool in_transaction() const;
 
-    /// The last error of this connection, as our error value.
-    [[nodiscard]] SqliteError last_error() const;
     [[nodiscard]] sqlite3* raw() const;
 
     // Convenience: prepare, bind the arguments, then run or read one value.

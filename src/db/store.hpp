@@ -44,7 +44,6 @@ class Store {
     [[nodiscard]] const std::optional<std::filesystem::path>& database_path() const {
         return m_database_path;
     }
-    [[nodiscard]] bool is_demo() const { return !m_database_path.has_value(); }
     [[nodiscard]] sql::Db& db() { return m_connection; }
     /// Nothing can be saved: the file could be opened for reading only, or its folder may not
     /// be written (SQLite cannot make the journal or log a write needs there). Known at open,

@@ -38,6 +38,10 @@ bool starts_like_formula(std::string_view value) {
     return c == '=' || c == '+' || c == '-' || c == '@';
 }
 
+/// One CSV field: the value in double quotes with its double quotes doubled. A value whose
+/// first character after leading blanks, tabs, CRs and LFs is "=", "+", "-" or "@" gets an
+/// apostrophe in front of it (inside the quotes), so a spreadsheet shows it as text instead of
+/// running it as a formula.
 void append_field(std::string& out, std::string_view value) {
     out += '"';
     if (starts_like_formula(value))
@@ -115,12 +119,6 @@ void append_row(std::string& out, const InventoryEntry& entry, const std::string
 }
 
 } // namespace
-
-std::string csv_field(std::string_view value) {
-    std::string out;
-    append_field(out, value);
-    return out;
-}
 
 Result<std::int64_t> export_inventory_csv(Store& store, const std::filesystem::path& path,
                                           const InventoryExportFilter& filter) {

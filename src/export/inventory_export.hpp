@@ -29,12 +29,6 @@ struct InventoryExportFilter {
     bool show_hidden = false;
 };
 
-/// One CSV field: the value in double quotes with its double quotes doubled. A value whose
-/// first character after leading blanks, tabs, CRs and LFs is "=", "+", "-" or "@" gets an
-/// apostrophe in front of it (inside the quotes), so a spreadsheet shows it as text instead of
-/// running it as a formula.
-[[nodiscard]] std::string csv_field(std::string_view value);
-
 /// Write the entries the filter lists, newest first, to `path` as UTF-8 CSV with CR LF line
 /// ends (the header, then one 24-field line per entry) and return how many entries were
 /// written. The whole text is built before anything is written, and the file is replaced in

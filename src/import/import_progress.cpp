@@ -21,15 +21,7 @@ std::string import_progress_text(std::size_t done, std::size_t total) {
 
 BackgroundImport::BackgroundImport(Work work, ImportProgress progress) {
     std::packaged_task<Result<std::uint64_t>()> task(
-        [this, work = std::move(work), progress = std::move(progress)] {
-            const ImportProgress report = [this, &progress](std::size_t done, std::size_t total) {
-                m_total.store(total, std::memory_order_relaxed);
-                m_done.store(done, std::memory_order_relaxed);
-                if (progress)
-                    progress(done, total);
-            };
-            return work(report);
-        });
+        [work = std::move(work), progress = std::move(progress)] { return work(progress); });
     m_result = task.get_future();
     m_thread = std::thread([this, task = std::move(task)]() mutable {
         task();

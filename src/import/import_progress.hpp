@@ -36,14 +36,13 @@ inline constexpr std::size_t kImportProgressStep = 100;
 /// One import's write, run on a thread of its own so the window keeps drawing. It uses the
 /// store's own connection (so the in-memory demo store imports too, and the file keeps one
 /// writer): from `start` until `finished()` is true no other thread may touch that store. The
-/// latest progress can be read from any thread; the result is taken once, after the end.
+/// result is taken once, after the end.
 class BackgroundImport {
   public:
     /// The import to run, handed the progress it reports through.
     using Work = std::function<Result<std::uint64_t>(const ImportProgress&)>;
 
-    /// Starts `work` at once on a new thread. `progress`, when given, is called on that thread
-    /// as well as recorded for `rows_done()`.
+    /// Starts `work` at once on a new thread. `progress`, when given, is called on that thread.
     explicit BackgroundImport(Work work, ImportProgress progress = {});
     /// Waits for the write to end: the store is never left in the middle of one.
     ~BackgroundImport();
@@ -52,16 +51,11 @@ class BackgroundImport {
 
     /// True once the write has ended (committed or rolled back).
     [[nodiscard]] bool finished() const { return m_finished.load(std::memory_order_acquire); }
-    /// The rows handled so far and the table's rows, as last reported.
-    [[nodiscard]] std::size_t rows_done() const { return m_done.load(std::memory_order_relaxed); }
-    [[nodiscard]] std::size_t rows_total() const { return m_total.load(std::memory_order_relaxed); }
     /// Waits for the end and gives what the import returned: the rows written or its refusal.
     /// Only the first call has a result to give.
     [[nodiscard]] Result<std::uint64_t> wait();
 
   private:
-    std::atomic<std::size_t> m_done{0};
-    std::atomic<std::size_t> m_total{0};
     std::atomic<bool> m_finished{false};
     std::future<Result<std::uint64_t>> m_result;
     std::thread m_thread;

@@ -27,14 +27,6 @@ std::vector<std::string> ImportRows::row(std::size_t row) const {
     return out;
 }
 
-std::vector<std::vector<std::string>> ImportRows::to_lists() const {
-    std::vector<std::vector<std::string>> out;
-    out.reserve(size());
-    for (std::size_t r = 0; r < size(); ++r)
-        out.push_back(row(r));
-    return out;
-}
-
 void ImportRows::append(std::span<const std::string> cells) {
     if (m_width == 0)
         return;
@@ -48,35 +40,9 @@ void ImportRows::append(std::span<const std::string> cells) {
 void ImportRows::add_text(Span& span, std::string_view text) {
     constexpr std::size_t kLimit = UINT32_MAX;
     if (m_text.size() + text.size() > kLimit)
-        compact();
-    if (m_text.size() + text.size() > kLimit)
         text = text.substr(0, kLimit - m_text.size()); // unreachable within the import limits
     span = {static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())};
     m_text.append(text);
-}
-
-void ImportRows::compact() {
-    std::string text;
-    for (Span& span : m_cells) {
-        std::uint32_t offset = static_cast<std::uint32_t>(text.size());
-        text.append(m_text, span.offset, span.length);
-        span.offset = offset;
-    }
-    m_text = std::move(text);
-}
-
-bool ImportRows::set_cell(std::size_t row, std::size_t column, std::string_view text) {
-    if (column >= m_width || row >= size())
-        return false;
-    Span& s = m_cells[row * m_width + column];
-    if (text.size() <= s.length) {
-        // Fits where the old text was.
-        std::copy(text.begin(), text.end(), m_text.begin() + static_cast<std::ptrdiff_t>(s.offset));
-        s.length = static_cast<std::uint32_t>(text.size());
-        return true;
-    }
-    add_text(s, text);
-    return true;
 }
 
 void ImportRows::note_dropped_rows(std::size_t kept_before, std::size_t count) {

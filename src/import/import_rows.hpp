@@ -39,13 +39,9 @@ class ImportRows {
     [[nodiscard]] std::string_view cell(std::size_t row, std::size_t column) const;
     /// One row's cells as texts.
     [[nodiscard]] std::vector<std::string> row(std::size_t row) const;
-    /// All rows as lists of texts.
-    [[nodiscard]] std::vector<std::vector<std::string>> to_lists() const;
 
     /// Append a row, cut or padded with empty texts to the width.
     void append(std::span<const std::string> cells);
-    /// Replace one cell's text; false (changing nothing) when the cell is beyond the rows.
-    [[nodiscard]] bool set_cell(std::size_t row, std::size_t column, std::string_view text);
 
     /// Counts `count` blank rows the reader dropped after the first `kept_before` rows it kept;
     /// calls come in file order.
@@ -65,10 +61,8 @@ class ImportRows {
         std::size_t dropped_so_far;
     };
 
-    // Offsets fit 32 bits: a table holds at most 20 MiB of text, plus the edits made to it
-    // (the buffer is rebuilt before it would pass 4 GiB).
+    // Offsets fit 32 bits: a table holds at most 20 MiB of text.
     void add_text(Span& span, std::string_view text);
-    void compact();
     std::size_t m_width = 0;
     std::string m_text;
     std::vector<Span> m_cells;

@@ -8,6 +8,8 @@
 namespace norva {
 namespace {
 
+/// The extension of the path's last component as it is written, or "" when it has none (no
+/// dot, only a leading dot, "..", or not UTF-8).
 std::string raw_extension(const std::filesystem::path& path) {
     std::string name = path.filename().string();
     if (name == "..")
@@ -22,10 +24,6 @@ std::string raw_extension(const std::filesystem::path& path) {
 }
 
 } // namespace
-
-std::string import_file_extension(const std::filesystem::path& path) {
-    return text::ascii_lower(raw_extension(path));
-}
 
 ImportResult<ImportTable> read_import_file(const std::filesystem::path& path) {
     std::error_code ec;

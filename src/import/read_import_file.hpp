@@ -13,8 +13,4 @@ namespace norva {
 /// content). xlsm, xlam and every other extension are `UnsupportedFormat`.
 [[nodiscard]] ImportResult<ImportTable> read_import_file(const std::filesystem::path& path);
 
-/// The lower-cased extension of the path's last component, or "" when it has none (no dot,
-/// only a leading dot, "..", or not UTF-8).
-[[nodiscard]] std::string import_file_extension(const std::filesystem::path& path);
-
 } // namespace norva

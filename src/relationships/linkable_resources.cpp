@@ -70,9 +70,4 @@ std::vector<LinkableResource> build_linkable_resources(LinkableSources&& sources
     return resources;
 }
 
-Result<std::vector<LinkableResource>> list_linkable_resources(Store& store) {
-    NORVA_TRY(LinkableSources sources, read_linkable_sources(store));
-    return build_linkable_resources(std::move(sources));
-}
-
 } // namespace norva

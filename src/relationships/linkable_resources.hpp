@@ -27,7 +27,4 @@ struct LinkableResource {
 /// services without a listed host last. The texts move out of `sources`. Cannot fail.
 [[nodiscard]] std::vector<LinkableResource> build_linkable_resources(LinkableSources&& sources);
 
-/// Read the store and build the list. The first failing read is returned and no list.
-[[nodiscard]] Result<std::vector<LinkableResource>> list_linkable_resources(Store& store);
-
 } // namespace norva

@@ -208,12 +208,6 @@ Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db, std:
     return stmt.optional_single_int();
 }
 
-Result<std::string> custom_column_value_type(sql::Db& db, std::int64_t column_id) {
-    return db.query_text("SELECT value_type FROM server_custom_columns "
-                         "WHERE id = ?1 AND hidden_at IS NULL",
-                         column_id);
-}
-
 Result<std::int64_t> count_custom_columns(sql::Db& db) {
     return db.query_int("SELECT count(*) FROM server_custom_columns");
 }

@@ -216,10 +216,6 @@ Result<std::vector<ServerRecord>> list_active_servers(Store& store) {
     return list_servers(store, false);
 }
 
-Result<std::vector<ServerRecord>> list_hidden_servers(Store& store) {
-    return list_servers(store, true);
-}
-
 Result<std::int64_t> save_server(Store& store, std::optional<std::int64_t> id,
                                  const ServerInput& input,
                                  const std::optional<ResponsibilityRecord>& responsibility) {
@@ -275,15 +271,6 @@ Status save_server_cell(Store& store, std::int64_t server_id, std::size_t field_
     if (field_index >= kFirstCustomField)
         return save_custom_cell(store.db(), server_id, field_index - kFirstCustomField, trimmed);
     return save_builtin_cell(store, server_id, field_index, trimmed);
-}
-
-Result<std::optional<std::int64_t>> find_active_server_by_ip(sql::Db& db,
-                                                             std::string_view ip_address) {
-    NORVA_TRY(auto stmt, db.prepare("SELECT id FROM server_records WHERE archived_at IS NULL "
-                                    "AND lower(trim(ip_address)) = lower(trim(?1)) "
-                                    "ORDER BY id LIMIT 1"));
-    stmt.bind_all(ip_address);
-    return stmt.optional_single_int();
 }
 
 AppError server_import_row_error(std::size_t row_index, ServerValidationError error) {

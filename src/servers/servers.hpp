@@ -58,7 +58,6 @@ inline constexpr std::size_t kFirstCustomField = 7;
 /// the visible custom columns. Runs three queries whatever the number of servers.
 [[nodiscard]] Result<std::vector<ServerRecord>> list_servers(Store& store, bool hidden);
 [[nodiscard]] Result<std::vector<ServerRecord>> list_active_servers(Store& store);
-[[nodiscard]] Result<std::vector<ServerRecord>> list_hidden_servers(Store& store);
 
 /// Validate and save a server in one transaction and return its id. Without an id the server
 /// is appended with the visible columns' non-blank defaults and its pending services; with an
@@ -109,19 +108,10 @@ save_server(Store& store, std::optional<std::int64_t> id, const ServerInput& inp
 // ---------------------------------------------------------------- import helpers
 // These run inside the importer's transaction, so they take the connection.
 
-/// The lowest id of an active server whose address equals `ip_address`, both sides with
-/// spaces removed at the ends and ASCII letters lower-cased; nothing when there is none.
-[[nodiscard]] Result<std::optional<std::int64_t>>
-find_active_server_by_ip(sql::Db& db, std::string_view ip_address);
-
 /// The id of the custom column named `name` without regard to ASCII case, hidden columns
 /// included; nothing when there is none.
 [[nodiscard]] Result<std::optional<std::int64_t>> find_custom_column_by_name(sql::Db& db,
                                                                              std::string_view name);
-
-/// The value type of a visible custom column. A hidden or missing column is a `Database`
-/// failure (the single-row query finds no row).
-[[nodiscard]] Result<std::string> custom_column_value_type(sql::Db& db, std::int64_t column_id);
 
 /// Number of custom columns, hidden ones included.
 [[nodiscard]] Result<std::int64_t> count_custom_columns(sql::Db& db);

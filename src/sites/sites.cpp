@@ -34,14 +34,6 @@ Result<std::vector<SiteRecord>> list_sites(Store& store, bool hidden) {
     }
 }
 
-Result<std::vector<SiteRecord>> list_active_sites(Store& store) {
-    return list_sites(store, false);
-}
-
-Result<std::vector<SiteRecord>> list_hidden_sites(Store& store) {
-    return list_sites(store, true);
-}
-
 Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
                                const SiteInput& input) {
     auto valid = validate_site(input);
@@ -124,13 +116,6 @@ Status save_site_cell(Store& store, std::int64_t site_id, std::size_t field_inde
 
 std::vector<std::string> split_on_commas(std::string_view text) {
     return text::split(text, ',');
-}
-
-Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db, std::string_view url) {
-    NORVA_TRY(auto stmt, db.prepare("SELECT id FROM sites WHERE archived_at IS NULL "
-                                    "AND lower(trim(url)) = lower(trim(?1)) ORDER BY id LIMIT 1"));
-    stmt.bind_all(url);
-    return stmt.optional_single_int();
 }
 
 AppError site_import_row_error(std::size_t row_index, SiteValidationError error) {

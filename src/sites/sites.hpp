@@ -30,8 +30,6 @@ struct SiteRecord {
 
 /// Active (`hidden` false) or hidden sites in `position, id` order.
 [[nodiscard]] Result<std::vector<SiteRecord>> list_sites(Store& store, bool hidden);
-[[nodiscard]] Result<std::vector<SiteRecord>> list_active_sites(Store& store);
-[[nodiscard]] Result<std::vector<SiteRecord>> list_hidden_sites(Store& store);
 
 /// Validate and save a site with one statement and return its id. Without an id the site is
 /// appended; with an id an active site is updated, and a hidden or missing one is left as it
@@ -51,12 +49,6 @@ struct SiteRecord {
 
 /// The pieces between commas, untrimmed, empty ones kept ("" gives one empty piece).
 [[nodiscard]] std::vector<std::string> split_on_commas(std::string_view text);
-
-/// For the site import (inside its transaction): the lowest id of an active site whose URL
-/// equals `url`, both sides with spaces removed at the ends and ASCII letters lower-cased;
-/// nothing when there is none.
-[[nodiscard]] Result<std::optional<std::int64_t>> find_active_site_by_url(sql::Db& db,
-                                                                          std::string_view url);
 
 /// "Row <index + 2>: <message>" for a refused import row (the header is row 1).
 [[nodiscard]] AppError site_import_row_error(std::size_t row_index, SiteValidationError error);

@@ -148,15 +148,4 @@ void sort_server_indices(std::span<const ServerRecord> servers, std::vector<std:
     order = std::move(sorted);
 }
 
-void sort_servers(std::vector<ServerRecord>& servers, std::uint32_t sort_key) {
-    std::vector<std::size_t> order(servers.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    sort_server_indices(servers, order, sort_key);
-    std::vector<ServerRecord> sorted;
-    sorted.reserve(servers.size());
-    for (std::size_t index : order)
-        sorted.push_back(std::move(servers[index]));
-    servers = std::move(sorted);
-}
-
 } // namespace norva

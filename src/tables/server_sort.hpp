@@ -31,7 +31,4 @@ namespace norva {
 void sort_server_indices(std::span<const ServerRecord> servers, std::vector<std::size_t>& order,
                          std::uint32_t sort_key);
 
-/// Sort the servers stably by `compare_servers`.
-void sort_servers(std::vector<ServerRecord>& servers, std::uint32_t sort_key);
-
 } // namespace norva

@@ -45,13 +45,6 @@ std::weak_ordering compare_sites(const SiteRecord& a, const SiteRecord& b, std::
     return (sort_key & 1) ? reversed(order) : order;
 }
 
-void sort_sites(std::vector<SiteRecord>& sites, std::uint32_t sort_key) {
-    // The fields are compared in place, without allocating, so the records are sorted directly.
-    std::ranges::stable_sort(sites, [&](const SiteRecord& a, const SiteRecord& b) {
-        return compare_sites(a, b, sort_key) < 0;
-    });
-}
-
 SitesPageView build_sites_page(std::span<const SiteRecord> shown, std::size_t hidden_count,
                                const SiteListState& state) {
     SitesPageView view;

@@ -25,9 +25,6 @@ namespace norva {
 [[nodiscard]] std::weak_ordering compare_sites(const SiteRecord& a, const SiteRecord& b,
                                                std::uint32_t sort_key);
 
-/// Sort the sites stably by `compare_sites`.
-void sort_sites(std::vector<SiteRecord>& sites, std::uint32_t sort_key);
-
 struct SitesPageView {
     std::vector<SiteRowData> rows;
     std::size_t listed_site_count = 0;

@@ -239,8 +239,4 @@ Result<ConnectionsPage> refresh_connections(Store& store, const ConnectionsPageI
     return build_connections_page(sources, input);
 }
 
-AppError make_invalid_import_error_topology(std::string message) {
-    return invalid(std::move(message));
-}
-
 } // namespace norva

@@ -101,7 +101,4 @@ struct ConnectionsPage {
 [[nodiscard]] Result<ConnectionsPage> refresh_connections(Store& store,
                                                           const ConnectionsPageInput& input);
 
-/// The `InvalidImport` error of the page's own refusals.
-[[nodiscard]] AppError make_invalid_import_error_topology(std::string message);
-
 } // namespace norva

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -185,23 +184,6 @@ std::string stored_number_text(std::string_view stored) {
     if (ec != std::errc{} || stop != end || digits.empty())
         return std::string(stored);
     return number_cell_text(value);
-}
-
-std::string iso_date_time_text(int year, int month, int day, int hour, int minute, double second) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
-    std::string out = buffer;
-    if (hour == 0 && minute == 0 && second == 0.0)
-        return out;
-    int whole = static_cast<int>(second);
-    std::snprintf(buffer, sizeof buffer, "T%02d:%02d:%02d", hour, minute, whole);
-    out += buffer;
-    double fraction = second - whole;
-    if (fraction > 0.0) {
-        std::string digits = number_cell_text(fraction); // "0.5"
-        out += digits.substr(1);
-    }
-    return out;
 }
 
 } // namespace norva

@@ -93,9 +93,4 @@ class SheetCells {
 /// number is kept as stored.
 [[nodiscard]] std::string stored_number_text(std::string_view stored);
 
-/// The display text of an ISO date or time cell: "YYYY-MM-DD", with "THH:MM:SS" (and the
-/// seconds' fraction) when there is a time part.
-[[nodiscard]] std::string iso_date_time_text(int year, int month, int day, int hour, int minute,
-                                             double second);
-
 } // namespace norva

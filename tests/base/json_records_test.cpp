@@ -83,13 +83,14 @@ TEST(JsonWrite, EscapesOnlyWhatMustBeEscaped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(serialize_string_list({c.raw}), "[" + c.written + "]");
+        AssetContext context;
+        context.owner = c.raw;
+        const std::string expected = R"({"owner":)" + c.written + ",";
+        EXPECT_EQ(serialize_asset_context(context).substr(0, expected.size()), expected);
     }
 }
 
 TEST(JsonWrite, Lists) {
-    EXPECT_EQ(serialize_string_list({}), "[]");
-    EXPECT_EQ(serialize_string_list({"user", "p\"w"}), R"(["user","p\"w"])");
     EXPECT_EQ(serialize_bool_list({true, false, true}), "[true,false,true]");
     EXPECT_EQ(serialize_bool_list({}), "[]");
     EXPECT_EQ(serialize_number_list({160.0f, 96.5f, 0.1f}), "[160,96.5,0.1]");

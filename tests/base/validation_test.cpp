@@ -311,10 +311,17 @@ TEST(IpAddress, AcceptsOnlyWholeAddressesInTheirTextForms) {
     }
 }
 
-TEST(IpAddress, Ipv4CheckRefusesIpv6) {
-    EXPECT_TRUE(is_ipv4_address("192.0.2.1"));
-    EXPECT_FALSE(is_ipv4_address("::1"));
-    EXPECT_FALSE(is_ipv4_address("::ffff:192.0.2.1"));
+TEST(IpAddress, AnIpv4AddressWrittenAsIpv6IsReadAsIpv6) {
+    struct Case {
+        const char* text;
+        int family;
+    };
+    for (const Case& c : {Case{"192.0.2.1", 4}, Case{"::1", 6}, Case{"::ffff:192.0.2.1", 6}}) {
+        SCOPED_TRACE(c.text);
+        const auto address = parse_ip_address_bytes(c.text);
+        ASSERT_TRUE(address);
+        EXPECT_EQ(address->family, c.family);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -397,45 +397,6 @@ TEST_F(OptionsTest, UnhidingAStaleDefaultNeedsTheDefaultFlag) {
     EXPECT_EQ(defaults("environment"), std::vector<std::string>{"Production"});
 }
 
-TEST_F(OptionsTest, TagSuggestionsMergeManagedAndUsedTags) {
-    exec("DELETE FROM managed_tags");
-    ASSERT_TRUE(save_managed_tag(store(), std::nullopt, "Prod", "purple"));
-    add_server("Production", "Active", "prod, web");
-    add_site("Production", "Active", "Web, , db");
-    auto tags = list_managed_tags(store());
-    ASSERT_TRUE(tags.has_value()) << error_message(tags.error());
-    EXPECT_EQ(*tags, (std::vector<std::string>{"db", "Prod", "web"}));
-}
-
-TEST_F(OptionsTest, TagSuggestionsSkipHiddenAndArchived) {
-    exec("DELETE FROM managed_tags");
-    ASSERT_TRUE(save_managed_tag(store(), std::nullopt, "visible", "slate"));
-    auto hidden = save_managed_tag(store(), std::nullopt, "secret", "slate");
-    ASSERT_TRUE(hidden.has_value());
-    ASSERT_TRUE(
-        db().run("UPDATE managed_tags SET hidden_at = CURRENT_TIMESTAMP WHERE id = ?1", *hidden));
-    add_server("Production", "Active", "old-server", true);
-    add_site("Production", "Active", "old-site", true);
-    add_server("Production", "Active", " live , ,");
-    EXPECT_EQ(list_managed_tags(store()).value(), (std::vector<std::string>{"live", "visible"}));
-}
-
-TEST_F(OptionsTest, TagSuggestionsSortByUnicodeLowerCase) {
-    exec("DELETE FROM managed_tags");
-    ASSERT_TRUE(save_managed_tag(store(), std::nullopt, "Ärger", "slate"));
-    ASSERT_TRUE(save_managed_tag(store(), std::nullopt, "Zoo", "slate"));
-    // "ärger" differs from "Ärger" beyond ASCII case, so both stay; the managed one leads.
-    add_server("Production", "Active", "ärger, apple, ZOO, Émile, emile");
-    EXPECT_EQ(list_managed_tags(store()).value(),
-              (std::vector<std::string>{"apple", "emile", "Zoo", "Ärger", "ärger", "Émile"}));
-}
-
-TEST_F(OptionsTest, SeededTagSuggestionsAreSorted) {
-    EXPECT_EQ(list_managed_tags(store()).value(),
-              (std::vector<std::string>{"customer-facing", "database", "internal",
-                                        "needs-attention", "production"}));
-}
-
 TEST_F(OptionsTest, SavingATag) {
     auto id = save_managed_tag(store(), std::nullopt, "  edge  ", "cyan");
     ASSERT_TRUE(id.has_value()) << error_message(id.error());
@@ -448,7 +409,8 @@ TEST_F(OptionsTest, SavingATag) {
     ASSERT_TRUE(updated.has_value());
     EXPECT_EQ(*updated, *id);
     EXPECT_EQ(column_of("managed_tags", "color", *id), "red");
-    EXPECT_EQ(list_managed_tags(store()).value().at(2), "Edge");
+    EXPECT_EQ(column_of("managed_tags", "label", *id), "Edge");
+    EXPECT_EQ(db().query_int("SELECT hidden_at IS NULL FROM managed_tags WHERE id = ?1", *id), 1);
 
     // An id without a row is handed back as given, and nothing is written.
     auto ghost = save_managed_tag(store(), 9999, "ghost", "slate");

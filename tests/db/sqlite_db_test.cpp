@@ -1,6 +1,8 @@
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
+#include "support/prepared_statements.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,18 +23,15 @@ TEST(SqliteStatementCache, KeepsAtMostCapacityStatementsEvictingTheLeastRecently
         auto stmt = db.prepare("SELECT " + std::to_string(i));
         ASSERT_TRUE(stmt);
     }
-    EXPECT_EQ(db.cached_statement_count(), 2u);
-    EXPECT_FALSE(db.is_cached("SELECT 0"));
+    EXPECT_THAT(test::prepared_statements(db),
+                ::testing::UnorderedElementsAre("SELECT 1", "SELECT 2"));
 
     // "SELECT 1" was used less recently than "SELECT 2"; touching it makes "SELECT 2" the
     // next to go.
     { auto again = db.prepare("SELECT 1"); }
     { auto fresh = db.prepare("SELECT 9"); }
-    EXPECT_EQ(db.cached_statement_count(), 2u);
-    EXPECT_TRUE(db.is_cached("SELECT 1"));
-    EXPECT_TRUE(db.is_cached("SELECT 9"));
-    EXPECT_FALSE(db.is_cached("SELECT 2"));
-    EXPECT_FALSE(db.is_cached("SELECT 0"));
+    EXPECT_THAT(test::prepared_statements(db),
+                ::testing::UnorderedElementsAre("SELECT 1", "SELECT 9"));
 }
 
 TEST(SqliteStatementCache, ReturnedStatementIsResetAndUnbound) {

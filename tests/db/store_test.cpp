@@ -1,5 +1,6 @@
 #include "db/store.hpp"
 #include "support/outside_write.hpp"
+#include "support/prepared_statements.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,12 @@ TEST(Store, FirstOpenCreatesTheFoldersAndACurrentDatabase) {
     EXPECT_TRUE(fs::is_regular_file(data / "norva.db"));
     ASSERT_TRUE(store->database_path().has_value());
     EXPECT_TRUE(fs::equivalent(*store->database_path(), data / "norva.db"));
-    EXPECT_FALSE(store->is_demo());
     EXPECT_EQ(read_schema_version(*store).value_or(-1), 21);
     EXPECT_EQ(store->db().query_int("SELECT COUNT(*) FROM projects").value_or(-1), 3);
-    EXPECT_EQ(store->db().cache_capacity(), 16u);
+    // The store's connection keeps its statement cache's number of statements, no more.
+    for (std::size_t i = 0; i < kStatementCacheCapacity + 4; ++i)
+        ASSERT_TRUE(store->db().prepare("SELECT " + std::to_string(i)));
+    EXPECT_EQ(test::prepared_statements(store->db()).size(), kStatementCacheCapacity);
 }
 
 TEST(Store, OpeningACurrentStoreWritesNothing) {
@@ -117,7 +120,7 @@ TEST(Store, DemoStoresAreIndependent) {
     auto second = open_memory_store();
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(second.has_value());
-    EXPECT_TRUE(first->is_demo());
+    EXPECT_FALSE(first->database_path().has_value()) << "an in-memory store has no file";
     EXPECT_FALSE(first->database_path().has_value());
     EXPECT_EQ(read_schema_version(*second).value_or(-1), 21);
 

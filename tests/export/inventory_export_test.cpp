@@ -196,36 +196,42 @@ TEST_F(InventoryExportTest, ListsWhatThePageFiltersList) {
     }
 }
 
-struct FieldCase {
-    std::string label;
-    std::string value;
-    std::string field;
-};
-
-class CsvFieldTest : public ::testing::TestWithParam<FieldCase> {};
-
-TEST_P(CsvFieldTest, QuotesAndGuardsFormulas) {
-    EXPECT_EQ(csv_field(GetParam().value), GetParam().field);
+// Each value is an entry's name, the line's second field (after the kind).
+TEST_F(InventoryExportTest, QuotesFieldsAndGuardsFormulas) {
+    struct FieldCase {
+        const char* label;
+        std::string value;
+        std::string field;
+    };
+    const std::vector<FieldCase> cases = {
+        {"empty", "", "\"\""},
+        {"letter", "alpha", "\"alpha\""},
+        {"equals", "=1+1", "\"'=1+1\""},
+        {"plus", "+31 20", "\"'+31 20\""},
+        {"minus", "-5", "\"'-5\""},
+        {"at", "@SUM(A1)", "\"'@SUM(A1)\""},
+        {"blanks then minus", "  -x", "\"'  -x\""},
+        {"tab then equals", "\t=cmd", "\"'\t=cmd\""},
+        {"carriage return then plus", "\r+1", "\"'\r+1\""},
+        {"line feed then at", "\n@x", "\"'\n@x\""},
+        {"tab then letter", "\tplain", "\"\tplain\""},
+        {"only blanks", "  \t", "\"  \t\""},
+        {"formula sign inside", "a=b-c", "\"a=b-c\""},
+        {"quotes doubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"guarded with quotes", "=\"x\"", "\"'=\"\"x\"\"\""},
+        {"quote first", "\"=x\"", "\"\"\"=x\"\"\""},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(db().run("DELETE FROM operational_inventory"));
+        put(0, named(c.value));
+        ASSERT_TRUE(run_export());
+        const std::vector<std::string> lines = exported_lines();
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string start = "\"Service\"," + c.field + ",";
+        EXPECT_EQ(lines[0].substr(0, start.size()), start);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, CsvFieldTest,
-    ::testing::Values(FieldCase{"Empty", "", "\"\""}, FieldCase{"Letter", "alpha", "\"alpha\""},
-                      FieldCase{"Equals", "=1+1", "\"'=1+1\""},
-                      FieldCase{"Plus", "+31 20", "\"'+31 20\""},
-                      FieldCase{"Minus", "-5", "\"'-5\""},
-                      FieldCase{"At", "@SUM(A1)", "\"'@SUM(A1)\""},
-                      FieldCase{"BlanksThenMinus", "  -x", "\"'  -x\""},
-                      FieldCase{"TabThenEquals", "\t=cmd", "\"'\t=cmd\""},
-                      FieldCase{"CarriageReturnThenPlus", "\r+1", "\"'\r+1\""},
-                      FieldCase{"LineFeedThenAt", "\n@x", "\"'\n@x\""},
-                      FieldCase{"TabThenLetter", "\tplain", "\"\tplain\""},
-                      FieldCase{"OnlyBlanks", "  \t", "\"  \t\""},
-                      FieldCase{"FormulaSignInside", "a=b-c", "\"a=b-c\""},
-                      FieldCase{"QuotesDoubled", "say \"hi\"", "\"say \"\"hi\"\"\""},
-                      FieldCase{"GuardedWithQuotes", "=\"x\"", "\"'=\"\"x\"\"\""},
-                      FieldCase{"QuoteFirst", "\"=x\"", "\"\"\"=x\"\"\""}),
-    [](const auto& test_info) { return test_info.param.label; });
 
 TEST_F(InventoryExportTest, GuardsFormulasInEveryColumn) {
     const std::int64_t server = add_server("=cmd|'/c calc'!A0", "10.0.0.1");
@@ -241,13 +247,9 @@ TEST_F(InventoryExportTest, GuardsFormulasInEveryColumn) {
 }
 
 TEST_F(InventoryExportTest, NeverWritesTheAccessAccount) {
-    const std::string account = serialize_string_list({"admin-user", "s3cret-pw"});
-    auto blob = platform::protect_credentials(
-        std::span(reinterpret_cast<const std::uint8_t*>(account.data()), account.size()));
-    ASSERT_TRUE(blob);
     const std::int64_t id = add_service("vault");
     ASSERT_TRUE(save(id, 0, named("vault"), {},
-                     ReplaceCredentials{{blob->bytes().begin(), blob->bytes().end()}}));
+                     ReplaceCredentials{test::sealed_account("admin-user", "s3cret-pw")}));
     add_service("plain");
     auto rows = run_export(listing(0, "vault"));
     ASSERT_TRUE(rows) << outcome(rows);

@@ -2,6 +2,7 @@
 #include "import/read_import_file.hpp"
 
 #include "support/csv_rows.hpp"
+#include "support/import_rows_lists.hpp"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ TEST_P(ImportFixtures, ReadAsTheirExpectedRows) {
     auto table = read_import_file(kFixtures / GetParam());
     ASSERT_TRUE(table) << import_error_message(table.error()) << ": " << table.error().detail;
     EXPECT_EQ(table->headers, expected.headers);
-    const Rows rows = table->rows.to_lists();
+    const Rows rows = test::lists_of(table->rows);
     ASSERT_EQ(rows.size(), expected.rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
         EXPECT_EQ(rows[r], expected.rows[r]) << "row " << r + 1 << " of " << GetParam();
@@ -153,7 +154,7 @@ TEST_P(SampleWorkbookRows, ReadAsTheirExpectedRows) {
     }
     ASSERT_TRUE(table) << import_error_message(table.error()) << ": " << table.error().detail;
     EXPECT_EQ(table->headers, expected.headers);
-    EXPECT_EQ(table->rows.to_lists(), expected.rows);
+    EXPECT_EQ(test::lists_of(table->rows), expected.rows);
 }
 
 // The shared samples live outside the repository: a clone without them has no cases, and says so.

@@ -32,11 +32,15 @@ TEST(ImportProgressText, GroupsTheDigitsOfBothCounts) {
 }
 
 /// A table of `count` servers by address, with the ports of each third one left to the default.
-ImportTable server_table(int count) {
+/// `count` servers with addresses of their own, but for the row `refused_row` (when given),
+/// whose address is out of range.
+ImportTable server_table(int count, std::optional<int> refused_row = std::nullopt) {
     Rows rows;
     for (int i = 0; i < count; ++i)
         rows.push_back({"host-" + std::to_string(i),
-                        "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1),
+                        i == refused_row
+                            ? std::string("10.1.1.999")
+                            : "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1),
                         i % 3 == 0 ? "" : "80, 8443"});
     return ImportTable{{"Name", "IP", "Ports"}, ImportRows(rows)};
 }
@@ -80,10 +84,7 @@ TEST_P(BackgroundImportTest, WritesAndRefusesAsTheImportInPlaceDoes) {
     defaults.status = "Active";
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "refused" : "written");
-        ImportTable table = server_table(420);
-        if (refused) {
-            ASSERT_TRUE(table.rows.set_cell(377, 1, "10.1.1.999"));
-        }
+        const ImportTable table = server_table(420, refused ? std::optional(377) : std::nullopt);
         Store in_place = open();
         Store behind = open();
         const Result<std::uint64_t> expected =
@@ -109,13 +110,10 @@ TEST_P(BackgroundImportTest, WritesAndRefusesAsTheImportInPlaceDoes) {
         if (expected) {
             EXPECT_EQ(*result, *expected);
             EXPECT_EQ(told, (std::vector<std::size_t>{0, 100, 200, 300, 400, 420}));
-            EXPECT_EQ(job.rows_done(), 420u);
         } else {
             EXPECT_EQ(error_message(result.error()), error_message(expected.error()));
             EXPECT_EQ(told, (std::vector<std::size_t>{0, 100, 200, 300}));
-            EXPECT_EQ(job.rows_done(), 300u);
         }
-        EXPECT_EQ(job.rows_total(), 420u);
         EXPECT_EQ(threads.size(), 1u);
         EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
         EXPECT_EQ(stored(behind), stored(in_place));
@@ -127,21 +125,25 @@ TEST_P(BackgroundImportTest, SitesImportBehindTheWindowToo) {
     Store store = open();
     const ImportTable table{
         {"Name", "URL"}, ImportRows(Rows{{"a", "https://a.example"}, {"b", "https://b.example"}})};
-    BackgroundImport job([&](const ImportProgress& progress) {
-        return import_sites(
-            store, table, {SiteImportTarget::Name, SiteImportTarget::Url},
-            SiteImportDefaults{.environment = "production",
-                               .status = "Active",
-                               .purpose = {},
-                               .tags = {},
-                               .import_duplicate_policy = DuplicatePolicy::CreateNew},
-            progress);
-    });
+    // Read after `wait`, which has joined the thread that wrote it.
+    std::size_t last_done = 0;
+    BackgroundImport job(
+        [&](const ImportProgress& progress) {
+            return import_sites(
+                store, table, {SiteImportTarget::Name, SiteImportTarget::Url},
+                SiteImportDefaults{.environment = "production",
+                                   .status = "Active",
+                                   .purpose = {},
+                                   .tags = {},
+                                   .import_duplicate_policy = DuplicatePolicy::CreateNew},
+                progress);
+        },
+        [&](std::size_t done, std::size_t) { last_done = done; });
     const Result<std::uint64_t> result = job.wait();
     ASSERT_TRUE(result) << error_message(result.error());
     EXPECT_EQ(*result, 2u);
-    EXPECT_EQ(job.rows_done(), 2u);
-    EXPECT_EQ(list_active_sites(store).value().size(), 2u);
+    EXPECT_EQ(last_done, 2u);
+    EXPECT_EQ(list_sites(store, false).value().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BackgroundImportTest,

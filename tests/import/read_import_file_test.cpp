@@ -1,5 +1,6 @@
 #include "import/read_import_file.hpp"
 
+#include "support/import_rows_lists.hpp"
 #include "support/temp_dir.hpp"
 #include "support/zip_archive.hpp"
 
@@ -42,7 +43,7 @@ TEST_P(DelimitedParsing, ReadsHeadersAndRows) {
     auto table = parse_delimited(GetParam().bytes, ',');
     ASSERT_TRUE(table) << import_error_message(table.error());
     EXPECT_EQ(table->headers, GetParam().headers);
-    EXPECT_EQ(table->rows.to_lists(), GetParam().rows);
+    EXPECT_EQ(test::lists_of(table->rows), GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +116,7 @@ TEST_F(ReadImportFile, DispatchesOnTheExtension) {
     EXPECT_EQ(table->headers, (std::vector<std::string>{"Name;x", "IP"}));
     auto tsv = write("servers.tsv", "Name\tIP\na,b\tc\n");
     ASSERT_TRUE(read_import_file(tsv));
-    EXPECT_EQ(read_import_file(tsv)->rows.to_lists(), (Rows{{"a,b", "c"}}));
+    EXPECT_EQ(test::lists_of(read_import_file(tsv)->rows), (Rows{{"a,b", "c"}}));
 
     for (const char* name : {"a.txt", "a.xlsm", "a.xlam", "noextension", ".csv", "a.csv."})
         EXPECT_EQ(kind_of(read_import_file(write(name, "a\nb\n"))),

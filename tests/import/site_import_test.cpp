@@ -32,7 +32,7 @@ class SiteImportTest : public ::testing::Test {
             headers.push_back("h" + std::to_string(i));
         return import_sites(*m_store, ImportTable{headers, rows}, mapping, m_defaults);
     }
-    std::vector<SiteRecord> sites() { return list_active_sites(*m_store).value(); }
+    std::vector<SiteRecord> sites() { return list_sites(*m_store, false).value(); }
 
     std::optional<Store> m_store;
     SiteImportDefaults m_defaults;

@@ -2,6 +2,7 @@
 
 #include "import/import_reply.hpp"
 #include "import/read_import_file.hpp"
+#include "support/import_rows_lists.hpp"
 #include "support/temp_dir.hpp"
 #include "support/zip_archive.hpp"
 
@@ -222,7 +223,7 @@ TEST_F(HostileWorkbooks, RepeatsAsSpreadsheetProgramsWriteThemRead) {
     auto table = read_import_file(write("full.ods", ods_parts(content)));
     ASSERT_TRUE(table) << table.error().detail;
     EXPECT_EQ(table->headers, std::vector<std::string>{"Name"});
-    EXPECT_EQ(table->rows.to_lists(), std::vector<std::vector<std::string>>{{"web"}});
+    EXPECT_EQ(test::lists_of(table->rows), std::vector<std::vector<std::string>>{{"web"}});
 }
 
 // The samples crash, abort or exhaust the libraries they were found with. Ours get through each

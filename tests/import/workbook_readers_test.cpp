@@ -1,4 +1,5 @@
 #include "import/read_import_file.hpp"
+#include "support/import_rows_lists.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST_P(SampleTables, ReadTheFirstSheet) {
     auto table = read_import_file(sample(GetParam().file));
     ASSERT_TRUE(table) << import_error_message(table.error()) << " " << table.error().detail;
     EXPECT_EQ(table->headers, GetParam().headers);
-    EXPECT_EQ(table->rows.to_lists(), GetParam().rows);
+    EXPECT_EQ(test::lists_of(table->rows), GetParam().rows);
 }
 
 // Numbers, text, formula results and booleans as their display texts; dates stored as serial

@@ -255,7 +255,7 @@ TEST_F(InventoryTest, SavingRefusesHiddenMissingOrOtherKindRecords) {
 
 TEST_F(InventoryTest, AccountsAreStoredProtectedAndReadBack) {
     const std::int64_t id = add_service("db");
-    const auto blob = protect(serialize_string_list({"admin", "s3cret"}));
+    const auto blob = test::sealed_account("admin", "s3cret");
     ASSERT_TRUE(save(id, 0, named("db"), {}, ReplaceCredentials{blob}));
 
     const std::string stored = text_of("SELECT hex(credentials) FROM operational_inventory "
@@ -278,7 +278,7 @@ TEST_F(InventoryTest, AccountsAreStoredProtectedAndReadBack) {
 TEST_F(InventoryTest, BadAccountsAreRefusedAndRollBackTheSave) {
     const std::int64_t service = add_service("db");
     const std::int64_t domain = add_domain("example.com");
-    const auto good = protect(serialize_string_list({"admin", "pw"}));
+    const auto good = test::sealed_account("admin", "pw");
 
     EXPECT_EQ(outcome(save(domain, 1, named("example.org"), {}, ReplaceCredentials{good})),
               "Credentials belong to service records");

@@ -51,7 +51,8 @@ const LayerRules& core_rules() {
 
 /// What each folder of ui/ may include from ui/ besides itself (every window include reads
 /// "ui/<folder>/..."). From the bottom: what every area may use, the generated area types, the
-/// window-wide App with its status line and navigation, the shared controls; then the areas,
+/// window-wide App with its status line and navigation, the shared controls and the grid
+/// pages' shared parts (which end their writes in the status line); then the areas,
 /// each naming the areas it calls; the start-up that builds and wires them all on top.
 const LayerRules& window_rules() {
     const auto above_window = [](std::set<std::string> areas) {
@@ -62,15 +63,15 @@ const LayerRules& window_rules() {
         {"common", {}},
         {"areas", {"common"}},
         {"controls", {"common"}},
-        {"grid", {"common"}},
         {"window", {"common", "areas"}},
+        {"grid", {"common", "areas", "window"}},
         {"clipboard", above_window({})},
         {"work", above_window({})},
         {"inventory", above_window({"clipboard"})},
         {"relationships", above_window({"inventory"})},
-        {"servers", above_window({"inventory"})},
+        {"servers", above_window({"grid", "inventory"})},
         {"ports", above_window({"servers"})},
-        {"sites", above_window({"servers"})},
+        {"sites", above_window({"grid", "servers"})},
         {"import", above_window({"servers", "sites"})},
         {"guide", above_window({"import", "servers"})},
         {"settings", above_window({"servers", "sites"})},

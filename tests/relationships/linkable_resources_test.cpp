@@ -12,10 +12,13 @@ namespace {
 
 class LinkableResourcesTest : public test::OperationsFixture {
   protected:
+    /// The list built from the store as it is now.
     std::vector<LinkableResource> list() {
-        auto resources = list_linkable_resources(store());
-        EXPECT_TRUE(resources) << error_message(resources.error());
-        return resources.value_or(std::vector<LinkableResource>{});
+        auto sources = read_linkable_sources(store());
+        EXPECT_TRUE(sources) << error_message(sources.error());
+        if (!sources)
+            return {};
+        return build_linkable_resources(std::move(*sources));
     }
 
     /// "type:title" of every resource, in list order.
@@ -144,16 +147,16 @@ TEST_F(LinkableResourcesTest, InventoryOverItsLimitIsRefused) {
     ASSERT_EQ(list().size(), 5000u);
 
     add_service("one too many");
-    auto resources = list_linkable_resources(store());
-    ASSERT_FALSE(resources);
-    EXPECT_EQ(error_message(resources.error()), "Inventory exceeds the 5000-record limit");
+    auto sources = read_linkable_sources(store());
+    ASSERT_FALSE(sources);
+    EXPECT_EQ(error_message(sources.error()), "Inventory exceeds the 5000-record limit");
 }
 
 TEST_F(LinkableResourcesTest, UnreadableDetailsFailTheList) {
     run("INSERT INTO operational_inventory (kind, data) VALUES (0, '{\"name\":\"x\"}')");
-    auto resources = list_linkable_resources(store());
-    ASSERT_FALSE(resources);
-    EXPECT_TRUE(resources.error().is<errors::Json>());
+    auto sources = read_linkable_sources(store());
+    ASSERT_FALSE(sources);
+    EXPECT_TRUE(sources.error().is<errors::Json>());
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(ServersTest, ListSeparatesActiveFromHiddenAndKeepsPositionOrder) {
     EXPECT_EQ(servers[0].id, third);
     EXPECT_EQ(servers[1].id, first);
 
-    auto hidden = list_hidden_servers(store());
+    auto hidden = list_servers(store(), true);
     ASSERT_TRUE(hidden);
     ASSERT_EQ(hidden->size(), 1u);
     EXPECT_EQ((*hidden)[0].id, second);
@@ -451,18 +451,6 @@ TEST_F(ServersTest, CellsOfHiddenOrMissingServersAreRefused) {
 
 // ---------------------------------------------------------------- import helpers
 
-TEST_F(ServersTest, FindActiveServerByIpIgnoresCaseSpacesAndHiddenServers) {
-    auto hidden = add_server("hidden", "fe80::ab");
-    ASSERT_TRUE(hide_server(store(), hidden));
-    auto first = add_server("first", "FE80::AB");
-    add_server("second", "fe80::ab");
-    ASSERT_TRUE(
-        db().run("UPDATE server_records SET ip_address = '  FE80::AB ' WHERE id = ?1", first));
-
-    EXPECT_EQ(find_active_server_by_ip(db(), " fe80::Ab  "), first);
-    EXPECT_EQ(find_active_server_by_ip(db(), "10.9.9.9"), std::nullopt);
-}
-
 TEST_F(ServersTest, ColumnLookupsForTheImport) {
     auto owner = add_column("Owner", "text");
     auto since = add_column("Since", "date");
@@ -472,13 +460,6 @@ TEST_F(ServersTest, ColumnLookupsForTheImport) {
     EXPECT_EQ(find_custom_column_by_name(db(), "SINCE"), since); // hidden ones included
     EXPECT_EQ(find_custom_column_by_name(db(), "Owner "), std::nullopt);
     EXPECT_EQ(count_custom_columns(db()), 2);
-
-    EXPECT_EQ(custom_column_value_type(db(), owner), "text");
-    for (std::int64_t id : {since, since + 10}) {
-        auto type = custom_column_value_type(db(), id);
-        ASSERT_FALSE(type);
-        EXPECT_TRUE(type.error().is<errors::Database>());
-    }
 }
 
 TEST(ServerImportRowError, NamesTheSheetRow) {

@@ -97,14 +97,14 @@ TEST_F(SitesTest, ListingSeparatesStatesInPositionOrderAndSplitsTags) {
     EXPECT_EQ(ids(false), (std::vector<std::int64_t>{a, c}));
     EXPECT_EQ(ids(true), (std::vector<std::int64_t>{b}));
 
-    auto active = list_active_sites(store());
+    auto active = list_sites(store(), false);
     ASSERT_TRUE(active);
     EXPECT_EQ(active->back().tags, (std::vector<std::string>{"x", "y"}));
 
     // Restoring puts the site back at its old place.
     ASSERT_TRUE(restore_site(store(), b));
     EXPECT_EQ(ids(false), (std::vector<std::int64_t>{a, b, c}));
-    EXPECT_TRUE(list_hidden_sites(store())->empty());
+    EXPECT_TRUE(list_sites(store(), true)->empty());
 }
 
 TEST_F(SitesTest, HideAndRestoreAreIdempotent) {
@@ -189,15 +189,6 @@ TEST(SplitOnCommas, KeepsPiecesAsTheyAre) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(split_on_commas(c.text), c.pieces);
     }
-}
-
-TEST_F(SitesTest, FindActiveSiteByUrlIgnoresCaseSpacesAndHiddenSites) {
-    auto hidden = add_site("hidden", "https://docs.example");
-    ASSERT_TRUE(hide_site(store(), hidden));
-    auto first = add_site("first", "https://DOCS.example");
-    add_site("second", "https://docs.example");
-    EXPECT_EQ(find_active_site_by_url(db(), "  https://docs.EXAMPLE "), first);
-    EXPECT_EQ(find_active_site_by_url(db(), "https://docs.example/x"), std::nullopt);
 }
 
 TEST(SiteImportRowError, NamesTheSheetRow) {

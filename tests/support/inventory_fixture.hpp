@@ -2,6 +2,7 @@
 
 #include "base/json_records.hpp"
 #include "db/store.hpp"
+#include "inventory/access_account.hpp"
 #include "inventory/inventory.hpp"
 #include "support/fake_credential_protector.hpp"
 
@@ -32,6 +33,13 @@ inline std::string refusal_text(const AppError& e) {
 
 template <typename T> std::string outcome(const std::expected<T, AppError>& result) {
     return result ? std::string() : refusal_text(result.error());
+}
+
+/// The account sealed as a save stores it, by the protector installed now.
+inline std::vector<std::uint8_t> sealed_account(std::string_view user, std::string_view secret) {
+    auto blob = seal_access_account(platform::SecretBytes(user), platform::SecretBytes(secret));
+    EXPECT_TRUE(blob) << error_message(blob.error());
+    return blob.value_or(std::vector<std::uint8_t>{});
 }
 
 /// An in-memory store with the fake credential protector installed, and short ways to add

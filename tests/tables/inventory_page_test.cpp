@@ -280,13 +280,7 @@ class SavedEntryInCache : public test::InventoryFixture,
         return save_inventory_record(store(), id, kind, details, hosts, credentials, context);
     }
     static CredentialChange account(const std::string& user, const std::string& secret) {
-        const std::string plain = serialize_string_list({user, secret});
-        auto sealed = platform::protect_credentials(
-            std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
-        EXPECT_TRUE(sealed);
-        if (!sealed)
-            return KeepCredentials{};
-        return ReplaceCredentials{{sealed->bytes().begin(), sealed->bytes().end()}};
+        return ReplaceCredentials{test::sealed_account(user, secret)};
     }
 
     std::int64_t alpha = 0, gamma = 0, web = 0, api = 0, queue = 0, zone = 0, shop = 0, old = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,10 +16,21 @@
 namespace norva {
 namespace {
 
-std::vector<std::int64_t> ids_after_sort(std::vector<ServerRecord> servers, std::uint32_t key) {
-    sort_servers(servers, key);
+/// The servers in the order the page's index sort gives them.
+std::vector<ServerRecord> sorted_by(const std::vector<ServerRecord>& servers, std::uint32_t key) {
+    std::vector<std::size_t> order(servers.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    sort_server_indices(servers, order, key);
+    std::vector<ServerRecord> sorted;
+    for (std::size_t index : order)
+        sorted.push_back(servers[index]);
+    return sorted;
+}
+
+std::vector<std::int64_t> ids_after_sort(const std::vector<ServerRecord>& servers,
+                                         std::uint32_t key) {
     std::vector<std::int64_t> ids;
-    for (const auto& s : servers)
+    for (const auto& s : sorted_by(servers, key))
         ids.push_back(s.id);
     return ids;
 }
@@ -144,8 +156,7 @@ TEST(ServerSort, SortAgreesWithThePairComparisonForEveryColumn) {
     std::ranges::shuffle(servers, rng);
     for (std::uint32_t key = 0; key < 22; ++key) {
         SCOPED_TRACE(key);
-        auto sorted = servers;
-        sort_servers(sorted, key);
+        const auto sorted = sorted_by(servers, key);
         for (std::size_t i = 1; i < sorted.size(); ++i)
             ASSERT_TRUE(compare_servers(sorted[i - 1], sorted[i], key) < 0) << "at " << i;
         EXPECT_TRUE(std::ranges::is_permutation(sorted, servers));

@@ -42,11 +42,13 @@ TEST(SiteList, SearchLooksAtEveryShownField) {
     }
 }
 
-std::vector<std::int64_t> ids_after_sort(std::vector<SiteRecord> sites, std::uint32_t key) {
-    sort_sites(sites, key);
+/// The sites in the order the page lists them under the key, with no search.
+std::vector<std::int64_t> ids_after_sort(const std::vector<SiteRecord>& sites, std::uint32_t key) {
+    SiteListState state;
+    state.sort = key;
     std::vector<std::int64_t> ids;
-    for (const auto& s : sites)
-        ids.push_back(s.id);
+    for (const SiteRowData& row : build_sites_page(sites, 0, state).rows)
+        ids.push_back(row.id);
     return ids;
 }
 

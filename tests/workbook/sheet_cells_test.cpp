@@ -1,3 +1,4 @@
+#include "support/import_rows_lists.hpp"
 #include "workbook/sheet_cells.hpp"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(SheetCells, UsedAreaStartsAtTheFirstCellAndDropsBlankRows) {
     auto table = std::move(cells).build();
     ASSERT_TRUE(table);
     EXPECT_EQ(table->headers, (std::vector<std::string>{"Name", "IP"}));
-    EXPECT_EQ(table->rows.to_lists(), (Rows{{"", "b"}}));
+    EXPECT_EQ(test::lists_of(table->rows), (Rows{{"", "b"}}));
 }
 
 TEST(SheetCells, Limits) {
@@ -51,7 +52,7 @@ TEST(SheetCells, CellsOutOfRowOrderStopAtTheCellLimit) {
     EXPECT_EQ(std::move(cells).build().error().kind, ImportErrorKind::TooManyRows);
 }
 
-TEST(CellText, NumbersAndDates) {
+TEST(CellText, Numbers) {
     struct Case {
         double value;
         const char* text;
@@ -60,8 +61,6 @@ TEST(CellText, NumbersAndDates) {
                                Case{1e21, "1000000000000000000000"}, Case{0.1, "0.1"},
                                Case{1e-7, "0.0000001"}, Case{45292.5, "45292.5"}})
         EXPECT_EQ(number_cell_text(value), text);
-    EXPECT_EQ(iso_date_time_text(2024, 1, 2, 0, 0, 0), "2024-01-02");
-    EXPECT_EQ(iso_date_time_text(2024, 1, 2, 13, 5, 7.25), "2024-01-02T13:05:07.25");
 }
 
 // Numbers stored as decimal text read to the nearest double; anything else stays as stored.

@@ -1,6 +1,7 @@
 #include "workbook/workbook_readers.hpp"
 
 #include "support/csv_rows.hpp"
+#include "support/import_rows_lists.hpp"
 #include "support/zip_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(OdsRepeats, ARunOfSpacesIsBounded) {
         R"(<table:table-row><table:table-cell><text:p>a<text:s text:c="4000000000"/>b</text:p>)"
         R"(</table:table-cell></table:table-row>)"));
     ASSERT_TRUE(table) << import_error_message(table.error());
-    EXPECT_EQ(table->rows.to_lists().at(0).at(0), "a" + std::string(65536, ' ') + "b");
+    EXPECT_EQ(test::lists_of(table->rows).at(0).at(0), "a" + std::string(65536, ' ') + "b");
 }
 
 TEST(OdsRepeats, EmptyRowsAndCellsRepeatedToTheSheetsEndCostNothing) {

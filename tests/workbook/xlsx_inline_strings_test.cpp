@@ -2,6 +2,7 @@
 #include "workbook/workbook_relationships.hpp"
 #include "workbook/zip_reader.hpp"
 
+#include "support/import_rows_lists.hpp"
 #include "support/zip_archive.hpp"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ TEST_P(InlineStrings, AreReadAsTheCellsText) {
     auto table = read_xlsx_workbook(GetParam().bytes);
     ASSERT_TRUE(table) << import_error_message(table.error());
     EXPECT_EQ(table->headers, GetParam().headers);
-    EXPECT_EQ(table->rows.to_lists(), GetParam().rows);
+    EXPECT_EQ(test::lists_of(table->rows), GetParam().rows);
 }
 
 INSTANTIATE_TEST_SUITE_P(

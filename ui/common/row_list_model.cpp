@@ -94,18 +94,6 @@ bool RowListModel::set(int index, const QVariantMap& fields) {
     return true;
 }
 
-bool RowListModel::replace_variants(const QList<QVariant>& rows) {
-    const QMetaType type = m_row_type->metaType();
-    for (const QVariant& row : rows)
-        if (row.metaType() != type)
-            return false;
-    const std::unique_ptr<Rows> incoming = m_rows->make_empty();
-    for (const QVariant& row : rows)
-        incoming->append(row);
-    replace_rows(*incoming);
-    return true;
-}
-
 void RowListModel::replace_rows(Rows& incoming) {
     // The same rows again (a refresh that found nothing new) must not make the views rebuild
     // every delegate; the keys, if kept, still name these rows.

@@ -53,10 +53,6 @@ class RowListModel : public QAbstractListModel {
         [[nodiscard]] virtual QVariant variant(qsizetype index) const = 0;
         /// Row `index` becomes `value`, a variant of the row type.
         virtual void assign(qsizetype index, const QVariant& value) = 0;
-        /// Empty rows of the same type.
-        [[nodiscard]] virtual std::unique_ptr<Rows> make_empty() const = 0;
-        /// Appends `value`, a variant of the row type.
-        virtual void append(const QVariant& value) = 0;
     };
 
     /// The rows of records of type `Row`.
@@ -97,12 +93,6 @@ class RowListModel : public QAbstractListModel {
         }
         void assign(qsizetype index, const QVariant& value) override {
             m_list[index] = *static_cast<const Row*>(value.constData());
-        }
-        [[nodiscard]] std::unique_ptr<Rows> make_empty() const override {
-            return std::make_unique<TypedRows>();
-        }
-        void append(const QVariant& value) override {
-            m_list.append(*static_cast<const Row*>(value.constData()));
         }
 
         [[nodiscard]] const QList<Row>& list() const { return m_list; }
@@ -157,11 +147,6 @@ class RowListModel : public QAbstractListModel {
         Q_ASSERT(m_gap_size == 0);
         return static_cast<const TypedRows<Row>&>(*m_rows).list();
     }
-
-    /// Replace every row with records held as variants; refused (false, nothing changes) when
-    /// one is not of the model's row type.
-    [[nodiscard]] bool replace_variants(const QList<QVariant>& rows);
-    [[nodiscard]] const QMetaObject& row_type() const { return *m_row_type; }
 
     /// The row at `index` as a map of field name to value, for script code; empty when out
     /// of range.

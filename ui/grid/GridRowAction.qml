@@ -3,8 +3,8 @@ import Norva
 
 // A button of a grid row's 116 px actions slot: 28 px high, centred vertically
 // whatever the row height, and named with the row's record, so a screen reader
-// hears which record it acts on. The row gives it both once it is made and
-// connects its click.
+// hears which record it acts on. The actions slot (GridRowActions) gives it
+// both and connects its click.
 AppButton {
     // The height of the row that shows it.
     property real row_height: 0

@@ -21,7 +21,7 @@ Rectangle {
     property real table_width: 0
     property real row_height: 0
     property bool show_cell_tooltips: true
-    property bool showing_hidden_servers: false
+    property bool showing_hidden: false
 
     signal copy_cell(string text, string label)
     signal edit_cell(double row_id, int column, string text)
@@ -56,15 +56,6 @@ Rectangle {
 
     function start_of(slot) {
         return slot < strip_layout.length ? strip_layout[slot] : 0
-    }
-
-    // A loaded row action names the row's record and sits in the row's height;
-    // its click is the row's request.
-    function show_action(loaded, request) {
-        const action = loaded as GridRowAction
-        action.row_height = Qt.binding(() => grid_row.row_height)
-        action.record_name = Qt.binding(() => grid_row.field("name"))
-        action.clicked.connect(request)
     }
 
     function field(name) {
@@ -127,31 +118,15 @@ Rectangle {
             }
         }
 
-        Item {
-            id: actions_slot
+        GridRowActions {
             objectName: "actions_slot"
             x: grid_row.start_of(grid_row.strip_layout.length - 2)
-            width: 116
-            height: grid_row.row_height
-
-            Loader {
-                objectName: "edit_action"
-                active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowEditAction {}
-                onLoaded: grid_row.show_action(item, grid_row.edit_clicked)
-            }
-            Loader {
-                objectName: "hide_action"
-                active: !grid_row.showing_hidden_servers
-                sourceComponent: ServerRowHideAction {}
-                onLoaded: grid_row.show_action(item, grid_row.hide_clicked)
-            }
-            Loader {
-                objectName: "restore_action"
-                active: grid_row.showing_hidden_servers
-                sourceComponent: ServerRowRestoreAction {}
-                onLoaded: grid_row.show_action(item, grid_row.restore_clicked)
-            }
+            hidden_list: grid_row.showing_hidden
+            row_height: grid_row.row_height
+            record_name: grid_row.field("name")
+            onEdit_clicked: grid_row.edit_clicked()
+            onHide_clicked: grid_row.hide_clicked()
+            onRestore_clicked: grid_row.restore_clicked()
         }
 
         Item {

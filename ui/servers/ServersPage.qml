@@ -169,7 +169,7 @@ Item {
                 table_width: Servers.server_table_width
                 row_height: (ListView.view as GridRowsView).row_height
                 show_cell_tooltips: App.show_cell_tooltips
-                showing_hidden_servers: Servers.show_hidden_servers
+                showing_hidden: Servers.show_hidden_servers
 
                 onCopy_cell: (text, label) => Clipboard.copy_text(text, label)
                 onEdit_cell: (row_id, column, text) => Servers.open_server_cell_editor(row_id, column, text)

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Norva
 
 // The top band of the Servers page: heading, New server, the tag filter, the
@@ -79,80 +77,28 @@ Item {
         onClicked: Servers.choose_hidden_servers(!Servers.show_hidden_servers)
     }
 
-    RowLayout {
-        id: actions_row
+    GridToolbarActions {
         objectName: "actions_row"
         y: 82
         width: toolbar.width
-        height: 36
         spacing: 8
-
-        AppButton {
-            objectName: "import_button"
-            Layout.preferredHeight: 36
-            text: "Import servers"
-            fit_to_label: true
-            onClicked: Import.open_import_dialog(false)
-        }
-
-        AppButton {
-            objectName: "fit_columns_button"
-            Layout.preferredHeight: 36
-            text: "Fit columns"
-            flat: true
-            fit_to_label: true
-            onClicked: toolbar.fit_columns()
-        }
-
-        AppCheckBox {
-            objectName: "auto_fit_check"
-            Layout.preferredHeight: Math.max(36, implicitHeight)
-            Layout.fillWidth: false
-            text: "Auto-fit on open"
-            // The window's flag is the source: a click flips `checked`, the
-            // handler carries it to the window, and the binding stays.
-            checked: App.fit_columns_on_open
-
-            onToggled: {
-                App.fit_columns_on_open = checked
-                Settings.set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
-                if (App.fit_columns_on_open)
-                    toolbar.fit_columns()
-            }
-        }
-
-        Rectangle {
-            objectName: "actions_filler"
-            color: "transparent"
-            Layout.fillWidth: true
-            Layout.minimumWidth: 0
-            Layout.preferredWidth: 0
-            Layout.preferredHeight: 36
+        import_text: "Import servers"
+        fit_on_open: App.fit_columns_on_open
+        onImport_clicked: Import.open_import_dialog(false)
+        onFit_clicked: toolbar.fit_columns()
+        onFit_on_open_toggled: checked => {
+            App.fit_columns_on_open = checked
+            Settings.set_fit_columns_on_open(App.fit_columns_on_open, App.site_fit_columns_on_open)
+            if (App.fit_columns_on_open)
+                toolbar.fit_columns()
         }
     }
 
-    TextField {
-        id: search_field
-        objectName: "search_field"
+    GridSearchField {
         y: 126
         width: toolbar.width
         height: 32
         placeholderText: "Search every field"
-        font.pixelSize: AppTheme.base_size
-        color: AppTheme.text_color
-        placeholderTextColor: AppTheme.secondary_text_color
-        selectByMouse: true
-        leftPadding: 10
-        rightPadding: 10
-        topPadding: 0
-        bottomPadding: 0
-        verticalAlignment: TextInput.AlignVCenter
-        background: Rectangle {
-            radius: 5
-            color: AppTheme.surface_color
-            border.width: search_field.activeFocus ? 2 : 1
-            border.color: search_field.activeFocus ? AppTheme.focus_color : AppTheme.border_color
-        }
         // The text is bound to nothing, so every change is the user's: typing,
         // pasting, deleting and a value set by assistive technology alike.
         onTextChanged: Servers.server_search_changed(text)

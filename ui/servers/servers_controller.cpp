@@ -6,6 +6,7 @@
 #include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/responsibility_records.hpp"
+#include "ui/grid/grid_page_writes.hpp"
 #include "ui/inventory/inventory_controller.hpp"
 #include "ui/servers/server_cells.hpp"
 #include "ui/servers/server_columns.hpp"
@@ -64,7 +65,7 @@ Status ServersController::refresh() {
 }
 
 bool ServersController::refresh_or_report() {
-    return report_failure(m_window, refresh());
+    return ui::refresh_or_report(m_window, [this] { return refresh(); });
 }
 
 void ServersController::server_search_changed(const QString& text) {
@@ -159,10 +160,8 @@ void ServersController::save_server() {
 }
 
 void ServersController::hide_server(qint64 id) {
-    if (Status hidden = norva::hide_server(m_workspace.store(), id); !hidden) {
-        show_status(m_window, hidden.error());
+    if (!report_failure(m_window, norva::hide_server(m_workspace.store(), id)))
         return;
-    }
     set_pending_hide_server_id(0);
     // Only the editor of the hidden server loses its contents: a draft of another server, or
     // of a new one, is the user's unsaved work.
@@ -173,12 +172,9 @@ void ServersController::hide_server(qint64 id) {
 }
 
 void ServersController::restore_server(qint64 id) {
-    if (Status restored = norva::restore_server(m_workspace.store(), id); !restored) {
-        show_status(m_window, restored.error());
-        return;
-    }
-    if (refresh_or_report())
-        show_success(m_window, QStringLiteral("Server restored"));
+    finish_grid_write(
+        m_window, norva::restore_server(m_workspace.store(), id), [this] { return refresh(); },
+        QStringLiteral("Server restored"));
 }
 
 void ServersController::open_server_details(qint64 server_id) {
@@ -226,10 +222,7 @@ void ServersController::open_server_cell_editor(qint64 row, int column, const QS
     // A negative column leaves the popup closed, as the popup's own rule has it.
     if (column >= 0 && !is_server_grid_column(column, server_custom_column_count()))
         return;
-    m_window.set_edit_cell_is_site(false);
-    m_window.set_edit_cell_record_id(row);
-    m_window.set_edit_cell_column_index(column);
-    m_window.set_edit_cell_text(text);
+    open_grid_cell_editor(m_window, false, row, column, text);
 }
 
 void ServersController::save_server_cell(qint64 row, int column, const QString& text) {
@@ -237,13 +230,10 @@ void ServersController::save_server_cell(qint64 row, int column, const QString& 
     // The grid's own numbering decides: a column it does not show is nobody's cell.
     if (!is_server_grid_column(field, server_custom_column_count()))
         return;
-    if (!report_failure(m_window,
-                        norva::save_server_cell(m_workspace.store(), row,
-                                                static_cast<std::size_t>(field), to_utf8(text))))
-        return;
-    m_window.set_edit_cell_column_index(-1);
-    if (refresh_or_report())
-        show_success(m_window, QStringLiteral("Cell saved"));
+    finish_grid_cell_save(m_window,
+                          norva::save_server_cell(m_workspace.store(), row,
+                                                  static_cast<std::size_t>(field), to_utf8(text)),
+                          [this] { return refresh(); });
 }
 
 void ServersController::enter_page(int) {
@@ -272,7 +262,7 @@ void ServersController::workspace_switched() {
     set_pending_hide_server_id(0);
     reset_server_editor(*this, m_window, m_workspace.store());
     set_server_editor_scroll_y(0);
-    (void)refresh();
+    refresh_or_report();
 }
 
 } // namespace norva::ui

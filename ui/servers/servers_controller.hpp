@@ -102,6 +102,8 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// An active server opens in the editor (on the Servers page); any other id fails with
     /// "Server no longer exists" and changes nothing.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
+    /// Another store's server ids mean nothing here: the editor is emptied, then the page is
+    /// rebuilt; a failed rebuild goes to the status line.
     void workspace_switched() override;
 
   private:

@@ -81,16 +81,15 @@ Item {
                 required property int index
 
                 site: model
-                row_index: index
                 widths: Sites.site_column_widths
                 font_size: AppTheme.base_size
-                hidden_mode: Sites.show_hidden_sites
-                name_tooltips: App.show_cell_tooltips
+                showing_hidden: Sites.show_hidden_sites
+                show_cell_tooltips: App.show_cell_tooltips
                 row_height: (ListView.view as GridRowsView).row_height
-                row_width: Sites.site_table_width
+                table_width: Sites.site_table_width
 
-                onCopy_requested: (text, title) => Clipboard.copy_text(text, title)
-                onCell_edit_requested: (site_id, column, text) => Sites.open_site_cell_editor(site_id, column, text)
+                onCopy_cell: (text, label) => Clipboard.copy_text(text, label)
+                onEdit_cell: (site_id, column, text) => Sites.open_site_cell_editor(site_id, column, text)
                 onEdit_clicked: Sites.edit_site(row.site.id)
                 onHide_clicked: Sites.pending_hide_site_id = row.site.id
                 onRestore_clicked: Sites.restore_site(row.site.id)

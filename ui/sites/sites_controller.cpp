@@ -4,6 +4,7 @@
 #include "tables/site_columns.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/record_choices.hpp"
+#include "ui/grid/grid_page_writes.hpp"
 #include "ui/servers/server_columns.hpp"
 #include "ui/window/status_line.hpp"
 
@@ -39,7 +40,7 @@ Status SitesController::refresh() {
 }
 
 bool SitesController::refresh_or_report() {
-    return report_failure(m_window, refresh());
+    return ui::refresh_or_report(m_window, [this] { return refresh(); });
 }
 
 void SitesController::site_search_changed(const QString& text) {
@@ -118,10 +119,8 @@ void SitesController::save_site() {
 }
 
 void SitesController::hide_site(qint64 id) {
-    if (Status hidden = norva::hide_site(m_workspace.store(), id); !hidden) {
-        show_status(m_window, hidden.error());
+    if (!report_failure(m_window, norva::hide_site(m_workspace.store(), id)))
         return;
-    }
     set_pending_hide_site_id(0);
     // Only the form of the hidden site stops pointing at it; a draft of another site, or of a
     // new one, is the user's unsaved work and stays what it was.
@@ -132,12 +131,9 @@ void SitesController::hide_site(qint64 id) {
 }
 
 void SitesController::restore_site(qint64 id) {
-    if (Status restored = norva::restore_site(m_workspace.store(), id); !restored) {
-        show_status(m_window, restored.error());
-        return;
-    }
-    if (refresh_or_report())
-        show_success(m_window, QStringLiteral("Site restored"));
+    finish_grid_write(
+        m_window, norva::restore_site(m_workspace.store(), id), [this] { return refresh(); },
+        QStringLiteral("Site restored"));
 }
 
 void SitesController::resize_site_column(int column, double width) {
@@ -152,20 +148,14 @@ void SitesController::fit_site_columns() {
 }
 
 void SitesController::open_site_cell_editor(qint64 row, int column, const QString& text) {
-    m_window.set_edit_cell_is_site(true);
-    m_window.set_edit_cell_record_id(row);
-    m_window.set_edit_cell_column_index(column);
-    m_window.set_edit_cell_text(text);
+    open_grid_cell_editor(m_window, true, row, column, text);
 }
 
 void SitesController::save_site_cell(qint64 row, int column, const QString& text) {
     const auto field = static_cast<std::size_t>(std::max(column, 0));
-    if (!report_failure(m_window,
-                        norva::save_site_cell(m_workspace.store(), row, field, to_utf8(text))))
-        return;
-    m_window.set_edit_cell_column_index(-1);
-    if (refresh_or_report())
-        show_success(m_window, QStringLiteral("Cell saved"));
+    finish_grid_cell_save(m_window,
+                          norva::save_site_cell(m_workspace.store(), row, field, to_utf8(text)),
+                          [this] { return refresh(); });
 }
 
 void SitesController::enter_page(int) {
@@ -177,7 +167,7 @@ void SitesController::workspace_switched() {
     // A hide confirmed after the switch would reach the site of the same id in the other store.
     set_pending_hide_site_id(0);
     reset_site_form();
-    (void)refresh();
+    refresh_or_report();
 }
 
 } // namespace norva::ui

@@ -1,7 +1,7 @@
+#include "ui/areas/app_area_double.hpp"
 #include "ui/areas/ports_area_double.hpp"
 #include "ui/areas/servers_area_double.hpp"
 #include "ui/areas/sites_area_double.hpp"
-#include "ui/window/app_window_state.hpp"
 
 #include <QAbstractItemModelTester>
 #include <QMetaProperty>
@@ -18,50 +18,56 @@
 namespace norva::ui {
 namespace {
 
+/// A list model of the window or an area, with its owner and property.
+struct ListProperty {
+    QObject* owner;
+    QString name;
+    RowListModel* model;
+};
+
 // Every list model of an object (the window or an area), found through its own properties.
-void add_models_of(QObject& owner, std::vector<std::pair<QString, RowListModel*>>& models) {
+void add_models_of(QObject& owner, std::vector<ListProperty>& models) {
     const QMetaObject* meta = owner.metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
         if (auto* model = qvariant_cast<RowListModel*>(property.read(&owner)))
-            models.emplace_back(QString::fromLatin1(meta->className()) + "." + property.name(),
-                                model);
+            models.push_back({&owner, QString::fromLatin1(property.name()), model});
     }
 }
 
-// Three default records of the model's row type with distinct ids (where the row has one).
-QList<QVariant> sample_rows(const RowListModel& model) {
-    const QMetaObject& type = model.row_type();
-    QList<QVariant> rows;
-    for (int n = 1; n <= 3; ++n) {
-        QVariant row(type.metaType());
-        const int id = type.indexOfProperty("id");
-        if (id >= 0)
-            type.property(id).writeOnGadget(row.data(), QVariant::fromValue<qint64>(n));
-        rows.append(row);
-    }
-    return rows;
+// Rows put through the owner's `put` as the Quick tests put them: maps of field names, here
+// `count` with distinct ids (where the row has one).
+bool put_rows(const ListProperty& list, int count) {
+    QVariantList rows;
+    for (int n = 1; n <= count; ++n)
+        rows.append(QVariantMap{{QStringLiteral("id"), QVariant::fromValue<qint64>(n)}});
+    bool put = false;
+    QMetaObject::invokeMethod(list.owner, "put", Q_RETURN_ARG(bool, put), Q_ARG(QString, list.name),
+                              Q_ARG(QVariant, QVariant(rows)));
+    return put;
 }
 
 TEST(RowListModel, EveryWindowModelPassesTheModelTester) {
-    AppWindowState window{nullptr};
+    AppAreaDouble window{nullptr};
     ServersAreaDouble servers{nullptr};
     PortsAreaDouble ports{nullptr};
     SitesAreaDouble sites{nullptr};
-    std::vector<std::pair<QString, RowListModel*>> models;
+    std::vector<ListProperty> models;
     for (QObject* owner : std::initializer_list<QObject*>{&window, &servers, &ports, &sites})
         add_models_of(*owner, models);
     ASSERT_FALSE(models.empty());
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    for (const auto& [name, model] : models)
+    for (const ListProperty& list : models)
         testers.push_back(std::make_unique<QAbstractItemModelTester>(
-            model, QAbstractItemModelTester::FailureReportingMode::Fatal));
-    for (const auto& [name, model] : models) {
-        SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(model->replace_variants(sample_rows(*model)));
-        EXPECT_EQ(model->rowCount(), 3);
-        ASSERT_TRUE(model->replace_variants({}));
-        EXPECT_EQ(model->rowCount(), 0);
+            list.model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    for (const ListProperty& list : models) {
+        SCOPED_TRACE(
+            QString(QString::fromLatin1(list.owner->metaObject()->className()) + "." + list.name)
+                .toStdString());
+        ASSERT_TRUE(put_rows(list, 3));
+        EXPECT_EQ(list.model->rowCount(), 3);
+        ASSERT_TRUE(put_rows(list, 0));
+        EXPECT_EQ(list.model->rowCount(), 0);
     }
 }
 
@@ -87,17 +93,6 @@ TEST(RowListModel, RolesAreTheRecordFields) {
     EXPECT_EQ(model.get(0).value(QStringLiteral("name")).toString(), QStringLiteral("db-1"));
     EXPECT_TRUE(model.get(1).isEmpty());
     EXPECT_EQ(servers.server_rows_list().front().name, QStringLiteral("db-1"));
-}
-
-TEST(RowListModel, RefusesRowsOfAnotherType) {
-    SitesAreaDouble sites{nullptr};
-    SiteRow site;
-    site.name = QStringLiteral("wiki");
-    sites.set_site_rows({site});
-    QSignalSpy reset(sites.site_rows(), &QAbstractItemModel::modelReset);
-    EXPECT_FALSE(sites.site_rows()->replace_variants({QVariant::fromValue(GridRow{})}));
-    EXPECT_EQ(sites.site_rows()->count(), 1);
-    EXPECT_EQ(reset.count(), 0);
 }
 
 /// Rows before and after an update by key (each row named after its key): whether the update

@@ -23,7 +23,7 @@ Item {
         window.visible = true
         window.requestActivate()
         test_case.tryCompare(window, "active", true)
-        App.show_guide = false
+        Guide.close_guide()
         return window
     }
 

@@ -52,8 +52,9 @@ Item {
 
         function test_refused_cell_edit_with_the_editor_closed() {
             live.open()
+            // Going to the page empties the status line, as every page change does.
+            App.navigate(Page.Servers)
             Servers.show_server_editor = false
-            App.status_text = ""
             const cell = live.find("ip_address_cell", live.row_named("db-01"))
             mouseDoubleClickSequence(cell)
             const dialog = live.find("cell_editor").item

@@ -8,6 +8,7 @@
 #include "servers/servers.hpp"
 #include "support/fake_credential_protector.hpp"
 #include "support/fake_platform.hpp"
+#include "support/inventory_fixture.hpp"
 #include "ui/app/shell.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/inventory/inventory_controller.hpp"
@@ -44,19 +45,14 @@ class InventoryShell : public testing::Test {
         return id.value_or(0);
     }
 
-    /// A saved entry; with `account` its access account is sealed and stored too.
+    /// A saved entry; with `account` (user name, secret) its access account is sealed and
+    /// stored too.
     std::int64_t add_entry(std::int32_t kind, Details details,
                            const std::vector<std::int64_t>& hosts = {},
                            const std::optional<std::vector<std::string>>& account = std::nullopt) {
         CredentialChange change = KeepCredentials{};
-        if (account) {
-            const std::string plain = serialize_string_list(*account);
-            auto sealed = platform::protect_credentials(
-                std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
-            EXPECT_TRUE(sealed.has_value());
-            change = ReplaceCredentials{
-                std::vector<std::uint8_t>(sealed->bytes().begin(), sealed->bytes().end())};
-        }
+        if (account)
+            change = ReplaceCredentials{test::sealed_account(account->at(0), account->at(1))};
         Result<std::int64_t> id = save_inventory_record(
             workspace.store(), 0, kind, std::move(details), hosts, change, std::nullopt);
         EXPECT_TRUE(id.has_value()) << error_structured(id.error());

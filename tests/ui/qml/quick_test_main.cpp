@@ -1,13 +1,13 @@
 // Runner of the Qt Quick tests: one binary, run once per tst_*.qml file.
 //
-// Its setup gives every test engine a window state object of its own (the `App`
-// singleton) whose timers are driven by hand, a stand-in for the shell's
-// navigation handler, a recording double of each area's controller (`Sites`, ...:
-// every action is recorded in `calls`; `put(name, value)` sets any property), and
+// Its setup gives every test engine a recording double of the window state (the `App`
+// singleton) and of each area's controller (`Sites`, ...: every action is recorded in
+// `calls`; `put(name, value)` sets any property), a stand-in for the shell that serves
+// App's navigation, timers driven by hand, and
 // the module `NorvaTest` with its helpers:
 //   TestAccess  what assistive technology sees of an item;
-//   TestTimers  the hand-driven timers of `App`;
-//   TestShell   the calls that reached the stand-in handlers;
+//   TestTimers  the hand-driven timers;
+//   TestShell   the pages App.navigate asked for;
 //   TestServers the Servers page's actions and callbacks, recorded on request, and its rows;
 //   TestInventory the Inventory page's callbacks, recorded on request, and its models;
 //   TestPorts   the Ports dialog's actions and callbacks, recorded, and its rows;
@@ -22,6 +22,7 @@
 #include "servers_probe.hpp"
 #include "shell_probe.hpp"
 #include "timer_probe.hpp"
+#include "ui/areas/app_area_double.hpp"
 #include "ui/areas/appearance_area_double.hpp"
 #include "ui/areas/clipboard_area_double.hpp"
 #include "ui/areas/guide_area_double.hpp"
@@ -35,7 +36,6 @@
 #include "ui/areas/work_area_double.hpp"
 #include "ui/areas/workspace_area_double.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
-#include "ui/window/app_window_state.hpp"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -45,7 +45,6 @@
 
 namespace {
 
-using norva::ui::AppWindowState;
 using namespace norva::test;
 
 class Setup : public QObject {
@@ -64,12 +63,9 @@ class Setup : public QObject {
         // The program's QML modules are compiled into resources.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
-        // The engine's own `App`, one per engine and so per test file: the window's real state,
-        // whose navigation the shell probe serves.
-        AppWindowState* state = new AppWindowState(engine);
-        AppWindowState::provide_instance(state);
-
-        // The areas' doubles: one per engine, so one per test file.
+        // The doubles of the window state and the areas: one per engine, so one per test
+        // file. The shell probe serves App's navigation.
+        auto& app = install_area<norva::ui::AppAreaDouble>(*engine);
         install_area<norva::ui::SitesAreaDouble>(*engine);
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
         install_area<norva::ui::WorkAreaDouble>(*engine);
@@ -87,7 +83,7 @@ class Setup : public QObject {
         install<AccessibilityProbe>(*engine, "TestAccess");
         norva::ui::install_drawn_control_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers);
-        install<ShellProbe>(*engine, "TestShell", *state);
+        install<ShellProbe>(*engine, "TestShell", app);
         install<ServersProbe>(*engine, "TestServers", servers);
         install<InventoryProbe>(*engine, "TestInventory", inventory, ports);
         install<PortsProbe>(*engine, "TestPorts", ports);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/window/app_window_state.hpp"
+#include "ui/areas/app_area_double.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -8,28 +8,15 @@
 
 namespace norva::test {
 
-/// The shell's side of the window itself, for the tests: it serves the window's navigation as
-/// the shell does, moving to the page asked for, and notes each page asked for.
-class ShellProbe : public QObject, public ui::PageNavigator {
+/// The shell's side of the window itself, for the tests: it serves the window's two actions
+/// as the shell and the window state do, moving to the page asked for (and noting it) and
+/// asking the view to move the keyboard focus to the navigation.
+class ShellProbe : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariantList navigations READ navigations NOTIFY changed)
   public:
-    ShellProbe(ui::AppWindowState& state, QObject* parent) : QObject(parent), m_state(&state) {
-        state.set_navigator(this);
-    }
-    // Both belong to the engine, which may delete the window state first.
-    ~ShellProbe() override {
-        if (m_state)
-            m_state->set_navigator(nullptr);
-    }
-    ShellProbe(const ShellProbe&) = delete;
-    ShellProbe& operator=(const ShellProbe&) = delete;
-
-    void navigate(int page) override {
-        m_navigations.append(page);
-        if (m_state)
-            m_state->set_current_page(page);
-        emit changed();
+    ShellProbe(ui::AppAreaDouble& app, QObject* parent) : QObject(parent), m_app(&app) {
+        connect(&app, &ui::AppAreaDouble::called, this, &ShellProbe::serve);
     }
 
     QVariantList navigations() const { return m_navigations; }
@@ -43,7 +30,20 @@ class ShellProbe : public QObject, public ui::PageNavigator {
     void changed();
 
   private:
-    QPointer<ui::AppWindowState> m_state;
+    void serve(const QVariantList& call) {
+        const QString action = call.value(0).toString();
+        if (action == QLatin1String("navigate")) {
+            const int page = call.value(1).toInt();
+            m_navigations.append(page);
+            m_app->set_current_page(page);
+            emit changed();
+        } else if (action == QLatin1String("focus_navigation")) {
+            emit m_app->navigation_focus_requested();
+        }
+    }
+
+    // Both belong to the engine, which may delete the window state first.
+    QPointer<ui::AppAreaDouble> m_app;
     QVariantList m_navigations;
 };
 

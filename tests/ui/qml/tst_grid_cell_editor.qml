@@ -38,8 +38,8 @@ Item {
 
         function init() {
             App.edit_cell_column_index = 3
-            App.edit_cell_record_id = 4294967301
-            App.edit_cell_is_site = false
+            App.put("edit_cell_record_id", 4294967301)
+            App.put("edit_cell_is_site", false)
             App.edit_cell_text = "Production"
             TestServers.record()
             TestServers.clear()
@@ -142,7 +142,7 @@ Item {
         // The typed text, untrimmed, to the callback of the cell's grid only. The
         // dialog stays: closing is the handler's decision.
         function test_save(data) {
-            App.edit_cell_is_site = data.site
+            App.put("edit_cell_is_site", data.site)
             const dialog = make()
             const field = findChild(dialog, "value_field")
             field.forceActiveFocus()

@@ -17,7 +17,7 @@ TestCase {
     }
 
     function open_guide(window) {
-        App.show_guide = true
+        App.put("show_guide", true)
         const guide = fixture.find(window, "guide").item
         verify(guide)
         tryVerify(() => guide.opened)
@@ -112,7 +112,7 @@ TestCase {
         keyClick(Qt.Key_Escape)
         compare(Guide.calls, [["close_guide"]])
         // Closing returns the focus to the header's Guide button.
-        App.show_guide = false
+        App.put("show_guide", false)
         verify(fixture.find(window, "guide_button").has_focus)
     }
 

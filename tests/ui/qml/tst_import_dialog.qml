@@ -531,12 +531,12 @@ Item {
             const guide = fixture.find(window, "guide")
             const slot = fixture.find(window, "import_dialog")
             Import.put("show_import", true)
-            App.show_guide = true
+            App.put("show_guide", true)
             verify(!guide.active)
             verify(slot.item.is_inside(window.activeFocusItem) || window.activeFocusItem === slot.item)
             Import.put("show_import", false)
             verify(guide.active)
-            App.show_guide = false
+            App.put("show_guide", false)
             verify(!guide.active)
         }
     }

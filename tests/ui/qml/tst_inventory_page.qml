@@ -185,20 +185,20 @@ Item {
             const page = make_page()
             open_record(7, 0)
             verify(part(page, "status_message") === null)
-            App.status_text = "Inventory saved"
-            App.status_is_error = false
+            App.put("status_text", "Inventory saved")
+            App.put("status_is_error", false)
             const message = part(page, "status_message")
             verify(message)
             compare(message.color, Qt.rgba(22 / 255, 113 / 255, 94 / 255, 1))
-            App.status_is_error = true
+            App.put("status_is_error", true)
             compare(message.color, Qt.rgba(163 / 255, 58 / 255, 50 / 255, 1))
         }
 
         // With the panel closed, the page's own outcomes (an export) show in
         // the line below the page; with it open, only the panel says them.
         function test_the_page_status_line_shows_while_the_panel_is_closed() {
-            App.status_text = "Exported 3 records without credentials"
-            App.status_is_error = false
+            App.put("status_text", "Exported 3 records without credentials")
+            App.put("status_is_error", false)
             const page = make_page()
             const line = findChild(page, "status_line")
             compare([line.y, line.width, line.height], [page.height, page.width, 24])

@@ -123,7 +123,7 @@ TestCase {
 
     function test_managed_choices(data) {
         const window = open_at(data.step)
-        App.current_page = 2
+        App.put("current_page", 2)
         for (const kind of ["environment", "status", "tag"]) {
             const button = fixture.find(window, "add_" + kind)
             const field = fixture.find(window, kind + "_field")

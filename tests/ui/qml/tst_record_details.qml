@@ -31,7 +31,7 @@ Item {
             App.reset_to_starting_values()
             Inventory.reset_to_starting_values()
             AppTheme.theme_index = 0
-            App.window_ready = true
+            App.put("window_ready", true)
             TestInventory.set_host_choices([])
             TestInventory.set_relations([])
             TestInventory.record()
@@ -261,7 +261,7 @@ Item {
         }
 
         function test_without_credential_protection_nothing_unlocks() {
-            App.window_ready = false
+            App.put("window_ready", false)
             const view = open_view(0)
             Inventory.put("record_has_credentials", true)
             Inventory.account_secret = "pw"

@@ -94,14 +94,14 @@ Item {
             compare(view.contentY, 0)
             verify(view.contentHeight > view.height, "the form fits, nothing to scroll")
 
-            App.status_text = data.text
-            App.status_is_error = true
+            App.put("status_text", data.text)
+            App.put("status_is_error", true)
             tryVerify(() => message_in_view(panel), 1000, "a new message is in view")
             verify(view.contentY > 0)
 
             // Scrolled back to the top, a change of outcome comes into view again.
             view.contentY = 0
-            App.status_is_error = false
+            App.put("status_is_error", false)
             tryVerify(() => message_in_view(panel), 1000, "a new outcome is in view")
 
             // A save answered with the same words changes nothing in the window;
@@ -114,7 +114,7 @@ Item {
         function test_a_message_in_view_moves_nothing() {
             root.height = 1600
             const panel = make()
-            App.status_text = "Inventory saved"
+            App.put("status_text", "Inventory saved")
             tryVerify(() => message_in_view(panel), 1000)
             wait(0)
             compare(view_of(panel).contentY, 0)
@@ -126,7 +126,7 @@ Item {
             root.height = 420
             const panel = make()
             const view = view_of(panel)
-            App.status_text = "Inventory saved"
+            App.put("status_text", "Inventory saved")
             tryVerify(() => message_in_view(panel), 1000)
 
             view.contentY = 0

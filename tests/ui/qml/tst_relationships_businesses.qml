@@ -43,7 +43,7 @@ Item {
             for (const spy of [search_spy, hidden_spy, new_spy, open_spy, save_spy, archive_spy,
                                sort_spy, documentation_spy])
                 spy.clear()
-            App.current_page = Page.Businesses
+            App.put("current_page", Page.Businesses)
             Relationships.put("business_rows", [
                 { cells: ["Acme", "retail", "Contact: Dana | Not checked"], id: 4 },
                 { cells: ["Beta", "", "Contact: Not recorded | Not checked"], id: 7 }])

@@ -39,7 +39,7 @@ Item {
             fixture.reset_state()
             for (const spy of [add_spy, create_spy, delete_spy, close_spy])
                 spy.clear()
-            App.current_page = Page.Connections
+            App.put("current_page", Page.Connections)
             Relationships.put("link_resource_labels", ["business: Acme", "server: web",
                                                        "service: shop"])
         }

@@ -69,7 +69,7 @@ Item {
             fixture.reset_state()
             for (const spy of [view_spy, open_link_spy, open_resource_spy, filter_spy])
                 spy.clear()
-            App.current_page = Page.Connections
+            App.put("current_page", Page.Connections)
         }
 
         function make_page() {

@@ -74,8 +74,8 @@ Item {
             Servers.clear_calls()
             Servers.show_server_editor = true
             Servers.put("editing_server_id", 0)
-            App.status_text = ""
-            App.status_is_error = false
+            App.put("status_text", "")
+            App.put("status_is_error", false)
             Servers.server_responsibility.owner = ""
             Servers.server_responsibility.documentation = ""
             Servers.server_responsibility.documentation_state = 0
@@ -86,8 +86,8 @@ Item {
         // The area and the window set to `props` (each name where it lives), and a
         // log of what happens to them next.
         function fake(props) {
-            App.environment_choice_labels = []
-            App.status_choice_labels = []
+            App.put("environment_choice_labels", [])
+            App.put("status_choice_labels", [])
             Servers.server_name = ""
             Servers.server_ip_address = ""
             Servers.put("server_ports", "")
@@ -97,7 +97,7 @@ Item {
             Servers.server_tags = ""
             for (const name in props || {}) {
                 if (!Servers.put(name, props[name]))
-                    App[name] = props[name]
+                    App.put(name, props[name])
             }
             const window = createTemporaryObject(log_component, root)
             verify(window)
@@ -229,7 +229,7 @@ Item {
             Servers.server_name = ""
             Servers.server_environment = data.environment
             Servers.server_status = data.status
-            App.status_text = ""
+            App.put("status_text", "")
             compare(part(panel, "action_row").item, null)
             compare(part(panel, "status_message").item, null)
             compare(part(panel, "title").text, "Add server")
@@ -295,15 +295,15 @@ Item {
             AppTheme.theme_index = 4
             compare(String(message.color), "#ffb4ac")
             compare(part(panel, "status_message").item, message, "recoloured, not re-created")
-            App.status_is_error = false
-            App.status_text = "Server added. Review the pending SSH service in Services."
+            App.put("status_is_error", false)
+            App.put("status_text", "Server added. Review the pending SSH service in Services.")
             compare(String(message.color), "#8bdcc7")
             const one_line = message.implicitHeight
-            App.status_text = "Server added. Review the pending SSH service in Services. ".repeat(4)
+            App.put("status_text", "Server added. Review the pending SSH service in Services. ".repeat(4))
             verify(message.implicitHeight > one_line, "a long message wraps")
             compare(message.width, 386)
             // Nothing to say: the message goes.
-            App.status_text = ""
+            App.put("status_text", "")
             compare(part(panel, "status_message").item, null)
         }
 

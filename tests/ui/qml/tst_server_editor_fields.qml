@@ -27,13 +27,13 @@ Item {
             Servers.clear_calls()
             Servers.show_server_editor = true
             Servers.put("editing_server_id", 0)
-            App.status_text = ""
+            App.put("status_text", "")
             Servers.server_name = ""
             Servers.server_ip_address = ""
             Servers.server_purpose = ""
             Servers.server_tags = ""
-            App.environment_choice_labels = ["Production", "Staging", "Development"]
-            App.status_choice_labels = ["Active", "Maintenance"]
+            App.put("environment_choice_labels", ["Production", "Staging", "Development"])
+            App.put("status_choice_labels", ["Active", "Maintenance"])
             Servers.server_environment = "Production"
             Servers.server_status = "Active"
         }
@@ -101,10 +101,10 @@ Item {
             compare(environment.currentIndex, 0)
             compare(status.displayText, "Active")
             // A new list of labels replaces the rows.
-            App.status_choice_labels = ["Planned", "Active", "Retired"]
+            App.put("status_choice_labels", ["Planned", "Active", "Retired"])
             compare(status.count, 3)
             compare(status.currentIndex, 1, "the value keeps its row in the new list")
-            App.environment_choice_labels = []
+            App.put("environment_choice_labels", [])
             compare(environment.count, 0)
         }
 
@@ -118,7 +118,7 @@ Item {
         }
 
         function test_drop_down_links(data) {
-            App[data.labels] = data.rows
+            App.put(data.labels, data.rows)
             Servers[data.property] = data.rows[0]
             const panel = make()
             const choice = part(panel, data.choice)
@@ -140,7 +140,7 @@ Item {
             Servers[data.property] = "Legacy"
             compare(choice.currentIndex, -1)
             compare(choice.displayText, "Legacy")
-            App[data.labels] = data.rows.slice().reverse()
+            App.put(data.labels, data.rows.slice().reverse())
             compare(Servers[data.property], "Legacy")
             compare(choice.currentIndex, -1)
             // Labels are matched exactly: another case is another value.
@@ -149,7 +149,7 @@ Item {
             compare(Servers[data.property], data.rows[1].toLowerCase())
 
             // With no rows at all the value is kept too.
-            App[data.labels] = []
+            App.put(data.labels, [])
             Servers[data.property] = "Production"
             compare(choice.count, 0)
             compare(Servers[data.property], "Production")

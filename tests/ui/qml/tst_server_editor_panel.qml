@@ -47,8 +47,8 @@ Item {
             Servers.clear_calls()
             Servers.show_server_editor = true
             Servers.put("editing_server_id", 0)
-            App.status_text = ""
-            App.status_is_error = false
+            App.put("status_text", "")
+            App.put("status_is_error", false)
             Servers.server_editor_scroll_y = 0
             Servers.server_name = ""
             Servers.server_ip_address = ""
@@ -230,16 +230,16 @@ Item {
             const panel = make()
             const slot = part(panel, "status_message")
             // The error flag alone shows nothing.
-            App.status_is_error = true
+            App.put("status_is_error", true)
             compare(slot.item, null)
             // Any status text shows at the end of the column, below the hint.
-            App.status_text = "Sites saved"
+            App.put("status_text", "Sites saved")
             verify(slot.item)
             compare(slot.item.text, "Sites saved")
             settle(panel)
             const hint = rect_in(part(panel, "hint"), part(panel, "form_column"))
             compare(rect_in(slot, part(panel, "form_column"))[1], hint[1] + hint[3] + 10)
-            App.status_text = ""
+            App.put("status_text", "")
             compare(slot.item, null)
         }
 
@@ -272,8 +272,8 @@ Item {
             compare(view.contentY, 0)
             verify(view.contentHeight > view.height, "the form fits, nothing to scroll")
 
-            App.status_text = data.text
-            App.status_is_error = true
+            App.put("status_text", data.text)
+            App.put("status_is_error", true)
             tryVerify(in_view, 1000, "a new message is in view")
             verify(view.contentY > 0)
             compare(Servers.server_editor_scroll_y, -view.contentY)
@@ -281,7 +281,7 @@ Item {
             // Scrolled back to the top, a change of outcome comes into view again.
             Servers.server_editor_scroll_y = 0
             compare(view.contentY, 0)
-            App.status_is_error = false
+            App.put("status_is_error", false)
             tryVerify(in_view, 1000, "a new outcome is in view")
 
             // A save refused with the same words changes nothing in the window,
@@ -295,7 +295,7 @@ Item {
         function test_status_message_in_view_does_not_scroll() {
             const panel = make()
             const view = part(panel, "scroll_area")
-            App.status_text = "Server added. Review the pending SSH service in Services."
+            App.put("status_text", "Server added. Review the pending SSH service in Services.")
             settle(panel)
             wait(0)
             compare(view.contentY, 0)
@@ -319,12 +319,12 @@ Item {
         // so is the panel, and a press then asks for nothing more than usual.
         function test_follows_the_area_back_to_its_start() {
             Servers.put("editing_server_id", 5)
-            App.status_text = "Server saved"
+            App.put("status_text", "Server saved")
             const panel = make()
             Servers.reset_to_starting_values()
-            App.environment_choice_labels = []
-            App.status_choice_labels = []
-            App.status_text = ""
+            App.put("environment_choice_labels", [])
+            App.put("status_choice_labels", [])
+            App.put("status_text", "")
             compare(part(panel, "title").text, "Add server")
             compare(part(panel, "save_button").text, "Add server")
             compare(part(panel, "environment_choice").count, 0)

@@ -32,7 +32,7 @@ Item {
         function init() {
             Servers.reset_to_starting_values()
             Servers.clear_calls()
-            App.current_page = 0
+            App.put("current_page", 0)
             Servers.show_server_editor = false
             Servers.put("show_hidden_servers", false)
             Servers.put("has_servers", true)
@@ -50,8 +50,8 @@ Item {
             App.show_cell_tooltips = true
             Servers.pending_hide_server_id = 0
             Servers.put("editing_server_id", 0)
-            App.status_text = "Saved"
-            App.status_is_error = true
+            App.put("status_text", "Saved")
+            App.put("status_is_error", true)
             AppTheme.theme_index = 0
             AppTheme.font_size_step = 2
             TestServers.set_server_rows([])
@@ -400,8 +400,8 @@ Item {
         }
 
         function test_status_line(data) {
-            App.status_text = data.text
-            App.status_is_error = data.error
+            App.put("status_text", data.text)
+            App.put("status_is_error", data.error)
             Servers.show_server_editor = data.editor
             AppTheme.theme_index = data.theme
             const page = make_page()
@@ -424,16 +424,16 @@ Item {
 
         // It follows the window live; a long text stays on one line, read whole.
         function test_status_line_follows_the_window() {
-            App.status_text = ""
+            App.put("status_text", "")
             const page = make_page()
             const slot = findChild(page, "status_line_text")
             compare(slot.item, null)
-            App.status_text = "Enter at least one port"
+            App.put("status_text", "Enter at least one port")
             verify(slot.item)
             const text = slot.item
-            App.status_is_error = false
+            App.put("status_is_error", false)
             compare(String(text.color), "#16715e")
-            App.status_text = "Value is too long for this column. ".repeat(40)
+            App.put("status_text", "Value is too long for this column. ".repeat(40))
             compare(text.lineCount, 1)
             verify(text.truncated)
             compare(TestAccess.name(text), App.status_text)
@@ -441,7 +441,7 @@ Item {
             compare(slot.item, null)
             Servers.show_server_editor = false
             verify(slot.item)
-            App.status_text = ""
+            App.put("status_text", "")
             compare(slot.item, null)
         }
 

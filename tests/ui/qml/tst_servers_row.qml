@@ -234,7 +234,7 @@ Item {
             compare([hide.text, hide.x, hide.y, hide.width, hide.height], ["Hide", 53, data.y, 58, 28])
             compare(edit.primary || edit.flat || edit.fit_to_label, false)
 
-            row.showing_hidden_servers = true
+            row.showing_hidden = true
             compare(findChild(row, "edit_action").item, null)
             compare(findChild(row, "hide_action").item, null)
             const restore = findChild(row, "restore_action").item
@@ -256,7 +256,7 @@ Item {
             row.server = Object.assign({}, root.server_12, { name: "" })
             compare(TestAccess.name(findChild(row, "edit_action").item), "Edit", "no name, no trailing space")
             row.server = root.server_12
-            row.showing_hidden_servers = true
+            row.showing_hidden = true
             const restore = findChild(row, "restore_action").item
             compare(TestAccess.name(restore), "Restore web-1")
             mouseClick(restore)

@@ -36,10 +36,10 @@ Item {
             App.fit_columns_on_open = false
             App.site_fit_columns_on_open = true
             Servers.server_grid_scroll_x = 0
-            App.environment_choice_labels = ["Production", "Staging"]
-            App.status_choice_labels = ["Active", "Retired"]
-            App.status_text = ""
-            App.status_is_error = false
+            App.put("environment_choice_labels", ["Production", "Staging"])
+            App.put("status_choice_labels", ["Active", "Retired"])
+            App.put("status_text", "")
+            App.put("status_is_error", false)
             TestServers.set_server_rows([])
             TestServers.record()
             TestServers.clear()
@@ -126,16 +126,16 @@ Item {
         }
 
         function test_new_server_opens_a_blank_form(data) {
-            App.environment_choice_labels = data.environments
-            App.status_choice_labels = data.statuses
+            App.put("environment_choice_labels", data.environments)
+            App.put("status_choice_labels", data.statuses)
             Servers.put("editing_server_id", 44)
             Servers.server_name = "old"
             Servers.server_ip_address = "1.2.3.4"
             Servers.put("server_ports", "22")
             Servers.server_purpose = "old"
             Servers.server_tags = "a, b"
-            App.status_text = "Could not save"
-            App.status_is_error = true
+            App.put("status_text", "Could not save")
+            App.put("status_is_error", true)
             const page = make_page()
             mouseClick(findChild(page, "new_server_button"))
             // The area empties the form (tested with its controller) and opens the editor.

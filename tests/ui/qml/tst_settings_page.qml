@@ -20,7 +20,7 @@ TestCase {
     property var last_window: null
 
     function open_page(width, height) {
-        App.current_page = 2
+        App.put("current_page", 2)
         last_window = fixture.open_window(width, height)
         const page = findChild(fixture.find(last_window, "settings_page").item, "content")
         verify(page, "no settings page")
@@ -100,7 +100,7 @@ TestCase {
 
     function test_nothing_overlaps(data) {
         App.font_size_step = data.step
-        App.demo_active = data.demo === true
+        App.put("demo_active", data.demo === true)
         Settings.put("custom_field_labels", ["Region", "Owner"])
         const page = open_page(data.w, 900)
         const managed = element(page, "managed_choices_section")
@@ -215,7 +215,7 @@ TestCase {
         compare(note.text, "Try a complete fictional workspace without changing your records.")
         mouseClick(reveal(page, element(page, "open_demo")))
 
-        App.demo_active = true
+        App.put("demo_active", true)
         compare(element(page, "open_demo_slot").item, null)
         compare(note.text, "You are editing fictional local demo data. Your real workspace is untouched.")
         compare(String(note.color), "#76501d")
@@ -249,8 +249,8 @@ TestCase {
 
     function test_footer_note(data) {
         const page = open_page()
-        App.status_text = data.text
-        App.status_is_error = data.error
+        App.put("status_text", data.text)
+        App.put("status_is_error", data.error)
         Appearance.put("appearance_preview_pending", data.pending)
         if (data.dark)
             App.theme_index = 4
@@ -295,8 +295,8 @@ TestCase {
         Settings.put("new_tag_suggestion", "half typed")
         let page = open_page(1240, 700)
         element(page, "scroll_area").contentY = 200
-        App.current_page = 0
-        App.current_page = 2
+        App.put("current_page", 0)
+        App.put("current_page", 2)
         page = findChild(fixture.find(last_window, "settings_page").item, "content")
         compare(element(page, "scroll_area").contentY, 0)
         compare(element(page, "tag_field").text, "half typed")

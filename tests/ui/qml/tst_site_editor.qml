@@ -36,7 +36,7 @@ Item {
         function init() {
             fixture.reset_state()
             save_spy.clear()
-            App.current_page = 1
+            App.put("current_page", 1)
             Sites.show_site_editor = true
         }
 
@@ -119,12 +119,12 @@ Item {
 
         function test_status_message(data) {
             AppTheme.theme_index = data.theme
-            App.status_text = ""
+            App.put("status_text", "")
             const editor = make()
             const slot = findChild(editor, "status_message")
             compare(slot.active, false)
-            App.status_text = "Site name is required"
-            App.status_is_error = data.error
+            App.put("status_text", "Site name is required")
+            App.put("status_is_error", data.error)
             compare(slot.active, true)
             compare(slot.item.text, "Site name is required")
             compare(String(slot.item.color), data.color)
@@ -135,7 +135,7 @@ Item {
         }
 
         function test_a_long_message_wraps_and_the_form_scrolls() {
-            App.status_text = "word ".repeat(400)
+            App.put("status_text", "word ".repeat(400))
             const editor = make()
             const slot = findChild(editor, "status_message")
             verify(slot.item.lineCount > 3)

@@ -52,7 +52,7 @@ Item {
             for (const spy of [search_spy, sort_spy, resize_spy, hidden_spy, new_site_spy, fit_spy,
                                copy_spy, cell_spy, restore_spy, preference_spy, edit_spy])
                 spy.clear()
-            App.current_page = 1
+            App.put("current_page", 1)
             Sites.put("site_rows", [])
         }
 
@@ -89,8 +89,8 @@ Item {
         // The page's own outcomes (an import, a cell save) show below the
         // grid while the site editor, which says them itself, is closed.
         function test_the_status_line_shows_while_the_editor_is_closed() {
-            App.status_text = "Imported 2 sites"
-            App.status_is_error = false
+            App.put("status_text", "Imported 2 sites")
+            App.put("status_is_error", false)
             Sites.show_site_editor = false
             const page = make_page()
             const line = findChild(page, "status_line")
@@ -223,7 +223,7 @@ Item {
             const starts = ["name_cell", "url_cell", "environment_cell", "status_cell",
                             "purpose_cell", "tags_cell"].map(name => findChild(row, name).x)
             compare(starts, [0, 100, 300, 396, 492, 588])
-            compare(findChild(row, "action_area").x, 684)
+            compare(findChild(row, "actions_slot").x, 684)
             compare(findChild(row, "url_cell").text, "https://p1.example")
 
             Sites.site_grid_scroll_x = -120
@@ -232,8 +232,8 @@ Item {
         }
 
         function test_row_requests() {
-            App.status_text = "Site saved"
-            App.status_is_error = true
+            App.put("status_text", "Site saved")
+            App.put("status_is_error", true)
             fill(sites(2))
             const page = make_page()
             const row = first_row(page)

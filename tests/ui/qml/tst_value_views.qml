@@ -17,7 +17,7 @@ TestCase {
     }
 
     function open_view(page, slot) {
-        App.current_page = page
+        App.put("current_page", page)
         const window = fixture.open_window(1240, 800)
         const view = findChild(fixture.find(window, slot).item, "content")
         verify(view)

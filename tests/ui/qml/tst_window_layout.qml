@@ -197,7 +197,7 @@ TestCase {
         const window = fixture.open_window()
         Servers.put("listed_server_count", data.servers)
         Sites.put("listed_site_count", data.sites)
-        App.current_page = data.page
+        App.put("current_page", data.page)
         compare(fixture.find(window, "page_caption").text, data.caption)
     }
 
@@ -229,7 +229,7 @@ TestCase {
         verify(TestAccess.names_in_window(slot).indexOf("DEMO WORKSPACE") < 0)
 
         App.font_size_step = data.step
-        App.demo_active = true
+        App.put("demo_active", true)
         const banner = slot.item
         verify(banner)
         compare(fixture.position(banner), [240, 22])
@@ -241,7 +241,7 @@ TestCase {
         compare(banner.height, banner.implicitHeight)
         verify(TestAccess.names_in_window(slot).indexOf("DEMO WORKSPACE") >= 0)
 
-        App.demo_active = false
+        App.put("demo_active", false)
         compare(slot.item, null)
     }
 
@@ -252,7 +252,7 @@ TestCase {
         App.font_size_step = 3
         const slot = fixture.find(window, "read_only_notice")
         compare(slot.item, null)
-        App.store_read_only = true
+        App.put("store_read_only", true)
         const notice = slot.item
         verify(notice)
         const names = TestAccess.names_in_window(slot)
@@ -262,7 +262,7 @@ TestCase {
         const label = findChild(notice, "label")
         compare(label.truncated, false)
 
-        App.store_read_only = false
+        App.put("store_read_only", false)
         compare(slot.item, null)
     }
 
@@ -270,7 +270,7 @@ TestCase {
         const window = fixture.open_window(1000, 640)
         const slot = fixture.find(window, "copy_notice")
         compare(slot.item, null)
-        App.copied_notice = "Copied"
+        App.put("copied_notice", "Copied")
         const notice = findChild(slot.item, "notice")
         verify(notice)
         compare(fixture.position(notice), [444, 586])
@@ -286,11 +286,11 @@ TestCase {
         window.height = 700
         tryCompare(window.contentItem, "width", 1300)
         tryCompare(window.contentItem, "height", 700)
-        App.copied_notice = "Copied to the clipboard just now"
+        App.put("copied_notice", "Copied to the clipboard just now")
         compare(fixture.position(notice), [594, 646])
         compare([notice.width, notice.height], [112, 34])
 
-        App.copied_notice = ""
+        App.put("copied_notice", "")
         compare(slot.item, null)
     }
 

@@ -45,7 +45,7 @@ TestCase {
 
     function test_page_switching(data) {
         const window = fixture.open_window()
-        App.current_page = data.page
+        App.put("current_page", data.page)
         compare(present(window), data.shown)
         // The header band and the sidebar stay whatever the page.
         verify(fixture.find(window, "header").visible)
@@ -67,12 +67,12 @@ TestCase {
         compare(fixture.position(editor), [788, 80])
         compare([editor.width, editor.height], [424, 696])
 
-        App.current_page = 1
+        App.put("current_page", 1)
         compare(present(window), ["sites_page"])
-        App.current_page = 0
+        App.put("current_page", 0)
         compare(present(window), ["servers_page", "server_editor"])
 
-        App.current_page = 1
+        App.put("current_page", 1)
         Sites.show_site_editor = true
         compare(present(window), ["sites_page", "site_editor"])
         const site_editor = findChild(fixture.find(window, "site_editor").item, "content")
@@ -92,7 +92,7 @@ TestCase {
             { slot: "hide_inventory_confirm", on: () => Inventory.pending_hide_inventory_id = 9 },
             { slot: "import_dialog", on: () => Import.put("show_import", true) },
             { slot: "cell_editor", on: () => App.edit_cell_column_index = 0 },
-            { slot: "copy_notice", on: () => App.copied_notice = "Copied" },
+            { slot: "copy_notice", on: () => App.put("copied_notice", "Copied") },
         ]
         for (const page of [0, 3, 8]) {
             for (const dialog of dialogs)
@@ -104,13 +104,13 @@ TestCase {
 
     function test_dialogs_on_any_page(data) {
         const window = fixture.open_window()
-        App.current_page = data.page
+        App.put("current_page", data.page)
         const slot = fixture.find(window, data.slot)
         compare(slot.item, null)
         data.on()
         verify(slot.item)
         // Navigation leaves it open.
-        App.current_page = 2
+        App.put("current_page", 2)
         verify(slot.item)
     }
 
@@ -128,7 +128,7 @@ TestCase {
     // The copy notice lies above every page but below the import and edit-cell dialogs.
     function test_stacking_order() {
         const window = fixture.open_window()
-        App.copied_notice = "Copied"
+        App.put("copied_notice", "Copied")
         Import.put("show_import", true)
         App.edit_cell_column_index = 0
         const host = fixture.find(window, "page_host")
@@ -209,12 +209,9 @@ TestCase {
         return data.owner || App
     }
 
-    // Sets a row's flag as its owner's controller would: an area's through its double.
+    // Sets a row's flag as its owner's controller would, through its double.
     function set_flag(data, value) {
-        if (data.owner)
-            data.owner.put(data.flag, value)
-        else
-            App[data.flag] = value
+        owner_of(data).put(data.flag, value)
     }
 
     // A modal dialog holds the keyboard from opening to closing: keys never

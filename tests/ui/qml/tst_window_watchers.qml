@@ -27,7 +27,7 @@ TestCase {
         ]
     }
 
-    // The object whose flag opens the popup: the window, or the area it belongs to.
+    // The double whose flag opens the popup: the window's, or the area's it belongs to.
     function owner_of(data) {
         return data.owner || App
     }
@@ -40,7 +40,7 @@ TestCase {
 
     function test_nothing_opens_at_construction() {
         // Flags that are already set when the window is built are not acted on.
-        App.show_guide = true
+        App.put("show_guide", true)
         Ports.show_hosting_details = true
         Ports.show_ports_dialog = true
         Appearance.put("appearance_open", true)
@@ -57,7 +57,7 @@ TestCase {
     function test_flag_opens_its_popup_once(data) {
         const window = fixture.open_window()
         const slot = fixture.find(window, data.slot)
-        owner_of(data)[data.flag] = true
+        owner_of(data).put(data.flag, true)
         const first = slot.item
         verify(first)
         tryVerify(() => first.opened)
@@ -66,16 +66,16 @@ TestCase {
         tryVerify(() => close.has_focus)
 
         // Writing true again changes nothing: the same instance stays.
-        owner_of(data)[data.flag] = true
+        owner_of(data).put(data.flag, true)
         verify(slot.item === first)
 
-        owner_of(data)[data.flag] = false
+        owner_of(data).put(data.flag, false)
         compare(slot.item, null)
 
         // A later opening builds a fresh instance.
-        owner_of(data)[data.flag] = true
+        owner_of(data).put(data.flag, true)
         verify(slot.item)
-        owner_of(data)[data.flag] = false
+        owner_of(data).put(data.flag, false)
         compare(slot.item, null)
     }
 
@@ -83,12 +83,12 @@ TestCase {
         const window = fixture.open_window()
         fixture.find(window, "guide_button").clicked()
         compare(Guide.calls, [["open_guide"]])
-        App.show_guide = true
+        App.put("show_guide", true)
         const slot = fixture.find(window, "guide")
         tryVerify(() => slot.item && close_button_of(slot).has_focus)
         keyClick(Qt.Key_Escape)
         compare(Guide.calls, [["open_guide"], ["close_guide"]])
-        App.show_guide = false
+        App.put("show_guide", false)
         compare(slot.item, null)
         verify(fixture.find(window, "guide_button").has_focus)
     }
@@ -131,7 +131,7 @@ TestCase {
 
     function test_open_popup_recolours_with_the_theme() {
         const window = fixture.open_window()
-        App.show_guide = true
+        App.put("show_guide", true)
         const panel = findChild(fixture.find(window, "guide").item, "panel")
         verify(panel)
         compare(String(panel.color), "#fbfcf9")

@@ -379,5 +379,15 @@ TEST_F(ServersRefresh, AFailedServerQueryWritesNothing) {
     EXPECT_EQ(row_names(), QStringList{"a"});
 }
 
+TEST_F(ServersRefresh, AWorkspaceSwitchSaysWhenThePageCannotBeRebuilt) {
+    add_server("a");
+    ASSERT_TRUE(shell.servers().refresh().has_value());
+    break_responsibility_data();
+    shell.servers().workspace_switched();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_FALSE(window.status_text().isEmpty());
+    EXPECT_EQ(row_names(), QStringList{"a"});
+}
+
 } // namespace
 } // namespace norva::ui

@@ -218,9 +218,10 @@ TEST_F(SettingsActions, TagSuggestionsJoinTheLists) {
     settings().add_tag_suggestion();
     EXPECT_EQ(window.status_text(), QStringLiteral("Tag suggestion added"));
     EXPECT_EQ(settings().new_tag_suggestion(), QString());
-    const auto tags = with_store([](Store& store) { return list_managed_tags(store); });
-    ASSERT_TRUE(tags.has_value());
-    EXPECT_NE(std::ranges::find(*tags, "edge"), tags->end());
+    const auto stored = with_store([](Store& store) {
+        return store.db().query_int("SELECT COUNT(*) FROM managed_tags WHERE label = 'edge'");
+    });
+    EXPECT_EQ(stored, 1);
 }
 
 TEST_F(SettingsActions, CustomFieldsTakeTheTypeOfTheirIndex) {

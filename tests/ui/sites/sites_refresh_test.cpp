@@ -79,6 +79,16 @@ TEST_F(SitesRefresh, AFailedRebuildIsShownAndKeepsWhatThePageShowed) {
     EXPECT_EQ(shell.sites().list_state().search, "x");
 }
 
+TEST_F(SitesRefresh, AWorkspaceSwitchSaysWhenThePageCannotBeRebuilt) {
+    add_site("docs");
+    refresh();
+    run_sql("ALTER TABLE sites RENAME TO sites_gone;");
+    shell.sites().workspace_switched();
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_FALSE(window.status_text().isEmpty());
+    EXPECT_EQ(row_names(), QStringList{"docs"});
+}
+
 TEST_F(SitesRefresh, StartUpFillsTheSitesPage) {
     add_site("docs");
     ASSERT_TRUE(shell.load().has_value());

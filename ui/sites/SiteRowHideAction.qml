@@ -1,6 +1,0 @@
-import QtQuick
-import Norva
-
-// "Hide" of a sites-grid row: the servers grid's button, its place in the
-// 116 px action area is the same; the row connects its click.
-ServerRowHideAction {}
