@@ -31,7 +31,7 @@ TEST(Store, FirstOpenCreatesTheFoldersAndACurrentDatabase) {
     ASSERT_TRUE(store->database_path().has_value());
     EXPECT_TRUE(fs::equivalent(*store->database_path(), data / "norva.db"));
     EXPECT_FALSE(store->is_demo());
-    EXPECT_EQ(read_schema_version(*store).value_or(-1), 21);
+    EXPECT_EQ(read_schema_version(*store).value_or(-1), kSchemaVersion);
     EXPECT_EQ(store->db().query_int("SELECT COUNT(*) FROM projects").value_or(-1), 3);
     EXPECT_EQ(store->db().cache_capacity(), 16u);
 }
@@ -60,15 +60,15 @@ TEST(Store, NewerSchemaIsRefusedAndTheFileKept) {
         auto db = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
         ASSERT_TRUE(db.has_value());
         ASSERT_TRUE(db->exec("CREATE TABLE future (id INTEGER PRIMARY KEY); "
-                             "PRAGMA user_version = 22;"));
+                             "PRAGMA user_version = 23;"));
     }
     const std::string before = test::read_file(dir / "norva.db");
 
     auto store = open_store_in(dir.path());
     ASSERT_FALSE(store.has_value());
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 22);
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, 21);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 23);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, kSchemaVersion);
     EXPECT_EQ(test::read_file(dir / "norva.db"), before);
     EXPECT_FALSE(fs::exists(dir / "backups"));
 }
@@ -119,7 +119,7 @@ TEST(Store, DemoStoresAreIndependent) {
     ASSERT_TRUE(second.has_value());
     EXPECT_TRUE(first->is_demo());
     EXPECT_FALSE(first->database_path().has_value());
-    EXPECT_EQ(read_schema_version(*second).value_or(-1), 21);
+    EXPECT_EQ(read_schema_version(*second).value_or(-1), kSchemaVersion);
 
     ASSERT_TRUE(first->db().exec("DELETE FROM projects WHERE id = 3; "
                                  "INSERT INTO tags (name) VALUES ('only-in-first');"));
