@@ -1,5 +1,6 @@
 #include "work/work_editor.hpp"
 
+#include "base/json_records.hpp"
 #include "support/work_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -230,9 +231,11 @@ TEST_F(WorkEditor, TheReviewFollowsTheSavedDepthAndShowsFiftyOfMany) {
 TEST_F(WorkEditor, TheReviewCountsTheLinkSuggestionsWithTheProjectOnes) {
     const std::int64_t web = test::add_server(store, "web-000", "10.0.0.5");
     insert_row(store, "INSERT INTO work_item_servers VALUES (?1, ?2)", work, web);
-    const std::int64_t orders = insert_row(
-        store,
-        "INSERT INTO operational_inventory (kind, data) VALUES (0, '{\"name\":\"Orders\"}')");
+    Details orders_details;
+    orders_details.name = "Orders";
+    const std::int64_t orders =
+        insert_row(store, "INSERT INTO operational_inventory (kind, data) VALUES (0, ?1)",
+                   serialize_details(orders_details));
     insert_row(store, "INSERT INTO operational_hosts VALUES (?1, ?2)", orders, web);
     const std::int64_t owner = insert_row(store, "INSERT INTO businesses (name) VALUES ('Shop')");
     insert_row(store,

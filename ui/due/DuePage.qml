@@ -16,8 +16,6 @@ Item {
 
     readonly property real window_width: parent ? parent.width : 0
     readonly property real window_height: parent ? parent.height : 0
-    readonly property real row_height: Math.max(AppTheme.base_size + 24, 42)
-    readonly property color late: AppTheme.dark ? "#ffb4ac" : "#a33a32"
 
     x: 184
     y: 80
@@ -72,12 +70,17 @@ Item {
                 required property int record_kind
                 required property double record_id
 
-                width: list.width
-                height: page.row_height
-                objectName: "due_row_" + index
+                // The page's ids are out of a delegate's reach: its sizes and colours
+                // are its own.
+                readonly property real row_height: Math.max(AppTheme.base_size + 24, 42)
+                readonly property color late: AppTheme.dark ? "#ffb4ac" : "#a33a32"
+
+                width: ListView.view ? ListView.view.width : 0
+                height: row_height
+                objectName: "due_row_" + row.index
 
                 Accessible.role: Accessible.Row
-                Accessible.name: date + ", " + what + ", " + name + ", " + days_text
+                Accessible.name: row.date + ", " + row.what + ", " + row.name + ", " + row.days_text
 
                 Rectangle {
                     anchors.fill: parent
@@ -106,7 +109,7 @@ Item {
                     width: 150
                     text: row.days_text
                     font.weight: row.overdue ? 700 : 400
-                    color: row.overdue ? page.late : AppTheme.text_color
+                    color: row.overdue ? row.late : AppTheme.text_color
                 }
                 Cell {
                     objectName: "due_what"
@@ -124,7 +127,7 @@ Item {
                 AppButton {
                     objectName: "due_open_button"
                     x: row.width - 90
-                    y: (page.row_height - height) / 2
+                    y: (row.row_height - height) / 2
                     width: 76
                     height: 28
                     text: "Open"

@@ -18,11 +18,19 @@ Item {
         name: "DuePage"
         when: windowShown
 
-        function row(list, index) {
+        // The rows as the page shows them, each as its name, days and what is due.
+        function shown(list) {
             list.forceLayout()
-            const item = list.itemAtIndex(index)
-            verify(item, "no row " + index + " in " + list.objectName)
-            return item
+            const out = []
+            for (let i = 0; i < list.count; ++i) {
+                list.positionViewAtIndex(i, ListView.Contain)
+                const item = list.itemAtIndex(i)
+                verify(item, "no row " + i)
+                out.push({ item: item, name: live.find("due_name", item).text,
+                           days: live.find("due_days", item).text,
+                           what: live.find("due_what", item).text })
+            }
+            return out
         }
 
         function test_due_rows_open_their_work_item() {
@@ -34,17 +42,25 @@ Item {
             mouseClick(live.find("nav_due"))
             const page = live.find("content", live.find("due_page").item)
             verify(page.visible)
-            compare(live.find("nav_due").label, "Due · 1 late")
 
             const list = live.find("due_list", page)
-            compare(list.count, 2)
-            const late = row(list, 0)
-            compare(live.find("due_name", late).text, "Patch web-000")
-            compare(live.find("due_days", late).text, "overdue by 2 days")
-            compare(live.find("due_what", late).text, "Work item due")
-            compare(live.find("due_days", row(list, 1)).text, "5 days left")
+            // The fresh workspace brings dated work of its own; ours is found by name.
+            const rows = shown(list)
+            const names = rows.map(r => r.name)
+            const late = rows[names.indexOf("Patch web-000")]
+            const soon = rows[names.indexOf("Renew the certificate")]
+            verify(late && soon, JSON.stringify(names))
+            verify(names.indexOf("Plan the move") < 0, "beyond 14 days")
+            compare(late.days, "overdue by 2 days")
+            compare(late.what, "Work item due")
+            compare(soon.days, "5 days left")
+            verify(names.indexOf("Patch web-000") < names.indexOf("Renew the certificate"),
+                   "nearest first")
+            const overdue = rows.filter(r => r.days.startsWith("overdue")).length
+            compare(live.find("nav_due").label, "Due · " + overdue + " late")
 
-            mouseClick(live.find("due_open_button", row(list, 1)))
+            list.positionViewAtIndex(names.indexOf("Renew the certificate"), ListView.Contain)
+            mouseClick(live.find("due_open_button", soon.item))
             compare(App.current_page, 12)
             const inbox = live.find("content", live.find("work_inbox_page").item)
             const editor = live.find("work_editor_slot", inbox).item

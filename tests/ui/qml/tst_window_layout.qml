@@ -188,7 +188,8 @@ TestCase {
             { tag: "operations", page: 11, servers: 3, sites: 1, caption: "OPERATIONS" },
             { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "WORK" },
             { tag: "page 8", page: 8, servers: 3, sites: 1, caption: "SETTINGS" },
-            { tag: "page 13", page: 13, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "due", page: 13, servers: 3, sites: 1, caption: "DUE" },
+            { tag: "page 14", page: 14, servers: 3, sites: 1, caption: "SETTINGS" },
             { tag: "negative", page: -1, servers: 3, sites: 1, caption: "SETTINGS" },
         ]
     }
