@@ -10,7 +10,7 @@
 namespace norva {
 
 /// The schema version this build writes and reads.
-inline constexpr std::int64_t kSchemaVersion = 21;
+inline constexpr std::int64_t kSchemaVersion = 22;
 /// Open flags of every store connection: read-write, create, URI names, no mutex.
 inline constexpr int kStoreOpenFlags =
     sql::kOpenReadWrite | sql::kOpenCreate | sql::kOpenUri | sql::kOpenNoMutex;

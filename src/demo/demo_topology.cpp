@@ -3,12 +3,16 @@
 #include "asset_context/asset_context.hpp"
 #include "businesses/businesses.hpp"
 #include "demo/demo_servers.hpp"
+#include "demo/demo_work.hpp"
+#include "due/due_list.hpp"
 #include "inventory/inventory.hpp"
 #include "relationships/resource_links.hpp"
 #include "servers/servers.hpp"
+#include "work/work_items.hpp"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -143,15 +147,16 @@ Result<std::int64_t> save_new_entry(Store& store, std::int32_t kind, const Detai
 }
 
 Status save_domains(Store& store, const std::array<std::int64_t, kHostSlots>& hosts,
-                    SeededIds& ids) {
+                    std::chrono::sys_days today, SeededIds& ids) {
     for (const DemoDomain& domain : kDomains) {
         Details details;
         details.name = std::string(domain.name);
         details.business = kDemoBusinessName;
         if (domain.is_apex) {
             details.registrar = "Example registrar";
-            details.registered = "2026-01-01";
-            details.expires = "2027-01-01";
+            // The registration ends within the Due page's window, so the demo shows it there.
+            details.registered = format_due_date(today - std::chrono::days(320));
+            details.expires = format_due_date(today + std::chrono::days(45));
         } else {
             details.parent = std::string(kDomains[0].name);
             details.cdn = std::string(kCdn);
@@ -210,6 +215,12 @@ Status save_responsibilities(sql::Db& db, const std::vector<ServerRecord>& serve
 } // namespace
 
 Status seed_demo_topology(Store& store) {
+    const auto today = read_due_date(local_today());
+    return seed_demo_topology_on(store, today.value_or(std::chrono::floor<std::chrono::days>(
+                                            std::chrono::system_clock::now())));
+}
+
+Status seed_demo_topology_on(Store& store, std::chrono::sys_days today) {
     NORVA_CHECK(clear_topology(store.db()));
     NORVA_CHECK(seed_demo_servers(store));
 
@@ -221,10 +232,11 @@ Status seed_demo_topology(Store& store) {
 
     NORVA_TRY(const std::vector<ServerRecord> servers, list_servers(store, false));
     NORVA_TRY(const auto hosts, find_hosts(servers));
-    NORVA_CHECK(save_domains(store, hosts, ids));
+    NORVA_CHECK(save_domains(store, hosts, today, ids));
     NORVA_CHECK(save_services(store, hosts, ids));
     NORVA_CHECK(save_links(store, ids));
-    return save_responsibilities(store.db(), servers, ids);
+    NORVA_CHECK(save_responsibilities(store.db(), servers, ids));
+    return seed_demo_work(store, today);
 }
 
 } // namespace norva

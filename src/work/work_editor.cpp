@@ -135,35 +135,53 @@ std::string_view readiness_action_label(ReadinessAction action) {
     }
 }
 
+namespace {
+
+void count_kind(ImpactKindCounts& counts, std::string_view kind) {
+    if (kind == "Domain")
+        ++counts.domain;
+    else if (kind == "Certificate")
+        ++counts.certificate;
+    else if (kind == "Website")
+        ++counts.website;
+    else if (kind == "Service")
+        ++counts.service;
+    else if (kind == "Server")
+        ++counts.server;
+    else if (kind == "Business")
+        ++counts.business;
+}
+
+} // namespace
+
 ImpactKindCounts count_impact_kinds(const std::vector<ImpactSuggestion>& list) {
     ImpactKindCounts counts;
-    for (const ImpactSuggestion& s : list) {
-        const std::string_view kind = s.kind_label;
-        if (kind == "Domain")
-            ++counts.domain;
-        else if (kind == "Certificate")
-            ++counts.certificate;
-        else if (kind == "Website")
-            ++counts.website;
-        else if (kind == "Service")
-            ++counts.service;
-        else if (kind == "Server")
-            ++counts.server;
-    }
+    for (const ImpactSuggestion& s : list)
+        count_kind(counts, s.kind_label);
+    return counts;
+}
+
+ImpactKindCounts count_impact_kinds(const std::vector<ImpactSuggestion>& list,
+                                    const std::vector<LinkImpactSuggestion>& links) {
+    ImpactKindCounts counts = count_impact_kinds(list);
+    for (const LinkImpactSuggestion& s : links)
+        count_kind(counts, s.kind_label);
     return counts;
 }
 
 Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_item_id,
                                               std::int64_t depth) {
     NORVA_TRY(ReachSuggestions reach, find_reach_suggestions(store, work_item_id, depth));
+    NORVA_TRY(LinkImpactSuggestions links, find_work_link_impacts(store, work_item_id, depth));
     NORVA_TRY(const std::int64_t ignored, count_ignored_impacts(store, work_item_id));
     ImpactReviewView view;
     view.ignored_count = ignored;
-    view.kinds = count_impact_kinds(reach.first);
-    view.total_count = reach.total;
-    view.shown_count = static_cast<std::int64_t>(reach.first.size());
+    view.kinds = count_impact_kinds(reach.first, links.first);
+    view.total_count = reach.total + links.total;
+    view.shown_count = static_cast<std::int64_t>(reach.first.size() + links.first.size());
     view.more_available = view.shown_count < view.total_count;
     view.rows = std::move(reach.first);
+    view.link_rows = std::move(links.first);
     return view;
 }
 

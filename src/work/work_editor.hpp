@@ -4,6 +4,7 @@
 #include "db/store.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
+#include "work/work_link_impact.hpp"
 #include "work/work_scope.hpp"
 
 #include <cstdint>
@@ -48,26 +49,31 @@ struct WorkReadiness {
 /// "Review scope", "Review impact", "Add owner", "Add due date", or empty for `None`.
 [[nodiscard]] std::string_view readiness_action_label(ReadinessAction action);
 
-/// The number of suggestions whose kind label is exactly each of the five kind words.
+/// The number of suggestions whose kind label is exactly each of the six kind words.
 struct ImpactKindCounts {
     std::int64_t domain = 0;
     std::int64_t certificate = 0;
     std::int64_t website = 0;
     std::int64_t service = 0;
     std::int64_t server = 0;
+    std::int64_t business = 0;
 
     bool operator==(const ImpactKindCounts&) const = default;
 };
 [[nodiscard]] ImpactKindCounts count_impact_kinds(const std::vector<ImpactSuggestion>& list);
+/// `count_impact_kinds` over both lists of the review.
+[[nodiscard]] ImpactKindCounts count_impact_kinds(const std::vector<ImpactSuggestion>& list,
+                                                  const std::vector<LinkImpactSuggestion>& links);
 
-/// The impact review of the editor.
+/// The impact review of the editor: over the projects and over the estate's links.
 struct ImpactReviewView {
-    std::vector<ImpactSuggestion> rows; ///< the first 50 reach suggestions
+    std::vector<ImpactSuggestion> rows;          ///< the first 50 reach suggestions
+    std::vector<LinkImpactSuggestion> link_rows; ///< the first 50 suggestions over the links
     std::int64_t ignored_count = 0;
-    std::int64_t total_count = 0; ///< every reach suggestion, beyond the 50 shown
+    std::int64_t total_count = 0; ///< every suggestion of both, beyond the ones shown
     std::int64_t shown_count = 0;
     bool more_available = false; ///< fewer shown than there are
-    ImpactKindCounts kinds;      ///< of the shown rows
+    ImpactKindCounts kinds;      ///< of the shown rows of both
 
     bool operator==(const ImpactReviewView&) const = default;
 };

@@ -283,13 +283,19 @@ Status ignore_impact(Store& store, std::int64_t work_item_id, std::int64_t asset
 }
 
 Status restore_ignored_impacts(Store& store, std::int64_t work_item_id) {
-    return store.db().run("DELETE FROM work_item_impact_reviews WHERE work_item_id = ?1",
-                          work_item_id);
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    NORVA_CHECK(
+        db.run("DELETE FROM work_item_impact_reviews WHERE work_item_id = ?1", work_item_id));
+    NORVA_CHECK(db.run("DELETE FROM work_item_link_reviews WHERE work_item_id = ?1", work_item_id));
+    return transaction.commit();
 }
 
 Result<std::int64_t> count_ignored_impacts(Store& store, std::int64_t work_item_id) {
-    return store.db().query_int("SELECT COUNT(*) FROM work_item_impact_reviews "
-                                "WHERE work_item_id = ?1 AND decision = 'excluded'",
+    return store.db().query_int("SELECT (SELECT COUNT(*) FROM work_item_impact_reviews "
+                                "WHERE work_item_id = ?1 AND decision = 'excluded') + "
+                                "(SELECT COUNT(*) FROM work_item_link_reviews "
+                                "WHERE work_item_id = ?1 AND decision = 'excluded')",
                                 work_item_id);
 }
 

@@ -83,10 +83,11 @@ add_impacts_to_scope(Store& store, std::int64_t work_item_id, std::int64_t depth
 /// unknown resource fails (`Database`).
 [[nodiscard]] Status ignore_impact(Store& store, std::int64_t work_item_id, std::int64_t asset_id);
 
-/// Forget every review of the work item: ignored resources become suggestions again.
+/// Forget every review of the work item, over projects and over links alike: ignored
+/// resources become suggestions again. One transaction.
 [[nodiscard]] Status restore_ignored_impacts(Store& store, std::int64_t work_item_id);
 
-/// How many suggestions of the work item were ignored.
+/// How many suggestions of the work item were ignored, over projects and over links.
 [[nodiscard]] Result<std::int64_t> count_ignored_impacts(Store& store, std::int64_t work_item_id);
 
 /// The resources whose suggestion was ignored for the work item.

@@ -1,11 +1,13 @@
 #include "work/work_scope.hpp"
 
+#include "inventory/inventory.hpp"
 #include "work/work_items.hpp"
 #include "work/work_rows.hpp"
 
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace norva {
 
@@ -56,13 +58,24 @@ Result<WorkScopeChoices> list_work_scope_choices(Store& store, std::int64_t work
                            "WHERE l.work_item_id = ?1 AND l.project_id = p.id) "
                            "FROM projects p WHERE p.archived_at IS NULL ORDER BY p.position, p.id",
                            work_item_id));
-    NORVA_TRY(choices.servers,
+    // Servers are named as everywhere else in the window: display name, then address.
+    NORVA_TRY(const std::vector<HostServer> servers, list_host_servers(store, false));
+    NORVA_TRY(const std::vector<ScopeChoice> linked,
               read_choices(db,
-                           "SELECT s.id, s.tags || ' · ' || s.ip_address, EXISTS (SELECT 1 "
-                           "FROM work_item_servers l WHERE l.work_item_id = ?1 "
-                           "AND l.server_id = s.id) FROM server_records s "
-                           "WHERE s.archived_at IS NULL ORDER BY s.position, s.id",
+                           "SELECT server_id, '', 1 FROM work_item_servers "
+                           "WHERE work_item_id = ?1",
                            work_item_id));
+    std::unordered_set<std::int64_t> selected;
+    for (const ScopeChoice& link : linked)
+        selected.insert(link.id);
+    choices.servers.reserve(servers.size());
+    for (const HostServer& server : servers) {
+        std::string label = server.name;
+        if (server.name != server.ip_address)
+            label.append(" · ").append(server.ip_address);
+        choices.servers.push_back(
+            ScopeChoice{server.id, std::move(label), selected.contains(server.id)});
+    }
     return choices;
 }
 

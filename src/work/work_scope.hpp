@@ -34,7 +34,9 @@ struct AssetScopeChoice {
 
 struct WorkScopeChoices {
     std::vector<ScopeChoice> projects; ///< the active projects, by position, then id
-    std::vector<ScopeChoice> servers;  ///< the active servers, labelled tags " · " address
+    /// The active servers in list order, labelled by display name " · " address (the address
+    /// alone when it is the display name).
+    std::vector<ScopeChoice> servers;
 };
 
 /// The active projects and servers, each marked when linked to the work item.

@@ -67,7 +67,7 @@ TEST_F(Backups, WritesAVerifiedCopyNamedAfterTheSecond) {
 
     auto copy = sql::Db::open(path->string(), kStoreOpenFlags);
     ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(read_schema_version(*copy).value_or(-1), 21);
+    EXPECT_EQ(read_schema_version(*copy).value_or(-1), kSchemaVersion);
     EXPECT_EQ(copy->query_int("SELECT COUNT(*) FROM tags WHERE name = 'kept-in-copy'").value_or(0),
               1);
 }
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
     , BackupVerification,
     ::testing::Values(
         DamagedStore{"OlderSchema", "PRAGMA user_version = 20",
-                     AppError{errors::IncompatibleBackup{20, 21}}},
+                     AppError{errors::IncompatibleBackup{20, kSchemaVersion}}},
         DamagedStore{"EveryProjectArchived", "UPDATE projects SET archived_at = CURRENT_TIMESTAMP",
                      refused("The backup has no active project to restore")},
         DamagedStore{"NoProjectTable", "PRAGMA foreign_keys = OFF; DROP TABLE projects;",

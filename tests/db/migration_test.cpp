@@ -67,7 +67,7 @@ TEST(Migration, NewStoreRunsEveryStepWithTheSeedData) {
     auto store = open_memory_store();
     ASSERT_TRUE(store.has_value()) << error_structured(store.error());
     auto& db = store->db();
-    EXPECT_EQ(version_of(db), 21);
+    EXPECT_EQ(version_of(db), kSchemaVersion);
     EXPECT_EQ(count(db, "PRAGMA foreign_keys"), 1);
 
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM projects WHERE id IN (1, 2, 3) AND position = id - 1 "
@@ -113,14 +113,14 @@ TEST(Migration, NewStoreRunsEveryStepWithTheSeedData) {
 TEST(Migration, NewerSchemaIsRefusedBeforeAnyChange) {
     auto db = sql::Db::open(":memory:", kStoreOpenFlags);
     ASSERT_TRUE(db.has_value());
-    ASSERT_TRUE(db->exec("PRAGMA user_version = 22"));
+    ASSERT_TRUE(db->exec("PRAGMA user_version = 23"));
     auto store = migrate_schema(std::move(*db), std::nullopt);
     ASSERT_FALSE(store.has_value());
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 22);
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, 21);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 23);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, kSchemaVersion);
     EXPECT_EQ(error_message(store.error()),
-              "database schema 22 is newer than supported version 21");
+              "database schema 23 is newer than supported version 22");
 }
 
 TEST(Migration, EmptyProjectListIsReseededButStepDataIsNot) {
@@ -239,7 +239,7 @@ TEST(Migration, FailedCopiedStepKeepsItsCopyAndIsRetried) {
     test::write_file(copy, "stale");
     auto store = open_store_in(dir.path());
     ASSERT_TRUE(store.has_value()) << error_structured(store.error());
-    EXPECT_EQ(read_schema_version(*store).value_or(-1), 21);
+    EXPECT_EQ(read_schema_version(*store).value_or(-1), kSchemaVersion);
     auto copied = sql::Db::open(copy.string(), kStoreOpenFlags);
     ASSERT_TRUE(copied.has_value());
     EXPECT_EQ(version_of(*copied), 16);
@@ -254,8 +254,9 @@ TEST(Migration, FileStoreCopiesBeforeEachLateStep) {
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names,
               (std::set<std::string>{"pre-schema-16.db", "pre-schema-17.db", "pre-schema-18.db",
-                                     "pre-schema-19.db", "pre-schema-20.db", "pre-schema-21.db"}));
-    for (int step = 16; step <= 21; ++step) {
+                                     "pre-schema-19.db", "pre-schema-20.db", "pre-schema-21.db",
+                                     "pre-schema-22.db"}));
+    for (int step = 16; step <= kSchemaVersion; ++step) {
         SCOPED_TRACE(step);
         auto copy = sql::Db::open(
             (dir / "backups" / ("pre-schema-" + std::to_string(step) + ".db")).string(),

@@ -31,7 +31,7 @@ TEST(Store, FirstOpenCreatesTheFoldersAndACurrentDatabase) {
     EXPECT_TRUE(fs::is_regular_file(data / "norva.db"));
     ASSERT_TRUE(store->database_path().has_value());
     EXPECT_TRUE(fs::equivalent(*store->database_path(), data / "norva.db"));
-    EXPECT_EQ(read_schema_version(*store).value_or(-1), 21);
+    EXPECT_EQ(read_schema_version(*store).value_or(-1), kSchemaVersion);
     EXPECT_EQ(store->db().query_int("SELECT COUNT(*) FROM projects").value_or(-1), 3);
     // The store's connection keeps its statement cache's number of statements, no more.
     for (std::size_t i = 0; i < kStatementCacheCapacity + 4; ++i)
@@ -63,15 +63,15 @@ TEST(Store, NewerSchemaIsRefusedAndTheFileKept) {
         auto db = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
         ASSERT_TRUE(db.has_value());
         ASSERT_TRUE(db->exec("CREATE TABLE future (id INTEGER PRIMARY KEY); "
-                             "PRAGMA user_version = 22;"));
+                             "PRAGMA user_version = 23;"));
     }
     const std::string before = test::read_file(dir / "norva.db");
 
     auto store = open_store_in(dir.path());
     ASSERT_FALSE(store.has_value());
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 22);
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, 21);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 23);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, kSchemaVersion);
     EXPECT_EQ(test::read_file(dir / "norva.db"), before);
     EXPECT_FALSE(fs::exists(dir / "backups"));
 }
@@ -121,8 +121,7 @@ TEST(Store, DemoStoresAreIndependent) {
     ASSERT_TRUE(first.has_value());
     ASSERT_TRUE(second.has_value());
     EXPECT_FALSE(first->database_path().has_value()) << "an in-memory store has no file";
-    EXPECT_FALSE(first->database_path().has_value());
-    EXPECT_EQ(read_schema_version(*second).value_or(-1), 21);
+    EXPECT_EQ(read_schema_version(*second).value_or(-1), kSchemaVersion);
 
     ASSERT_TRUE(first->db().exec("DELETE FROM projects WHERE id = 3; "
                                  "INSERT INTO tags (name) VALUES ('only-in-first');"));

@@ -30,21 +30,23 @@ const LayerRules& core_rules() {
         {"servers", {"base", "db", "asset_context"}},
         {"sites", {"base", "db"}},
         {"businesses", {"base", "db", "asset_context"}},
-        {"work", {"base", "db"}},
         {"inventory", {"base", "platform", "db", "asset_context", "servers", "businesses"}},
         {"relationships", {"base", "db", "asset_context", "servers", "businesses", "inventory"}},
+        {"work",
+         {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships"}},
         {"tables",
          {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",
           "relationships", "work"}},
         {"topology",
          {"base", "db", "asset_context", "servers", "businesses", "inventory", "relationships",
           "tables"}},
+        {"due", {"base", "db", "asset_context", "servers", "businesses", "inventory", "work"}},
         {"import", {"base", "platform", "db", "servers", "sites"}},
         {"workbook", {"base", "import"}},
         {"export", {"base", "db", "asset_context", "servers", "inventory"}},
         {"demo",
          {"base", "db", "asset_context", "servers", "sites", "businesses", "inventory",
-          "relationships"}},
+          "relationships", "work", "due"}},
     };
     return rules;
 }
@@ -67,6 +69,7 @@ const LayerRules& window_rules() {
         {"grid", {"common", "areas", "window"}},
         {"clipboard", above_window({})},
         {"work", above_window({})},
+        {"due", above_window({"inventory", "work"})},
         {"inventory", above_window({"clipboard"})},
         {"relationships", above_window({"inventory"})},
         {"servers", above_window({"grid", "inventory"})},
@@ -79,7 +82,7 @@ const LayerRules& window_rules() {
         {"workspace", above_window({"settings"})},
         {"app", above_window({"controls", "appearance", "clipboard", "guide", "import", "inventory",
                               "ports", "relationships", "servers", "settings", "sites", "work",
-                              "workspace"})},
+                              "due", "workspace"})},
         {"lint", {}},
     };
     return rules;

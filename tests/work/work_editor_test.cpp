@@ -1,5 +1,6 @@
 #include "work/work_editor.hpp"
 
+#include "base/json_records.hpp"
 #include "support/work_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -225,6 +226,39 @@ TEST_F(WorkEditor, TheReviewFollowsTheSavedDepthAndShowsFiftyOfMany) {
     EXPECT_EQ(one_hop->total_count, 40);
     EXPECT_FALSE(one_hop->more_available);
     EXPECT_EQ(one_hop->kinds, (ImpactKindCounts{39, 0, 0, 1, 0}));
+}
+
+TEST_F(WorkEditor, TheReviewCountsTheLinkSuggestionsWithTheProjectOnes) {
+    const std::int64_t web = test::add_server(store, "web-000", "10.0.0.5");
+    insert_row(store, "INSERT INTO work_item_servers VALUES (?1, ?2)", work, web);
+    Details orders_details;
+    orders_details.name = "Orders";
+    const std::int64_t orders =
+        insert_row(store, "INSERT INTO operational_inventory (kind, data) VALUES (0, ?1)",
+                   serialize_details(orders_details));
+    insert_row(store, "INSERT INTO operational_hosts VALUES (?1, ?2)", orders, web);
+    const std::int64_t owner = insert_row(store, "INSERT INTO businesses (name) VALUES ('Shop')");
+    insert_row(store,
+               "INSERT INTO resource_links (source_type, source_id, target_type, target_id, "
+               "relation_type) VALUES ('business', ?1, 'server', ?2, 'owns')",
+               owner, web);
+    scope_asset(store, work, site);
+    relate(store, site, feed);
+
+    auto review = refresh_reach_impact(store, work, 1);
+    ASSERT_TRUE(review) << error_structured(review.error());
+    EXPECT_EQ(review->total_count, 3);
+    EXPECT_EQ(review->shown_count, 3);
+    EXPECT_EQ(review->rows.size(), 1u);
+    ASSERT_EQ(review->link_rows.size(), 2u);
+    EXPECT_EQ(link_impact_reason(review->link_rows[1]), "hosted on web-000");
+    EXPECT_EQ(review->kinds, (ImpactKindCounts{0, 0, 0, 2, 0, 1}));
+
+    ASSERT_TRUE(ignore_link_impact(store, work, {"business", owner}));
+    review = refresh_reach_impact(store, work, 1);
+    ASSERT_TRUE(review);
+    EXPECT_EQ(review->ignored_count, 1);
+    EXPECT_EQ(review->total_count, 2);
 }
 
 TEST_F(WorkEditor, AnArchivedItemKeepsScopeAndImpactButFailsTheReadiness) {

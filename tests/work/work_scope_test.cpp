@@ -70,6 +70,23 @@ TEST_F(WorkScope, OffersTheActiveProjectsAndServersWithTheirLinks) {
                                                           {db, "database · 10.0.0.6", true}}));
 }
 
+TEST_F(WorkScope, NamesAServerAsTheWindowDoesThenItsAddress) {
+    const std::int64_t named = test::add_server(store, "web-000", "10.20.0.1");
+    // Stored without a name that says anything: the purpose names it, or else the address.
+    const std::int64_t by_purpose = insert_row(
+        store, "INSERT INTO server_records (name, purpose, tags, ip_address, ports, position) "
+               "VALUES ('', 'Orders DB', 'db', '10.20.0.2', '22', 5)");
+    const std::int64_t bare = insert_row(
+        store, "INSERT INTO server_records (name, purpose, tags, ip_address, ports, position) "
+               "VALUES ('10.20.0.3', '10.20.0.3', 'db', '10.20.0.3', '22', 6)");
+    auto choices = list_work_scope_choices(store, work);
+    ASSERT_TRUE(choices);
+    EXPECT_EQ(choices->servers,
+              (std::vector<ScopeChoice>{{named, "web-000 · 10.20.0.1", false},
+                                        {by_purpose, "Orders DB · 10.20.0.2", false},
+                                        {bare, "10.20.0.3", false}}));
+}
+
 TEST_F(WorkScope, OffersTheActiveResourcesOfActiveProjectsInProjectOrder) {
     const std::int64_t hidden = add_asset(store, shop, "server", "old-host", 2);
     insert_row(store, "UPDATE assets SET archived_at = CURRENT_TIMESTAMP WHERE id = ?1", hidden);

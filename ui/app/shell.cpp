@@ -34,7 +34,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_ports(window, workspace, m_servers),
       m_import(window, workspace, m_servers, m_sites, qt_import_file_dialogs()),
       m_guide(window, m_import, m_servers),
-      m_relationships(window, workspace, m_navigation, m_servers, m_inventory) {
+      m_relationships(window, workspace, m_navigation, m_servers, m_inventory),
+      m_due(window, workspace, m_navigation, m_inventory, m_work) {
     m_navigation.register_page(ui::Page::Servers, m_servers);
     m_navigation.register_page(ui::Page::Services, m_inventory);
     m_navigation.register_page(ui::Page::Domains, m_inventory);
@@ -54,6 +55,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::RelationshipsArea::provide_instance(&m_relationships);
     ui::ServersArea::provide_instance(&m_servers);
     ui::PortsArea::provide_instance(&m_ports);
+    m_navigation.register_page(ui::Page::Due, m_due);
+    ui::DueArea::provide_instance(&m_due);
 }
 
 Shell::~Shell() {
@@ -69,6 +72,7 @@ Shell::~Shell() {
     ui::RelationshipsArea::provide_instance(nullptr);
     ui::ServersArea::provide_instance(nullptr);
     ui::PortsArea::provide_instance(nullptr);
+    ui::DueArea::provide_instance(nullptr);
 }
 
 Status Shell::load() {
@@ -84,6 +88,8 @@ Status Shell::load() {
     NORVA_CHECK(m_servers.refresh());
     NORVA_CHECK(m_sites.refresh());
     NORVA_CHECK(m_work.refresh());
+    // The sidebar shows the overdue count from the start.
+    NORVA_CHECK(m_due.refresh());
     NORVA_CHECK(options.refresh());
     // Not a start-up failure: entering the Services or Domains page rebuilds them again and
     // reports what fails there.

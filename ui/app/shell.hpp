@@ -5,6 +5,7 @@
 #include "ui/clipboard/clipboard_controller.hpp"
 #include "ui/common/platform_services.hpp"
 #include "ui/common/workspace.hpp"
+#include "ui/due/due_controller.hpp"
 #include "ui/guide/guide_controller.hpp"
 #include "ui/import/import_controller.hpp"
 #include "ui/inventory/inventory_controller.hpp"
@@ -61,6 +62,7 @@ class Shell {
     [[nodiscard]] WorkspaceController& workspace_controller() { return m_workspace_controller; }
     [[nodiscard]] ClipboardController& clipboard() { return m_clipboard; }
     [[nodiscard]] RelationshipsController& relationships() { return m_relationships; }
+    [[nodiscard]] DueController& due() { return m_due; }
 
   private:
     ui::AppWindowState& m_window;
@@ -78,6 +80,7 @@ class Shell {
     ImportController m_import;
     GuideController m_guide;
     RelationshipsController m_relationships;
+    DueController m_due;
 };
 
 } // namespace norva::ui

@@ -22,6 +22,7 @@ enum Value {
     Projects = 10,
     Operations = 11,
     Work = 12,
+    Due = 13,
 };
 Q_ENUM_NS(Value)
 

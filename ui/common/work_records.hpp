@@ -66,11 +66,16 @@ struct WorkImpactSuggestion {
     Q_PROPERTY(QString label MEMBER label)
     Q_PROPERTY(QString reason MEMBER reason)
     Q_PROPERTY(qint64 asset_id MEMBER asset_id)
+    Q_PROPERTY(QString resource_type MEMBER resource_type)
   public:
-    QString kind_label; ///< "Domain", "Certificate", "Website", "Service", "Server", "Resource"
-    QString label;      ///< project · resource (kind)
-    QString reason;     ///< "within 2 relationship hops"
+    QString
+        kind_label; ///< "Domain", "Certificate", "Website", "Service", "Server", "Business", ...
+    QString label;  ///< project · resource (kind), or a linked resource's display name
+    QString reason; ///< "within 2 relationship hops", "hosted on web-000"
+    /// The project resource's id, or for a suggestion over the links the linked resource's.
     qint64 asset_id = 0;
+    /// Empty for a project resource; the linked resource's type word ("server", ...) otherwise.
+    QString resource_type;
     bool operator==(const WorkImpactSuggestion&) const = default;
 };
 

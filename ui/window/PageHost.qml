@@ -107,6 +107,15 @@ Item {
         }
     }
     Child {
+        objectName: "due_page"
+        active: host.is_page(13)
+        sourceComponent: Item {
+            DuePage {
+                objectName: "content"
+            }
+        }
+    }
+    Child {
         objectName: "work_checklist_dialog"
         active: Work.work_checklist_open
         sourceComponent: WorkChecklistDialog {}

@@ -26,7 +26,7 @@ Rectangle {
         const names = [[Page.Services, "SERVICES"], [Page.Domains, "DOMAINS"],
                        [Page.Businesses, "BUSINESSES"], [Page.Connections, "CONNECTIONS"],
                        [Page.Projects, "PROJECTS"], [Page.Operations, "OPERATIONS"],
-                       [Page.Work, "WORK"]]
+                       [Page.Work, "WORK"], [Page.Due, "DUE"]]
         for (const [number, name] of names)
             if (near(number))
                 return name

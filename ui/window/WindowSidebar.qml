@@ -44,9 +44,9 @@ Rectangle {
         id: entries
         objectName: "nav_scroller"
 
-        // "Projects" keeps 4 px below "Work" (400 + 42) and "Operations" ends
+        // "Projects" keeps 4 px below "Due" (446 + 42) and "Operations" ends
         // 2 px above the scroller's lower edge, which is 2 px above "Settings".
-        readonly property real least_height: 446 + 90
+        readonly property real least_height: 492 + 90
         readonly property Item focused: Window.activeFocusItem
 
         function reveal(item) {
@@ -87,6 +87,15 @@ Rectangle {
         SectionCaption { y: 326; text: "Bookmarks" }
         Entry { objectName: "nav_sites"; y: 354; label: "Sites"; page: 1; onClicked: sidebar.navigate_to(page) }
         Entry { objectName: "nav_work"; y: 400; label: "Work"; page: 12; onClicked: sidebar.navigate_to(page) }
+        // Its label carries the count of overdue rows, so what is late shows from any page.
+        Entry {
+            objectName: "nav_due"
+            y: 446
+            label: Due.overdue_count > 0 ? "Due · " + Due.overdue_count + " late" : "Due"
+            Accessible.name: Due.overdue_count > 0 ? "Due, " + Due.overdue_count + " overdue" : "Due"
+            page: 13
+            onClicked: sidebar.navigate_to(page)
+        }
         // The two value views keep the lists of values that Settings also
         // keeps, so they sit directly above it and move with it.
         Entry { objectName: "nav_projects"; y: entries.contentHeight - 90; label: "Projects"; page: 10; onClicked: sidebar.navigate_to(page) }

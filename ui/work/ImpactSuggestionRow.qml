@@ -11,6 +11,9 @@ Item {
     required property string label
     required property string reason
     required property double asset_id
+    // Empty for a resource of a project; a suggestion over the estate's links
+    // names its resource by type word and id.
+    required property string resource_type
 
     // Whether the review's kind filter shows this card: every card while it
     // is 0, else only those of its kind.
@@ -84,7 +87,9 @@ Item {
             width: 54
             height: 28
             text: "Ignore"
-            onClicked: Work.ignore_impact(suggestion.asset_id)
+            onClicked: suggestion.resource_type === ""
+                       ? Work.ignore_impact(suggestion.asset_id)
+                       : Work.ignore_link_impact(suggestion.resource_type, suggestion.asset_id)
         }
         AppButton {
             objectName: "add_button"
@@ -93,7 +98,9 @@ Item {
             width: 54
             height: 28
             text: "Add"
-            onClicked: Work.add_impact_to_scope(suggestion.asset_id)
+            onClicked: suggestion.resource_type === ""
+                       ? Work.add_impact_to_scope(suggestion.asset_id)
+                       : Work.add_link_impact_to_scope(suggestion.resource_type, suggestion.asset_id)
         }
     }
 }

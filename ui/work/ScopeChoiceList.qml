@@ -15,6 +15,13 @@ ListView {
     // Whether a chosen row tells how it came into the scope: "[Manual] " when
     // added by hand, "[Direct] " otherwise (the resources strip).
     property bool marks_origin: false
+    // Only the rows whose label holds this text (without regard to case) are
+    // shown; the others keep their place in the model with no size.
+    property string filter_text: ""
+    // More rows than the list shows at once: its owner offers a search field.
+    readonly property bool overflows: orientation === ListView.Vertical
+                                      ? count * (row_height + spacing) > height
+                                      : count * (row_width + spacing) > width
 
     // A row was activated: the choice `id` asks to become `selected`.
     signal toggled(var id, bool selected)
@@ -59,8 +66,12 @@ ListView {
         required property int index
         readonly property ScopeChoiceList owner: ListView.view as ScopeChoiceList
 
-        width: owner.row_width
-        height: owner.row_height
+        readonly property bool matches: owner.filter_text === ""
+            || String(model.label).toLowerCase().indexOf(owner.filter_text.toLowerCase()) >= 0
+
+        visible: matches
+        width: matches || owner.orientation === ListView.Vertical ? owner.row_width : 0
+        height: matches || owner.orientation === ListView.Horizontal ? owner.row_height : 0
         text: !owner.marks_origin || !model.selected ? model.label
               : (model.origin === "manual" ? "[Manual] " : "[Direct] ") + model.label
         checked: model.selected

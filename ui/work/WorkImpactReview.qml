@@ -27,6 +27,8 @@ Item {
                                         + Work.impact_website_count + " websites · "
                                         + Work.impact_service_count + " services · "
                                         + Work.impact_server_count + " servers"
+                                        + (Work.impact_business_count > 0
+                                           ? " · " + Work.impact_business_count + " businesses" : "")
     readonly property string summary_text: {
         if (Work.impact_total_count === 0)
             return "No inferred neighbors"

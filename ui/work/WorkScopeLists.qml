@@ -18,6 +18,16 @@ Item {
         font.pixelSize: AppTheme.base_size - 1
     }
 
+    // The search field of a scope list, on its caption's line; shown once the
+    // list holds more rows than it shows at once.
+    component ScopeSearch: WorkTextField {
+        required property ScopeChoiceList list
+        height: 22
+        visible: list.overflows || text !== ""
+        font.pixelSize: AppTheme.base_size - 2
+        onEdited: text => list.filter_text = text
+    }
+
     Text {
         objectName: "scope_summary"
         x: scope.left_edge + 178
@@ -34,7 +44,16 @@ Item {
     }
 
     Caption { x: scope.left_edge; y: 422; text: "PROJECTS" }
+    ScopeSearch {
+        objectName: "project_scope_search"
+        list: project_list
+        x: scope.left_edge + 90
+        y: 416
+        width: scope.list_width - 90
+        placeholderText: "Search projects"
+    }
     ScopeChoiceList {
+        id: project_list
         objectName: "project_scope_list"
         x: scope.left_edge
         y: 440
@@ -46,7 +65,16 @@ Item {
     }
 
     Caption { x: scope.left_edge + scope.list_width + 12; y: 422; text: "SERVERS" }
+    ScopeSearch {
+        objectName: "server_scope_search"
+        list: server_list
+        x: scope.left_edge + scope.list_width + 102
+        y: 416
+        width: scope.list_width - 90
+        placeholderText: "Search servers"
+    }
     ScopeChoiceList {
+        id: server_list
         objectName: "server_scope_list"
         x: scope.left_edge + scope.list_width + 12
         y: 440
@@ -58,7 +86,16 @@ Item {
     }
 
     Caption { x: scope.left_edge; y: 562; text: "RESOURCES" }
+    ScopeSearch {
+        objectName: "resource_scope_search"
+        list: resource_strip
+        x: scope.left_edge + 90
+        y: 556
+        width: Math.min(260, scope.field_width - 90)
+        placeholderText: "Search resources"
+    }
     ScopeChoiceList {
+        id: resource_strip
         objectName: "resource_scope_strip"
         x: scope.left_edge
         y: 580

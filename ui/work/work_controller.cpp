@@ -4,6 +4,7 @@
 #include "ui/common/qt_text.hpp"
 #include "ui/window/status_line.hpp"
 #include "ui/work/work_window_rows.hpp"
+#include "work/work_rows.hpp"
 #include "work/work_scope.hpp"
 
 #include <algorithm>
@@ -324,6 +325,15 @@ void WorkController::toggle_work_asset_choice(qint64 id, bool selected) {
         return;
     set_work_asset_choices(rows);
     set_work_asset_count(selected_count(rows));
+}
+
+Status WorkController::open_record(int, std::int64_t id) {
+    NORVA_TRY(const std::vector<WorkItem>* listed, items());
+    if (std::ranges::find(*listed, id, &WorkItem::id) == listed->end())
+        return fail(conflict(work_detail::kWorkItemGone));
+    open_work_item(id);
+    set_work_table_view(false);
+    return {};
 }
 
 void WorkController::workspace_switched() {

@@ -71,6 +71,8 @@ class WorkController final : public ui::WorkArea, public PageController {
     void add_scope_items() override;
     void ignore_impact(qint64 asset_id) override;
     void add_impact_to_scope(qint64 asset_id) override;
+    void ignore_link_impact(const QString& type, qint64 id) override;
+    void add_link_impact_to_scope(const QString& type, qint64 id) override;
 
     // The checklist dialog.
     void add_checklist_item() override;
@@ -79,6 +81,9 @@ class WorkController final : public ui::WorkArea, public PageController {
     void delete_checklist_item(qint64 id) override;
 
     // Navigation.
+    /// Open active item `id` in the editor, the cards beside it; an item no longer active is
+    /// a `Conflict` and leaves the page as it was.
+    [[nodiscard]] Status open_record(int page, std::int64_t id) override;
     void workspace_switched() override;
 
   private:

@@ -7,6 +7,7 @@
 #include "ui/work/work_window_rows.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
+#include "work/work_link_impact.hpp"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ int clamp_filter(int filter) {
 } // namespace
 
 void WorkController::apply_review(const ImpactReviewView& review) {
-    set_impact_suggestions(work_impact_rows(review.rows));
+    set_impact_suggestions(work_impact_rows(review.rows, review.link_rows));
     set_impact_total_count(static_cast<int>(review.total_count));
     set_impact_shown_count(static_cast<int>(review.shown_count));
     set_impact_list_truncated(review.more_available);
@@ -33,6 +34,7 @@ void WorkController::apply_review(const ImpactReviewView& review) {
     set_impact_website_count(static_cast<int>(review.kinds.website));
     set_impact_service_count(static_cast<int>(review.kinds.service));
     set_impact_server_count(static_cast<int>(review.kinds.server));
+    set_impact_business_count(static_cast<int>(review.kinds.business));
     set_ignored_impact_count(static_cast<int>(review.ignored_count));
 }
 
@@ -141,15 +143,25 @@ void WorkController::restore_ignored_impacts() {
 void WorkController::add_scope_items() {
     if (work_id() < 1)
         return;
-    const Result<std::int64_t> added = add_impacts_to_scope(store(), work_id(), impact_depth(),
-                                                            impact_filter_kind(impact_filter()));
+    // The project resources added first are no start of the walk over the links, so the link
+    // suggestions added second are still the ones shown.
+    const auto kind = impact_filter_kind(impact_filter());
+    const Result<std::int64_t> added =
+        add_impacts_to_scope(store(), work_id(), impact_depth(), kind);
     if (!added) {
         show_status(m_window, added.error());
         return;
     }
+    const Result<std::int64_t> linked =
+        add_link_impacts_to_scope(store(), work_id(), impact_depth(), kind);
+    if (!linked) {
+        show_status(m_window, linked.error());
+        refresh_review();
+        return;
+    }
     refresh_review();
     show_write_outcome(m_window,
-                       QStringLiteral("Added ") + QString::number(*added) +
+                       QStringLiteral("Added ") + QString::number(*added + *linked) +
                            QStringLiteral(" impact(s) to scope"),
                        refresh());
 }
@@ -169,6 +181,32 @@ void WorkController::add_impact_to_scope(qint64 asset_id) {
     if (work_id() < 1)
         return;
     if (Status added = norva::add_impact_to_scope(store(), work_id(), asset_id); !added) {
+        show_status(m_window, added.error());
+        return;
+    }
+    refresh_review();
+    show_write_outcome(m_window, QStringLiteral("Impact added to scope"), refresh());
+}
+
+void WorkController::ignore_link_impact(const QString& type, qint64 id) {
+    if (work_id() < 1)
+        return;
+    if (Status ignored =
+            norva::ignore_link_impact(store(), work_id(), LinkedResource{to_utf8(type), id});
+        !ignored) {
+        show_status(m_window, ignored.error());
+        return;
+    }
+    refresh_review();
+    show_success(m_window, QStringLiteral("Impact reviewed and ignored"));
+}
+
+void WorkController::add_link_impact_to_scope(const QString& type, qint64 id) {
+    if (work_id() < 1)
+        return;
+    if (Status added =
+            norva::add_link_impact_to_scope(store(), work_id(), LinkedResource{to_utf8(type), id});
+        !added) {
         show_status(m_window, added.error());
         return;
     }

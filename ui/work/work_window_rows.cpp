@@ -74,8 +74,19 @@ QList<ui::WorkAssetChoice> work_asset_rows(std::span<const AssetScopeChoice> cho
 QList<ui::WorkImpactSuggestion> work_impact_rows(std::span<const ImpactSuggestion> suggestions) {
     return window_rows(suggestions, [](const ImpactSuggestion& s) {
         return ui::WorkImpactSuggestion{to_qstring(s.kind_label), isolated_name(s.label),
-                                        to_qstring(s.reason), s.asset_id};
+                                        to_qstring(s.reason), s.asset_id, QString()};
     });
+}
+
+QList<ui::WorkImpactSuggestion> work_impact_rows(std::span<const ImpactSuggestion> suggestions,
+                                                 std::span<const LinkImpactSuggestion> links) {
+    QList<ui::WorkImpactSuggestion> rows = work_impact_rows(suggestions);
+    rows.append(window_rows(links, [](const LinkImpactSuggestion& s) {
+        return ui::WorkImpactSuggestion{to_qstring(s.kind_label), isolated_name(s.name),
+                                        isolated_name(link_impact_reason(s)), s.resource.id,
+                                        to_qstring(s.resource.type)};
+    }));
+    return rows;
 }
 
 QList<ui::ChecklistRow> checklist_rows(std::span<const ChecklistItem> items) {

@@ -5,6 +5,7 @@
 #include "ui/common/work_records.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_impact.hpp"
+#include "work/work_link_impact.hpp"
 #include "work/work_scope.hpp"
 
 #include <QList>
@@ -37,6 +38,10 @@ class WorkInboxRows {
 [[nodiscard]] QList<ui::WorkAssetChoice> work_asset_rows(std::span<const AssetScopeChoice> choices);
 [[nodiscard]] QList<ui::WorkImpactSuggestion>
 work_impact_rows(std::span<const ImpactSuggestion> suggestions);
+/// The suggestions over the links, after those over the projects: one list of the review.
+[[nodiscard]] QList<ui::WorkImpactSuggestion>
+work_impact_rows(std::span<const ImpactSuggestion> suggestions,
+                 std::span<const LinkImpactSuggestion> links);
 [[nodiscard]] QList<ui::ChecklistRow> checklist_rows(std::span<const ChecklistItem> items);
 
 } // namespace norva::ui

@@ -15,10 +15,12 @@
 //   add_site(...)         the same for a site;
 //   reopened_work(title)  a work item as a shell started afresh over the same store shows it;
 //   add_business(name)    a business written straight into the store;
-//   links()               the stored links as "<source key> <relation> <target key>".
+//   links()               the stored links as "<source key> <relation> <target key>";
+//   add_work_due(...)     an open task due some days from today, then the Work page refreshed.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "due/due_list.hpp"
 #include "relationships/resource_links.hpp"
 #include "servers/servers.hpp"
 #include "sites/sites.hpp"
@@ -29,12 +31,14 @@
 #include "ui/common/workspace.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
 #include "ui/window/app_window_state.hpp"
+#include "work/work_items.hpp"
 
 #include <QQmlEngine>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQuickTest>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -166,6 +170,23 @@ class StoreProbe : public QObject {
                 {QStringLiteral("projects"), work.work_project_count()},
                 {QStringLiteral("resources"), work.work_asset_count()},
                 {QStringLiteral("steps"), steps}};
+    }
+
+    /// Store an open task titled `title` due `days` from today on the local calendar (before
+    /// it when negative), then refresh the Work page as the shell does after its own changes.
+    /// False when the store refuses.
+    Q_INVOKABLE bool add_work_due(const QString& title, int days) {
+        const std::optional<std::chrono::sys_days> today = read_due_date(local_today());
+        if (!today)
+            return false;
+        WorkItemInput input;
+        input.title = title.toStdString();
+        input.priority = "P2";
+        input.kind = WorkKind::Task;
+        input.status = WorkStatus::Planned;
+        input.due_at = format_due_date(*today + std::chrono::days(days));
+        Result<std::int64_t> saved = save_work_item(m_live.workspace.store(), std::nullopt, input);
+        return saved.has_value() && m_live.shell.work().refresh().has_value();
     }
 
     /// Store an active business; false when the store refuses.

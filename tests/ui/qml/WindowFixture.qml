@@ -17,7 +17,7 @@ Item {
 
     function reset_state() {
         App.reset_to_starting_values()
-        for (const area of [Sites, Import, Settings, Appearance, Guide, Workspace, Clipboard, Inventory, Work, Relationships, Servers, Ports]) {
+        for (const area of [Sites, Import, Settings, Appearance, Guide, Workspace, Clipboard, Inventory, Work, Relationships, Servers, Ports, Due]) {
             area.reset_to_starting_values()
             area.clear_calls()
         }

@@ -25,6 +25,7 @@
 #include "ui/areas/app_area_double.hpp"
 #include "ui/areas/appearance_area_double.hpp"
 #include "ui/areas/clipboard_area_double.hpp"
+#include "ui/areas/due_area_double.hpp"
 #include "ui/areas/guide_area_double.hpp"
 #include "ui/areas/import_area_double.hpp"
 #include "ui/areas/inventory_area_double.hpp"
@@ -69,6 +70,7 @@ class Setup : public QObject {
         install_area<norva::ui::SitesAreaDouble>(*engine);
         auto& inventory = install_area<norva::ui::InventoryAreaDouble>(*engine);
         install_area<norva::ui::WorkAreaDouble>(*engine);
+        install_area<norva::ui::DueAreaDouble>(*engine);
         auto& import = install_area<norva::ui::ImportAreaDouble>(*engine);
         install_area<norva::ui::SettingsAreaDouble>(*engine);
         install_area<norva::ui::AppearanceAreaDouble>(*engine);

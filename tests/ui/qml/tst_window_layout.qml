@@ -18,11 +18,11 @@ TestCase {
 
     function test_geometry_data() {
         return [
-            // Below 680 px the entries above "Settings" scroll: "Projects" and
-            // "Operations" keep their places under "Work" instead of moving up
+            // Below 726 px the entries above "Settings" scroll: "Projects" and
+            // "Operations" keep their places under "Due" instead of moving up
             // over it.
             { tag: "minimum 1000x640", w: 1000, h: 640, guide: 754, appearance: 850, caption: 630, settings: 498,
-              projects: 446, operations: 492 },
+              projects: 492, operations: 538 },
             { tag: "preferred 1240x800", w: 1240, h: 800, guide: 994, appearance: 1090, caption: 870, settings: 658,
               projects: 566, operations: 612 },
         ]
@@ -48,7 +48,7 @@ TestCase {
         compare(sidebar.radius, 8)
         const entries = [["nav_servers", 48], ["nav_services", 94], ["nav_domains", 140],
                          ["nav_businesses", 224], ["nav_connections", 270], ["nav_sites", 354],
-                         ["nav_work", 400], ["nav_projects", data.projects],
+                         ["nav_work", 400], ["nav_due", 446], ["nav_projects", data.projects],
                          ["nav_operations", data.operations],
                          ["nav_settings", data.settings]]
         for (const [name, y] of entries) {
@@ -58,7 +58,7 @@ TestCase {
     }
 
     readonly property var nav_entries: ["nav_servers", "nav_services", "nav_domains", "nav_businesses",
-        "nav_connections", "nav_sites", "nav_work", "nav_projects", "nav_operations", "nav_settings"]
+        "nav_connections", "nav_sites", "nav_work", "nav_due", "nav_projects", "nav_operations", "nav_settings"]
 
     // The part of the sidebar in which an entry can be seen: the scroller's
     // for the entries inside it, the whole panel for "Settings".
@@ -74,8 +74,8 @@ TestCase {
         return [
             { tag: "minimum 640", h: 640, scrolls: true },
             { tag: "660", h: 660, scrolls: true },
-            { tag: "679", h: 679, scrolls: true },
-            { tag: "680", h: 680, scrolls: false },
+            { tag: "725", h: 725, scrolls: true },
+            { tag: "726", h: 726, scrolls: false },
             { tag: "preferred 800", h: 800, scrolls: false },
         ]
     }
@@ -188,7 +188,8 @@ TestCase {
             { tag: "operations", page: 11, servers: 3, sites: 1, caption: "OPERATIONS" },
             { tag: "work inbox", page: 12, servers: 3, sites: 1, caption: "WORK" },
             { tag: "page 8", page: 8, servers: 3, sites: 1, caption: "SETTINGS" },
-            { tag: "page 13", page: 13, servers: 3, sites: 1, caption: "SETTINGS" },
+            { tag: "due", page: 13, servers: 3, sites: 1, caption: "DUE" },
+            { tag: "page 14", page: 14, servers: 3, sites: 1, caption: "SETTINGS" },
             { tag: "negative", page: -1, servers: 3, sites: 1, caption: "SETTINGS" },
         ]
     }

@@ -14,7 +14,7 @@ TestCase {
 
     readonly property var page_slots: ["relationships_page", "inventory_page", "servers_page",
         "server_editor", "sites_page", "site_editor", "settings_page", "projects_view",
-        "operations_view", "work_inbox_page"]
+        "operations_view", "work_inbox_page", "due_page"]
 
     function init() {
         fixture.reset_state()
@@ -39,6 +39,7 @@ TestCase {
             { tag: "10 projects", page: 10, shown: ["projects_view"] },
             { tag: "11 operations", page: 11, shown: ["operations_view"] },
             { tag: "12 work inbox", page: 12, shown: ["work_inbox_page"] },
+            { tag: "13 due", page: 13, shown: ["due_page"] },
             { tag: "-1 nothing", page: -1, shown: [] },
         ]
     }
@@ -151,6 +152,7 @@ TestCase {
             { tag: "Connections", entry: "nav_connections", page: 7 },
             { tag: "Sites", entry: "nav_sites", page: 1 },
             { tag: "Work", entry: "nav_work", page: 12 },
+            { tag: "Due", entry: "nav_due", page: 13 },
             { tag: "Projects", entry: "nav_projects", page: 10 },
             { tag: "Operations", entry: "nav_operations", page: 11 },
             { tag: "Settings", entry: "nav_settings", page: 2 },

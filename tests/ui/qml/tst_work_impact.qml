@@ -243,6 +243,9 @@ Item {
             const project = Array.from(findChild(editor, "project_scope_list").contentItem.children)
                 .find(c => c.checked !== undefined)
             project.forceActiveFocus()
+            // The strip holds more than it shows, so its search field comes first.
+            keyClick(Qt.Key_Tab)
+            compare(TestAccess.name(editor.Window.activeFocusItem), "Search resources")
             for (let i = 1; i <= 5; ++i) {
                 keyClick(Qt.Key_Tab)
                 const cell = editor.Window.activeFocusItem
@@ -259,8 +262,9 @@ Item {
             keyClick(Qt.Key_Space)
             compare(toggle_spy.signalArguments, [[15, true]])
 
-            // Back up: Shift+Tab to the project row brings the editor back up to it.
-            for (let i = 0; i < 5; ++i)
+            // Back up: Shift+Tab over the cells and the search field to the project row
+            // brings the editor back up to it.
+            for (let i = 0; i < 6; ++i)
                 keyClick(Qt.Key_Backtab)
             verify(project.activeFocus)
             compare(strip.contentX, 0)

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "base/app_error.hpp"
+#include "db/store.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// What falls due across the workspace, nearest first: domain registrations that end within
+/// 90 days or have ended, entries whose 90-day verification is due or overdue, and open work
+/// items due within 14 days or past their date. Hidden entries and archived or finished work
+/// are left out; a date that does not read as one is listed as such, never dropped.
+namespace norva {
+
+/// Why a row is listed.
+enum class DueReason : std::uint8_t {
+    DomainExpiry,      ///< a domain's registration ends
+    EntryVerification, ///< an entry was last confirmed 90 days ago or more
+    WorkItem,          ///< a work item's due date
+};
+
+/// Where a row's record lives.
+enum class DueRecordKind : std::uint8_t {
+    Service, ///< an inventory entry of kind 0
+    Domain,  ///< an inventory entry of kind 1
+    WorkItem,
+};
+
+/// How far ahead each kind of date is listed.
+inline constexpr std::int64_t kDomainExpiryWindowDays = 90;
+inline constexpr std::int64_t kWorkItemWindowDays = 14;
+/// An entry is due for verification this many days after it was last confirmed (or, never
+/// confirmed, after it was made).
+inline constexpr std::int64_t kVerificationIntervalDays = 90;
+
+struct DueRow {
+    DueReason reason = DueReason::WorkItem;
+    DueRecordKind record_kind = DueRecordKind::WorkItem;
+    std::int64_t record_id = 0;
+    std::string name; ///< the record's display name
+    std::string what; ///< "Domain registration ends", "Verification due", "Work item due"
+    /// The day it falls due as "YYYY-MM-DD"; for a date that does not read, the stored text.
+    std::string date;
+    /// Days from today to the date, negative when past; none when the date does not read.
+    std::optional<std::int64_t> days_left;
+
+    bool operator==(const DueRow&) const = default;
+};
+
+/// "3 days left", "1 day left", "due today", "overdue by 1 day", "overdue by 4 days", or
+/// "date not readable".
+[[nodiscard]] std::string due_days_text(const std::optional<std::int64_t>& days_left);
+
+/// The day a stored date names: "YYYY-MM-DD", alone or followed by a time after a blank or a
+/// 'T' ("2026-12-01 09:30", "2026-12-01T09:30:00Z"); none for anything else or a day that does
+/// not exist.
+[[nodiscard]] std::optional<std::chrono::sys_days> read_due_date(std::string_view text);
+
+/// The day as "YYYY-MM-DD".
+[[nodiscard]] std::string format_due_date(std::chrono::sys_days day);
+
+/// Every due row as of `today`, nearest date first (the most overdue at the top), then by
+/// reason, name without regard to case and id; rows whose date does not read come last.
+[[nodiscard]] Result<std::vector<DueRow>> list_due(Store& store, std::chrono::sys_days today);
+
+/// The rows whose date has passed.
+[[nodiscard]] std::int64_t count_overdue(const std::vector<DueRow>& rows);
+
+} // namespace norva

@@ -1,0 +1,177 @@
+#include "due/due_list.hpp"
+
+#include "support/operations_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+using std::chrono::days;
+using std::chrono::sys_days;
+
+/// The day the tests treat as today; no test reads the clock.
+// Long before any row the store stamps with the real clock (an entry's creation), so such a
+// stamp never makes a row due.
+constexpr sys_days kToday = sys_days(std::chrono::year(2001) / 6 / 15);
+
+std::string day(std::int64_t from_today) {
+    return format_due_date(kToday + days(from_today));
+}
+
+TEST(DueDays, SayHowFarOffInWords) {
+    const std::vector<std::pair<std::optional<std::int64_t>, std::string>> cases = {
+        {3, "3 days left"},       {1, "1 day left"},           {0, "due today"},
+        {-1, "overdue by 1 day"}, {-12, "overdue by 12 days"}, {std::nullopt, "date not readable"},
+    };
+    for (const auto& [left, words] : cases)
+        EXPECT_EQ(due_days_text(left), words);
+}
+
+TEST(DueDates, ReadADayWithOrWithoutItsTime) {
+    const sys_days first = sys_days(std::chrono::year(2026) / 12 / 1);
+    const std::vector<std::pair<std::string, std::optional<sys_days>>> cases = {
+        {"2026-12-01", first},
+        {"2026-12-01 09:30", first},
+        {"2026-12-01T09:30:00Z", first},
+        {"2024-02-29", sys_days(std::chrono::year(2024) / 2 / 29)},
+        {"2026-02-29", std::nullopt}, // not a leap year
+        {"2026-13-01", std::nullopt},
+        {"01/12/2026", std::nullopt},
+        {"2026-12-1", std::nullopt},
+        {"2026-12-01x", std::nullopt},
+        {"2026-+2-01", std::nullopt},
+        {"next week", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(read_due_date(text), expected) << text;
+}
+
+class DueList : public test::OperationsFixture {
+  protected:
+    /// A domain confirmed today, so only its registration can make it due.
+    std::int64_t domain(const std::string& name, const std::string& expires, bool hidden = false) {
+        Details details;
+        details.name = name;
+        details.expires = expires;
+        const std::int64_t id = add_entry(1, details, hidden);
+        confirm(id, day(0));
+        return id;
+    }
+    void confirm(std::int64_t id, const std::string& when) {
+        run("UPDATE operational_inventory SET verified_at = '" + when +
+            "' WHERE id = " + std::to_string(id));
+    }
+    std::int64_t work(const std::string& title, const std::string& due,
+                      const std::string& status = "planned", bool archived = false) {
+        auto done = db().run("INSERT INTO work_items (title, kind, status, due_at, archived_at) "
+                             "VALUES (?1, 'task', ?2, ?3, CASE WHEN ?4 THEN '2026-01-01' END)",
+                             title, status, due, archived);
+        EXPECT_TRUE(done);
+        return db().last_insert_rowid();
+    }
+    std::vector<DueRow> rows() {
+        auto listed = list_due(store(), kToday);
+        EXPECT_TRUE(listed) << error_structured(listed.error());
+        return listed.value_or(std::vector<DueRow>{});
+    }
+    /// name, date, days text of every row, in order.
+    std::vector<std::string> shown() {
+        std::vector<std::string> out;
+        for (const DueRow& row : rows())
+            out.push_back(row.name + " | " + row.what + " | " + row.date + " | " +
+                          due_days_text(row.days_left));
+        return out;
+    }
+    void SetUp() override {
+        OperationsFixture::SetUp();
+        // The seeded workspace's own work items are not what these tests are about.
+        run("DELETE FROM work_items");
+    }
+};
+
+TEST_F(DueList, DomainRegistrationsAtTheEdgesOfTheWindow) {
+    domain("today.example", day(0));
+    domain("in90.example", day(90));
+    domain("in91.example", day(91));
+    domain("ended.example", day(-1));
+    domain("unreadable.example", "31/12/2026");
+    domain("blank.example", "");
+    domain("hidden.example", day(0), true);
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "ended.example | Domain registration ends | " + day(-1) + " | overdue by 1 day",
+                  "today.example | Domain registration ends | " + day(0) + " | due today",
+                  "in90.example | Domain registration ends | " + day(90) + " | 90 days left",
+                  "unreadable.example | Domain registration ends | 31/12/2026 | "
+                  "date not readable",
+              }));
+}
+
+TEST_F(DueList, VerificationFallsDueNinetyDaysAfterTheLastCheck) {
+    const std::int64_t due_today = add_service("Orders DB");
+    confirm(due_today, day(-90) + " 08:00:00");
+    const std::int64_t overdue = add_service("Mail");
+    confirm(overdue, day(-100));
+    const std::int64_t fresh = add_service("Shop");
+    confirm(fresh, day(-89));
+    const std::int64_t garbled = add_service("Legacy");
+    confirm(garbled, "sometime");
+    // Never confirmed: the interval runs from the day it was made.
+    const std::int64_t never = add_service("Unchecked");
+    run("UPDATE operational_inventory SET verified_at = NULL, created_at = '" + day(-95) +
+        " 10:00:00' WHERE id = " + std::to_string(never));
+    const std::int64_t hidden = add_service("Hidden", "HTTPS", "443", true);
+    confirm(hidden, day(-200));
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Mail | Verification due | " + day(-10) + " | overdue by 10 days",
+                           "Unchecked | Verification due | " + day(-5) + " | overdue by 5 days",
+                           "Orders DB | Verification due | " + day(0) + " | due today",
+                           "Legacy | Verification due | sometime | date not readable",
+                       }));
+    const std::vector<DueRow> listed = rows();
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front().record_kind, DueRecordKind::Service);
+    EXPECT_EQ(listed.front().record_id, overdue);
+}
+
+TEST_F(DueList, OpenWorkDueWithinFourteenDaysOrPast) {
+    work("Renew the certificate", day(14));
+    work("Move the mail server", day(15));
+    work("Patch web-000", day(-3) + " 17:00");
+    work("Write the runbook", "end of the month");
+    work("No date", "");
+    work("Finished", day(-1), "done");
+    work("Dropped", day(-1), "cancelled");
+    work("Archived", day(-1), "planned", true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Patch web-000 | Work item due | " + day(-3) + " | overdue by 3 days",
+                           "Renew the certificate | Work item due | " + day(14) + " | 14 days left",
+                           "Write the runbook | Work item due | end of the month | "
+                           "date not readable",
+                       }));
+}
+
+TEST_F(DueList, AllGroupsTogetherNearestFirstAndTheOverdueCounted) {
+    const std::int64_t item = work("Patch web-000", day(2));
+    const std::int64_t zone = domain("example.com", day(-4));
+    const std::int64_t mail = add_service("Mail");
+    confirm(mail, day(-91));
+    const std::vector<DueRow> listed = rows();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].record_kind, DueRecordKind::Domain);
+    EXPECT_EQ(listed[0].record_id, zone);
+    EXPECT_EQ(listed[0].reason, DueReason::DomainExpiry);
+    EXPECT_EQ(listed[1].record_id, mail);
+    EXPECT_EQ(listed[2].record_kind, DueRecordKind::WorkItem);
+    EXPECT_EQ(listed[2].record_id, item);
+    EXPECT_EQ(count_overdue(listed), 2);
+}
+
+} // namespace
+} // namespace norva

@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls
+import Norva
+
+// The Due page: everything that falls due across the workspace, nearest
+// first, each row with its date, what is due, how far off it is and the
+// record it belongs to. A row opens that record where it lives. It keeps no
+// state: the rows and counts are properties of the Due area.
+//
+// Its parent is the window's page host, which covers the whole window; the
+// page places itself at (184, 80), 24 px from the window's right and bottom
+// edges.
+Item {
+    id: page
+    objectName: "due_page_root"
+
+    readonly property real window_width: parent ? parent.width : 0
+    readonly property real window_height: parent ? parent.height : 0
+
+    x: 184
+    y: 80
+    width: window_width - 208
+    height: window_height - 104
+
+    PageTitle {
+        objectName: "due_title"
+        text: "Due"
+    }
+
+    HintText {
+        objectName: "due_summary"
+        y: 44
+        width: page.width
+        text: Due.due_row_count === 0
+              ? "Nothing falls due: no domain registration ends within 90 days, no verification is due and no open work is due within 14 days"
+              : Due.due_row_count + (Due.due_row_count === 1 ? " row" : " rows") + " · "
+                + Due.overdue_count + " overdue · domain registrations within 90 days, verifications due, open work within 14 days"
+    }
+
+    Rectangle {
+        objectName: "due_table_panel"
+        y: 78
+        width: page.width
+        height: page.height - 78
+        color: AppTheme.surface_color
+        border.width: 1
+        border.color: AppTheme.border_color
+
+        ListView {
+            id: list
+            objectName: "due_list"
+            x: 1
+            y: 1
+            width: parent.width - 2
+            height: parent.height - 2
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            model: Due.due_rows
+
+            delegate: Item {
+                id: row
+
+                required property int index
+                required property string date
+                required property string what
+                required property string name
+                required property string days_text
+                required property bool overdue
+                required property int record_kind
+                required property double record_id
+
+                // The page's ids are out of a delegate's reach: its sizes and colours
+                // are its own.
+                readonly property real row_height: Math.max(AppTheme.base_size + 24, 42)
+                readonly property color late: AppTheme.dark ? "#ffb4ac" : "#a33a32"
+
+                width: ListView.view ? ListView.view.width : 0
+                height: row_height
+                objectName: "due_row_" + row.index
+
+                Accessible.role: Accessible.Row
+                Accessible.name: row.date + ", " + row.what + ", " + row.name + ", " + row.days_text
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: row.index % 2 === 1 ? AppTheme.subtle_background : "transparent"
+                }
+
+                component Cell: Text {
+                    y: parent ? (parent.height - height) / 2 : 0
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: AppTheme.base_size
+                    color: AppTheme.text_color
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
+                Cell {
+                    objectName: "due_date"
+                    x: 14
+                    width: 110
+                    text: row.date
+                }
+                Cell {
+                    objectName: "due_days"
+                    x: 132
+                    width: 150
+                    text: row.days_text
+                    font.weight: row.overdue ? 700 : 400
+                    color: row.overdue ? row.late : AppTheme.text_color
+                }
+                Cell {
+                    objectName: "due_what"
+                    x: 290
+                    width: 190
+                    text: row.what
+                    color: AppTheme.secondary_text_color
+                }
+                Cell {
+                    objectName: "due_name"
+                    x: 488
+                    width: Math.max(80, row.width - 488 - 100)
+                    text: row.name
+                }
+                AppButton {
+                    objectName: "due_open_button"
+                    x: row.width - 90
+                    y: (row.row_height - height) / 2
+                    width: 76
+                    height: 28
+                    text: "Open"
+                    Accessible.name: "Open " + row.name
+                    onClicked: Due.open_due_record(row.record_kind, row.record_id)
+                }
+            }
+        }
+    }
+}
