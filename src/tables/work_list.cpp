@@ -112,6 +112,27 @@ bool work_table_sort_accepted(std::int32_t key) {
     return key >= 0 && key < static_cast<std::int32_t>(2 * kWorkTableColumns);
 }
 
+WorkStatusChange work_card_status_change(WorkStatus status) {
+    switch (status) {
+    case WorkStatus::InProgress:
+        return {.label = "Done", .status = WorkStatus::Done};
+    case WorkStatus::Blocked:
+        return {.label = "Resume", .status = WorkStatus::InProgress};
+    case WorkStatus::Done:
+    case WorkStatus::Cancelled:
+        return {.label = "Reopen", .status = WorkStatus::Planned};
+    case WorkStatus::Inbox:
+    case WorkStatus::Planned:
+    case WorkStatus::Ready:
+        break;
+    }
+    return {.label = "Start", .status = WorkStatus::InProgress};
+}
+
+bool work_card_can_block(WorkStatus status) {
+    return status == WorkStatus::Ready || status == WorkStatus::InProgress;
+}
+
 WorkCardData work_card(const WorkItem& item) {
     WorkCardData card;
     card.checklist = std::to_string(item.checklist_done) + "/" +
@@ -126,6 +147,11 @@ WorkCardData work_card(const WorkItem& item) {
     card.status_label = work_status_label(item.status);
     card.title = item.title;
     card.id = item.id;
+    card.status = work_status_word(item.status);
+    const WorkStatusChange change = work_card_status_change(item.status);
+    card.next_status_label = change.label;
+    card.next_status = work_status_word(change.status);
+    card.can_block = work_card_can_block(item.status);
     return card;
 }
 

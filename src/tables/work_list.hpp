@@ -67,9 +67,29 @@ struct WorkCardData {
     std::string status_label;
     std::string title;
     std::int64_t id = 0;
+    /// The item's status word ("in_progress").
+    std::string status;
+    /// The one status change the card offers: its button's label ("Start", "Done", "Resume"
+    /// or "Reopen") and the status word it sets.
+    std::string next_status_label;
+    std::string next_status;
+    /// "Block" applies: ready or in-progress work.
+    bool can_block = false;
 
     bool operator==(const WorkCardData&) const = default;
 };
+
+/// The status change a card offers from `status`: in-progress work is done, blocked work
+/// resumes, finished (done or cancelled) work is reopened as planned, and anything else starts.
+struct WorkStatusChange {
+    std::string_view label;
+    WorkStatus status = WorkStatus::InProgress;
+
+    bool operator==(const WorkStatusChange&) const = default;
+};
+[[nodiscard]] WorkStatusChange work_card_status_change(WorkStatus status);
+/// Whether work of `status` can be blocked from its card: ready or in progress.
+[[nodiscard]] bool work_card_can_block(WorkStatus status);
 
 [[nodiscard]] WorkCardData work_card(const WorkItem& item);
 /// The six cells of the item's table row.

@@ -143,5 +143,34 @@ TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
     EXPECT_EQ(work_status_at(6), WorkStatus::Cancelled);
 }
 
+// Each status offers one change on its card, and Block only for ready or in-progress work; the
+// card carries them as words, whatever its label reads.
+TEST(WorkCards, EachStatusOffersItsChangeAsTypedFields) {
+    struct Case {
+        WorkStatus status;
+        const char* word;
+        const char* label;
+        const char* next;
+        bool block;
+    };
+    const std::vector<Case> cases = {
+        {WorkStatus::Inbox, "inbox", "Start", "in_progress", false},
+        {WorkStatus::Planned, "planned", "Start", "in_progress", false},
+        {WorkStatus::Ready, "ready", "Start", "in_progress", true},
+        {WorkStatus::InProgress, "in_progress", "Done", "done", true},
+        {WorkStatus::Blocked, "blocked", "Resume", "in_progress", false},
+        {WorkStatus::Done, "done", "Reopen", "planned", false},
+        {WorkStatus::Cancelled, "cancelled", "Reopen", "planned", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const WorkCardData card = work_card(item(1, "Item", WorkKind::Task, c.status, "P2", ""));
+        EXPECT_EQ(card.status, c.word);
+        EXPECT_EQ(card.next_status_label, c.label);
+        EXPECT_EQ(card.next_status, c.next);
+        EXPECT_EQ(card.can_block, c.block);
+    }
+}
+
 } // namespace
 } // namespace norva

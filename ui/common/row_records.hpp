@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -235,6 +236,28 @@ struct ConnectionEdge {
     bool target_on_right = false;
     bool structural = false;
     bool operator==(const ConnectionEdge&) const = default;
+};
+
+/// One entry of a drop-down (`IdChoiceBox`): the text it shows and what it stands for, a
+/// resource key ("server:2") or a record id, whichever the list is kept by. A list of them is
+/// updated by `update_key`, so a chosen entry keeps its place for the view while others come
+/// and go.
+struct ChoiceRow {
+    Q_GADGET
+    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(QString key MEMBER key)
+    Q_PROPERTY(qint64 id MEMBER id)
+  public:
+    QString text;
+    QString key;
+    qint64 id = 0;
+    bool operator==(const ChoiceRow&) const = default;
+
+    /// The row's key for `RowListModel::update_by_key`: its id when it has no key. Two keys
+    /// that hash alike only cost the update its keys (the model is reset once).
+    static qint64 update_key(const ChoiceRow& row) {
+        return row.key.isEmpty() ? row.id : static_cast<qint64>(qHash(row.key));
+    }
 };
 
 } // namespace norva::ui

@@ -26,6 +26,10 @@ struct WorkCardRow {
     Q_PROPERTY(QString status_label MEMBER status_label)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(QString next_status_label MEMBER next_status_label)
+    Q_PROPERTY(QString next_status MEMBER next_status)
+    Q_PROPERTY(bool can_block MEMBER can_block)
   public:
     QString checklist;  ///< "2/5 checked"
     QString due_at;     ///< as stored
@@ -37,6 +41,10 @@ struct WorkCardRow {
     QString status_label; ///< "Inbox", "In progress", ...
     QString title;
     qint64 id = 0;
+    QString status;            ///< the status word ("in_progress")
+    QString next_status_label; ///< the card's status change: "Start", "Done", ...
+    QString next_status;       ///< the status word that change sets
+    bool can_block = false;    ///< "Block" applies
     bool operator==(const WorkCardRow&) const = default;
 };
 

@@ -1,16 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
-// A drop-down whose current value is a window text. The row shown follows the
-// value (none while the value is not among the rows, which the list then
-// leaves alone), and a pick reports the picked label for the embedder to
-// write back.
-ComboBox {
-    // The Basic style draws the entry under the pointer in the highlighted
-    // text colour on the window's light colour, both white in the light
-    // themes: keep that entry's text readable.
-    palette.highlightedText: AppTheme.text_color
+// A drop-down whose entries are window texts and whose chosen value is one of
+// them. A value that is none of the rows shows as it is and stays until an
+// entry is picked; a pick reports the picked text for the embedder to write
+// back.
+IdChoiceBox {
     id: choice
 
     property var rows: []
@@ -18,10 +13,8 @@ ComboBox {
 
     signal picked(string label)
 
-    model: rows
-    // Depends on the rows too, so a new list of rows selects the value's row
-    // again instead of the first one.
-    currentIndex: rows ? rows.indexOf(value) : -1
-    displayText: value
-    onActivated: index => choice.picked(choice.textAt(index))
+    model: (rows || []).map(label => ({ value: label, text: label }))
+    chosen_value: value
+    fallback_text: value
+    onChosen: label => choice.picked(label)
 }

@@ -81,7 +81,7 @@ Rectangle {
             objectName: "records_label"
             Layout.leftMargin: 8
             Layout.preferredHeight: 34
-            text: data_table.row_count + " records"
+            text: data_table.row_count + (data_table.row_count === 1 ? " record" : " records")
             textFormat: Text.PlainText
             font.pixelSize: AppTheme.base_size - 1
             color: AppTheme.secondary_text_color

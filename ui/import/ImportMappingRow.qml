@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // One source column of the loaded file: its header, a few of its values and
-// the field it goes to. A choice goes to the shell at once; the row keeps
-// showing it until the list hands it a new record (a load or "Auto match").
+// the field it goes to. A choice goes to the shell at once; the row shows the
+// target its record holds, which the shell's list hands it (after a choice, a
+// load or "Auto match").
 Rectangle {
     id: row
 
@@ -14,6 +14,14 @@ Rectangle {
     required property int target
 
     signal target_chosen(int column, int target)
+
+    // The targets' labels as entries standing for their target numbers.
+    function target_choices(labels) {
+        const out = []
+        for (let target = 0; target < labels.length; ++target)
+            out.push({ value: target, text: labels[target] })
+        return out
+    }
 
     height: 62
     color: AppTheme.surface
@@ -57,20 +65,18 @@ Rectangle {
         Accessible.name: text
     }
 
-    ComboBox {
+    IdChoiceBox {
         id: choice
         objectName: "target_choice"
         x: row.width - 250
         y: 13
         width: 242
         height: 36
-        // The same choices for every row: the targets of the loaded kind.
-        model: Import.import_target_labels
-        // The Basic style draws the entry under the pointer in the highlighted
-        // text colour on the window's light colour, both white in the light
-        // themes: keep that entry's text readable.
-        palette.highlightedText: AppTheme.text_color
-        currentIndex: row.target
-        onActivated: index => row.target_chosen(row.column, index)
+        // The same choices for every row: the targets of the loaded kind, each
+        // standing for its target number.
+        model: row.target_choices(Import.import_target_labels)
+        chosen_value: row.target
+        onChosen: target => row.target_chosen(row.column, target)
+        accessible_label: "Field for column " + row.header
     }
 }

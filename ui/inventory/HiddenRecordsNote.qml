@@ -4,7 +4,8 @@ import Norva
 // Explains the hidden-records list, under the table's filter row.
 Text {
     objectName: "hidden_note_text"
-    text: "Hidden records are kept here. Choose Restore to return one to the active list."
+    text: "Hidden records are kept here. Choose Restore to return one to the active list. "
+          + "New records are added from Active records."
     textFormat: Text.PlainText
     color: AppTheme.secondary_text_color
     wrapMode: Text.WordWrap

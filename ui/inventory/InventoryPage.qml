@@ -53,10 +53,14 @@ Item {
     // none): it takes a typed file name in any folder.
     Platform.FileDialog {
         id: export_dialog
+        objectName: "export_dialog"
         title: "Export CSV"
         fileMode: Platform.FileDialog.SaveFile
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
+        // A name to accept or change, in the user's documents folder.
+        folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+        currentFile: folder + "/norva-inventory.csv"
         onAccepted: {
             Inventory.export_inventory(String(file))
         }

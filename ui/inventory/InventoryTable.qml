@@ -66,6 +66,10 @@ ColumnLayout {
             text: "New"
             fit_to_label: true
             primary: true
+            // A new record is saved into the active list, so it is started from
+            // there; the hidden list's note says so.
+            enabled: !Inventory.show_hidden_inventory
+            Accessible.description: enabled ? "" : "New records are added from Active records."
             onClicked: list.page.start_new_record()
         }
     }
@@ -99,40 +103,17 @@ ColumnLayout {
             Layout.maximumWidth: implicitWidth + 4
             sourceComponent: AllServersChip {}
         }
-        ComboBox {
+        IdChoiceBox {
             id: visibility
             objectName: "visibility_choice"
             Layout.minimumWidth: 190
             Layout.maximumWidth: 190
             Layout.preferredWidth: 190
             Layout.fillHeight: true
-            model: ["Active records", "Hidden records"]
-            currentIndex: Inventory.show_hidden_inventory ? 1 : 0
-            onActivated: index => list.page.show_hidden_records(index === 1)
-            Accessible.name: "Record visibility"
-            // The toolkit's entries draw the highlighted one in the highlighted-text colour
-            // over the light colour, both white in the window's palette: the entry under
-            // the pointer vanished. These keep the theme's text on the theme's colours.
-            delegate: ItemDelegate {
-                id: entry
-                required property string modelData
-                required property int index
-                // The list's current entry is the highlighted one.
-                width: ListView.view.width
-                highlighted: ListView.isCurrentItem
-                text: modelData
-                contentItem: Text {
-                    text: entry.modelData
-                    textFormat: Text.PlainText
-                    font: entry.font
-                    color: AppTheme.text_color
-                    verticalAlignment: Text.AlignVCenter
-                    elide: Text.ElideRight
-                }
-                background: Rectangle {
-                    color: entry.highlighted ? AppTheme.accent_muted_color : AppTheme.surface_color
-                }
-            }
+            model: [{ value: false, text: "Active records" }, { value: true, text: "Hidden records" }]
+            chosen_value: Inventory.show_hidden_inventory
+            onChosen: hidden => list.page.show_hidden_records(hidden)
+            accessible_label: "Record visibility"
         }
     }
 

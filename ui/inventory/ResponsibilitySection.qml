@@ -190,18 +190,16 @@ ColumnLayout {
     }
 
     Caption { objectName: "documentation_caption"; text: "Documentation" }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "documentation_choice"
-        model: section.documentation_choices
-        // A stored value outside 0 to 3 selects nothing; the save refuses it.
-        currentIndex: section.documentation_choices[section.documentation_state] !== undefined
-                      ? section.documentation_state : -1
-        onActivated: index => section.edit("documentation_state", index)
+        // The states in the order of their codes; a stored state outside 0 to 3
+        // chooses none of them, and the save refuses it.
+        model: section.documentation_choices.map((text, code) => ({ value: code, text: text }))
+        chosen_value: section.documentation_state
+        onChosen: code => section.edit("documentation_state", code)
         Layout.fillWidth: true
         Layout.minimumWidth: 160
-        Accessible.name: "Documentation availability"
+        accessible_label: "Documentation availability"
     }
 
     Loader {

@@ -122,7 +122,7 @@ Status InventoryController::open_entry(std::int64_t id) {
 
     // Everything is read: from here the panel changes as a whole.
     m_editor.forget_account();
-    set_relation_target_index(0);
+    set_relation_target_id(0);
     set_relation_notes(QString());
     set_inventory_host_choices({});
     show_entry_record(*this, *entry);
@@ -147,6 +147,14 @@ void InventoryController::install_page(const InventoryPageInput& input) {
         if (m_targets_shown != targets) {
             install_relation_targets(*this, targets);
             m_relation_targets = targets;
+            // A chosen service that is no longer offered is never replaced by another one.
+            if (relation_target_id() != 0 &&
+                std::ranges::find(targets, relation_target_id(), &norva::InventoryChoice::id) ==
+                    targets.end()) {
+                set_relation_target_id(0);
+                show_status(m_window, QStringLiteral("The chosen related service is no longer "
+                                                     "listed: choose it again"));
+            }
         }
         m_targets_shown = std::move(targets);
         m_choices = choices;
@@ -188,7 +196,7 @@ Status InventoryController::blank_panel(int kind) {
     set_inventory_responsibility({});
     show_blank_record(*this, kind);
     set_relation_notes(QString());
-    set_relation_target_index(0);
+    set_relation_target_id(0);
     return refresh();
 }
 
@@ -243,12 +251,18 @@ void InventoryController::hide_inventory_entry(qint64 id, bool hidden) {
         show_status(m_window, changed.error());
         return;
     }
+    const int kind = record_kind();
     if (!hidden) {
-        inventory_panel_reset();
+        // Said in words: the line would go on saying the entry is hidden.
+        if (Status reset = blank_panel(kind); !reset) {
+            show_status(m_window, reset.error());
+            return;
+        }
+        show_success(m_window, kind == 0 ? QStringLiteral("Service restored")
+                                         : QStringLiteral("Domain restored"));
         return;
     }
     set_pending_hide_inventory_id(0);
-    const int kind = record_kind();
     if (Status reset = blank_panel(kind); !reset) {
         show_status(m_window, reset.error());
         return;
@@ -365,13 +379,16 @@ void InventoryController::copy_account_text(bool secret) {
 }
 
 void InventoryController::add_service_relation() {
-    // A negative index counts as 0.
-    const auto index = static_cast<std::size_t>(std::max(relation_target_index(), 0));
-    if (index >= m_relation_targets.size()) {
-        show_status(m_window, QStringLiteral("Add another service first"));
+    // The service stored is the one the box shows: the chosen id, never a list position.
+    const auto target =
+        std::ranges::find(m_relation_targets, relation_target_id(), &norva::InventoryChoice::id);
+    if (target == m_relation_targets.end()) {
+        show_status(m_window, m_relation_targets.empty()
+                                  ? QStringLiteral("Add another service first")
+                                  : QStringLiteral("Choose a related service"));
         return;
     }
-    if (const Status added = m_editor.add_relation(m_relation_targets[index].id); !added) {
+    if (const Status added = m_editor.add_relation(target->id); !added) {
         show_status(m_window, added.error());
         return;
     }

@@ -167,7 +167,7 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// converting and comparing thousands of rows again is the page's main cost.
     std::optional<InventoryListing> m_listing_shown;
     std::optional<std::vector<norva::InventoryChoice>> m_targets_shown;
-    /// The services a relation may point to, as `relation_target_labels` lists them.
+    /// The services a relation may point to, as `relation_targets` lists them.
     std::vector<norva::InventoryChoice> m_relation_targets;
 };
 

@@ -120,7 +120,12 @@ void install_inventory_panel(ui::InventoryArea& area, const InventoryPanelView& 
 
 void install_relation_targets(ui::InventoryArea& area,
                               std::span<const norva::InventoryChoice> choices) {
-    area.set_relation_target_labels(to_qstring_list(choice_labels(choices)));
+    QList<ui::ChoiceRow> rows;
+    rows.reserve(static_cast<qsizetype>(choices.size()));
+    for (const norva::InventoryChoice& choice : choices)
+        rows.append({.text = to_qstring(choice.label), .key = QString(), .id = choice.id});
+    // In place: a service added or renamed leaves the chosen target's entry where it is.
+    area.relation_targets()->update_by_key(std::move(rows), &ui::ChoiceRow::update_key);
 }
 
 } // namespace norva::ui

@@ -73,19 +73,17 @@ ColumnLayout {
             Layout.maximumWidth: 170
             Layout.alignment: Qt.AlignTop
             Caption { objectName: "transport_caption"; text: "Transport" }
-            ComboBox {
-                // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-                palette.highlightedText: AppTheme.text_color
+            IdChoiceBox {
                 objectName: "transport_choice"
-                model: ["Unspecified", "TCP", "UDP"]
-                currentIndex: Ports.port_transport_index
-                onActivated: index => Ports.port_transport_index = index
-                font.pixelSize: AppTheme.base_size
+                model: [{ value: 0, text: "Unspecified" }, { value: 1, text: "TCP" },
+                        { value: 2, text: "UDP" }]
+                chosen_value: Ports.port_transport_index
+                onChosen: code => Ports.port_transport_index = code
                 Layout.fillWidth: true
                 Layout.minimumHeight: 36
                 Layout.maximumHeight: 36
                 Layout.preferredHeight: 36
-                Accessible.name: "Port transport"
+                accessible_label: "Port transport"
             }
         }
         ColumnLayout {

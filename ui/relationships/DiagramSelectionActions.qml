@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
@@ -16,38 +15,33 @@ RowLayout {
     Layout.preferredHeight: 36
     Layout.maximumHeight: 36
 
-    ComboBox {
-        id: actions
+    // An action list, not a choice: it always shows its prompt, and an entry
+    // chosen (Return, Space or a click; never a move through the list) is
+    // applied to the selected resource at once.
+    IdChoiceBox {
         objectName: "view_actions"
         Layout.fillWidth: true
         Layout.preferredHeight: Math.max(implicitHeight, 36)
-        model: ["Selected resource…", "Only this and related", "Collapse branch",
-                "Expand branch", "Hide from this diagram"]
-        currentIndex: 0
+        model: [{ value: 1, text: "Only this and related" },
+                { value: 2, text: "Collapse branch" }, { value: 3, text: "Expand branch" },
+                { value: 4, text: "Hide from this diagram" }]
+        chosen_value: 0
+        fallback_text: "Selected resource…"
         enabled: row.selected_key !== ""
-        onActivated: index => {
-            if (index < 1)
-                return
-            const key = row.selected_key
-            actions.currentIndex = 0
-            Relationships.view_action(index, key)
-        }
-        Accessible.name: "Selected resource view actions"
+        onChosen: value => Relationships.view_action(value, row.selected_key)
+        accessible_label: "Selected resource view actions"
     }
-    ComboBox {
-        id: restore
+    IdChoiceBox {
         objectName: "restore_choice"
-        visible: Relationships.connections_restore_labels.length > 0
+        visible: Relationships.connections_restore_choices.count > 0
         Layout.fillWidth: true
         Layout.preferredHeight: Math.max(implicitHeight, 36)
-        model: Relationships.connections_restore_labels
-        currentIndex: -1
-        onActivated: index => {
-            const key = Relationships.connections_restore_keys[index] || ""
-            restore.currentIndex = -1
-            Relationships.view_action(5, key)
-        }
-        Accessible.name: "Restore hidden resource or expand branch"
+        model: Relationships.connections_restore_choices
+        valueRole: "key"
+        chosen_value: ""
+        fallback_text: "Show or expand…"
+        onChosen: value => Relationships.view_action(5, value)
+        accessible_label: "Restore hidden resource or expand branch"
     }
     AppButton {
         objectName: "show_all"
@@ -56,7 +50,7 @@ RowLayout {
         Layout.preferredHeight: 36
         enabled: Relationships.connections_hidden_count > 0
                  || Relationships.connections_focus_key !== ""
-                 || Relationships.connections_restore_labels.length > 0
+                 || Relationships.connections_restore_choices.count > 0
         onClicked: Relationships.view_action(0, "")
     }
     Text {

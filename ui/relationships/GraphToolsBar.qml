@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
@@ -8,9 +7,10 @@ import Norva
 RowLayout {
     id: bar
 
-    required property int locate_index
+    // The key of the card last located; none after each rebuild of the map.
+    required property string locate_key
     required property bool tools_open
-    signal located(int index)
+    signal located(string key)
     signal tools_toggled(bool open)
 
     spacing: 8
@@ -27,14 +27,16 @@ RowLayout {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
-    ComboBox {
+    IdChoiceBox {
         objectName: "locate_choice"
         Layout.fillWidth: true
         Layout.preferredHeight: Math.max(implicitHeight, 36)
-        model: Relationships.connections_node_labels
-        currentIndex: bar.locate_index
-        onActivated: index => bar.located(index)
-        Accessible.name: "Locate resource"
+        model: Relationships.connections_locate_choices
+        valueRole: "key"
+        chosen_value: bar.locate_key
+        fallback_text: "Choose a resource to bring into view"
+        onChosen: value => bar.located(value)
+        accessible_label: "Locate resource"
     }
     AppButton {
         objectName: "graph_tools"

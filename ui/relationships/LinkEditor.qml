@@ -29,39 +29,51 @@ ColumnLayout {
             spacing: 0
             Layout.fillWidth: true
             Caption { text: "From" }
-            ComboBox {
+            IdChoiceBox {
                 objectName: "link_source"
                 Layout.fillWidth: true
-                model: Relationships.link_resource_labels
-                currentIndex: Relationships.link_source_index
-                onActivated: index => Relationships.link_source_index = index
-                Accessible.name: "Relationship source"
+                model: Relationships.link_resources
+                valueRole: "key"
+                chosen_value: Relationships.link_source_key
+                fallback_text: "Choose a source"
+                onChosen: value => Relationships.link_source_key = value
+                accessible_label: "Relationship source"
             }
         }
         ColumnLayout {
             spacing: 0
             Caption { text: "Relationship" }
-            ComboBox {
+            IdChoiceBox {
                 objectName: "link_kind"
                 Layout.preferredWidth: 170
-                model: ["Owns", "Contains", "Resolves to", "Hosted on", "Origin on", "Depends on",
-                        "Replicates to", "Fails over to", "Balances to", "Related to"]
-                currentIndex: Relationships.link_kind_index
-                onActivated: index => Relationships.link_kind_index = index
-                Accessible.name: "Relationship type"
+                model: [{ value: "owns", text: "Owns" }, { value: "contains", text: "Contains" },
+                        { value: "resolves_to", text: "Resolves to" },
+                        { value: "hosted_on", text: "Hosted on" },
+                        { value: "origin_on", text: "Origin on" },
+                        { value: "depends_on", text: "Depends on" },
+                        { value: "replicates_to", text: "Replicates to" },
+                        { value: "fails_over_to", text: "Fails over to" },
+                        { value: "balances_to", text: "Balances to" },
+                        { value: "related_to", text: "Related to" }]
+                chosen_value: Relationships.link_relation
+                fallback_text: "Choose a type"
+                onChosen: value => Relationships.link_relation = value
+                accessible_label: "Relationship type"
             }
         }
         ColumnLayout {
             spacing: 0
             Layout.fillWidth: true
             Caption { text: "To" }
-            ComboBox {
+            IdChoiceBox {
                 objectName: "link_target"
                 Layout.fillWidth: true
-                model: Relationships.link_resource_labels
-                currentIndex: Relationships.link_target_index
-                onActivated: index => Relationships.link_target_index = index
-                Accessible.name: "Relationship target"
+                model: Relationships.link_resources
+                valueRole: "key"
+                chosen_value: Relationships.link_target_key
+                fallback_text: "Choose a target"
+                onChosen: value => Relationships.link_target_key = value
+                accessible_label: "Relationship target"
             }
         }
         AppButton {

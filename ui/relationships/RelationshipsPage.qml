@@ -27,7 +27,7 @@ Item {
     property bool graph_tools_open: false
     property bool show_all_links: false
     property bool show_relationship_list: false
-    property int locate_index: -1
+    property string locate_key: ""
 
     function select_resource(kind, id, name, detail) {
         selected_key = kind + ":" + Math.round(id)
@@ -46,7 +46,7 @@ Item {
         target: Relationships
         function onConnections_revision_changed() {
             page.selected_key = ""
-            page.locate_index = -1
+            page.locate_key = ""
             if (map_loader.item)
                 (map_loader.item as ConnectionsMap).scroll_to(0)
         }
@@ -76,16 +76,18 @@ Item {
                 Layout.preferredHeight: 40
                 onClicked: Relationships.new_business()
             }
-            ComboBox {
+            IdChoiceBox {
                 objectName: "business_filter"
                 visible: !page.businesses_view
                 Layout.fillWidth: true
                 Layout.minimumWidth: 120
                 Layout.preferredHeight: Math.max(40, implicitHeight)
-                model: Relationships.business_filter_options
-                currentIndex: Relationships.business_filter_index
-                onActivated: index => Relationships.choose_business_filter(index)
-                Accessible.name: "Business filter"
+                model: Relationships.business_filter_choices
+                valueRole: "id"
+                chosen_value: Relationships.business_filter_id
+                fallback_text: "All businesses"
+                onChosen: value => Relationships.choose_business_filter(value)
+                accessible_label: "Business filter"
             }
             Item {
                 visible: page.businesses_view
@@ -155,18 +157,22 @@ Item {
             objectName: "graph_tools_bar"
             visible: !page.businesses_view
             Layout.fillWidth: true
-            locate_index: page.locate_index
+            locate_key: page.locate_key
             tools_open: page.graph_tools_open
             onTools_toggled: open => page.graph_tools_open = open
-            onLocated: index => {
-                page.locate_index = index
+            onLocated: key => {
+                // The card is found by its key, never by its place in the list.
                 const nodes = Relationships.connections_nodes
-                if (index < 0 || index >= nodes.count)
+                for (let i = 0; i < nodes.count; ++i) {
+                    const node = nodes.get(i)
+                    if (node.kind + ":" + Math.round(node.id) !== key)
+                        continue
+                    page.locate_key = key
+                    page.select_resource(node.kind, node.id, node.title, node.subtitle)
+                    if (map_loader.item)
+                        (map_loader.item as ConnectionsMap).scroll_to(28 - node.y)
                     return
-                const node = nodes.get(index)
-                page.select_resource(node.kind, node.id, node.title, node.subtitle)
-                if (map_loader.item)
-                    (map_loader.item as ConnectionsMap).scroll_to(28 - node.y)
+                }
             }
         }
         LinksBar {
@@ -191,7 +197,7 @@ Item {
             visible: !page.businesses_view
                      && (page.selected_key !== "" || Relationships.connections_hidden_count > 0
                          || Relationships.connections_focus_key !== ""
-                         || Relationships.connections_restore_labels.length > 0)
+                         || Relationships.connections_restore_choices.count > 0)
             Layout.fillWidth: true
             selected_key: page.selected_key
         }

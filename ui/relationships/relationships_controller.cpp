@@ -5,6 +5,7 @@
 #include "relationships/resource_history.hpp"
 #include "relationships/resource_links.hpp"
 #include "topology/business_table.hpp"
+#include "topology/resource_keys.hpp"
 #include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/responsibility_records.hpp"
@@ -21,6 +22,10 @@ const QString kBusinessSaved = QStringLiteral(
     "Business saved. Assign it in a domain or service, or add an Owns link in Connections.");
 const QString kFilterLost =
     QStringLiteral("The chosen business is no longer active: the map shows all businesses again.");
+const QString kSourceLost =
+    QStringLiteral("The chosen source is no longer listed: choose the link's source again.");
+const QString kTargetLost =
+    QStringLiteral("The chosen target is no longer listed: choose the link's target again.");
 
 QList<ui::ConnectionNode> window_nodes(const std::vector<ConnectionNodeData>& nodes) {
     QList<ui::ConnectionNode> out;
@@ -67,21 +72,60 @@ qint64 card_key(const ui::ConnectionNode& node) {
     return (static_cast<qint64>(kind - kKinds.begin()) << 56) | node.id;
 }
 
-/// The position of a resource in the linkable list; nothing when it is not listed.
-std::optional<int> position_of(const std::vector<LinkableResource>& resources,
-                               const std::string& type, std::int64_t id) {
-    const auto found = std::ranges::find_if(
-        resources, [&](const LinkableResource& r) { return r.type == type && r.id == id; });
-    if (found == resources.end())
-        return std::nullopt;
-    return static_cast<int>(found - resources.begin());
+QString resource_key(const std::string& type, std::int64_t id) {
+    return to_qstring(format_resource_key(type, id));
 }
 
-/// The chosen entry of a list of `count`, or nothing for -1 and every other index outside it.
-std::optional<std::size_t> chosen(int index, std::size_t count) {
-    if (index < 0 || static_cast<std::size_t>(index) >= count)
-        return std::nullopt;
-    return static_cast<std::size_t>(index);
+/// The linkable resource whose key is `key`; nothing when none is listed under it (an empty
+/// key included).
+const LinkableResource* resource_of(const std::vector<LinkableResource>& resources,
+                                    const QString& key) {
+    const std::optional<ResourceRef> ref = parse_resource_key(to_utf8(key));
+    if (!ref)
+        return nullptr;
+    const std::string type(resource_type_word(ref->type));
+    const auto found = std::ranges::find_if(
+        resources, [&](const LinkableResource& r) { return r.type == type && r.id == ref->id; });
+    return found == resources.end() ? nullptr : &*found;
+}
+
+/// The choices of a list of labels beside the keys they stand for, in order.
+QList<ui::ChoiceRow> keyed_choices(const std::vector<std::string>& labels,
+                                   const std::vector<std::string>& keys) {
+    QList<ui::ChoiceRow> out;
+    out.reserve(static_cast<qsizetype>(labels.size()));
+    for (std::size_t i = 0; i < labels.size() && i < keys.size(); ++i)
+        out.append({.text = to_qstring(labels[i]), .key = to_qstring(keys[i]), .id = 0});
+    return out;
+}
+
+QList<ui::ChoiceRow> resource_choices(const std::vector<std::string>& labels,
+                                      const std::vector<LinkableResource>& resources) {
+    std::vector<std::string> keys;
+    keys.reserve(resources.size());
+    for (const LinkableResource& r : resources)
+        keys.push_back(format_resource_key(r.type, r.id));
+    return keyed_choices(labels, keys);
+}
+
+QList<ui::ChoiceRow> locate_choices(const ConnectionsPage& page) {
+    std::vector<std::string> keys;
+    keys.reserve(page.nodes.size());
+    for (const ConnectionNodeData& node : page.nodes)
+        keys.push_back(format_resource_key(node.kind, node.id));
+    return keyed_choices(page.node_labels, keys);
+}
+
+QList<ui::ChoiceRow> business_choices(const ConnectionsPage& page,
+                                      const std::vector<LinkableBusiness>& businesses) {
+    QList<ui::ChoiceRow> out;
+    out.reserve(static_cast<qsizetype>(businesses.size()) + 1);
+    // The first choice is "All businesses"; the names follow the businesses' order.
+    for (std::size_t i = 0; i < page.business_filter_choices.size(); ++i)
+        out.append({.text = to_qstring(page.business_filter_choices[i]),
+                    .key = QString(),
+                    .id = i == 0 || i > businesses.size() ? 0 : businesses[i - 1].id});
+    return out;
 }
 
 } // namespace
@@ -115,28 +159,40 @@ void RelationshipsController::report(const AppError& error) {
     set_connections_message(status_message(error));
 }
 
-void RelationshipsController::install_map(const ConnectionsPage& page) {
-    set_business_filter_options(to_qstring_list(page.business_filter_choices));
-    set_link_resource_labels(to_qstring_list(page.linkable_resource_labels));
+void RelationshipsController::install_map(const ConnectionsSources& read,
+                                          const ConnectionsPage& page) {
+    business_filter_choices()->update_by_key(business_choices(page, read.businesses),
+                                             &ui::ChoiceRow::update_key);
+    link_resources()->update_by_key(resource_choices(page.linkable_resource_labels, read.resources),
+                                    &ui::ChoiceRow::update_key);
     // Row by row: a card or route that stays keeps its delegate, so hiding one card of 200
     // builds none of the others again.
     connections_nodes()->update_by_key(window_nodes(page.nodes), card_key);
     connections_edges()->update_by_key(window_edges(page.edges), &ui::ConnectionEdge::link_id);
-    set_connections_node_labels(to_qstring_list(page.node_labels));
+    connections_locate_choices()->update_by_key(locate_choices(page), &ui::ChoiceRow::update_key);
     set_connections_canvas_height(page.canvas_height);
     set_connections_focus_key(to_qstring(m_view.focus));
     set_connections_hidden_count(static_cast<int>(page.hidden_count));
-    set_connections_restore_labels(to_qstring_list(page.restore_labels));
-    set_connections_restore_keys(to_qstring_list(page.restore_keys));
+    connections_restore_choices()->update_by_key(
+        keyed_choices(page.restore_labels, page.restore_keys), &ui::ChoiceRow::update_key);
+    // A chosen end that is no longer listed is never replaced by another resource: the
+    // choice is emptied, so "Create link" asks for it again, and the message says why.
+    QString lost;
+    if (!link_source_key().isEmpty() && !resource_of(read.resources, link_source_key())) {
+        set_link_source_key(QString());
+        lost = kSourceLost;
+    }
+    if (!link_target_key().isEmpty() && !resource_of(read.resources, link_target_key())) {
+        set_link_target_key(QString());
+        lost = lost.isEmpty() ? kTargetLost : lost;
+    }
     if (page.business_filter_lost) {
         // Never another business in its place: the filter falls back to all of them.
         m_filter_business = 0;
-        set_business_filter_index(0);
-        set_connections_message(kFilterLost);
-    } else {
-        set_business_filter_index(page.business_filter_index);
-        set_connections_message(to_qstring(page.message));
+        lost = kFilterLost;
     }
+    set_business_filter_id(m_filter_business);
+    set_connections_message(lost.isEmpty() ? to_qstring(page.message) : lost);
     // Every rebuild is a new map, even one equal to the last: the page forgets its selection.
     set_connections_revision(connections_revision() + 1);
 }
@@ -145,7 +201,7 @@ Status RelationshipsController::refresh() {
     NORVA_TRY(const ConnectionsSources* read, sources());
     const ConnectionsPage page = build_connections_page(*read, page_input());
     business_rows()->update_by_key(window_grid_rows(page.business_rows), &ui::GridRow::id);
-    install_map(page);
+    install_map(*read, page);
     return {};
 }
 
@@ -176,7 +232,7 @@ void RelationshipsController::rebuild_map() {
         report(read.error());
         return;
     }
-    install_map(build_connections_map(**read, page_input()));
+    install_map(**read, build_connections_map(**read, page_input()));
 }
 
 void RelationshipsController::connections_refresh() {
@@ -281,17 +337,9 @@ void RelationshipsController::archive_business() {
     refresh_or_report();
 }
 
-void RelationshipsController::choose_business_filter(int index) {
-    m_filter_business = 0;
-    if (index > 0) {
-        Result<const ConnectionsSources*> read = sources();
-        if (!read) {
-            report(read.error());
-            return;
-        }
-        if (const auto at = chosen(index - 1, (*read)->businesses.size()))
-            m_filter_business = (*read)->businesses[*at].id;
-    }
+void RelationshipsController::choose_business_filter(qint64 business) {
+    // An id that names no listed business is no business: the map shows all of them.
+    m_filter_business = business > 0 ? business : 0;
     rebuild_map();
 }
 
@@ -336,34 +384,46 @@ void RelationshipsController::close_link_editor() {
     forget_link();
 }
 
+void RelationshipsController::clear_link_form() {
+    forget_link();
+    set_link_source_key(QString());
+    set_link_target_key(QString());
+    set_link_relation(to_qstring(kLinkRelations.front()));
+    set_link_notes(QString());
+}
+
+void RelationshipsController::fail_link_load(const AppError& error) {
+    // Nothing of the link shown before stays: "Create link" would store its ends and notes
+    // as a new link the user never asked for.
+    clear_link_form();
+    report(error);
+}
+
 void RelationshipsController::open_relationship_link(qint64 id) {
     set_link_editor_open(true);
     Result<const ConnectionsSources*> read = sources();
     if (!read) {
-        forget_link();
-        report(read.error());
+        fail_link_load(read.error());
         return;
     }
     Result<ResourceLink> link = load_resource_link(m_workspace.store(), id);
     if (!link) {
-        forget_link();
-        report(link.error());
+        fail_link_load(link.error());
         return;
     }
     const std::vector<LinkableResource>& resources = (*read)->resources;
-    const std::optional<int> source = position_of(resources, link->source_type, link->source_id);
-    const std::optional<int> target = position_of(resources, link->target_type, link->target_id);
-    if (!source || !target) {
-        forget_link();
-        report(invalid(source ? "Target is hidden" : "Source is hidden"));
+    const QString source = resource_key(link->source_type, link->source_id);
+    const QString target = resource_key(link->target_type, link->target_id);
+    if (!resource_of(resources, source) || !resource_of(resources, target)) {
+        fail_link_load(
+            invalid(resource_of(resources, source) ? "Target is hidden" : "Source is hidden"));
         return;
     }
-    const auto relation = std::ranges::find(kLinkRelations, link->relation_type);
-    set_link_source_index(*source);
-    set_link_target_index(*target);
-    set_link_kind_index(relation == kLinkRelations.end()
-                            ? static_cast<int>(kLinkRelations.size()) - 1
-                            : static_cast<int>(relation - kLinkRelations.begin()));
+    const bool known = is_link_relation(link->relation_type);
+    set_link_source_key(source);
+    set_link_target_key(target);
+    set_link_relation(
+        to_qstring(known ? std::string_view(link->relation_type) : kLinkRelations.back()));
     set_link_notes(to_qstring(link->notes));
     set_editing_link_id(link->id);
 }
@@ -374,28 +434,30 @@ void RelationshipsController::create_link() {
         report(read.error());
         return;
     }
+    // What is stored is what the boxes show: the resources under the chosen keys, never a
+    // position in a list that may have changed since.
     const std::vector<LinkableResource>& resources = (*read)->resources;
-    const auto source = chosen(link_source_index(), resources.size());
+    const LinkableResource* source = resource_of(resources, link_source_key());
     if (!source) {
         report(invalid("Choose a source resource"));
         return;
     }
-    const auto target = chosen(link_target_index(), resources.size());
+    const LinkableResource* target = resource_of(resources, link_target_key());
     if (!target) {
         report(invalid("Choose a target resource"));
         return;
     }
-    const auto kind = chosen(link_kind_index(), kLinkRelations.size());
-    if (!kind) {
+    const std::string relation = to_utf8(link_relation());
+    if (!is_link_relation(relation)) {
         report(invalid("Choose a relationship type"));
         return;
     }
     // Copies: the save changes the store, and the next read replaces what `read` points at.
-    const LinkableResource from = resources[*source];
-    const LinkableResource to = resources[*target];
+    const LinkableResource from = *source;
+    const LinkableResource to = *target;
     Result<std::int64_t> saved =
         save_resource_link(m_workspace.store(), editing_link_id(), from.type, from.id, to.type,
-                           to.id, kLinkRelations[*kind], to_utf8(link_notes()));
+                           to.id, relation, to_utf8(link_notes()));
     if (!saved) {
         report(saved.error());
         return;
@@ -415,6 +477,7 @@ void RelationshipsController::delete_link() {
 }
 
 void RelationshipsController::enter_page(int) {
+    close_link_editor();
     refresh_or_report();
 }
 
@@ -438,11 +501,7 @@ void RelationshipsController::workspace_switched() {
     set_business_details_open(false);
     blank_business(0);
     set_link_editor_open(false);
-    forget_link();
-    set_link_notes(QString());
-    set_link_source_index(0);
-    set_link_target_index(0);
-    set_link_kind_index(0);
+    clear_link_form();
     refresh_or_report();
 }
 

@@ -38,8 +38,6 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     [[nodiscard]] Status refresh();
     /// The map's focus and the keys it leaves out.
     [[nodiscard]] const ConnectionsViewKeys& view_keys() const { return m_view; }
-    /// The business the map is narrowed to; 0 for all.
-    [[nodiscard]] std::int64_t business_filter_id() const { return m_filter_business; }
 
     // The area's actions.
 
@@ -68,9 +66,9 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// panel holds no business and the pages are rebuilt; "Select an existing business" when
     /// no business has the id. The panel closes whatever the outcome.
     void archive_business() override;
-    /// Narrow the map to the business at `index` of the filter's choices (0 or a position
-    /// past them: all businesses) and rebuild it. The business is kept by id.
-    void choose_business_filter(int index) override;
+    /// Narrow the map to business `business` (0 or below: all businesses) and rebuild it. The
+    /// business is kept by id; one no longer active falls back to all, said in the message.
+    void choose_business_filter(qint64 business) override;
     /// Apply a view action (see `apply_view_action`) and rebuild the map; an unknown code or
     /// a key that names no resource in canonical form changes nothing and rebuilds nothing.
     void view_action(int code, const QString& key) override;
@@ -83,15 +81,16 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     void add_link() override;
     /// Close the link editor; no link stays open (the notes and choices stay).
     void close_link_editor() override;
-    /// Load link `id` into the editor (its ends as positions among the linkable resources, its
-    /// relation, 9 "Related to" for a word not among the ten, its notes) and open it. A link
-    /// gone ("Relationship no longer exists") or with an end no longer listed ("Source is
-    /// hidden", "Target is hidden") leaves the editor open on no link, the failure shown:
-    /// Save and Remove never act on a link the user did not pick.
+    /// Load link `id` into the editor (its ends' keys, its relation, "related_to" for a word
+    /// not among the ten, its notes) and open it. A link gone ("Relationship no longer
+    /// exists") or with an end no longer listed ("Source is hidden", "Target is hidden")
+    /// leaves the editor open and empty (no link, no ends, no notes), the failure shown: Save
+    /// and Remove never act on a link the user did not pick, nor Create on a previous one.
     void open_relationship_link(qint64 id) override;
-    /// Check the three choices ("Choose a source resource", "Choose a target resource",
-    /// "Choose a relationship type"), store the link (the opened one, or a new one for id 0)
-    /// and rebuild; on success no link is open and the notes are empty, the choices kept.
+    /// Check the three choices ("Choose a source resource", "Choose a target resource": no key
+    /// or one no longer listed; "Choose a relationship type"), store the link between the
+    /// resources under the chosen keys (the opened one, or a new one for id 0) and rebuild; on
+    /// success no link is open and the notes are empty, the choices kept.
     void create_link() override;
     /// Remove the link open in the editor and rebuild; on success no link is open (the notes
     /// and choices stay). A failure changes nothing else.
@@ -99,7 +98,8 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
 
     // What navigation asks of the pages.
 
-    /// Entering either page rebuilds both, a failure to the message line.
+    /// Entering either page closes the link editor (it belongs to the visit that opened it)
+    /// and rebuilds both, a failure to the message line.
     void enter_page(int page) override;
     /// Open business `id` (of any state) in the panel, with the active businesses listed.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
@@ -116,8 +116,10 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     [[nodiscard]] ConnectionsPageInput page_input() const;
     /// The reads of the current store (kept while it writes nothing).
     [[nodiscard]] Result<const ConnectionsSources*> sources();
-    /// Write the map, its choice lists and its summary.
-    void install_map(const ConnectionsPage& page);
+    /// Write the map, its choice lists and its summary. A chosen link end or business that
+    /// `read` no longer lists is dropped (the business filter falls back to all), said in the
+    /// message line.
+    void install_map(const ConnectionsSources& read, const ConnectionsPage& page);
     /// Rebuild only the businesses table; a failure to the message line.
     void rebuild_business_rows();
     /// Rebuild only the map; a failure to the message line.
@@ -130,6 +132,10 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     void blank_business(std::int64_t id);
     /// Leave no link open in the editor.
     void forget_link();
+    /// Leave no link open and empty its ends, relation and notes.
+    void clear_link_form();
+    /// An opened link could not be shown: the editor stays open and empty, `error` shown.
+    void fail_link_load(const AppError& error);
     void report(const AppError& error);
 
     ui::AppWindowState& m_window;

@@ -27,23 +27,7 @@ ColumnLayout {
         Layout.preferredHeight: implicitHeight
     }
 
-    // A drop-down whose current value is a window text. The row shown follows
-    // the value (none while the value is not among the rows, which the list
-    // then leaves alone), and a pick writes the picked label back.
-    component ChoiceList: ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
-        id: choice
-        property var rows: []
-        property string value: ""
-        signal picked(string label)
-
-        model: rows
-        // Depends on the rows too, so a new list of rows selects the value's
-        // row again instead of the first one.
-        currentIndex: rows ? rows.indexOf(value) : -1
-        displayText: value
-        onActivated: index => choice.picked(choice.textAt(index))
+    component FieldChoice: ChoiceList {
         Layout.fillWidth: true
         Layout.minimumHeight: Math.max(AppTheme.base_size + 24, 40)
         Layout.preferredHeight: implicitHeight
@@ -68,20 +52,20 @@ ColumnLayout {
     }
 
     Caption { objectName: "environment_caption"; text: "ENVIRONMENT *" }
-    ChoiceList {
+    FieldChoice {
         objectName: "environment_choice"
         rows: App.environment_choice_labels
         value: Servers.server_environment
         onPicked: label => Servers.server_environment = label
-        Accessible.name: "Server environment"
+        accessible_label: "Server environment"
     }
 
     Caption { objectName: "status_caption"; text: "STATUS *" }
-    ChoiceList {
+    FieldChoice {
         objectName: "status_choice"
         rows: App.status_choice_labels
         value: Servers.server_status
         onPicked: label => Servers.server_status = label
-        Accessible.name: "Server status"
+        accessible_label: "Server status"
     }
 }

@@ -48,6 +48,12 @@ ServersController::ServersController(ui::AppWindowState& window, Workspace& work
     // Records of another store are never reused (their change mark could not match anyway);
     // dropping them frees the memory at once.
     connect(&workspace, &Workspace::store_switched, this, [this] { m_snapshot = {}; });
+    // A refusal of the editor's fields ("Invalid IP address") is about a form no longer
+    // shown once it closes: the line is emptied rather than left red under the grid.
+    connect(this, &ui::ServersArea::show_server_editor_changed, this, [this] {
+        if (!show_server_editor() && m_window.status_is_error())
+            show_success(m_window, QString());
+    });
 }
 
 Status ServersController::refresh() {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // "Import, backup, and demo": the duplicate-import policy and the number of
@@ -14,14 +13,8 @@ SettingsSection {
     readonly property real note_width: Math.max(0, Math.min(480, demo_buttons_x - 30))
 
     // The backups choice shows 30 for any number it does not offer.
-    function backups_index(kept) {
-        switch (kept) {
-        case 1: return 0
-        case 3: return 1
-        case 7: return 2
-        case 14: return 3
-        default: return 4
-        }
+    function backups_choice(kept) {
+        return kept === 1 || kept === 3 || kept === 7 || kept === 14 ? kept : 30
     }
 
     height: Math.max(206, 148 + demo_note.implicitHeight + 16)
@@ -57,18 +50,17 @@ SettingsSection {
         x: 20
         text: "DUPLICATE IMPORTS"
     }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "duplicates_choice"
         x: 20
         y: 78
         width: 200
         height: 34
-        font.pixelSize: AppTheme.base_size
-        model: ["Create new", "Skip existing", "Update existing"]
-        currentIndex: Settings.import_duplicate_policy
-        onActivated: index => Settings.import_duplicate_policy = index
+        model: [{ value: 0, text: "Create new" }, { value: 1, text: "Skip existing" },
+                { value: 2, text: "Update existing" }]
+        chosen_value: Settings.import_duplicate_policy
+        onChosen: policy => Settings.import_duplicate_policy = policy
+        accessible_label: "Duplicate imports"
     }
 
     Caption {
@@ -76,18 +68,17 @@ SettingsSection {
         x: 244
         text: "BACKUPS TO KEEP"
     }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "backups_choice"
         x: 244
         y: 78
         width: 140
         height: 34
-        font.pixelSize: AppTheme.base_size
-        model: ["1", "3", "7", "14", "30"]
-        currentIndex: section.backups_index(Settings.backup_retention)
-        onActivated: index => Settings.backup_retention = [1, 3, 7, 14][index] ?? 30
+        model: [{ value: 1, text: "1" }, { value: 3, text: "3" }, { value: 7, text: "7" },
+                { value: 14, text: "14" }, { value: 30, text: "30" }]
+        chosen_value: section.backups_choice(Settings.backup_retention)
+        onChosen: count => Settings.backup_retention = count
+        accessible_label: "Backups to keep"
     }
 
     AppButton {

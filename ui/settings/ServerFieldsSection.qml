@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // "Server fields": a hint that counts the custom server columns, the new
@@ -34,18 +33,18 @@ SettingsSection {
         onEdited: text => Settings.new_custom_column_name = text
     }
 
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "type_choice"
         x: section.width - 180
         y: 104 + section.extra_height
         width: 160
         height: 34
-        font.pixelSize: AppTheme.base_size
-        model: ["Text", "Number", "Date", "URL", "Boolean"]
-        currentIndex: Settings.new_custom_column_type
-        onActivated: index => Settings.new_custom_column_type = index
+        model: [{ value: 0, text: "Text" }, { value: 1, text: "Number" },
+                { value: 2, text: "Date" }, { value: 3, text: "URL" },
+                { value: 4, text: "Boolean" }]
+        chosen_value: Settings.new_custom_column_type
+        onChosen: type => Settings.new_custom_column_type = type
+        accessible_label: "Custom column type"
     }
 
     AppButton {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // The bottom rows of the Projects and Operations views, placed at the view's
@@ -37,21 +36,18 @@ Item {
         text: controls.caption
         font.pixelSize: AppTheme.base_size
     }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "value_choice"
         x: 120
         width: controls.choice_width
         height: 32
-        font.pixelSize: AppTheme.base_size
-        model: controls.values
-        // Depends on the values too: a new list (after Add or Remove) would
-        // otherwise show its first entry while the chosen index stays put, and
-        // Remove would then take away a value other than the one shown.
-        currentIndex: controls.values && controls.chosen_index < controls.values.length
-                      ? controls.chosen_index : -1
-        onActivated: index => controls.index_picked(index)
+        // Each entry stands for its place in the values the owner keeps with its
+        // chosen place: a new list (after Add or Remove) shows the entry the owner
+        // chose, never the first one, so Remove takes away the value shown.
+        model: (controls.values || []).map((text, at) => ({ value: at, text: text }))
+        chosen_value: controls.chosen_index
+        onChosen: at => controls.index_picked(at)
+        accessible_label: controls.caption
     }
     SettingsTextField {
         objectName: "value_field"

@@ -125,6 +125,7 @@ Item {
                     rows: App.environment_choice_labels
                     value: Sites.site_environment
                     onPicked: label => Sites.site_environment = label
+                    accessible_label: "Site environment"
                 }
 
                 Caption { objectName: "status_caption"; text: "Status" }
@@ -133,6 +134,7 @@ Item {
                     rows: App.status_choice_labels
                     value: Sites.site_status
                     onPicked: label => Sites.site_status = label
+                    accessible_label: "Site status"
                 }
 
                 Caption { objectName: "purpose_caption"; text: "Purpose" }

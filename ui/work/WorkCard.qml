@@ -17,6 +17,11 @@ FocusScope {
     required property string due_label
     required property string due_at
     required property string scope
+    // The status as its word, and what the core says the card may do with it.
+    required property string status
+    required property string next_status_label
+    required property string next_status
+    required property bool can_block
     // The row as a whole, for its id (a property cannot be called `id`).
     required property var model
     readonly property double item_id: card.model.id
@@ -26,17 +31,6 @@ FocusScope {
     property real small_font_size: AppTheme.base_size - 1
 
     readonly property string summary_label: title + ", " + status_label + ", " + priority
-    // The one status change the card offers, by its status label.
-    readonly property var status_action: {
-        if (status_label === "In progress")
-            return { text: "Done", status: "done" }
-        if (status_label === "Blocked")
-            return { text: "Resume", status: "in_progress" }
-        if (status_label === "Done" || status_label === "Cancelled")
-            return { text: "Reopen", status: "planned" }
-        return { text: "Start", status: "in_progress" }
-    }
-    readonly property bool can_block: status_label === "In progress" || status_label === "Ready"
     readonly property color alert: AppTheme.dark ? "#ffb4ac" : "#a33a32"
     readonly property color positive: AppTheme.dark ? "#8bdcc7" : "#16715e"
     readonly property color warning: AppTheme.dark ? "#f4cf8e" : "#76501d"
@@ -132,8 +126,8 @@ FocusScope {
         horizontalAlignment: Text.AlignRight
         font.pixelSize: card.small_font_size
         font.weight: 700
-        color: card.status_label === "Done" ? AppTheme.secondary_text_color
-             : card.status_label === "Blocked" ? card.alert : card.positive
+        color: card.status === "done" ? AppTheme.secondary_text_color
+             : card.status === "blocked" ? card.alert : card.positive
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
@@ -145,8 +139,8 @@ FocusScope {
         width: 92
         height: 28
         font_size: card.small_font_size
-        text: card.status_action.text
-        onClicked: Work.change_work_status(card.item_id, card.status_action.status)
+        text: card.next_status_label
+        onClicked: Work.change_work_status(card.item_id, card.next_status)
     }
 
     Loader {

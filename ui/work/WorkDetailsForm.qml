@@ -77,9 +77,9 @@ Item {
         y: 148
         width: 118
         height: 34
-        model: ["Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
+        labels: ["Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
         accessible_label: "Type"
-        chosen_index: Work.work_kind_index
+        chosen_code: Work.work_kind_index
         onChosen: index => Work.work_kind_index = index
     }
     WorkChoiceBox {
@@ -88,9 +88,9 @@ Item {
         y: 148
         width: 136
         height: 34
-        model: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
+        labels: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
         accessible_label: "Status"
-        chosen_index: Work.work_status_index
+        chosen_code: Work.work_status_index
         onChosen: index => Work.work_status_index = index
     }
     WorkTextField {

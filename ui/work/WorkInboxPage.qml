@@ -82,9 +82,9 @@ Item {
         y: 68
         width: 90
         height: 32
-        model: page.kind_choices
+        labels: page.kind_choices
         accessible_label: "Type filter"
-        chosen_index: Work.work_kind_filter
+        chosen_code: Work.work_kind_filter
         onChosen: index => page.report(Work.work_search_text, index, Work.work_status_filter,
                                        Work.work_sort)
     }
@@ -95,9 +95,9 @@ Item {
         y: 68
         width: 90
         height: 32
-        model: page.status_choices
+        labels: page.status_choices
         accessible_label: "Status filter"
-        chosen_index: Work.work_status_filter
+        chosen_code: Work.work_status_filter
         onChosen: index => page.report(Work.work_search_text, Work.work_kind_filter, index,
                                        Work.work_sort)
     }
@@ -108,9 +108,9 @@ Item {
         y: 68
         width: 92
         height: 32
-        model: page.sort_choices
+        labels: page.sort_choices
         accessible_label: "Sort work"
-        chosen_index: Work.work_sort
+        chosen_code: Work.work_sort
         onChosen: index => page.report(Work.work_search_text, Work.work_kind_filter,
                                        Work.work_status_filter, index)
     }

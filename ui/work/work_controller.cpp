@@ -135,11 +135,14 @@ void WorkController::blank_editor() {
     // its scope before its first save.
     const Result<WorkScopeChoices> choices = list_work_scope_choices(store(), 0);
     const Result<std::vector<AssetScopeChoice>> assets = list_work_asset_choices(store(), 0);
-    set_work_project_choices(choices ? work_scope_rows(choices->projects)
-                                     : QList<ui::WorkScopeChoice>{});
-    set_work_server_choices(choices ? work_scope_rows(choices->servers)
-                                    : QList<ui::WorkScopeChoice>{});
-    set_work_asset_choices(assets ? work_asset_rows(*assets) : QList<ui::WorkAssetChoice>{});
+    work_project_choices()->update_by_key(choices ? work_scope_rows(choices->projects)
+                                                  : QList<ui::WorkScopeChoice>{},
+                                          &ui::WorkScopeChoice::id);
+    work_server_choices()->update_by_key(choices ? work_scope_rows(choices->servers)
+                                                 : QList<ui::WorkScopeChoice>{},
+                                         &ui::WorkScopeChoice::id);
+    work_asset_choices()->update_by_key(
+        assets ? work_asset_rows(*assets) : QList<ui::WorkAssetChoice>{}, &ui::WorkAssetChoice::id);
     set_work_project_count(0);
     set_work_server_count(0);
     set_work_asset_count(0);
@@ -307,7 +310,9 @@ void WorkController::toggle_work_project_choice(qint64 id, bool selected) {
     QList<ui::WorkScopeChoice> rows = work_project_choices_list();
     if (!choose_row(rows, id, selected))
         return;
-    set_work_project_choices(rows);
+    // Only the toggled row changes (by id): its delegate, the focus on it and the list's
+    // scroll position stay, and the next Return or Space acts on the same row.
+    work_project_choices()->update_by_key(rows, &ui::WorkScopeChoice::id);
     set_work_project_count(selected_count(rows));
 }
 
@@ -315,7 +320,7 @@ void WorkController::toggle_work_server_choice(qint64 id, bool selected) {
     QList<ui::WorkScopeChoice> rows = work_server_choices_list();
     if (!choose_row(rows, id, selected))
         return;
-    set_work_server_choices(rows);
+    work_server_choices()->update_by_key(rows, &ui::WorkScopeChoice::id);
     set_work_server_count(selected_count(rows));
 }
 
@@ -323,7 +328,7 @@ void WorkController::toggle_work_asset_choice(qint64 id, bool selected) {
     QList<ui::WorkAssetChoice> rows = work_asset_choices_list();
     if (!choose_row(rows, id, selected, true))
         return;
-    set_work_asset_choices(rows);
+    work_asset_choices()->update_by_key(rows, &ui::WorkAssetChoice::id);
     set_work_asset_count(selected_count(rows));
 }
 

@@ -45,9 +45,13 @@ void WorkController::refresh_review() {
         set_impact_filter(static_cast<int>(view.options->filter));
     }
     if (view.scope) {
-        set_work_project_choices(work_scope_rows(view.scope->projects));
-        set_work_server_choices(work_scope_rows(view.scope->servers));
-        set_work_asset_choices(work_asset_rows(view.scope->assets));
+        // By id: a scope added from the review changes its rows in place.
+        work_project_choices()->update_by_key(work_scope_rows(view.scope->projects),
+                                              &ui::WorkScopeChoice::id);
+        work_server_choices()->update_by_key(work_scope_rows(view.scope->servers),
+                                             &ui::WorkScopeChoice::id);
+        work_asset_choices()->update_by_key(work_asset_rows(view.scope->assets),
+                                            &ui::WorkAssetChoice::id);
         set_work_project_count(static_cast<int>(view.scope->selected_project_count));
         set_work_server_count(static_cast<int>(view.scope->selected_server_count));
         set_work_asset_count(static_cast<int>(view.scope->selected_asset_count));

@@ -21,6 +21,7 @@
 #include "db/settings.hpp"
 #include "db/store.hpp"
 #include "due/due_list.hpp"
+#include "inventory/inventory.hpp"
 #include "relationships/resource_links.hpp"
 #include "servers/servers.hpp"
 #include "sites/sites.hpp"
@@ -192,6 +193,16 @@ class StoreProbe : public QObject {
     /// Store an active business; false when the store refuses.
     Q_INVOKABLE bool add_business(const QString& name) {
         return save_business(m_live.workspace.store(), 0, name.toStdString(), "", "", std::nullopt)
+            .has_value();
+    }
+
+    /// Store an active domain named `name`, as the record editor stores a new one; false when
+    /// the store refuses.
+    Q_INVOKABLE bool add_domain(const QString& name) {
+        Details details;
+        details.name = name.toStdString();
+        return save_inventory_record(m_live.workspace.store(), 0, 1, std::move(details), {},
+                                     KeepCredentials{}, std::nullopt)
             .has_value();
     }
 

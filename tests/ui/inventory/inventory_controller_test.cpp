@@ -106,7 +106,7 @@ TEST_F(InventoryPageActions, AFailedOpeningChangesNothing) {
         inventory.set_account_user_name("admin");
         inventory.set_account_secret("hunter2");
         inventory.set_credentials_unlocked(true);
-        inventory.set_relation_target_index(1);
+        inventory.set_relation_target_id(inventory.relation_targets_list().value(1).id);
         inventory.set_relation_kind_index(2);
         inventory.set_relation_notes("typed");
         const QVariantMap before = area_state(inventory);
@@ -200,7 +200,8 @@ TEST_F(InventoryPageActions, EveryWriteToTheStoreIsSeenByTheNextRefresh) {
     EXPECT_EQ(inventory.inventory_relation_rows_list()[0].detail, QStringLiteral("jobs"));
     inventory.open_inventory_entry(api);
     EXPECT_EQ(record_shown(inventory).name, QStringLiteral("api-renamed"));
-    EXPECT_TRUE(inventory.relation_target_labels().contains("queue"))
+    EXPECT_TRUE(std::ranges::any_of(inventory.relation_targets_list(),
+                                    [](const ui::ChoiceRow& row) { return row.text == "queue"; }))
         << "a new entry can be chosen as a relation target";
 }
 
@@ -229,7 +230,7 @@ TEST_F(InventoryPageActions, ASwitchOfWorkspaceListsTheOtherStore) {
     EXPECT_EQ(first_cells(), QStringList{"elsewhere"});
     inventory.open_inventory_entry(mine);
     EXPECT_EQ(record_shown(inventory).name, QStringLiteral("elsewhere"));
-    EXPECT_EQ(inventory.relation_target_labels(), QStringList{}) << "no other entry to relate to";
+    EXPECT_TRUE(inventory.relation_targets_list().isEmpty()) << "no other entry to relate to";
     ASSERT_TRUE(workspace.exit_demo());
 }
 
@@ -371,8 +372,11 @@ TEST_F(InventoryPageActions, RestoringAHiddenEntryReturnsItToTheActiveList) {
     refresh_page();
     EXPECT_EQ(first_cells(), QStringList{"old"});
 
+    window.set_status_text(QStringLiteral("Service hidden"));
     inventory.hide_inventory_entry(old, false);
     expect_no_error();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Service restored"))
+        << "the line no longer says it is hidden";
     EXPECT_TRUE(first_cells().isEmpty()) << "it left the hidden list";
     EXPECT_EQ(record_shown(inventory).id, 0);
 
@@ -572,7 +576,7 @@ struct PageShown {
     ui::ResponsibilityRecord responsibility;
     QList<ui::InventoryChoice> hosts;
     QList<ui::InventoryDetailRow> relations;
-    QStringList target_labels;
+    QList<ui::ChoiceRow> targets;
 };
 
 PageShown page_shown(const ui::InventoryArea& inventory) {
@@ -582,7 +586,7 @@ PageShown page_shown(const ui::InventoryArea& inventory) {
             inventory.inventory_responsibility(),
             inventory.inventory_host_choices_list(),
             inventory.inventory_relation_rows_list(),
-            inventory.relation_target_labels()};
+            inventory.relation_targets_list()};
 }
 
 void expect_same_page(const PageShown& shown, const PageShown& expected) {
@@ -592,7 +596,7 @@ void expect_same_page(const PageShown& shown, const PageShown& expected) {
     EXPECT_EQ(shown.responsibility, expected.responsibility);
     EXPECT_TRUE(shown.hosts == expected.hosts) << "server picker";
     EXPECT_TRUE(shown.relations == expected.relations) << "relation rows";
-    EXPECT_EQ(shown.target_labels, expected.target_labels);
+    EXPECT_TRUE(shown.targets == expected.targets) << "relation targets";
 }
 
 class SavedFromTheEditor;

@@ -433,15 +433,24 @@ class ServiceRelationsForm : public RecordEditorShell {
         return out;
     }
 
+    /// The labels of the offered targets, in order.
+    QStringList target_labels() const {
+        QStringList out;
+        for (const ui::ChoiceRow& row : inventory.relation_targets_list())
+            out.append(row.text);
+        return out;
+    }
+
     /// Choose `target` among the offered targets (by its label, its name) and add with the
     /// kind and notes.
     void add(std::int64_t target, int kind, const QString& notes) {
         const std::optional<InventoryEntry> entry = stored(target);
         ASSERT_TRUE(entry.has_value());
-        const int index = static_cast<int>(inventory.relation_target_labels().indexOf(
-            QString::fromStdString(entry->details.name)));
-        ASSERT_GE(index, 0);
-        inventory.set_relation_target_index(index);
+        const QList<ui::ChoiceRow> offered = inventory.relation_targets_list();
+        const auto found = std::ranges::find(offered, QString::fromStdString(entry->details.name),
+                                             &ui::ChoiceRow::text);
+        ASSERT_NE(found, offered.end());
+        inventory.set_relation_target_id(found->id);
         inventory.set_relation_kind_index(kind);
         inventory.set_relation_notes(notes);
         inventory.add_service_relation();
@@ -457,14 +466,14 @@ class ServiceRelationsForm : public RecordEditorShell {
 
 // Adding (or giving new notes) says so, in place of whatever the line said before.
 TEST_F(ServiceRelationsForm, AddListsTheRelationAndEmptiesOnlyTheNotes) {
-    EXPECT_EQ(inventory.relation_target_labels(), (QStringList{"db", "cache"}));
+    EXPECT_EQ(target_labels(), (QStringList{"db", "cache"}));
     window.set_status_text(QStringLiteral("Inventory saved"));
     add(m_db, 0, QStringLiteral("reads orders"));
 
     EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | reads orders"}));
     EXPECT_EQ(inventory.relation_notes(), QString());
     EXPECT_EQ(inventory.relation_kind_index(), 0);
-    EXPECT_EQ(inventory.relation_target_index(), 0);
+    EXPECT_EQ(inventory.relation_target_id(), m_db) << "the chosen service stays chosen";
     EXPECT_EQ(window.status_text(), QStringLiteral("Relation saved"));
     EXPECT_FALSE(window.status_is_error());
     EXPECT_EQ(links(), 1);
@@ -520,15 +529,38 @@ TEST_F(ServiceRelationsForm, NotesOfAtMost2048CharactersAreAccepted) {
     EXPECT_EQ(lines().size(), 1);
 }
 
-TEST_F(ServiceRelationsForm, TheTargetIndexIsCheckedAgainstTheTargets) {
-    inventory.set_relation_target_index(2);
+// Only a service the form offers is related, and none when nothing is chosen: never the
+// first entry in place of a choice that is not (or no longer) there.
+TEST_F(ServiceRelationsForm, TheTargetIsCheckedAgainstTheOfferedServices) {
+    for (const std::int64_t id : {std::int64_t{0}, std::int64_t{-1}, m_web, m_web + 100}) {
+        inventory.set_relation_target_id(id);
+        inventory.add_service_relation();
+        EXPECT_EQ(window.status_text(), QStringLiteral("Choose a related service")) << id;
+        EXPECT_TRUE(window.status_is_error());
+        EXPECT_EQ(links(), 0) << id;
+    }
+    inventory.set_relation_target_id(m_cache);
     inventory.add_service_relation();
-    EXPECT_EQ(window.status_text(), QStringLiteral("Add another service first"));
-    EXPECT_TRUE(window.status_is_error());
+    EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 cache | "}));
+}
 
-    inventory.set_relation_target_index(-1);
+// The list changes under a chosen service: one added before it keeps the choice; the chosen
+// one gone empties it (said), so Add asks again instead of taking its neighbour.
+TEST_F(ServiceRelationsForm, TheChosenServiceIsKeptByIdWhileTheListChanges) {
+    inventory.set_relation_target_id(m_db);
+    add_entry("api");
+    ASSERT_TRUE(shell.inventory().refresh().has_value());
+    EXPECT_EQ(target_labels(), (QStringList{"api", "db", "cache"}));
+    EXPECT_EQ(inventory.relation_target_id(), m_db);
+
+    ASSERT_TRUE(set_inventory_hidden(workspace.store(), m_db, true));
+    ASSERT_TRUE(shell.inventory().refresh().has_value());
+    EXPECT_EQ(inventory.relation_target_id(), 0);
+    EXPECT_EQ(window.status_text(),
+              QStringLiteral("The chosen related service is no longer listed: choose it again"));
     inventory.add_service_relation();
-    EXPECT_EQ(lines(), (QStringList{"web \u2192 depends on \u2192 db | "}));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Choose a related service"));
+    EXPECT_EQ(links(), 0);
 }
 
 TEST_F(ServiceRelationsForm, AFailedRefreshAfterAChangeIsShown) {

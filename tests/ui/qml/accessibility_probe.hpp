@@ -46,6 +46,12 @@ class AccessibilityProbe : public QObject {
         return {};
     }
 
+    /// The item's description (QAccessible::Description); empty without a node.
+    Q_INVOKABLE QString description(QQuickItem* item) const {
+        QAccessibleInterface* node = interface_of(item);
+        return node ? node->text(QAccessible::Description) : QString();
+    }
+
     /// The item's value text (QAccessible::Value); empty without a node.
     Q_INVOKABLE QString value_text(QQuickItem* item) const {
         QAccessibleInterface* node = interface_of(item);

@@ -15,6 +15,7 @@
 //   TestImport  the import dialog's mapping rows, handed over by column.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
+#include "choice_rows_probe.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
@@ -83,6 +84,7 @@ class Setup : public QObject {
 
         // One line a helper: its type, its name in NorvaTest, what it is built from.
         install<AccessibilityProbe>(*engine, "TestAccess");
+        install<ChoiceRowsProbe>(*engine, "TestChoices");
         norva::ui::install_drawn_control_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers);
         install<ShellProbe>(*engine, "TestShell", app);

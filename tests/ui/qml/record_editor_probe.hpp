@@ -26,9 +26,11 @@ class RecordEditorProbe : public CallRecorder {
     Q_INVOKABLE void set_host_choices(const QVariantList& rows) {
         m_area.set_inventory_host_choices(ui::gadget_rows<ui::InventoryChoice>(rows));
     }
-    /// The labels of the relation targets, as the refresh fills them.
-    Q_INVOKABLE void set_relation_targets(const QStringList& labels) {
-        m_area.set_relation_target_labels(labels);
+    /// The relation targets, as the refresh fills them: maps of ChoiceRow's field names
+    /// (`text`, `id`), updated by id as the controller updates them.
+    Q_INVOKABLE void set_relation_targets(const QVariantList& rows) {
+        m_area.relation_targets()->update_by_key(ui::gadget_rows<ui::ChoiceRow>(rows),
+                                                 &ui::ChoiceRow::update_key);
     }
     /// The open service's relation rows, from maps of InventoryDetailRow's field names.
     Q_INVOKABLE void set_relation_rows(const QVariantList& rows) {

@@ -206,7 +206,7 @@ Item {
 
             TestInventory.set_rows(rows_of([5]))
             tryVerify(() => findChild(table, "empty_state_text") === null)
-            compare(findChild(table, "records_label").text, "1 records")
+            compare(findChild(table, "records_label").text, "1 record")
             TestInventory.set_rows([])
             tryVerify(() => findChild(table, "empty_state_text") !== null)
         }

@@ -203,15 +203,19 @@ Item {
             const combo = findChild(rows_of(dialog)[1], "target_choice")
             combo.forceActiveFocus()
             keyClick(Qt.Key_Down)
+            tryCompare(combo.popup, "opened", true)
+            keyClick(Qt.Key_Down)
+            compare(target_spy.signalArguments, [], "moving through the list chooses nothing")
+            keyClick(Qt.Key_Return)
             compare(target_spy.signalArguments, [[1, 3]])
-            compare(combo.currentIndex, 3, "the row shows the user's choice")
+            compare(combo.currentIndex, 2, "the row shows the target the shell keeps")
 
             // The shell keeps the choice in the row, then "Auto match" puts the proposal back:
             // the same row, its drop-down following the row's target both times.
             const row = rows_of(dialog)[1]
             TestImport.set_mapping_rows([["Name", "a", 1], ["Where", "10.0.0.1", 3]])
             compare(rows_of(dialog)[1], row)
-            compare(combo.currentIndex, 3)
+            compare(combo.currentIndex, 3, "the row shows the user's choice")
             TestImport.set_mapping_rows([["Name", "a", 1], ["Where", "10.0.0.1", 2]])
             compare(rows_of(dialog)[1], row, "a change of target keeps the row")
             compare(combo.currentIndex, 2, "the proposal shows")

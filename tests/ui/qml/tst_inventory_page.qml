@@ -303,6 +303,18 @@ Item {
             // What the area's choice writes.
             Inventory.put("show_hidden_inventory", true)
             verify(part(page, "hidden_records_note") !== null)
+
+            // Among hidden records a new one could not be saved: New is not offered
+            // there, and the note and the button say where it is.
+            const new_button = findChild(page, "new_button")
+            verify(!new_button.enabled)
+            compare(TestAccess.state(new_button, "disabled"), "true")
+            compare(TestAccess.description(new_button), "New records are added from Active records.")
+            verify(findChild(page, "hidden_note_text").text.indexOf("New records are added from Active records.") > 0)
+            const resets = calls_named("inventory_panel_reset").length
+            mouseClick(new_button)
+            TestAccess.press(new_button)
+            compare(calls_named("inventory_panel_reset").length, resets)
         }
 
         // The record visibility list: every entry spans the choice, and the entry the
@@ -328,6 +340,16 @@ Item {
             compare(choice.highlightedIndex, 0)
             compare(highlights(), [true, false])
             choice.popup.close()
+        }
+
+        // The save dialog of an export offers a name, in the user's documents.
+        function test_the_export_dialog_proposes_a_file_name() {
+            const page = make_page()
+            const dialog = findChild(page, "export_dialog")
+            verify(dialog)
+            const proposed = String(dialog.currentFile)
+            verify(proposed.endsWith("/norva-inventory.csv"), proposed)
+            compare(proposed, String(dialog.folder) + "/norva-inventory.csv")
         }
 
         function test_each_search_edit_refreshes_once() {

@@ -316,6 +316,10 @@ TestCase {
         const choice = part(opened, "transport_choice")
         choice.forceActiveFocus()
         keyClick(Qt.Key_Down)
+        tryCompare(choice.popup, "opened", true)
+        keyClick(Qt.Key_Down)
+        compare(Ports.port_transport_index, 0, "moving through the list chooses nothing")
+        keyClick(Qt.Key_Return)
         compare(Ports.port_transport_index, 1)
         Ports.port_transport_index = 2
         compare(choice.currentText, "UDP")

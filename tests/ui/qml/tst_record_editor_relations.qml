@@ -85,7 +85,7 @@ Item {
             kinds.activated(2)
             compare(Inventory.relation_kind_index, 2)
             Inventory.relation_kind_index = 3
-            compare(kinds.currentText, "Balances to")
+            compare(kinds.shown_text, "Balances to")
         }
 
         function test_add_needs_a_target() {
@@ -95,12 +95,12 @@ Item {
             mouseClick(add)
             compare(TestRecordEditor.calls, [])
 
-            TestRecordEditor.set_relation_targets(["db", "cache"])
+            TestRecordEditor.set_relation_targets([{ text: "db", id: 7 }, { text: "cache", id: 9 }])
             verify(add.enabled)
             const targets = part(section(form), "relation_target_choice")
             compare(targets.count, 2)
             targets.activated(1)
-            compare(Inventory.relation_target_index, 1)
+            compare(Inventory.relation_target_id, 9)
             mouseClick(add)
             compare(TestRecordEditor.calls, [["add_service_relation"]])
         }
@@ -141,7 +141,7 @@ Item {
         // which relation each Remove removes; its press removes that one.
         function test_a_screen_reader_hears_what_each_control_is_for() {
             const form = make({})
-            TestRecordEditor.set_relation_targets(["db", "cache"])
+            TestRecordEditor.set_relation_targets([{ text: "db", id: 7 }, { text: "cache", id: 9 }])
             TestRecordEditor.set_relation_rows([
                 { title: "web \u2192 depends on \u2192 db", detail: "", id: 31 },
                 { title: "db [hidden] \u2192 replicates to \u2192 web", detail: "", id: 40 },

@@ -40,8 +40,9 @@ Item {
             for (const spy of [add_spy, create_spy, delete_spy, close_spy])
                 spy.clear()
             App.put("current_page", Page.Connections)
-            Relationships.put("link_resource_labels", ["business: Acme", "server: web",
-                                                       "service: shop"])
+            Relationships.put("link_resources", [{ text: "business: Acme", key: "business:1" },
+                                                 { text: "server: web", key: "server:2" },
+                                                 { text: "service: shop", key: "service:3" }])
         }
 
         function make_page() {
@@ -71,9 +72,11 @@ Item {
             compare(TestAccess.name(find(page, "link_kind")), "Relationship type")
             compare(TestAccess.name(find(page, "link_target")), "Relationship target")
             source.activated(0)
-            compare(Relationships.link_source_index, 0)
+            compare(Relationships.link_source_key, "business:1")
             find(page, "link_target").activated(1)
-            compare(Relationships.link_target_index, 1)
+            compare(Relationships.link_target_key, "server:2")
+            find(page, "link_kind").activated(3)
+            compare(Relationships.link_relation, "hosted_on")
 
             const notes = find(page, "link_notes")
             compare(TestAccess.name(notes), "Relationship notes")

@@ -62,7 +62,8 @@ Item {
                 edge(2, "server:1", "server:39", 0, 38, false),
                 edge(3, "server:3", "server:4", 2, 3, true)
             ])
-            Relationships.put("connections_node_labels", nodes.map(n => "server: " + n.title))
+            Relationships.put("connections_locate_choices",
+                              nodes.map(n => ({ text: "server: " + n.title, key: "server:" + n.id })))
         }
 
         function init() {
@@ -316,11 +317,12 @@ Item {
             mouseClick(find(find(page, "card_server_1"), "card_box"))
             const actions = find(page, "view_actions")
             verify(actions.enabled)
-            actions.activated(4)
+            actions.activated(3)
             compare(view_spy.count, 1)
             compare(view_spy.signalArguments[0], [4, "server:1"])
-            compare(actions.currentIndex, 0)
-            actions.activated(0)
+            compare(actions.currentIndex, -1)
+            compare(actions.shown_text, "Selected resource…", "the list shows its prompt again")
+            actions.activated(-1)
             compare(view_spy.count, 1, "the prompt sends nothing")
 
             const open = find(page, "open_record")

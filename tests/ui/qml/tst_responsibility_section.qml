@@ -159,11 +159,19 @@ Item {
             const choice = part(section, "documentation_choice")
             compare([choice.textAt(0), choice.textAt(1), choice.textAt(2), choice.textAt(3)],
                     ["Not recorded", "Unknown", "Not applicable", "Link available"])
+            // The arrows open the list and move through it; Return chooses.
+            function pick(key, steps) {
+                keyClick(key)
+                tryCompare(choice.popup, "opened", true)
+                for (let i = 0; i < steps; ++i)
+                    keyClick(key)
+                keyClick(Qt.Key_Return)
+                tryCompare(choice.popup, "visible", false)
+            }
             choice.forceActiveFocus()
-            keyClick(Qt.Key_Down)
+            pick(Qt.Key_Down, 1)
             compare(Relationships.business_responsibility.documentation_state, 1)
-            keyClick(Qt.Key_Down)
-            keyClick(Qt.Key_Down)
+            pick(Qt.Key_Down, 2)
             compare(Relationships.business_responsibility.documentation_state, 3)
 
             // "Link available" inserts the link row between the choice and
@@ -179,7 +187,7 @@ Item {
 
             // Any other choice removes it; the link stays in the record.
             choice.forceActiveFocus()
-            keyClick(Qt.Key_Up)
+            pick(Qt.Key_Up, 1)
             compare(Relationships.business_responsibility.documentation_state, 2)
             compare(block(section, "documentation_block"), null)
             compare(Relationships.business_responsibility.documentation, "https://wiki")

@@ -124,9 +124,14 @@ Item {
             const choice = part(panel, data.choice)
             compare(choice.currentIndex, 0)
 
-            // Picking a row writes its label.
+            // Picking a row writes its label; moving through the list does not.
             choice.forceActiveFocus()
             keyClick(Qt.Key_Down)
+            tryCompare(choice.popup, "opened", true)
+            compare(Servers[data.property], data.rows[0])
+            keyClick(Qt.Key_Down)
+            compare(Servers[data.property], data.rows[0])
+            keyClick(Qt.Key_Return)
             compare(Servers[data.property], data.rows[1])
             compare(choice.currentIndex, 1)
 

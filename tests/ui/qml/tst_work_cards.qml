@@ -41,10 +41,23 @@ Item {
             Work.put("work_table_view", false)
         }
 
+        // What the core gives a card of each status (labels as shown, words as stored).
+        readonly property var statuses: ({
+            "Inbox": ["inbox", "Start", "in_progress", false],
+            "Planned": ["planned", "Start", "in_progress", false],
+            "Ready": ["ready", "Start", "in_progress", true],
+            "In progress": ["in_progress", "Done", "done", true],
+            "Blocked": ["blocked", "Resume", "in_progress", false],
+            "Done": ["done", "Reopen", "planned", false],
+            "Cancelled": ["cancelled", "Reopen", "planned", false]
+        })
+
         function card_row(id, status) {
+            const typed = statuses[status]
             return { id: id, title: "Item " + id, kind_label: "Change", checklist: "0/3 checked",
                      status_label: status, priority: "P2", due_label: "No due date", due_at: "",
-                     scope: "0P · 0S · 0A", owner: "" }
+                     scope: "0P · 0S · 0A", owner: "", status: typed[0],
+                     next_status_label: typed[1], next_status: typed[2], can_block: typed[3] }
         }
 
         function make_page() {
@@ -76,8 +89,12 @@ Item {
             ]
         }
 
+        // The card acts on the row's typed fields, never on the words it shows: a
+        // label worded otherwise changes nothing of what its buttons send.
         function test_status_actions_by_status(data) {
-            Work.put("work_cards", [card_row(41, data.status)])
+            const row = card_row(41, data.status)
+            row.status_label = "(" + data.status.toUpperCase() + ")"
+            Work.put("work_cards", [row])
             const page = make_page()
             const card = cards_of(page)[0]
             const action = findChild(card, "status_action_button")

@@ -40,7 +40,7 @@ TEST_F(Businesses, NewSaveHideAndRestoreGoThroughThePanel) {
     EXPECT_EQ(area.business_edit_id(), 0);
     EXPECT_FALSE(area.business_details_open());
     EXPECT_TRUE(business_names().isEmpty());
-    EXPECT_FALSE(area.business_filter_options().contains(QStringLiteral("Acme")));
+    EXPECT_FALSE(texts(area.business_filter_choices_list()).contains(QStringLiteral("Acme")));
 
     area.choose_hidden_businesses(true);
     EXPECT_EQ(business_names(), (QStringList{"Acme", "Hidden one"}));

@@ -26,11 +26,11 @@ class Links : public test::RelationshipsFixture {
         refresh();
     }
 
-    /// Choose the link editor's three choices by their labels and kind index.
-    void choose(const char* from, int kind, const char* to) {
-        area.set_link_source_index(choice(QString::fromUtf8(from)));
-        area.set_link_kind_index(kind);
-        area.set_link_target_index(choice(QString::fromUtf8(to)));
+    /// Choose the link editor's three choices by their labels and relation word.
+    void choose(const char* from, const char* relation, const char* to) {
+        area.set_link_source_key(choice(QString::fromUtf8(from)));
+        area.set_link_relation(QString::fromUtf8(relation));
+        area.set_link_target_key(choice(QString::fromUtf8(to)));
     }
 
     std::int64_t web = 0, shop = 0, example = 0, acme = 0, beta = 0;
@@ -39,7 +39,7 @@ class Links : public test::RelationshipsFixture {
 TEST_F(Links, CreateOpenSaveAndRemoveALink) {
     area.add_link();
     EXPECT_TRUE(area.link_editor_open());
-    choose("business: Beta", 0, "domain: example.com");
+    choose("business: Beta", "owns", "domain: example.com");
     area.set_link_notes(QStringLiteral("registrar account"));
     area.create_link();
     EXPECT_EQ(area.editing_link_id(), 0);
@@ -55,9 +55,9 @@ TEST_F(Links, CreateOpenSaveAndRemoveALink) {
 
     area.open_relationship_link(id);
     EXPECT_EQ(area.editing_link_id(), id);
-    EXPECT_EQ(area.link_source_index(), choice(QStringLiteral("business: Beta")));
-    EXPECT_EQ(area.link_target_index(), choice(QStringLiteral("domain: example.com")));
-    EXPECT_EQ(area.link_kind_index(), 0);
+    EXPECT_EQ(area.link_source_key(), "business:" + QString::number(beta));
+    EXPECT_EQ(area.link_target_key(), "domain:" + QString::number(example));
+    EXPECT_EQ(area.link_relation(), QStringLiteral("owns"));
     EXPECT_EQ(area.link_notes(), QStringLiteral("registrar account"));
 
     area.set_link_notes(QStringLiteral("moved registrar"));
@@ -79,54 +79,59 @@ TEST_F(Links, CreateOpenSaveAndRemoveALink) {
 TEST_F(Links, RefusalsAreShownAndTheEditorKeepsItsChoices) {
     struct Case {
         const char* name;
-        int source;
-        int kind;
-        int target;
+        QString source;
+        QString relation;
+        QString target;
         QString message;
     };
-    const int business = choice(QStringLiteral("business: Acme"));
-    const int service = choice(QStringLiteral("service: shop"));
-    const int server = choice(QStringLiteral("server: web"));
-    const int count = static_cast<int>(area.link_resource_labels().size());
+    const QString business = choice(QStringLiteral("business: Acme"));
+    const QString service = choice(QStringLiteral("service: shop"));
+    const QString server = choice(QStringLiteral("server: web"));
     const std::vector<Case> cases = {
-        {"no source", -1, 0, server, QStringLiteral("Choose a source resource")},
-        {"source past the list", count, 0, server, QStringLiteral("Choose a source resource")},
-        {"no target", business, 0, -1, QStringLiteral("Choose a target resource")},
-        {"no kind", business, 10, server, QStringLiteral("Choose a relationship type")},
-        {"the same resource twice", server, 9, server,
+        {"no source", QString(), "owns", server, QStringLiteral("Choose a source resource")},
+        {"a source no longer listed", QStringLiteral("server:9999"), "owns", server,
+         QStringLiteral("Choose a source resource")},
+        {"a key that names nothing", QStringLiteral("server:web"), "owns", server,
+         QStringLiteral("Choose a source resource")},
+        {"no target", business, "owns", QString(), QStringLiteral("Choose a target resource")},
+        {"no kind", business, QString(), server, QStringLiteral("Choose a relationship type")},
+        {"a word that is no kind", business, "Owns", server,
+         QStringLiteral("Choose a relationship type")},
+        {"the same resource twice", server, "related_to", server,
          QStringLiteral("Choose two different resources and a valid relationship")},
-        {"a kind that fits neither end", service, 1, server,
+        {"a kind that fits neither end", service, "contains", server,
          QStringLiteral("This relationship does not apply to the selected resource types")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        area.set_link_source_index(c.source);
-        area.set_link_kind_index(c.kind);
-        area.set_link_target_index(c.target);
+        area.set_link_source_key(c.source);
+        area.set_link_relation(c.relation);
+        area.set_link_target_key(c.target);
         area.create_link();
         EXPECT_EQ(area.connections_message(), c.message);
-        EXPECT_EQ(area.link_source_index(), c.source);
-        EXPECT_EQ(area.link_kind_index(), c.kind);
-        EXPECT_EQ(area.link_target_index(), c.target);
+        EXPECT_EQ(area.link_source_key(), c.source);
+        EXPECT_EQ(area.link_relation(), c.relation);
+        EXPECT_EQ(area.link_target_key(), c.target);
     }
 }
 
 TEST_F(Links, ADomainCannotContainItsOwnAncestor) {
     const std::int64_t www = add_domain("www.example.com");
     refresh();
-    choose("domain: example.com", 1, "domain: www.example.com");
+    choose("domain: example.com", "contains", "domain: www.example.com");
     area.create_link();
     ASSERT_GT(link_id("domain", example, "contains", "domain", www), 0)
         << area.connections_message().toStdString();
-    choose("domain: www.example.com", 1, "domain: example.com");
+    choose("domain: www.example.com", "contains", "domain: example.com");
     area.create_link();
     EXPECT_EQ(area.connections_message(),
               QStringLiteral("A domain cannot contain its own ancestor"));
     EXPECT_EQ(link_id("domain", www, "contains", "domain", example), 0);
 }
 
-TEST_F(Links, AFailedLoadLeavesTheEditorOnNoLink) {
-    choose("business: Beta", 0, "domain: example.com");
+TEST_F(Links, AFailedLoadLeavesTheEditorOnNoLinkAndEmpty) {
+    choose("business: Beta", "owns", "domain: example.com");
+    area.set_link_notes(QStringLiteral("registrar account"));
     area.create_link();
     const std::int64_t beta_owns = link_id("business", beta, "owns", "domain", example);
     const std::int64_t acme_owns = link_id("business", acme, "owns", "server", web);
@@ -152,6 +157,12 @@ TEST_F(Links, AFailedLoadLeavesTheEditorOnNoLink) {
         EXPECT_EQ(area.connections_message(), c.message);
         EXPECT_EQ(area.editing_link_id(), 0) << "Save and Remove must not reach another link";
         EXPECT_TRUE(area.link_editor_open());
+        // Nothing of the link shown before stays for "Create link" to store again.
+        EXPECT_EQ(area.link_source_key(), QString());
+        EXPECT_EQ(area.link_target_key(), QString());
+        EXPECT_EQ(area.link_notes(), QString());
+        area.create_link();
+        EXPECT_EQ(area.connections_message(), QStringLiteral("Choose a source resource"));
     }
     // Remove with no link open reaches nothing.
     area.delete_link();
@@ -161,9 +172,10 @@ TEST_F(Links, AFailedLoadLeavesTheEditorOnNoLink) {
 TEST_F(Links, TheFilterKeepsItsBusinessByIdAndFallsBackWhenItGoes) {
     const std::int64_t aardvark = add_business("Aardvark");
     refresh();
-    ASSERT_EQ(area.business_filter_options(),
+    ASSERT_EQ(texts(area.business_filter_choices_list()),
               (QStringList{"All businesses", "Aardvark", "Acme", "Beta"}));
-    area.choose_business_filter(2); // Acme
+    EXPECT_EQ(area.business_filter_choices_list().value(2).id, acme);
+    area.choose_business_filter(acme);
     EXPECT_EQ(area.business_filter_id(), acme);
     EXPECT_EQ(card_keys(),
               (QStringList{"business:" + QString::number(acme), "server:" + QString::number(web),
@@ -172,18 +184,87 @@ TEST_F(Links, TheFilterKeepsItsBusinessByIdAndFallsBackWhenItGoes) {
     // Hiding a business listed before Acme moves Acme up the list, not the filter elsewhere.
     ASSERT_TRUE(set_business_hidden(store(), false, aardvark));
     refresh();
-    EXPECT_EQ(area.business_filter_index(), 1);
     EXPECT_EQ(area.business_filter_id(), acme);
+    EXPECT_EQ(texts(area.business_filter_choices_list()),
+              (QStringList{"All businesses", "Acme", "Beta"}));
     EXPECT_TRUE(card_keys().contains("server:" + QString::number(web)));
 
     ASSERT_TRUE(set_business_hidden(store(), false, acme));
     refresh();
-    EXPECT_EQ(area.business_filter_index(), 0);
     EXPECT_EQ(area.business_filter_id(), 0);
     EXPECT_EQ(area.connections_message(),
               QStringLiteral(
                   "The chosen business is no longer active: the map shows all businesses again."));
     EXPECT_TRUE(card_keys().contains("domain:" + QString::number(example)));
+}
+
+// The link stored is the one the boxes show, whatever the lists did meanwhile: resources added
+// before and after the chosen ones, or one of them renamed, move nothing; a chosen end that
+// goes is emptied and said, never replaced by its neighbour.
+TEST_F(Links, TheChosenEndsAreKeptByKeyWhileTheListChanges) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool source_kept;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"a server listed before", [&] { add_server("aaa", "10.0.0.9"); }, true, QString()},
+        {"a domain listed after", [&] { add_domain("zzz.example"); }, true, QString()},
+        {"the source renamed",
+         [&] {
+             run("UPDATE server_records SET name = 'web-renamed' WHERE id = " +
+                 std::to_string(web));
+         },
+         true, QString()},
+        {"the source gone",
+         [&] {
+             run("UPDATE server_records SET archived_at = CURRENT_TIMESTAMP WHERE id = " +
+                 std::to_string(web));
+         },
+         false,
+         QStringLiteral("The chosen source is no longer listed: choose the link's source again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = "server:" + QString::number(web);
+        const QString target = "domain:" + QString::number(example);
+        area.set_link_source_key(source);
+        area.set_link_relation(QStringLiteral("related_to"));
+        area.set_link_target_key(target);
+        QSignalSpy resets(area.link_resources(), &QAbstractItemModel::modelReset);
+        c.change();
+        refresh();
+        EXPECT_EQ(resets.count(), 0) << "the list changes row by row";
+        EXPECT_EQ(area.link_target_key(), target);
+        EXPECT_EQ(area.link_source_key(), c.source_kept ? source : QString());
+        if (!c.message.isEmpty())
+            EXPECT_EQ(area.connections_message(), c.message);
+        area.create_link();
+        EXPECT_EQ(link_id("server", web, "related_to", "domain", example) > 0, c.source_kept)
+            << area.connections_message().toStdString();
+        EXPECT_EQ(db().query_int("SELECT count(*) FROM resource_links WHERE relation_type = "
+                                 "'related_to'")
+                      .value(),
+                  c.source_kept ? 1 : 0)
+            << "no link between other resources";
+        run("DELETE FROM resource_links WHERE relation_type = 'related_to'");
+        run("UPDATE server_records SET archived_at = NULL, name = 'web'");
+        refresh();
+    }
+}
+
+// The editor belongs to the visit of the page that opened it.
+TEST_F(Links, EnteringEitherPageClosesTheLinkEditor) {
+    for (const int page : {ui::Page::Businesses, ui::Page::Connections}) {
+        area.add_link();
+        area.set_link_notes(QStringLiteral("draft"));
+        area.open_relationship_link(link_id("business", acme, "owns", "server", web));
+        ASSERT_GT(area.editing_link_id(), 0);
+        area.enter_page(page);
+        EXPECT_FALSE(area.link_editor_open()) << page;
+        EXPECT_EQ(area.editing_link_id(), 0) << page;
+    }
 }
 
 TEST_F(Links, ViewActionsRebuildTheMapAndMalformedKeysDoNothing) {
@@ -201,21 +282,21 @@ TEST_F(Links, ViewActionsRebuildTheMapAndMalformedKeysDoNothing) {
     area.view_action(4, server_key);
     EXPECT_GT(area.connections_revision(), revision);
     EXPECT_FALSE(card_keys().contains(server_key));
-    EXPECT_EQ(area.connections_restore_labels(), QStringList{"Show server: web"});
-    EXPECT_EQ(area.connections_restore_keys(), QStringList{server_key});
+    EXPECT_EQ(texts(area.connections_restore_choices_list()), QStringList{"Show server: web"});
+    EXPECT_EQ(area.connections_restore_choices_list().value(0).key, server_key);
     EXPECT_EQ(area.connections_hidden_count(), 1);
 
     const QString acme_key = "business:" + QString::number(acme);
     area.view_action(2, acme_key);
-    EXPECT_EQ(area.connections_restore_labels(),
+    EXPECT_EQ(texts(area.connections_restore_choices_list()),
               (QStringList{"Expand business: Acme", "Show server: web"}));
     area.view_action(1, acme_key);
     EXPECT_EQ(area.connections_focus_key(), acme_key);
     area.view_action(5, server_key);
-    EXPECT_EQ(area.connections_restore_labels(), QStringList{"Expand business: Acme"});
+    EXPECT_EQ(texts(area.connections_restore_choices_list()), QStringList{"Expand business: Acme"});
     area.view_action(0, QString());
     EXPECT_EQ(area.connections_focus_key(), QString());
-    EXPECT_TRUE(area.connections_restore_labels().isEmpty());
+    EXPECT_TRUE(area.connections_restore_choices_list().isEmpty());
     EXPECT_EQ(area.connections_hidden_count(), 0);
 }
 
@@ -280,12 +361,13 @@ TEST_F(Links, OpenResourceSendsEachKindToItsPage) {
 }
 
 TEST_F(Links, WorkspaceSwitchForgetsEverythingOfTheOtherStore) {
-    area.choose_business_filter(1);
+    area.choose_business_filter(acme);
     area.view_action(4, "server:" + QString::number(web));
     area.open_business_details(acme);
     area.add_link();
     area.set_link_notes(QStringLiteral("draft"));
-    area.set_link_source_index(2);
+    area.set_link_source_key(choice(QStringLiteral("server: web")));
+    area.set_link_relation(QStringLiteral("contains"));
 
     ASSERT_TRUE(workspace.open_demo(open_memory_store().value()));
     area.workspace_switched();
@@ -296,7 +378,8 @@ TEST_F(Links, WorkspaceSwitchForgetsEverythingOfTheOtherStore) {
     EXPECT_FALSE(area.business_details_open());
     EXPECT_FALSE(area.link_editor_open());
     EXPECT_EQ(area.link_notes(), QString());
-    EXPECT_EQ(area.link_source_index(), 0);
+    EXPECT_EQ(area.link_source_key(), QString());
+    EXPECT_EQ(area.link_relation(), QStringLiteral("owns"));
     EXPECT_TRUE(card_keys().isEmpty()) << "the demo store is empty";
 }
 

@@ -41,9 +41,19 @@ class RelationshipsFixture : public OperationsFixture {
             names.append(row.cells.value(0));
         return names;
     }
-    /// The position of a label among the link editor's choices; -1 when it is not there.
-    int choice(const QString& label) const {
-        return static_cast<int>(area.link_resource_labels().indexOf(label));
+    /// The key of the link editor's choice that reads `label`; empty when none does.
+    QString choice(const QString& label) const {
+        for (const ui::ChoiceRow& row : area.link_resources_list())
+            if (row.text == label)
+                return row.key;
+        return {};
+    }
+    /// The texts of a list of choices, in order.
+    static QStringList texts(const QList<ui::ChoiceRow>& rows) {
+        QStringList out;
+        for (const ui::ChoiceRow& row : rows)
+            out.append(row.text);
+        return out;
     }
     void refresh() {
         const Status refreshed = area.refresh();

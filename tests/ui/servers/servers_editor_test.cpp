@@ -214,6 +214,25 @@ TEST_F(ServerEditor, NewServerEmptiesTheFormOnTheFirstChoicesListed) {
 }
 
 // Edit on a row fills the form with that row's texts; a row no longer listed opens nothing.
+// A refusal of the form is about the form: closing the editor takes it out of the status line,
+// while a success said before the close stays.
+TEST_F(ServerEditor, ClosingTheEditorTakesItsRefusalOutOfTheStatusLine) {
+    servers_area.new_server();
+    test::save_server_form(servers_area, 0, "web", "not an address", "22", "Production", "Active",
+                           "", "");
+    ASSERT_TRUE(window.status_is_error());
+    ASSERT_FALSE(window.status_text().isEmpty());
+    servers_area.set_show_server_editor(false);
+    EXPECT_EQ(window.status_text(), QString());
+    EXPECT_FALSE(window.status_is_error());
+
+    servers_area.new_server();
+    window.set_status_text("Server saved");
+    window.set_status_is_error(false);
+    servers_area.set_show_server_editor(false);
+    EXPECT_EQ(window.status_text(), QStringLiteral("Server saved"));
+}
+
 TEST_F(ServerEditor, EditServerFillsTheFormFromItsRow) {
     const std::int64_t id = add_server(ServerFields{.name = "db-1",
                                                     .tags = {"db", "core"},

@@ -453,5 +453,71 @@ TEST_F(WorkEditor, ResourceChoicesKeepTheirOrigin) {
     EXPECT_EQ(work.work_asset_count(), 2);
 }
 
+// A toggle changes its one row in place: the list keeps every delegate (so the focused row and
+// the strip's scroll position stay with the user), and the next toggle acts on the same row.
+TEST_F(WorkEditor, AScopeToggleChangesOnlyItsRow) {
+    const std::int64_t shop = add_project("Shop");
+    const std::int64_t blog = add_project("Blog");
+    add_project("Docs");
+    const std::int64_t site = add_asset(shop, "website", "shop.example");
+    add_asset(shop, "domain", "shop.test");
+    const std::int64_t server =
+        insert("INSERT INTO server_records (name, purpose, tags, ip_address, ports) "
+               "VALUES ('web', 'web', 'web', '10.0.0.1', '22')");
+    work.blank_editor();
+    struct Case {
+        const char* name;
+        QAbstractItemModel* model;
+        std::function<void(bool)> toggle;
+        std::function<bool()> selected;
+    };
+    const auto project_selected = [this](std::int64_t id) {
+        for (const ui::WorkScopeChoice& row : work.work_project_choices_list())
+            if (row.id == id)
+                return row.selected;
+        return false;
+    };
+    const std::vector<Case> cases = {
+        {"a project", work.work_project_choices(),
+         [&](bool on) { work.toggle_work_project_choice(blog, on); },
+         [&] { return project_selected(blog); }},
+        {"a server", work.work_server_choices(),
+         [&](bool on) { work.toggle_work_server_choice(server, on); },
+         [&] { return work.work_server_choices_list().value(0).selected; }},
+        {"a resource", work.work_asset_choices(),
+         [&](bool on) { work.toggle_work_asset_choice(site, on); },
+         [&] {
+             for (const ui::WorkAssetChoice& row : work.work_asset_choices_list())
+                 if (row.id == site)
+                     return row.selected;
+             return false;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy resets(c.model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(c.model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(c.model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(c.model, &QAbstractItemModel::dataChanged);
+        const int rows = c.model->rowCount();
+        for (const bool on : {true, false, true}) {
+            c.toggle(on);
+            EXPECT_EQ(c.selected(), on);
+        }
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(removed.count(), 0);
+        EXPECT_EQ(inserted.count(), 0);
+        ASSERT_EQ(changed.count(), 3);
+        for (const QList<QVariant>& signal : changed) {
+            const auto from = signal.at(0).value<QModelIndex>();
+            const auto to = signal.at(1).value<QModelIndex>();
+            EXPECT_EQ(from.row(), to.row()) << "one row at a time";
+        }
+        EXPECT_EQ(c.model->rowCount(), rows);
+    }
+    EXPECT_TRUE(project_selected(blog));
+    EXPECT_FALSE(project_selected(shop)) << "no row the user did not toggle";
+}
+
 } // namespace
 } // namespace norva::test

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
@@ -23,25 +22,24 @@ ColumnLayout {
         objectName: "relations_hint"
         text: "The current service is the source. Reverse links appear on the target service too."
     }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "relation_kind_choice"
-        model: section.kind_choices
-        currentIndex: Inventory.relation_kind_index
-        onActivated: index => Inventory.relation_kind_index = index
+        // The relation kinds in the order of their codes.
+        model: section.kind_choices.map((text, code) => ({ value: code, text: text }))
+        chosen_value: Inventory.relation_kind_index
+        onChosen: code => Inventory.relation_kind_index = code
         Layout.fillWidth: true
-        Accessible.name: "Relation kind"
+        accessible_label: "Relation kind"
     }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "relation_target_choice"
-        model: Inventory.relation_target_labels
-        currentIndex: Inventory.relation_target_index
-        onActivated: index => Inventory.relation_target_index = index
+        model: Inventory.relation_targets
+        valueRole: "id"
+        chosen_value: Inventory.relation_target_id
+        fallback_text: "Choose a related service"
+        onChosen: id => Inventory.relation_target_id = id
         Layout.fillWidth: true
-        Accessible.name: "Related service"
+        accessible_label: "Related service"
     }
     EditorTextField {
         objectName: "relation_notes_field"
@@ -55,7 +53,7 @@ ColumnLayout {
         text: "Add / update relation"
         flat: true
         fit_to_label: true
-        enabled: Inventory.relation_target_labels.length > 0
+        enabled: Inventory.relation_targets.count > 0
         Layout.minimumHeight: 28
         Layout.preferredHeight: 36
         onClicked: Inventory.add_service_relation()

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Norva
 
@@ -14,17 +13,16 @@ ColumnLayout {
     readonly property string transport: Inventory.record_transport
 
     RecordFieldCaption { objectName: "transport_caption"; text: "TRANSPORT"; Layout.fillWidth: true }
-    ComboBox {
-        // The entry under the pointer stays readable (see ui/controls/ChoiceList.qml).
-        palette.highlightedText: AppTheme.text_color
+    IdChoiceBox {
         objectName: "transport_choice"
-        model: section.transport_choices
+        model: section.transport_choices.map(label => ({ value: label, text: label }))
         // Exactly "TCP" or "UDP"; anything else shows "Unspecified" and stays
         // as stored until an entry is picked.
-        currentIndex: section.transport === "TCP" ? 1 : section.transport === "UDP" ? 2 : 0
-        onActivated: index => Inventory.record_transport = textAt(index)
+        chosen_value: section.transport === "TCP" || section.transport === "UDP"
+                      ? section.transport : "Unspecified"
+        onChosen: text => Inventory.record_transport = text
         Layout.fillWidth: true
-        Accessible.name: "Service transport"
+        accessible_label: "Service transport"
     }
 
     RecordFieldCaption { objectName: "version_caption"; text: "VERSION"; Layout.fillWidth: true }
