@@ -97,6 +97,19 @@ ComboBox {
             box.popup.open()
     }
 
+    // The box in the theme's colours too, so that its text reads in every theme
+    // whatever palette the window hands down.
+    palette.dark: AppTheme.secondary_text_color
+    background: Rectangle {
+        implicitWidth: 140
+        implicitHeight: 40
+        radius: 2
+        color: box.down ? AppTheme.accent_muted_color : AppTheme.surface_color
+        border.width: box.visualFocus ? 2 : 1
+        border.color: box.visualFocus ? AppTheme.focus_color : AppTheme.border_color
+        opacity: box.enabled ? 1 : 0.6
+    }
+
     contentItem: Text {
         leftPadding: 8
         rightPadding: box.indicator ? box.indicator.width + box.spacing : 0
