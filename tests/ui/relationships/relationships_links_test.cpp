@@ -238,8 +238,9 @@ TEST_F(Links, TheChosenEndsAreKeptByKeyWhileTheListChanges) {
         EXPECT_EQ(resets.count(), 0) << "the list changes row by row";
         EXPECT_EQ(area.link_target_key(), target);
         EXPECT_EQ(area.link_source_key(), c.source_kept ? source : QString());
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(area.connections_message(), c.message);
+        }
         area.create_link();
         EXPECT_EQ(link_id("server", web, "related_to", "domain", example) > 0, c.source_kept)
             << area.connections_message().toStdString();
