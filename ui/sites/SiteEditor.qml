@@ -141,6 +141,7 @@ Item {
                     placeholderText: "What this site is for"
                     text: Sites.site_purpose
                     onTextEdited: Sites.site_purpose = text
+                    Accessible.name: "Purpose"
                 }
 
                 Caption { objectName: "tags_caption"; text: "Tags" }
@@ -149,6 +150,7 @@ Item {
                     placeholderText: "customer-facing, billing"
                     text: Sites.site_tags
                     onTextEdited: Sites.site_tags = text
+                    Accessible.name: "Tags"
                 }
 
                 Loader {

@@ -3,7 +3,9 @@ import Norva
 
 // The window's status text in the colour of its outcome: red while it reports
 // a failure, green otherwise, each lighter on the Dark theme. Shared by the
-// places that show the status line, so they read alike.
+// places that show the status line, so they read alike. To assistive
+// technology it is a status bar: a new outcome while it shows is a change of
+// its name, which a screen reader announces.
 Text {
     property bool is_error: false
 
@@ -13,6 +15,6 @@ Text {
     color: is_error ? (AppTheme.dark ? "#ffb4ac" : "#a33a32")
                     : (AppTheme.dark ? "#8bdcc7" : "#16715e")
 
-    Accessible.role: Accessible.StaticText
+    Accessible.role: Accessible.StatusBar
     Accessible.name: text
 }
