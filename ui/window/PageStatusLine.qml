@@ -12,9 +12,9 @@ import Norva
 // say.
 //
 // To assistive technology the line is one status bar that is always there,
-// named by the message: each outcome is a change of its name, which is
-// signalled and so announced, where a text made anew would only be found by
-// a reader that went looking for it.
+// named by the message even while an editor shows it: each outcome is a
+// change of its name, which is signalled and so announced, where a text made
+// anew (the editor's) would only be found by a reader that went looking.
 Item {
     id: line
 
@@ -23,7 +23,7 @@ Item {
     implicitHeight: 24
 
     Accessible.role: Accessible.StatusBar
-    Accessible.name: line.shown ? App.status_text : ""
+    Accessible.name: App.status_text
 
     Loader {
         objectName: "status_line_text"

@@ -3,9 +3,8 @@ import Norva
 
 // The window's status text in the colour of its outcome: red while it reports
 // a failure, green otherwise, each lighter on the Dark theme. Shared by the
-// places that show the status line, so they read alike. To assistive
-// technology it is a status bar: a new outcome while it shows is a change of
-// its name, which a screen reader announces.
+// places that show the status line, so they read alike. Assistive technology
+// hears each outcome from the page's status line (see PageStatusLine).
 Text {
     property bool is_error: false
 
@@ -15,6 +14,6 @@ Text {
     color: is_error ? (AppTheme.dark ? "#ffb4ac" : "#a33a32")
                     : (AppTheme.dark ? "#8bdcc7" : "#16715e")
 
-    Accessible.role: Accessible.StatusBar
+    Accessible.role: Accessible.StaticText
     Accessible.name: text
 }

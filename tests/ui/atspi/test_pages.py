@@ -15,7 +15,7 @@ CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "t
 
 def row(role, name, states=(), actions=None):
     """An expected node: `states` must all be there ("-x": x must not), `actions` is the exact
-    list of its action names, the default first (None: not looked at)."""
+    list of its action names, the default first (None: not looked at); a name of None is any."""
     return (role, name, tuple(states), actions)
 
 
@@ -24,6 +24,10 @@ def check_page(session, page, expected, away="Settings"):
     session.go_to(away if page != away else "Servers")
     session.go_to(page)
     session.settle(0.8)
+    return check_in_sight(session, page, expected)
+
+
+def check_in_sight(session, page, expected):
     problems = []
     for role, name, states, actions in expected:
         hits = session.find_all(role, name)
@@ -70,7 +74,7 @@ SERVERS = [
     row("text", "Search servers", ["editable", "focusable"]),
     row("push button", "Edit db-primary-01.demo.example", ["enabled"], BUTTON),
     row("push button", "Hide db-primary-01.demo.example", ["enabled"], BUTTON),
-    row("status bar", ""),
+    row("status bar", None),
 ]
 
 SERVICES = [
@@ -81,6 +85,14 @@ SERVICES = [
     row("text", "Search inventory", ["editable"]),
 ]
 
+BUSINESSES = [
+    row("page tab", "Businesses", ["selected"], ENTRY),
+    row("push button", "New business", ["enabled", "focusable"], BUTTON),
+    row("text", "Search businesses", ["editable"]),
+    row("check box", "Show hidden businesses", ["enabled", "focusable", "-checked"], BOX),
+    row("push button", "Open Juniper Lane Outfitters", ["enabled"], BUTTON),
+]
+
 SITES = [
     row("page tab", "Sites", ["selected"], ENTRY),
     row("push button", "New site", ["enabled", "focusable"], BUTTON),
@@ -88,6 +100,14 @@ SITES = [
     row("push button", "Import sites", ["enabled"], BUTTON),
     row("text", "Search sites", ["editable"]),
     row("push button", "Edit Customer portal", ["enabled"], BUTTON),
+]
+
+SITE_EDITOR = [
+    row("text", "Site name", ["editable"]),
+    row("text", "Site URL", ["editable"]),
+    row("text", "Purpose", ["editable"]),
+    row("text", "Tags", ["editable"]),
+    row("push button", "Add site", ["enabled"], BUTTON),
 ]
 
 WORK = [
@@ -104,8 +124,8 @@ SETTINGS = [
     row("push button", "Exit demo", ["enabled"], BUTTON),
 ]
 
-PAGES = [("Servers", SERVERS), ("Services", SERVICES), ("Sites", SITES), ("Work", WORK),
-         ("Settings", SETTINGS)]
+PAGES = [("Servers", SERVERS), ("Services", SERVICES), ("Businesses", BUSINESSES),
+         ("Sites", SITES), ("Work", WORK), ("Settings", SETTINGS)]
 
 
 def every_page_names_what_it_shows(session):
@@ -117,6 +137,9 @@ def every_page_names_what_it_shows(session):
     problems = []
     for page, expected in PAGES:
         problems += check_page(session, page, expected)
+    session.go_to("Sites")
+    session.press("push button", "New site")
+    problems += check_in_sight(session, "the site editor", SITE_EDITOR)
     if problems:
         raise bridge.Failure("\n  " + "\n  ".join(problems))
 

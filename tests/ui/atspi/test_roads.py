@@ -15,7 +15,7 @@ def status_announcements(session, mark):
         if who.startswith("status bar ") and who != "status bar ''"]
 
 
-def a_server_is_added_and_a_box_ticked(session):
+def a_server_is_added_a_service_hosted_on_it_and_a_box_ticked(session):
     session.press("push button", "New server")
     session.type_into(session.find("text", "Server name"), "web-01")
     session.type_into(session.find("text", "Server IP address"), "10.0.0.5")
@@ -32,6 +32,25 @@ def a_server_is_added_and_a_box_ticked(session):
     assert any("web-01" in map(str, r) and "10.0.0.5" in map(str, r) for r in rows), rows
     session.wait_for(lambda: status_announcements(session, mark),
                      "the save's outcome said by a status bar")
+
+    # A service hosted on it: the editor's hosting-server choices are check boxes made as the
+    # editor opens, each named by its server.
+    session.go_to("Services")
+    session.press("push button", "New")
+    session.type_into(session.find("text", "Service name or domain"), "shop-https")
+    session.type_into(session.find("text", "Service ports"), "443")
+    session.act(session.find("check box", "web-01 (10.0.0.5)"))
+    session.wait_for(lambda: "checked" in bridge.state_names(
+        session.find("check box", "web-01 (10.0.0.5)")), "the server chosen")
+    for name in ("More record details (optional)", "Edit access account (optional)"):
+        session.find("check box", name)
+    mark = len(session.events)
+    session.press("push button", "Save record")
+    session.wait_for(lambda: session.query(
+        "SELECT h.server_id FROM operational_hosts h JOIN server_records s ON s.id = h.server_id"
+        " WHERE s.ip_address = '10.0.0.5'"), "the service hosted on web-01 in the store")
+    session.wait_for(lambda: status_announcements(session, mark), "the save said")
+    session.go_to("Servers")
 
     def stored_fit():
         return session.query("SELECT value FROM app_settings WHERE key LIKE '%fit%open%'")
@@ -147,7 +166,9 @@ def a_work_item_runs_its_checklist_through_done(session):
     assert session.query("SELECT status FROM work_items WHERE id = ?", item_id) == [("done",)]
 
 
-CASES = [a_work_item_runs_its_checklist_through_done, a_server_is_added_and_a_box_ticked, the_import_dialog_shuts_out_the_page_behind]
+CASES = [a_work_item_runs_its_checklist_through_done,
+         a_server_is_added_a_service_hosted_on_it_and_a_box_ticked,
+         the_import_dialog_shuts_out_the_page_behind]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))
