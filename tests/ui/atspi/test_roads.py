@@ -3,6 +3,7 @@
 keys, each outcome checked in the store, and each result heard (a change of the status bar's
 name). Modal dialogs are dialogs to assistive technology and shut out the page behind."""
 
+import os
 import sys
 
 import bridge
@@ -166,7 +167,46 @@ def a_work_item_runs_its_checklist_through_done(session):
     assert session.query("SELECT status FROM work_items WHERE id = ?", item_id) == [("done",)]
 
 
-CASES = [a_work_item_runs_its_checklist_through_done,
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "import",
+                      "servers-small.csv")
+
+
+def servers_are_imported_from_a_table(session):
+    session.press("push button", "Import servers")
+    dialog = session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
+                              "the import dialog")
+    session.type_into(session.find("text", "Choose a table or enter its full path", root=dialog),
+                      os.path.normpath(SAMPLE))
+    session.press("push button", "Load file", root=dialog)
+    session.wait_for(lambda: "enabled" in bridge.state_names(
+        session.find("push button", "Import", root=dialog)), "the table loaded")
+    mark = len(session.events)
+    session.press("push button", "Import", root=dialog)
+    session.wait_for(lambda: sorted(r[0] for r in session.query(
+        "SELECT ip_address FROM server_records")) == ["10.0.0.5", "203.0.113.10"],
+        "the two servers of the table in the store")
+    session.wait_for(lambda: "status bar 'Imported 2 rows: 2 added, 0 updated, 0 skipped as "
+                     "duplicates, 0 skipped as invalid'" in status_announcements(session, mark),
+                     "the import's outcome said")
+
+
+def a_business_is_added_and_opened(session):
+    session.go_to("Businesses")
+    session.press("push button", "New business")
+    session.type_into(session.find("text", "Business name"), "Harbor Shop")
+    session.type_into(session.find("text", "Business tags"), "retail")
+    session.press("push button", "Save business")
+    session.wait_for(lambda: session.query("SELECT tags FROM businesses WHERE name = ?",
+                                           "Harbor Shop") == [("retail",)],
+                     "the business in the store")
+    session.press("push button", "Close")
+    session.press("push button", "Open Harbor Shop")
+    session.wait_for(lambda: session.find("text", "Business name", required=False) and
+                     session.find("text", "Business name").queryText().getText(0, -1) ==
+                     "Harbor Shop", "the business open in its editor")
+
+
+CASES = [a_business_is_added_and_opened, servers_are_imported_from_a_table, a_work_item_runs_its_checklist_through_done,
          a_server_is_added_a_service_hosted_on_it_and_a_box_ticked,
          the_import_dialog_shuts_out_the_page_behind]
 
