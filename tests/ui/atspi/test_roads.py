@@ -206,7 +206,20 @@ def a_business_is_added_and_opened(session):
                      "Harbor Shop", "the business open in its editor")
 
 
-CASES = [a_business_is_added_and_opened, servers_are_imported_from_a_table, a_work_item_runs_its_checklist_through_done,
+def a_setting_is_switched_off_and_saved(session):
+    session.go_to("Settings")
+    box = session.find("check box", "Show full cell text on hover")
+    assert "checked" in bridge.state_names(box)
+    session.act(box)
+    session.wait_for(lambda: "checked" not in bridge.state_names(
+        session.find("check box", "Show full cell text on hover")), "the box to say it is off")
+    session.press("push button", "Save settings")
+    session.wait_for(lambda: session.query(
+        "SELECT value FROM app_settings WHERE key = 'show_cell_tooltips'") == [("0",)],
+        "the setting off in the store")
+
+
+CASES = [a_setting_is_switched_off_and_saved, a_business_is_added_and_opened, servers_are_imported_from_a_table, a_work_item_runs_its_checklist_through_done,
          a_server_is_added_a_service_hosted_on_it_and_a_box_ticked,
          the_import_dialog_shuts_out_the_page_behind]
 
