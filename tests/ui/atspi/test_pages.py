@@ -124,8 +124,12 @@ SETTINGS = [
     row("push button", "Exit demo", ["enabled"], BUTTON),
 ]
 
+# The other pages: the sweep for unnamed controls, and the entry that shows them.
+OTHER_PAGES = [(page, [row("page tab", page, ["selected"], ENTRY)])
+               for page in ("Domains", "Connections", "Projects", "Operations")]
+
 PAGES = [("Servers", SERVERS), ("Services", SERVICES), ("Businesses", BUSINESSES),
-         ("Sites", SITES), ("Work", WORK), ("Settings", SETTINGS)]
+         ("Sites", SITES), ("Work", WORK), ("Settings", SETTINGS)] + OTHER_PAGES
 
 
 def every_page_names_what_it_shows(session):
