@@ -22,6 +22,9 @@ Rectangle {
     // What assistive technology hears as "checkable"; choice buttons that are
     // driven by their value report true without toggling themselves.
     property bool accessible_checkable: checkable
+    // The checked state assistive technology hears; a button that shows its
+    // state in its label (a step's "✓") reports it here without filling.
+    property bool accessible_checked: checked
     property real font_size: AppTheme.base_size
     // A colour bar near the top edge (the theme choices); transparent = none.
     property color swatch_color: "transparent"
@@ -87,7 +90,7 @@ Rectangle {
     Accessible.role: Accessible.Button
     Accessible.name: accessible_label
     Accessible.checkable: accessible_checkable
-    Accessible.checked: checked
+    Accessible.checked: accessible_checked
     Accessible.onPressAction: activate()
 
     TextMetrics {

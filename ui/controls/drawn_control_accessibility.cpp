@@ -2,9 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QGuiApplication>
 #include <QLatin1StringView>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <algorithm>
 
 namespace norva::ui {
 namespace {
@@ -21,17 +24,75 @@ bool is_of_type(const QObject* object, QLatin1StringView type) {
     return false;
 }
 
-/// The item's `Accessible` attached object (a direct child of the item), where QML set one.
-QObject* accessible_attached(const QQuickItem* item) {
+/// The item's `Accessible` attached objects (direct children of the item), in the order made.
+QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
+    QList<QObject*> found;
     for (QObject* child : item->children())
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            return child;
-    return nullptr;
+            found.append(child);
+    return found;
 }
 
+/// The item's `Accessible` attached object, where QML set one. A Qt Quick control made while
+/// assistive technology listens has two: its own, made first (holding its role and nothing
+/// the program's QML says), and the one the QML's `Accessible.*` lines went to. Reading the
+/// first one left every check box made after start-up without its name.
+QObject* accessible_attached(const QQuickItem* item) {
+    const QList<QObject*> found = accessible_attached_objects(item);
+    return found.isEmpty() ? nullptr : found.last();
+}
+
+/// What the program's QML says of the item to assistive technology: from the attached object
+/// its `Accessible.*` lines went to, or a text that only the control's own one has.
 QVariant attached_value(const QQuickItem* item, const char* name) {
-    const QObject* attached = accessible_attached(item);
-    return attached ? attached->property(name) : QVariant();
+    const QList<QObject*> found = accessible_attached_objects(item);
+    QVariant value;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        value = (*it)->property(name);
+        if (value.typeId() != QMetaType::QString || !value.toString().isEmpty())
+            return value;
+    }
+    return value;
+}
+
+bool is_inside(const QQuickItem* item, const QQuickItem* outer) {
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        if (up == outer)
+            return true;
+    return false;
+}
+
+/// True while a modal dialog of the window (a `ModalFocusScope`) is open that does not hold
+/// the item: its keys and clicks cannot reach it then, and neither may assistive technology.
+bool behind_modal_dialog(const QQuickItem* item) {
+    const QQuickWindow* window = item->window();
+    if (!window)
+        return false;
+    QList<const QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        const QQuickItem* next = pending.takeLast();
+        if (next->isVisible() && is_of_type(next, QLatin1StringView("ModalFocusScope")) &&
+            !is_inside(item, next))
+            return true;
+        for (const QQuickItem* child : next->childItems())
+            pending.append(child);
+    }
+    return false;
+}
+
+/// True when the window's keyboard focus is on the item, or on an item inside it that has no
+/// node of its own (a drawn control's inner focus strip): the item is the one Qt Quick reports
+/// the focus of, so it must say it is focused when a screen reader then asks.
+bool holds_focus(const QQuickItem* item) {
+    const QQuickWindow* window = item->window();
+    for (const QQuickItem* up = window ? window->activeFocusItem() : nullptr; up;
+         up = up->parentItem()) {
+        if (up == item)
+            return true;
+        if (accessible_attached(up))
+            return false;
+    }
+    return false;
 }
 
 /// What every drawn control shares: its place in the tree, its rectangle on the screen and
@@ -86,7 +147,7 @@ class DrawnItemAccessible : public QAccessibleObject {
         if (!it->window() || !it->window()->isVisible() || !it->isVisible() ||
             qFuzzyIsNull(it->opacity()))
             state.invisible = true;
-        state.focused = it->hasActiveFocus();
+        state.focused = holds_focus(it);
         state.focusable = it->isEnabled();
         state.disabled = !it->isEnabled();
         return state;
@@ -105,7 +166,7 @@ class DrawnActionAccessible : public DrawnItemAccessible, public QAccessibleActi
         return DrawnItemAccessible::interface_cast(type);
     }
     void doAction(const QString& action) override {
-        if (actionNames().contains(action))
+        if (actionNames().contains(action) && !behind_modal_dialog(item()))
             QMetaObject::invokeMethod(item(), "activate");
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -120,10 +181,8 @@ class DrawnButtonAccessible final : public DrawnActionAccessible {
 
     QAccessible::State state() const override {
         QAccessible::State state = DrawnItemAccessible::state();
-        // The focus sits on an inner strip of the button.
-        state.focused = item()->property("has_focus").toBool();
         state.checkable = attached_value(item(), "checkable").toBool();
-        state.checked = state.checkable && item()->property("checked").toBool();
+        state.checked = state.checkable && attached_value(item(), "checked").toBool();
         return state;
     }
 
@@ -178,7 +237,7 @@ class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccess
     // the change through `edited` as it does for typing.
     void setText(QAccessible::Text which, const QString& text) override {
         if (which == QAccessible::Value && item()->isEnabled() &&
-            !item()->property("readOnly").toBool())
+            !item()->property("readOnly").toBool() && !behind_modal_dialog(item()))
             item()->setProperty("text", text);
     }
 
@@ -220,7 +279,7 @@ class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccess
     // Its one action is taking the keyboard focus, as a click into it does.
     QStringList actionNames() const override { return {setFocusAction()}; }
     void doAction(const QString& action) override {
-        if (action == setFocusAction() && item()->isEnabled())
+        if (action == setFocusAction() && item()->isEnabled() && !behind_modal_dialog(item()))
             item()->forceActiveFocus(Qt::OtherFocusReason);
     }
 
@@ -239,6 +298,97 @@ class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccess
     }
 };
 
+/// An item that acts when activated and holds other nodes (a sidebar entry, a work card): its
+/// default action, the first, is its press (it opens or goes where a click does), then taking
+/// the focus. Qt Quick lists taking the focus first, which made a screen reader's activation
+/// only focus it. Its children are the nodes below it, as Qt Quick finds them.
+class ActivatedItemAccessible final : public DrawnItemAccessible,
+                                      public QAccessibleActionInterface {
+  public:
+    using DrawnItemAccessible::DrawnItemAccessible;
+
+    QAccessible::Role role() const override {
+        return static_cast<QAccessible::Role>(attached_value(item(), "role").toInt());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = DrawnItemAccessible::state();
+        state.focusable = item()->isEnabled() && (item()->activeFocusOnTab() ||
+                                                  attached_value(item(), "focusable").toBool());
+        const QVariant current = item()->property("current");
+        state.selectable = current.isValid();
+        state.selected = current.toBool();
+        return state;
+    }
+
+    int childCount() const override { return static_cast<int>(nodes_below().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QQuickItem*> nodes = nodes_below();
+        return index >= 0 && index < nodes.size()
+                   ? QAccessible::queryAccessibleInterface(nodes.at(index))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* node) const override {
+        if (!node)
+            return -1;
+        return static_cast<int>(nodes_below().indexOf(qobject_cast<QQuickItem*>(node->object())));
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QQuickItem* below : nodes_below()) {
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(below);
+            if (node && node->rect().contains(x, y))
+                return node;
+        }
+        return nullptr;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return DrawnItemAccessible::interface_cast(type);
+    }
+    // Taking the focus is offered where the item holds it itself; a header or a cell keeps
+    // its focus on an inner strip that only Tab reaches.
+    QStringList actionNames() const override {
+        QStringList names{pressAction()};
+        if (item()->isEnabled() && item()->activeFocusOnTab())
+            names.append(setFocusAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (!item()->isEnabled() || behind_modal_dialog(item()) || !actionNames().contains(action))
+            return;
+        if (action == pressAction()) {
+            if (QObject* attached = accessible_attached(item()))
+                QMetaObject::invokeMethod(attached, "pressAction");
+        } else {
+            item()->forceActiveFocus(Qt::OtherFocusReason);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  private:
+    /// The nearest nodes below the item: each child with a node of its own, and the nodes below
+    /// each child without one (an item marked ignored has none, nor have the items below it).
+    [[nodiscard]] QList<QQuickItem*> nodes_below() const {
+        QList<QQuickItem*> nodes;
+        QList<QQuickItem*> pending = item()->childItems();
+        std::reverse(pending.begin(), pending.end());
+        while (!pending.isEmpty()) {
+            QQuickItem* next = pending.takeLast();
+            if (const QObject* attached = accessible_attached(next)) {
+                if (!attached->property("ignored").toBool())
+                    nodes.append(next);
+                continue;
+            }
+            const QList<QQuickItem*> below = next->childItems();
+            for (auto it = below.rbegin(); it != below.rend(); ++it)
+                pending.append(*it);
+        }
+        return nodes;
+    }
+};
+
 /// Tells assistive technology that a drawn control became enabled or disabled.
 void report_enabled_changes(QQuickItem* item) {
     QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
@@ -248,6 +398,20 @@ void report_enabled_changes(QQuickItem* item) {
         QAccessibleStateChangeEvent event(item, changed);
         QAccessible::updateAccessibility(&event);
     });
+}
+
+bool is_activated_item(const QQuickItem* item) {
+    for (const char* type : {"NavEntry", "WorkCard", "GridColumnHeader", "GridCell"})
+        if (is_of_type(item, QLatin1StringView(type)))
+            return true;
+    return false;
+}
+
+bool is_drawn_control(const QQuickItem* item) {
+    for (const char* type : {"AppButton", "AppCheckBox", "MaskedTextField"})
+        if (is_of_type(item, QLatin1StringView(type)))
+            return true;
+    return is_activated_item(item);
 }
 
 QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
@@ -261,9 +425,34 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
         node = new DrawnCheckBoxAccessible(item);
     else if (is_of_type(item, QLatin1StringView("MaskedTextField")))
         node = new MaskedFieldAccessible(item);
+    else if (is_activated_item(item))
+        node = new ActivatedItemAccessible(item);
     if (node)
         report_enabled_changes(item);
     return node;
+}
+
+/// Drawn controls that Qt Quick already gave a node of its own, while the window's QML was
+/// loaded with assistive technology listening, get ours instead: theirs reports no focus (it
+/// sits on an inner strip) and lists taking the focus as the default action.
+void replace_early_nodes() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick)
+            continue;
+        QList<QQuickItem*> pending{quick->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* next = pending.takeLast();
+            pending.append(next->childItems());
+            if (!is_drawn_control(next) || !accessible_attached(next))
+                continue;
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(next);
+            if (node && !dynamic_cast<DrawnItemAccessible*>(node)) {
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
+                QAccessible::queryAccessibleInterface(next);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -273,6 +462,7 @@ void install_drawn_control_accessibility() {
     // installed since.
     QAccessible::removeFactory(drawn_control_factory);
     QAccessible::installFactory(drawn_control_factory);
+    replace_early_nodes();
 }
 
 } // namespace norva::ui

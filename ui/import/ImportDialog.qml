@@ -22,6 +22,8 @@ ModalFocusScope {
     // A read that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
 
+    dialog_name: sites ? "Import sites" : "Import servers"
+
     Timer {
         interval: 200
         running: Import.import_loading
@@ -53,7 +55,7 @@ ModalFocusScope {
             objectName: "title"
             x: 24
             y: 20
-            text: dialog.sites ? "Import sites" : "Import servers"
+            text: dialog.dialog_name
             textFormat: Text.PlainText
             font.pixelSize: AppTheme.base_size + 6
             font.weight: 700

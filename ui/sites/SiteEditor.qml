@@ -143,6 +143,7 @@ Item {
                     placeholderText: "What this site is for"
                     text: Sites.site_purpose
                     onTextEdited: Sites.site_purpose = text
+                    Accessible.name: "Purpose"
                 }
 
                 Caption { objectName: "tags_caption"; text: "Tags" }
@@ -151,6 +152,7 @@ Item {
                     placeholderText: "customer-facing, billing"
                     text: Sites.site_tags
                     onTextEdited: Sites.site_tags = text
+                    Accessible.name: "Tags"
                 }
 
                 Loader {

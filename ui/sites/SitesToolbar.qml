@@ -73,5 +73,6 @@ Item {
         // goes to the area's search at once.
         text: Sites.site_search_text
         onTextEdited: Sites.site_search_changed(text)
+        Accessible.name: "Search sites"
     }
 }

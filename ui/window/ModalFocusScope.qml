@@ -14,6 +14,12 @@ import Norva
 // that dims the window declares a ModalBackdrop (its overlay) first. One that
 // names an `initial_focus` button starts with the focus there instead, and one
 // that closes on Escape connects `escape_pressed`.
+//
+// To assistive technology it is a dialog named `dialog_name`, and it takes the
+// focus as a dialog, so a screen reader says so when it opens. While it is
+// open, the accessibility actions of the window's controls outside it do
+// nothing, as their keys and clicks do not reach them (see the program's
+// accessibility of its drawn controls).
 FocusScope {
     id: scope
 
@@ -25,6 +31,8 @@ FocusScope {
     property AppButton initial_focus: null
     // True once the dialog holds the keyboard.
     property bool opened: false
+    // What a screen reader calls the dialog: its title.
+    property string dialog_name: ""
 
     // Escape (by key or by its text, U+001B; modifiers are not looked at).
     signal escape_pressed()
@@ -80,6 +88,9 @@ FocusScope {
     }
 
     anchors.fill: parent
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: dialog_name
 
     Component.onCompleted: {
         focus_before = Window.activeFocusItem

@@ -10,12 +10,20 @@ import Norva
 // One line; a longer text is elided on screen and read whole by assistive
 // technology. The text is absent, not only hidden, while there is nothing to
 // say.
+//
+// To assistive technology the line is one status bar that is always there,
+// named by the message even while an editor shows it: each outcome is a
+// change of its name, which is signalled and so announced, where a text made
+// anew (the editor's) would only be found by a reader that went looking.
 Item {
     id: line
 
     property bool shown: true
 
     implicitHeight: 24
+
+    Accessible.role: Accessible.StatusBar
+    Accessible.name: App.status_text
 
     Loader {
         objectName: "status_line_text"
@@ -27,6 +35,8 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
             verticalAlignment: Text.AlignVCenter
+            // The line itself is the status bar; this is its text.
+            Accessible.role: Accessible.StaticText
         }
     }
 }

@@ -3,7 +3,8 @@ import Norva
 
 // The window's status text in the colour of its outcome: red while it reports
 // a failure, green otherwise, each lighter on the Dark theme. Shared by the
-// places that show the status line, so they read alike.
+// places that show the status line, so they read alike. Assistive technology
+// hears each outcome from the page's status line (see PageStatusLine).
 Text {
     property bool is_error: false
 

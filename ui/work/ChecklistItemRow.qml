@@ -3,7 +3,9 @@ import Norva
 
 // One step of the checklist dialog: the check button ("○" open, "✓" done),
 // the title, "↑", "↓" and "Delete". The row changes nothing itself: each
-// button asks the Work area, which stores the change and reloads the list.
+// button asks the Work area, which stores the change and reloads the list, and
+// Delete asks the dialog, which asks the user first. Assistive technology
+// hears each button with its step: the symbols alone say nothing of which.
 Rectangle {
     id: row
 
@@ -12,6 +14,9 @@ Rectangle {
     // The row as a whole, for its id (a property cannot be called `id`).
     required property var model
     readonly property double item_id: row.model.id
+    readonly property string quoted_title: "\u201c" + title + "\u201d"
+
+    signal delete_requested(double item_id, string title)
 
     height: 42
     radius: 4
@@ -26,6 +31,9 @@ Rectangle {
         width: 34
         height: 30
         text: row.completed ? "✓" : "○"
+        accessible_label: "Done: " + row.quoted_title
+        accessible_checkable: true
+        accessible_checked: row.completed
         onClicked: Work.toggle_checklist_item(row.item_id, !row.completed)
     }
 
@@ -51,6 +59,7 @@ Rectangle {
         width: 34
         height: 30
         text: "↑"
+        accessible_label: "Move " + row.quoted_title + " up"
         onClicked: Work.move_checklist_item(row.item_id, -1)
     }
 
@@ -61,6 +70,7 @@ Rectangle {
         width: 34
         height: 30
         text: "↓"
+        accessible_label: "Move " + row.quoted_title + " down"
         onClicked: Work.move_checklist_item(row.item_id, 1)
     }
 
@@ -71,6 +81,7 @@ Rectangle {
         width: 70
         height: 30
         text: "Delete"
-        onClicked: Work.delete_checklist_item(row.item_id)
+        accessible_label: "Delete " + row.quoted_title
+        onClicked: row.delete_requested(row.item_id, row.title)
     }
 }

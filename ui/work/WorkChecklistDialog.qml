@@ -3,24 +3,38 @@ import QtQuick.Controls
 import Norva
 
 // The checklist of the work item open in the editor, over the whole window:
-// its steps (or a note that there is none), a field and "Add" for a new step,
-// and "Close". Every change is stored at once by the Work area; closing
-// discards nothing, and the field's text stays for the next time.
+// its steps (or a note that there is none), a field and "Add" for a new step
+// (Return in the field adds it too), and "Close". Every change is stored at
+// once by the Work area; closing discards nothing, and the field's text stays
+// for the next time. A step's Delete asks first, in a strip across the foot of
+// the card, since a deleted step cannot be brought back.
 ModalFocusScope {
     id: dialog
 
     readonly property real card_x: (width - 560) / 2
     readonly property real card_y: (height - 500) / 2
+    // The step whose deletion waits for the user's answer; -1: none.
+    property double pending_delete_id: -1
+    property string pending_delete_title: ""
 
-    Rectangle {
+    function ask_delete(item_id, title) {
+        pending_delete_id = item_id
+        pending_delete_title = title
+        keep_button.take_focus()
+    }
+
+    function answer_delete(confirmed) {
+        if (confirmed)
+            Work.delete_checklist_item(pending_delete_id)
+        pending_delete_id = -1
+        new_step_field.forceActiveFocus()
+    }
+
+    dialog_name: "Work checklist"
+    onEscape_pressed: if (pending_delete_id >= 0) answer_delete(false)
+
+    ModalBackdrop {
         objectName: "checklist_backdrop"
-        width: dialog.width
-        height: dialog.height
-        color: "#66000000"
-
-        MouseArea {
-            anchors.fill: parent
-        }
     }
 
     Rectangle {
@@ -83,6 +97,7 @@ ModalFocusScope {
             model: Work.checklist_items
             delegate: ChecklistItemRow {
                 width: ListView.view.width
+                onDelete_requested: (item_id, title) => dialog.ask_delete(item_id, title)
             }
         }
 
@@ -102,15 +117,18 @@ ModalFocusScope {
         }
 
         WorkTextField {
+            id: new_step_field
             objectName: "checklist_new_step_field"
             x: 24
             y: 426
             width: 418
             height: 38
+            visible: dialog.pending_delete_id < 0
             placeholderText: "Add a verification or execution step"
             accessible_label: "New checklist step"
             value: Work.new_checklist_title
             onEdited: value => Work.new_checklist_title = value
+            onAccepted: Work.add_checklist_item()
         }
 
         AppButton {
@@ -119,8 +137,59 @@ ModalFocusScope {
             y: 426
             width: 84
             height: 38
+            visible: dialog.pending_delete_id < 0
             text: "Add"
             onClicked: Work.add_checklist_item()
+        }
+
+        Rectangle {
+            objectName: "checklist_delete_question"
+            x: 16
+            y: 418
+            width: 528
+            height: 54
+            radius: 5
+            visible: dialog.pending_delete_id >= 0
+            color: AppTheme.subtle_background
+
+            Text {
+                objectName: "delete_question_text"
+                x: 10
+                width: parent.width - 200
+                height: parent.height
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: "Delete \u201c" + dialog.pending_delete_title + "\u201d?"
+                textFormat: Text.PlainText
+                font.pixelSize: AppTheme.base_size
+                color: AppTheme.text_color
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            AppButton {
+                id: keep_button
+                objectName: "keep_step_button"
+                x: parent.width - 180
+                y: 9
+                width: 80
+                height: 36
+                text: "Keep"
+                accessible_label: "Keep \u201c" + dialog.pending_delete_title + "\u201d"
+                onClicked: dialog.answer_delete(false)
+            }
+
+            AppButton {
+                objectName: "confirm_delete_button"
+                x: parent.width - 92
+                y: 9
+                width: 82
+                height: 36
+                text: "Delete"
+                primary: true
+                accessible_label: "Yes, delete \u201c" + dialog.pending_delete_title + "\u201d"
+                onClicked: dialog.answer_delete(true)
+            }
         }
     }
 }

@@ -72,10 +72,55 @@ Item {
             verify(TestAccess.press(findChild(rows[1], "move_down_button")))
             compare(move_spy.signalArguments, [[11, -1], [12, 1]])
 
-            verify(TestAccess.press(findChild(rows[1], "delete_button")))
-            mouseClick(findChild(rows[0], "delete_button"))
-            compare(delete_spy.signalArguments, [[12], [11]])
             compare(rows_of(dialog).length, 2, "the rows follow the area, not the clicks")
+        }
+
+        // Each step button is heard with its step; the symbols alone say nothing of which.
+        function test_step_buttons_are_named_with_their_step() {
+            const rows = rows_of(make_dialog())
+            const names = ["check_button", "move_up_button", "move_down_button", "delete_button"]
+                .map(button => TestAccess.name(findChild(rows[1], button)))
+            compare(names, ["Done: \u201cSwitch over\u201d", "Move \u201cSwitch over\u201d up",
+                            "Move \u201cSwitch over\u201d down", "Delete \u201cSwitch over\u201d"])
+            compare(TestAccess.state(findChild(rows[1], "check_button"), "checkable"), "true")
+            compare(TestAccess.state(findChild(rows[1], "check_button"), "checked"), "false")
+            compare(TestAccess.state(findChild(rows[0], "check_button"), "checked"), "true")
+        }
+
+        // A deleted step cannot be brought back: Delete asks first, by pointer and by the
+        // accessibility press alike, and Keep (or Escape) deletes nothing.
+        function test_delete_asks_first() {
+            const dialog = make_dialog()
+            const question = findChild(dialog, "checklist_delete_question")
+            verify(!question.visible)
+            verify(TestAccess.press(findChild(rows_of(dialog)[1], "delete_button")))
+            compare(delete_spy.count, 0)
+            verify(question.visible)
+            compare(TestAccess.name(findChild(question, "delete_question_text")),
+                    "Delete \u201cSwitch over\u201d?")
+            verify(!findChild(dialog, "checklist_new_step_field").visible)
+            verify(TestAccess.press(findChild(question, "confirm_delete_button")))
+            compare(delete_spy.signalArguments, [[12]])
+            verify(!question.visible)
+
+            mouseClick(findChild(rows_of(dialog)[0], "delete_button"))
+            mouseClick(findChild(question, "keep_step_button"))
+            mouseClick(findChild(rows_of(dialog)[0], "delete_button"))
+            keyClick(Qt.Key_Escape)
+            compare(delete_spy.signalArguments, [[12]], "kept twice")
+            verify(!question.visible)
+        }
+
+        // The dialog's backdrop takes the wheel: the page behind does not scroll.
+        function test_the_wheel_stays_in_the_dialog() {
+            const dialog = make_dialog()
+            const behind = createTemporaryQmlObject(
+                "import QtQuick; Flickable { width: 1280; height: 800; contentHeight: 4000 }",
+                root)
+            behind.z = -1
+            mouseWheel(dialog, 20, 20, 0, -480)
+            wait(200)
+            compare(behind.contentY, 0)
         }
 
         function test_add_sends_the_typed_step() {
@@ -86,9 +131,9 @@ Item {
             keyClick(Qt.Key_E)
             compare(Work.new_checklist_title, "ve")
             keyClick(Qt.Key_Return)
-            compare(add_spy.count, 0, "Enter adds nothing")
+            compare(add_spy.count, 1, "Return in the field adds the step")
             mouseClick(findChild(dialog, "checklist_add_button"))
-            compare(add_spy.count, 1)
+            compare(add_spy.count, 2)
             verify(TestAccess.set_text(field, "verify"))
             compare(Work.new_checklist_title, "verify")
         }

@@ -1,0 +1,424 @@
+"""The real window read over the accessibility bridge a screen reader uses on Linux (AT-SPI).
+
+A session of its own for each run: a private X server (Xvfb on the first free display), a
+private session bus with the accessibility bus that bus starts on demand, a fresh data folder,
+and the program itself on the X platform, with accessibility switched on the way a screen
+reader switches it on (the bus's IsEnabled and ScreenReaderEnabled). The window is then read
+and driven with pyatspi only: names, roles, states and actions as assistive technology gets
+them, the client's cache and the change events included.
+
+Without a tool this needs (Xvfb, dbus-daemon, the accessibility bus launcher, pyatspi) the run
+is skipped (exit status 77), unless CI=true, where a missing tool is a failure.
+"""
+
+import os
+import select
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+SKIP = 77
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+# Every wait is bounded: a window that stops answering fails the run, it never hangs it.
+WAIT_SECONDS = 20.0
+
+
+# The header's caption for each page, by its last word.
+PAGE_CAPTIONS = {"SERVERS": "Servers", "SERVER": "Servers", "SITES": "Sites", "SITE": "Sites",
+                 "SERVICES": "Services", "DOMAINS": "Domains", "BUSINESSES": "Businesses",
+                 "CONNECTIONS": "Connections", "PROJECTS": "Projects",
+                 "OPERATIONS": "Operations", "WORK": "Work", "DUE": "Due",
+                 "SETTINGS": "Settings"}
+
+
+class Failure(Exception):
+    pass
+
+
+def missing_tools():
+    missing = []
+    for tool in ("Xvfb", "dbus-daemon"):
+        if shutil.which(tool) is None:
+            missing.append(tool)
+    if not os.access(BUS_LAUNCHER, os.X_OK):
+        missing.append(BUS_LAUNCHER + " (at-spi2-core)")
+    try:
+        import gi
+
+        gi.require_version("Atspi", "2.0")
+        import pyatspi  # noqa: F401
+    except (ImportError, ValueError):
+        missing.append("pyatspi (python3-pyatspi, gir1.2-atspi-2.0)")
+    return missing
+
+
+def _read_line(stream_fd, what, seconds=WAIT_SECONDS):
+    data = b""
+    deadline = time.monotonic() + seconds
+    while not data.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream_fd], [], [], left)[0]:
+            raise Failure(f"{what} did not start within {seconds:.0f} s")
+        chunk = os.read(stream_fd, 256)
+        if not chunk:
+            raise Failure(f"{what} ended before it started")
+        data += chunk
+    return data.decode().strip()
+
+
+class Session:
+    """Xvfb, a session bus with the accessibility bus, and the program over a fresh store."""
+
+    def __init__(self, program):
+        self.program = program
+        self.scratch = tempfile.mkdtemp(prefix="norva-atspi-")
+        self.data_dir = os.path.join(self.scratch, "data")
+        self.log_path = os.path.join(self.scratch, "program.log")
+        self.processes = []
+        self.app = None
+        self.events = []
+
+    # --- start-up ---------------------------------------------------------------------
+    def start(self):
+        runtime = os.path.join(self.scratch, "run")
+        home = os.path.join(self.scratch, "home")
+        for folder in (runtime, home, self.data_dir):
+            os.makedirs(folder)
+        os.chmod(runtime, 0o700)
+        env = dict(os.environ)
+        for name in ("AT_SPI_BUS_ADDRESS", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "NO_AT_BRIDGE",
+                     "QT_ACCESSIBILITY", "WAYLAND_DISPLAY", "APPDATA", "XDG_DATA_HOME"):
+            env.pop(name, None)
+        env.update(HOME=home, XDG_RUNTIME_DIR=runtime, GSETTINGS_BACKEND="memory",
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"))
+
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24",
+                     "-nolisten", "tcp", "-noreset"], env, pass_fds=(write_end,))
+        os.close(write_end)
+        env["DISPLAY"] = ":" + _read_line(read_end, "Xvfb")
+        os.close(read_end)
+
+        self.bus_log = open(os.path.join(self.scratch, "buses.log"), "wb")
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env,
+                          stdout=subprocess.PIPE, stderr=self.bus_log)
+        env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(bus.stdout.fileno(), "dbus-daemon")
+        # The client below (pyatspi) finds the accessibility bus through this process's own
+        # session bus: it must be the private one before pyatspi is first imported.
+        os.environ.update({k: env[k] for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "HOME",
+                                               "XDG_RUNTIME_DIR", "GSETTINGS_BACKEND")})
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        self._switch_accessibility_on()
+
+        env["NORVA_DATA_DIR"] = self.data_dir
+        env["QT_QPA_PLATFORM"] = "xcb"
+        self.log = open(self.log_path, "wb")
+        self.window = self._spawn([self.program], env, stdout=self.log, stderr=subprocess.STDOUT)
+
+        import pyatspi
+
+        self.pyatspi = pyatspi
+        pyatspi.Registry.registerEventListener(
+            self._on_event, "object:property-change:accessible-name", "object:state-changed:focused",
+            "object:state-changed:checked", "focus:", "object:children-changed")
+        self.app = self.wait_for(self._find_app, "the window on the accessibility bus", 40)
+        self.wait_for(lambda: self.find(role="page tab", name="Servers", required=False),
+                      "the sidebar's Servers entry")
+        # A fresh store opens with the first-run guide over the window.
+        self.act(self.wait_for(lambda: self.find("push button", "Close guide", required=False),
+                               "the first-run guide"), "Press")
+
+    def _spawn(self, argv, env, **kw):
+        process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                                   start_new_session=True, **kw)
+        self.processes.append(process)
+        return process
+
+    def _switch_accessibility_on(self):
+        """What a screen reader does when it starts: the bus launcher's two switches."""
+        from gi.repository import Gio, GLib
+
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        for switch in ("IsEnabled", "ScreenReaderEnabled"):
+            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                          "Set", GLib.Variant("(ssv)", ("org.a11y.Status", switch,
+                                                        GLib.Variant("b", True))),
+                          None, Gio.DBusCallFlags.NONE, int(WAIT_SECONDS * 1000), None)
+        address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE,
+                                int(WAIT_SECONDS * 1000), None).unpack()[0]
+        if not address:
+            raise Failure("the accessibility bus launcher gave no bus address")
+
+    def _find_app(self):
+        if self.window.poll() is not None:
+            raise Failure(f"the program exited with status {self.window.returncode}")
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.window.pid:
+                    return app
+            except Exception:
+                continue
+        return None
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                try:
+                    os.killpg(process.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        for log in (getattr(self, "log", None), getattr(self, "bus_log", None)):
+            if log:
+                log.close()
+
+    def program_log(self):
+        try:
+            with open(self.log_path, "rb") as log:
+                return log.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    # --- events and waiting -----------------------------------------------------------
+    def _on_event(self, event):
+        """Each event as (type, the source's role and name, detail1, the source's states then),
+        read when it arrives, as a screen reader reads them."""
+        try:
+            self.events.append((event.type, describe(event.source), event.detail1,
+                                state_names(event.source)))
+        except Exception:
+            self.events.append((event.type, None, event.detail1, set()))
+
+    def events_since(self, mark, kind):
+        return [e for e in self.events[mark:] if e[0] == kind]
+
+    def key(self, keysym):
+        """A key press and release, sent through the accessibility bus as a screen reader's
+        user presses it (X's test extension under it)."""
+        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+        self.settle(0.3)
+
+    def pump(self, seconds=0.0):
+        from gi.repository import GLib
+
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while True:
+            while context.iteration(False):
+                pass
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(0.01)
+
+    def wait_for(self, probe, what, seconds=WAIT_SECONDS):
+        deadline = time.monotonic() + seconds
+        while True:
+            self.pump()
+            found = probe()
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise Failure(f"gave up after {seconds:.0f} s waiting for {what}")
+            time.sleep(0.05)
+
+    def settle(self, seconds=0.4):
+        """Let the window finish a change (its timers, the bridge's events) before reading."""
+        self.pump(seconds)
+
+    # --- reading the tree -------------------------------------------------------------
+    def nodes(self, root=None, showing_only=True):
+        """Every node under root (the window's application by default) in tree order."""
+        pyatspi = self.pyatspi
+        found = []
+        stack = [root or self.app]
+        while stack:
+            node = stack.pop()
+            if node is None:
+                continue
+            try:
+                states = node.getState()
+                count = node.childCount
+            except Exception:
+                continue
+            if showing_only and node is not (root or self.app) and \
+                    node.getRole() != pyatspi.ROLE_FRAME and \
+                    not states.contains(pyatspi.STATE_SHOWING):
+                continue
+            found.append(node)
+            children = []
+            for index in range(count):
+                try:
+                    children.append(node.getChildAtIndex(index))
+                except Exception:
+                    pass
+            stack.extend(reversed(children))
+        return found
+
+    def find_all(self, role=None, name=None, root=None, showing_only=True):
+        hits = []
+        for node in self.nodes(root, showing_only):
+            if role is not None and node.getRoleName() != role:
+                continue
+            if name is not None and node.name != name:
+                continue
+            hits.append(node)
+        return hits
+
+    def find(self, role=None, name=None, root=None, required=True):
+        hits = self.find_all(role, name, root)
+        if not hits and required:
+            raise Failure(f"no {role or 'node'} named {name!r} in sight")
+        return hits[0] if hits else None
+
+    # --- acting -----------------------------------------------------------------------
+    def act(self, node, action=None):
+        """Run one of the node's accessibility actions (the first, its default, if unnamed)."""
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        index = 0 if action is None else names.index(action) if action in names else -1
+        if index < 0 or not names:
+            raise Failure(f"{describe(node)} has no action {action!r} (it has {names})")
+        if not actions.doAction(index):
+            raise Failure(f"{describe(node)} refused its action {names[index]!r}")
+        self.settle()
+
+    def press(self, role, name, root=None):
+        self.act(self.find(role, name, root))
+
+    def go_to(self, page):
+        """Open a page from its sidebar entry, as a screen reader's activation does."""
+        self.act(self.find("page tab", page), "Press")
+        self.wait_for(lambda: self.shown_page() == page, f"the page {page} to be shown")
+        self.settle()
+
+    def shown_page(self):
+        """The page the header's caption names ("3 SERVERS", "SERVICES", ...)."""
+        for node in self.find_all("label"):
+            words = node.name.split()
+            if words and words[-1] in PAGE_CAPTIONS:
+                return PAGE_CAPTIONS[words[-1]]
+        return None
+
+    def type_into(self, node, text):
+        """Focus a field by its accessibility action and type the text on the keyboard, as a
+        screen reader's user does (Qt Quick's fields take no text from the bridge itself)."""
+        self.act(node, "SetFocus")
+        self.wait_for(lambda: "focused" in state_names(node), f"{describe(node)} to take the focus")
+        self.pyatspi.Registry.generateKeyboardEvent(0, text, self.pyatspi.KEY_STRING)
+        self.wait_for(lambda: node.queryText().getText(0, -1).endswith(text),
+                      f"{text!r} typed into {describe(node)}")
+        self.settle(0.2)
+
+    # --- the store --------------------------------------------------------------------
+    def query(self, sql, *args):
+        with sqlite3.connect(f"file:{os.path.join(self.data_dir, 'norva.db')}?mode=ro",
+                             uri=True, timeout=5) as store:
+            return store.execute(sql, args).fetchall()
+
+
+def state_names(node):
+    """The node's states by their AT-SPI names ("focused", "checked", ...)."""
+    return {state.value_nick for state in node.getState().getStates()}
+
+
+def action_names(node):
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
+def describe(node):
+    try:
+        return f"{node.getRoleName()} {node.name!r}"
+    except Exception:
+        return "(gone)"
+
+
+# A case runs in a process of its own: the AT-SPI client library binds itself to the first
+# accessibility bus it finds, once per process.
+CASE_SECONDS = 240
+
+
+def _stop_case(signum, _frame):
+    raise Failure(f"stopped by signal {signum}" if signum != signal.SIGALRM else
+                  f"not finished after {CASE_SECONDS} s")
+
+
+def run_case(case, program):
+    # Ended by the time limit or by the runner, the case still takes its session down.
+    signal.signal(signal.SIGALRM, _stop_case)
+    signal.signal(signal.SIGTERM, _stop_case)
+    signal.alarm(CASE_SECONDS)
+    session = Session(program)
+    started = time.monotonic()
+    try:
+        session.start()
+        case(session)
+        print(f"PASS {case.__name__} ({time.monotonic() - started:.1f} s)")
+        return 0
+    except Exception as error:
+        print(f"FAIL {case.__name__}: {error}")
+        if not isinstance(error, (Failure, AssertionError)):
+            traceback.print_exc(file=sys.stdout)
+        log = session.program_log().strip()
+        if log:
+            print("  the program wrote:\n    " + log.replace("\n", "\n    "))
+        return 1
+    finally:
+        sys.stdout.flush()
+        session.stop()
+        shutil.rmtree(session.scratch, ignore_errors=True)
+
+
+def run(cases):
+    """Run each case (a function taking a started Session) in a session of its own."""
+    program = sys.argv[1] if len(sys.argv) > 1 else None
+    if not program or not os.access(program, os.X_OK):
+        print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
+        return 2
+    missing = missing_tools()
+    if missing:
+        if os.environ.get("CI") == "true":
+            print("FAIL: the accessibility bridge tests need: " + ", ".join(missing))
+            return 1
+        print("SKIPPED: the accessibility bridge tests need: " + ", ".join(missing))
+        return SKIP
+    one = os.environ.get("NORVA_ATSPI_CASE")
+    if one:
+        return run_case(next(case for case in cases if case.__name__ == one), program)
+    selected = os.environ.get("NORVA_ATSPI_CASES", "").split()
+    failed = []
+    for case in cases:
+        if selected and case.__name__ not in selected:
+            continue
+        env = dict(os.environ, NORVA_ATSPI_CASE=case.__name__)
+        child = subprocess.Popen([sys.executable] + sys.argv, env=env, stdin=subprocess.DEVNULL)
+        signal.signal(signal.SIGTERM, lambda *_: child.terminate())
+        try:
+            status = child.wait(timeout=CASE_SECONDS + 30)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            child.wait()
+            print(f"FAIL {case.__name__}: its process did not end")
+            status = 1
+        if status != 0:
+            failed.append(case.__name__)
+        sys.stdout.flush()
+    if failed:
+        print("failed: " + " ".join(failed))
+    return 1 if failed else 0
