@@ -6,6 +6,8 @@
 #include "ui/common/qt_text.hpp"
 #include "ui/window/status_line.hpp"
 
+#include <QTimer>
+
 #include <utility>
 #include <vector>
 
@@ -123,10 +125,12 @@ Status Shell::load_other_pages() {
 }
 
 void Shell::window_shown() {
-    // Right after the first frame, before any input reaches the window: the pages not shown
-    // are ready by the time they can be opened.
-    if (Status loaded = load_other_pages(); !loaded)
-        show_status(m_window, loaded.error());
+    // Once the first frame is out, ahead of anything queued after it: the pages not shown are
+    // ready by the time they can be opened, and the frame itself never waits for them.
+    QTimer::singleShot(0, &m_servers, [this] {
+        if (Status loaded = load_other_pages(); !loaded)
+            show_status(m_window, loaded.error());
+    });
     m_relationships.read_ahead();
 }
 

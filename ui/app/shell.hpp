@@ -49,9 +49,9 @@ class Shell {
     [[nodiscard]] Status load_first_page();
     /// The first contents of the pages not shown at start; once (later calls do nothing).
     [[nodiscard]] Status load_other_pages();
-    /// The window has drawn its first frame: the pages not loaded before it are loaded, and
-    /// the Connections page reads ahead, in the background, what its first opening would
-    /// otherwise wait for.
+    /// The window has drawn its first frame: the pages not loaded before it are loaded at the
+    /// event loop's next turn, and the Connections page reads ahead, in the background, what
+    /// its first opening would otherwise wait for.
     void window_shown();
 
     [[nodiscard]] Navigation& navigation() { return m_navigation; }

@@ -16,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -95,8 +96,12 @@ class Startup : public testing::Test {
         };
         options.after_first_frame = [this](ui::AppWindowState&, QQuickWindow& native) {
             framed = true;
-            work_after_frame = work_loaded(ui::WorkArea::create(nullptr, nullptr));
-            native.close();
+            work_at_frame = work_loaded(ui::WorkArea::create(nullptr, nullptr));
+            // At the loop's next turn, as anything the window is asked after its first frame.
+            QTimer::singleShot(0, &native, [this, &native] {
+                work_after_frame = work_loaded(ui::WorkArea::create(nullptr, nullptr));
+                native.close();
+            });
         };
         return run_application(options);
     }
@@ -116,6 +121,7 @@ class Startup : public testing::Test {
     std::optional<ShownState> shown;
     bool framed = false;
     std::pair<int, int> work_before_show{-1, -1};
+    std::pair<int, int> work_at_frame{-1, -1};
     std::pair<int, int> work_after_frame{-1, -1};
 };
 
@@ -138,9 +144,10 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(shown->readiness_action, 1);
     EXPECT_TRUE(shown->navigation_served);
     EXPECT_TRUE(shown->areas_provided) << "QML is handed the areas' controllers";
-    // A page not shown first waits for the first frame: the Work page's seeded items and the
-    // editor's projects are read then, not before.
+    // A page not shown first waits for the first frame, and the frame does not wait for it:
+    // the Work page's seeded items and the editor's projects are read right after it.
     EXPECT_EQ(work_before_show, std::make_pair(0, 0));
+    EXPECT_EQ(work_at_frame, std::make_pair(0, 0));
     EXPECT_GT(work_after_frame.first, 0);
     EXPECT_GT(work_after_frame.second, 0);
 }
