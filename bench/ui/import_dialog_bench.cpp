@@ -5,7 +5,9 @@
 //    string table and once inline;
 //  - importing 4,000 servers from a CSV file into an on-disk store (the write off the window's
 //    thread), the Servers page refresh included, with the longest pause of the event loop: once
-//    with the columns of the servers import template, once with 32 columns.
+//    with the columns of the servers import template, once with 32 columns; the 32 columns
+//    beside `sqlite3 .import` of the same CSV file into an empty database. Targets: the import
+//    at most 10 times the sqlite3 import, and no pause of the event loop over 16 ms.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/workbook_child.hpp"
@@ -21,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTimer>
 
 #include <unistd.h>
@@ -29,7 +32,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,11 +99,44 @@ std::unique_ptr<ImportWindow> open_window(const fs::path& data) {
     return opened;
 }
 
+/// How many times `sqlite3 .import` of the same file the import may take.
+constexpr double kImportFactor = 10;
+/// The longest the window's event loop may stand still: one frame.
+constexpr qint64 kPauseTargetMs = 16;
+
+/// The milliseconds `sqlite3` takes to import `csv` into a new table of an empty database in
+/// `folder` (the median of three), or a negative value when it could not be run.
+double time_sqlite3_import(const fs::path& folder, const fs::path& csv) {
+    std::vector<double> ms;
+    for (int round = 0; round < 3; ++round) {
+        const fs::path db = folder / ("sqlite3-import-" + std::to_string(round) + ".db");
+        QProcess sqlite3;
+        QElapsedTimer took;
+        took.start();
+        sqlite3.start(
+            QStringLiteral("sqlite3"),
+            {QString::fromStdString(db.string()),
+             QStringLiteral(".import --csv %1 servers").arg(QString::fromStdString(csv.string()))});
+        if (!sqlite3.waitForFinished(60000) || sqlite3.exitStatus() != QProcess::NormalExit ||
+            sqlite3.exitCode() != 0)
+            return -1;
+        ms.push_back(static_cast<double>(took.nsecsElapsed()) / 1e6);
+    }
+    std::ranges::sort(ms);
+    return ms[1];
+}
+
+struct ImportFigures {
+    qint64 total_ms = 0;
+    qint64 stall_ms = 0;
+};
+
 /// Imports `csv` into a store of its own, from the press of Import to the refreshed page.
-bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
+std::optional<ImportFigures> time_import(const fs::path& data, const fs::path& csv,
+                                         const char* label) {
     auto opened = open_window(data);
     if (!opened)
-        return false;
+        return std::nullopt;
     ui::AppWindowState& window = opened->window;
     ui::ImportController& dialog = opened->controller;
     opened->start_load(csv);
@@ -113,7 +151,9 @@ bool time_import(const fs::path& data, const fs::path& csv, const char* label) {
                 "pause %lld ms) (%s)\n",
                 label, static_cast<long long>(total), static_cast<long long>(stall),
                 window.status_text().toStdString().c_str());
-    return !window.status_is_error();
+    if (window.status_is_error())
+        return std::nullopt;
+    return ImportFigures{total, stall};
 }
 
 int run_bench(const fs::path& folder) {
@@ -144,9 +184,27 @@ int run_bench(const fs::path& folder) {
     // Two tables, each into a fresh store (together they would pass the inventory's limit on
     // pending services): the template's columns, and 32 columns of which 29 become custom
     // columns, so every server also gets 29 custom values, each with its history row.
-    bool ok = time_import(folder / "template", bench::write_template_csv(folder, 4000),
-                          "template columns");
-    ok = time_import(folder / "wide", bench::write_csv(folder, 4000, 32, 8), "32 columns") && ok;
+    const bool ok = time_import(folder / "template", bench::write_template_csv(folder, 4000),
+                                "template columns")
+                        .has_value();
+    const fs::path wide_csv = bench::write_csv(folder, 4000, 32, 8);
+    const std::optional<ImportFigures> wide = time_import(folder / "wide", wide_csv, "32 columns");
+    if (!wide)
+        return 1;
+    const double sqlite3_ms = time_sqlite3_import(folder, wide_csv);
+    if (sqlite3_ms < 0) {
+        std::printf("sqlite3 .import of the same CSV could not be run\n");
+    } else {
+        const double limit = kImportFactor * sqlite3_ms;
+        std::printf("sqlite3 .import of the same 4,000 x 32 CSV: %.0f ms; the import is %.1fx; "
+                    "target <= %.0fx (%.0f ms): %s\n",
+                    sqlite3_ms, static_cast<double>(wide->total_ms) / sqlite3_ms, kImportFactor,
+                    limit, static_cast<double>(wide->total_ms) <= limit ? "met" : "NOT met");
+    }
+    std::printf("longest event-loop pause during the 32-column import: %lld ms; target <= %lld "
+                "ms: %s\n",
+                static_cast<long long>(wide->stall_ms), static_cast<long long>(kPauseTargetMs),
+                wide->stall_ms <= kPauseTargetMs ? "met" : "NOT met");
     return ok ? 0 : 1;
 }
 

@@ -1,23 +1,23 @@
 // Input to the next swapped frame on the Servers page with 10,000 servers, in the real program:
 // the shell's own start-up builds the window from the module's QML over a store filled
 // beforehand, and the software renderer draws it (start it under X, e.g. Xvfb, or it falls back
-// to the offscreen platform). Each round
+// to the offscreen platform). First the floor: the same key presses in a trivial window holding
+// one text field. Then each round
 //  - types one character into the server search field, then Backspace (narrowing the list to
 //    the servers that match, and widening it back to all of them), and
 //  - clicks the NAME header twice (ascending, then descending);
 // each key press or click is timed from the moment it is sent until the window swaps its next
-// frame. Targets: a keystroke under 33 ms, a sort under 100 ms.
+// frame. Targets: a keystroke at most 1.6 times the floor, a sort under 100 ms.
 //
 // Usage: norva_servers_frame_bench [ROUNDS] (20 by default). Prints min, median, p90 and max.
 #include "db/store.hpp"
 #include "frame_window.hpp"
+#include "key_frames.hpp"
 #include "servers_fixture.hpp"
 #include "ui/app/startup.hpp"
 #include "ui/areas/servers_area.hpp"
 #include "ui/window/app_window_state.hpp"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,13 +27,12 @@
 
 #include <unistd.h>
 
-#include <ctime>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,82 +43,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Quiet time before each measured input, so that no earlier work is still pending.
-constexpr int kSettleMs = 40;
-/// Longest wait for a frame before the measurement counts as failed.
-constexpr int kFrameTimeoutMs = 5000;
-
-struct Figures {
-    std::string what;
-    double target_ms = 0;
-    std::vector<double> samples_ms;
-    /// Of each sample, the part spent delivering the input (handlers, refresh, model updates);
-    /// the rest is layout, delegates and drawing up to the swap.
-    std::vector<double> delivered_ms;
-    /// Of each sample, the processor time the process used (all its threads); unlike the wall
-    /// time, it hardly depends on what else the machine is running.
-    std::vector<double> cpu_ms;
-};
+/// The sort's own target: a header click redraws every visible row in a new order.
+constexpr double kSortTargetMs = 100;
 
 using bench::find_item;
-
-struct Timing {
-    double delivered_ms = -1;
-    double frame_ms = -1;
-    double cpu_ms = -1;
-};
-
-double process_cpu_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-/// Runs `input` and times it until the window's next swapped frame (`frame_ms` stays negative
-/// when no frame came).
-Timing time_to_frame(QQuickWindow& window, const std::function<void()>& input) {
-    QTest::qWait(kSettleMs);
-    QEventLoop loop;
-    QElapsedTimer clock;
-    double elapsed_ms = -1;
-    double cpu_ms = -1;
-    const double cpu_start_ms = process_cpu_ms();
-    const auto swapped = QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, [&] {
-        elapsed_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        cpu_ms = process_cpu_ms() - cpu_start_ms;
-        loop.quit();
-    });
-    QTimer::singleShot(kFrameTimeoutMs, &loop, &QEventLoop::quit);
-    clock.start();
-    input();
-    const double delivered_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    // The input may already have been drawn while it was delivered.
-    if (elapsed_ms < 0)
-        loop.exec();
-    QObject::disconnect(swapped);
-    return {delivered_ms, elapsed_ms, cpu_ms};
-}
-
-double percentile(std::vector<double> samples, double fraction) {
-    std::sort(samples.begin(), samples.end());
-    const auto index =
-        static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[index];
-}
-
-void print(const Figures& figures) {
-    const std::vector<double>& s = figures.samples_ms;
-    std::printf("%-34s n=%-3zu min %6.1f ms  median %7.1f ms  p90 %7.1f ms  max %7.1f ms  (target "
-                "< %.0f ms;"
-                " delivery median %.1f ms, processor time median %.1f ms)\n",
-                figures.what.c_str(), s.size(), *std::min_element(s.begin(), s.end()),
-                percentile(s, 0.5), percentile(s, 0.9), *std::max_element(s.begin(), s.end()),
-                figures.target_ms, percentile(figures.delivered_ms, 0.5),
-                percentile(figures.cpu_ms, 0.5));
-}
+using bench::InputSamples;
 
 /// The measurement itself; false (after saying why) when the page did not answer as expected.
-bool measure(QQuickWindow& window, int rounds) {
+bool measure(QQuickWindow& window, int rounds, const InputSamples& floor) {
     // The instance QML is handed as `Servers`.
     const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
     QQuickItem* root = window.contentItem();
@@ -140,19 +71,11 @@ bool measure(QQuickWindow& window, int rounds) {
         name_header->mapToScene(QPointF(name_header->width() / 2, name_header->height() / 2))
             .toPoint();
 
-    Figures narrowing{"keystroke, narrowing (type \"7\")", 33, {}, {}, {}};
-    Figures widening{"keystroke, widening (Backspace)", 33, {}, {}, {}};
-    Figures sorting{"sort (NAME header click)", 100, {}, {}, {}};
-    const auto sample = [&](Figures& figures, const std::function<void()>& input) {
-        const Timing timing = time_to_frame(window, input);
-        if (timing.frame_ms < 0) {
-            std::fprintf(stderr, "no frame after: %s\n", figures.what.c_str());
-            return false;
-        }
-        figures.samples_ms.push_back(timing.frame_ms);
-        figures.delivered_ms.push_back(timing.delivered_ms);
-        figures.cpu_ms.push_back(timing.cpu_ms);
-        return true;
+    InputSamples narrowing{"keystroke, narrowing (type \"7\")", {}, {}, {}};
+    InputSamples widening{"keystroke, widening (Backspace)", {}, {}, {}};
+    InputSamples sorting{"sort (NAME header click)", {}, {}, {}};
+    const auto sample = [&](InputSamples& figures, const std::function<void()>& input) {
+        return figures.add(bench::time_input_to_frame(window, input));
     };
     int narrowed_rows = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -182,9 +105,11 @@ bool measure(QQuickWindow& window, int rounds) {
         search->forceActiveFocus();
     }
     std::printf("the key \"7\" leaves %d of the %d rows\n", narrowed_rows, all_rows);
-    print(narrowing);
-    print(widening);
-    print(sorting);
+    bench::print_against_floor(narrowing, floor);
+    bench::print_against_floor(widening, floor);
+    bench::print_samples(sorting);
+    std::printf("%-44s target < %.0f ms: %s\n", "", kSortTargetMs,
+                sorting.median() < kSortTargetMs ? "met" : "NOT met");
     return true;
 }
 
@@ -217,12 +142,17 @@ int main(int argc, char* argv[]) {
     qputenv("NORVA_DATA_DIR", data.string().c_str());
 
     QGuiApplication application(argc, argv);
+    // The program's window is 1240 x 800 when it opens.
+    const std::optional<norva::bench::InputSamples> floor =
+        norva::bench::measure_floor(rounds, QSize(1240, 800));
+    if (!floor)
+        return 1;
     bool measured = false;
     norva::ui::StartupOptions options;
     options.after_first_frame = [&](norva::ui::AppWindowState&, QQuickWindow& window) {
         // Out of the frame's own signal before driving the window.
-        QTimer::singleShot(0, &window, [&window, &measured, rounds] {
-            measured = norva::measure(window, rounds);
+        QTimer::singleShot(0, &window, [&window, &measured, rounds, &floor] {
+            measured = norva::measure(window, rounds, *floor);
             window.close();
         });
     };

@@ -4,7 +4,9 @@
 // start-up against a fresh data directory, reports its first frame on stdout and closes the
 // window. The clock runs from just before the child is spawned until that report arrives, so
 // it includes loading the libraries, creating and migrating the store and building the window.
-// Target: well under one second.
+// Target: under 300 ms (the first start on an empty folder); `norva_window_frames_bench
+// --startup` times it beside a start over a full estate, whose target is under 500 ms.
+#include "start_probe.hpp"
 #include "ui/app/startup.hpp"
 
 #include <QGuiApplication>
@@ -13,21 +15,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 Q_IMPORT_QML_PLUGIN(NorvaPlugin)
-
-extern char** environ;
 
 namespace {
 
@@ -40,61 +35,18 @@ int run_probe(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     norva::ui::StartupOptions options;
     options.after_first_frame = [](norva::ui::AppWindowState&, QQuickWindow& window) {
-        std::fputs("frame\n", stdout);
+        std::fputs(norva::bench::kProbeFrameWord, stdout);
         std::fflush(stdout);
         window.close();
     };
     return norva::ui::run_application(options);
 }
 
-// Spawns the probe on `data_dir`; returns the seconds until it reported its first frame, or a
-// negative value when it failed.
+// The seconds from spawning the probe on `data_dir` to its first frame, or a negative value
+// when it failed.
 double time_to_first_frame(const std::filesystem::path& data_dir) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-
-    std::vector<std::string> environment_texts;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, "NORVA_DATA_DIR=", 15) != 0)
-            environment_texts.emplace_back(*entry);
-    environment_texts.push_back("NORVA_DATA_DIR=" + data_dir.string());
-    std::vector<char*> environment;
-    for (std::string& text : environment_texts)
-        environment.push_back(text.data());
-    environment.push_back(nullptr);
-    std::string self = g_self;
-    std::string flag = kProbeFlag;
-    char* arguments[] = {self.data(), flag.data(), nullptr};
-
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_fds[1]);
-    double seconds = -1;
-    if (spawned == 0) {
-        char buffer[64];
-        std::string seen;
-        ssize_t n = 0;
-        while (seen.find("frame\n") == std::string::npos &&
-               (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0)
-            seen.append(buffer, static_cast<std::size_t>(n));
-        if (seen.find("frame\n") != std::string::npos)
-            seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            seconds = -1;
-    }
-    close(pipe_fds[0]);
-    return seconds;
+    const double ms = norva::bench::time_probe_to_first_frame(g_self, kProbeFlag, data_dir);
+    return ms < 0 ? -1 : ms / 1000.0;
 }
 
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {

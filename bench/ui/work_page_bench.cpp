@@ -50,21 +50,9 @@ Q_IMPORT_QML_PLUGIN(NorvaPlugin)
 namespace norva {
 namespace {
 
-constexpr const char* kWorkItemsSql = R"sql(
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)
-INSERT INTO work_items (id, title, kind, status, priority, owner, due_at, notes, position)
-SELECT i, 'Move service ' || i,
-    CASE i % 3 WHEN 0 THEN 'change' WHEN 1 THEN 'task' ELSE 'renewal' END,
-    CASE i % 4 WHEN 0 THEN 'inbox' WHEN 1 THEN 'planned' WHEN 2 THEN 'ready' ELSE 'in_progress' END,
-    'P' || (i % 4 + 1), 'owner-' || (i % 20), '2027-0' || (i % 9 + 1) || '-15', 'notes ' || i, i
-FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000),
-s(j) AS (SELECT 0 UNION ALL SELECT j + 1 FROM s WHERE j < 9)
-INSERT INTO checklist_items (work_item_id, title, completed, position)
-SELECT i, 'step ' || j, j < 3, j FROM n, s;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000),
-k(j) AS (VALUES (0), (1), (2))
-INSERT INTO work_item_servers (work_item_id, server_id) SELECT i, (i * 3 + j) % 300 + 1 FROM n, k;
+/// What the Work page's items have beyond their titles, checklists and servers: two
+/// resources each, a project, and an impact review kept at depth 2.
+constexpr const char* kWorkItemsExtraSql = R"sql(
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000),
 k(j) AS (VALUES (0), (1))
 INSERT INTO work_item_assets (work_item_id, asset_id, origin)
@@ -77,7 +65,9 @@ INSERT INTO app_settings (key, value) VALUES ('work_1000_impact_depth', '2');
 Status fill_work_workspace(Store& store) {
     if (Status filled = store.db().exec(bench::kWorkWorkspaceSql); !filled)
         return filled;
-    return store.db().exec(kWorkItemsSql);
+    if (Status filled = store.db().exec(bench::work_items_sql(300)); !filled)
+        return filled;
+    return store.db().exec(kWorkItemsExtraSql);
 }
 
 /// The store, its workspace and a window with the Work area, built once.

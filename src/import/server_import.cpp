@@ -86,7 +86,7 @@ class ServerWriter {
   public:
     ServerWriter(sql::Db& db, std::vector<MappedColumn> destinations)
         : m_db(db), m_destinations(std::move(destinations)),
-          m_custom_sql(custom_values_sql(m_destinations.size())) {}
+          m_custom_sql(custom_values_sql(m_destinations.size())), m_services(db) {}
 
     Status load() {
         NORVA_TRY(m_next_position, m_db.query_int("SELECT COALESCE(MAX(position), -1) + 1 "
@@ -131,7 +131,7 @@ class ServerWriter {
                                  "WHERE hidden_at IS NULL AND trim(default_value) <> '' "
                                  "ON CONFLICT (server_id, column_id) DO NOTHING",
                                  id));
-        NORVA_CHECK(sync_server_services(m_db, id, true));
+        NORVA_CHECK(m_services.sync(id, true));
         return id;
     }
 
@@ -207,6 +207,8 @@ class ServerWriter {
     std::int64_t m_next_position = 0;
     std::unordered_map<std::string, std::int64_t> m_active; // the lowest id per address
     std::unordered_map<std::int64_t, std::string> m_types;
+    /// The import adds no inventory entry but the pending services it makes.
+    ServerServiceSync m_services;
 };
 
 /// Pending services the import makes for a new server: one per port, and SSH on port 22

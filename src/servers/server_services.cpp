@@ -119,6 +119,11 @@ std::string candidate_label(const Candidate& candidate) {
 } // namespace
 
 Status sync_server_services(sql::Db& db, std::int64_t server_id, bool add_ssh_default) {
+    return ServerServiceSync(db).sync(server_id, add_ssh_default);
+}
+
+Status ServerServiceSync::sync(std::int64_t server_id, bool add_ssh_default) {
+    sql::Db& db = m_db;
     NORVA_TRY(const ServerFacts server, read_server(db, server_id));
 
     NORVA_TRY(std::vector<Candidate> candidates, read_candidates(db, server_id));
@@ -140,9 +145,10 @@ Status sync_server_services(sql::Db& db, std::int64_t server_id, bool add_ssh_de
         if (covered)
             continue;
 
-        NORVA_TRY(const std::int64_t entries,
-                  db.query_int("SELECT count(*) FROM operational_inventory"));
-        if (entries >= kPendingServiceInventoryLimit)
+        if (!m_entries) {
+            NORVA_TRY(m_entries, db.query_int("SELECT count(*) FROM operational_inventory"));
+        }
+        if (*m_entries >= kPendingServiceInventoryLimit)
             return fail(invalid(std::string(kInventoryLimitMessage)));
 
         const std::string label = candidate_label(candidate);
@@ -165,6 +171,7 @@ Status sync_server_services(sql::Db& db, std::int64_t server_id, bool add_ssh_de
         NORVA_CHECK(db.run("INSERT INTO operational_hosts (inventory_id, server_id) "
                            "VALUES (?1, ?2)",
                            entry_id, server_id));
+        ++*m_entries;
         services.push_back(HostedService{details.ports, details.transport});
     }
     return {};

@@ -4,6 +4,7 @@
 #include "db/sqlite.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace norva {
 
@@ -16,5 +17,19 @@ inline constexpr std::int64_t kPendingServiceInventoryLimit = 5000;
 /// port-22 endpoint). Runs inside the caller's transaction; opens none of its own.
 [[nodiscard]] Status sync_server_services(sql::Db& db, std::int64_t server_id,
                                           bool add_ssh_default);
+
+/// `sync_server_services` for many servers in one transaction in which nothing else adds or
+/// removes inventory entries (an import): the inventory is counted at the first service made
+/// and counted on from there, instead of once per service.
+class ServerServiceSync {
+  public:
+    explicit ServerServiceSync(sql::Db& db) : m_db(db) {}
+
+    [[nodiscard]] Status sync(std::int64_t server_id, bool add_ssh_default);
+
+  private:
+    sql::Db& m_db;
+    std::optional<std::int64_t> m_entries;
+};
 
 } // namespace norva

@@ -289,6 +289,23 @@ TEST_F(ServerServicesTest, InventoryLimitCountsEveryEntry) {
     ASSERT_TRUE(sync_server_services(db(), fits, true));
 }
 
+// Syncing many servers through one counter (an import) meets the limit where syncing them one
+// by one does: each service made counts against the room left.
+TEST_F(ServerServicesTest, ASyncOfManyServersCountsTheServicesItMakes) {
+    fill_inventory_to(4998);
+    ServerServiceSync sync(db());
+    const std::int64_t first = add_server("22");
+    ASSERT_TRUE(sync.sync(first, true));
+    const std::int64_t second = add_server("443");
+    ASSERT_TRUE(sync.sync(second, false)) << "entry 5000 still fits";
+    const std::int64_t third = add_server("80");
+    const Status synced = sync.sync(third, false);
+    ASSERT_FALSE(synced);
+    EXPECT_EQ(synced.error().as<errors::InvalidImport>().text,
+              "Inventory is limited to 5000 records; no server or port changes were saved");
+    EXPECT_TRUE(services_of(third).empty());
+}
+
 TEST_F(ServerServicesTest, FailureInsideTheCallersTransactionLeavesNothing) {
     fill_inventory_to(4999);
     const std::int64_t servers_before =

@@ -6,6 +6,8 @@
 #include "ui/common/qt_text.hpp"
 #include "ui/window/status_line.hpp"
 
+#include <QTimer>
+
 #include <utility>
 #include <vector>
 
@@ -76,6 +78,11 @@ Shell::~Shell() {
 }
 
 Status Shell::load() {
+    NORVA_CHECK(load_first_page());
+    return load_other_pages();
+}
+
+Status Shell::load_first_page() {
     Store& store = m_workspace.store();
     OptionsController& options = m_settings.options();
     options.load_preferences();
@@ -83,17 +90,11 @@ Status Shell::load() {
 
     NORVA_CHECK(options.load_views());
 
-    m_work.blank_editor();
-
     NORVA_CHECK(m_servers.refresh());
     NORVA_CHECK(m_sites.refresh());
-    NORVA_CHECK(m_work.refresh());
     // The sidebar shows the overdue count from the start.
     NORVA_CHECK(m_due.refresh());
     NORVA_CHECK(options.refresh());
-    // Not a start-up failure: entering the Services or Domains page rebuilds them again and
-    // reports what fails there.
-    (void)m_inventory.refresh();
     // Fitted for this session only: the saved widths stay those the user last set.
     if (m_window.fit_columns_on_open())
         m_servers.fit_columns_to_rows();
@@ -109,7 +110,27 @@ Status Shell::load() {
     return {};
 }
 
+Status Shell::load_other_pages() {
+    if (m_other_pages_loaded)
+        return {};
+    m_other_pages_loaded = true;
+    // The Work editor's scope choices list every server and resource: with a large estate,
+    // the longest part of the start that no first page shows.
+    m_work.blank_editor();
+    NORVA_CHECK(m_work.refresh());
+    // Not a start-up failure: entering the Services or Domains page rebuilds them again and
+    // reports what fails there.
+    (void)m_inventory.refresh();
+    return {};
+}
+
 void Shell::window_shown() {
+    // Once the first frame is out, ahead of anything queued after it: the pages not shown are
+    // ready by the time they can be opened, and the frame itself never waits for them.
+    QTimer::singleShot(0, &m_servers, [this] {
+        if (Status loaded = load_other_pages(); !loaded)
+            show_status(m_window, loaded.error());
+    });
     m_relationships.read_ahead();
 }
 

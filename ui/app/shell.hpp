@@ -26,7 +26,7 @@ namespace norva::ui {
 /// types: while the shell lives, QML engines are handed them (`Sites`, ...). A page joins by adding
 /// its controller here: a member built after `m_navigation` (and after any controller it calls),
 /// registered with `m_navigation` for its page numbers in the constructor, and its first refresh in
-/// `load`.
+/// `load_other_pages` (or in `load_first_page` when the first frame shows what it reads).
 /// What the status line says from the start when the workspace file can only be read.
 inline const QString kReadOnlyStoreMessage =
     QStringLiteral("The workspace file is read-only: changes cannot be saved");
@@ -43,9 +43,15 @@ class Shell {
     /// Put the saved preferences, the column widths and the first contents of the list models
     /// into the window; the first-run guide opens when the store holds no server at all.
     /// Returns the first failure (loading the preferences themselves cannot fail).
+    /// `load_first_page`, then `load_other_pages`.
     [[nodiscard]] Status load();
-    /// The window has drawn its first frame: the pages not loaded at start-up read ahead, in
-    /// the background, what their first opening would otherwise wait for.
+    /// What the window's first frame shows: the preferences, the first page, the sidebar.
+    [[nodiscard]] Status load_first_page();
+    /// The first contents of the pages not shown at start; once (later calls do nothing).
+    [[nodiscard]] Status load_other_pages();
+    /// The window has drawn its first frame: the pages not loaded before it are loaded at the
+    /// event loop's next turn, and the Connections page reads ahead, in the background, what
+    /// its first opening would otherwise wait for.
     void window_shown();
 
     [[nodiscard]] Navigation& navigation() { return m_navigation; }
@@ -81,6 +87,7 @@ class Shell {
     GuideController m_guide;
     RelationshipsController m_relationships;
     DueController m_due;
+    bool m_other_pages_loaded = false;
 };
 
 } // namespace norva::ui

@@ -107,7 +107,8 @@ int run_application(const StartupOptions& options) {
         options.window_built(window, native);
     window.set_window_ready(true);
 
-    if (Status loaded = shell.load(); !loaded)
+    // Only what the first frame shows: the other pages load right after it.
+    if (Status loaded = shell.load_first_page(); !loaded)
         return fail_with(error_structured(loaded.error()));
 
     auto shown = std::make_shared<QMetaObject::Connection>();

@@ -160,6 +160,11 @@ void InventoryController::install_page(const InventoryPageInput& input) {
         m_choices = choices;
     }
 
+    install_listing(input);
+}
+
+void InventoryController::install_listing(const InventoryPageInput& input) {
+    const InventoryPageData& data = m_cache.data();
     ListingKey listing{.mark = *m_cache.mark(),
                        .tab_kind = input.tab_kind,
                        .search = input.search,
@@ -167,18 +172,41 @@ void InventoryController::install_page(const InventoryPageInput& input) {
                        .show_hidden = input.show_hidden,
                        .sort_key =
                            input.tab_kind == 0 ? input.service_sort_key : input.domain_sort_key};
-    if (m_listed != listing) {
-        InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
-        if (!m_listing_shown || m_listing_shown->rows != built.rows ||
-            m_listing_shown->widths != built.widths)
-            install_inventory_listing(*this, built);
-        m_listing_shown = std::move(built);
-        m_listed = std::move(listing);
+    if (m_listed == listing)
+        return;
+    InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
+    if (!m_listing_shown || m_listing_shown->rows != built.rows ||
+        m_listing_shown->widths != built.widths)
+        install_inventory_listing(*this, built.widths, window_rows_of(built.rows));
+    m_listing_shown = std::move(built);
+    m_listed = std::move(listing);
+}
+
+QList<ui::GridRow> InventoryController::window_rows_of(std::span<const GridRowData> rows) {
+    if (m_window_rows_mark != m_cache.mark()) {
+        m_window_rows.clear();
+        m_window_rows_mark = m_cache.mark();
     }
+    QList<ui::GridRow> out;
+    out.reserve(static_cast<qsizetype>(rows.size()));
+    for (const GridRowData& row : rows) {
+        auto known = m_window_rows.find(row.id);
+        // A row of the same id carries the same cells while the mark stays, but a row built
+        // otherwise (a save applied to the loaded entries) is converted again rather than
+        // trusted.
+        if (known == m_window_rows.end() || known->second.cells != row.cells) {
+            ui::GridRow converted{.cells = isolated_names(row.cells), .id = row.id};
+            known = m_window_rows.insert_or_assign(row.id, CachedRow{row.cells, converted}).first;
+        }
+        out.append(known->second.shown);
+    }
+    return out;
 }
 
 void InventoryController::forget_loaded() {
     m_cache.clear();
+    m_window_rows.clear();
+    m_window_rows_mark.reset();
     m_listed.reset();
     m_choices.reset();
     m_listing_shown.reset();
@@ -207,6 +235,14 @@ void InventoryController::show_server_services(std::int64_t server_id) {
 
 void InventoryController::search_inventory(const QString& text) {
     set_inventory_search(text);
+    // A keystroke changes what the table lists and nothing else: while the store holds what
+    // was read, the rows are filtered from the entries in memory and the record panel, its
+    // relation rows and choices stay as they are.
+    if (const Result<StoreChangeMark> mark = m_workspace.store().change_mark();
+        mark && m_cache.mark() == *mark) {
+        install_listing(page_input());
+        return;
+    }
     refresh_or_report();
 }
 
@@ -232,7 +268,7 @@ void InventoryController::sort_inventory(int key) {
         return;
     // The rows shown are this controller's own: sorted here, they need no store and no view.
     m_listing_shown->rows = sort_rows(std::move(m_listing_shown->rows), key);
-    inventory_rows()->update_by_key(window_grid_rows(m_listing_shown->rows), &ui::GridRow::id);
+    inventory_rows()->update_by_key(window_rows_of(m_listing_shown->rows), &ui::GridRow::id);
     // The next refresh builds the listing afresh and compares it with these rows.
     m_listed.reset();
 }

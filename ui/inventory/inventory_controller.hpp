@@ -15,7 +15,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace norva::ui {
@@ -145,6 +147,10 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// rows and the relation targets only when what they are built from has changed since
     /// they were written.
     void install_page(const InventoryPageInput& input);
+    /// The table part of `install_page` alone: what a search keystroke changes.
+    void install_listing(const InventoryPageInput& input);
+    /// The window form of `rows`, each row converted once while the loaded inventory stays.
+    [[nodiscard]] QList<ui::GridRow> window_rows_of(std::span<const GridRowData> rows);
     /// Forget the loaded inventory and what the properties were built from.
     void forget_loaded();
     /// `refresh`, a failure to the status line.
@@ -167,6 +173,15 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// converting and comparing thousands of rows again is the page's main cost.
     std::optional<InventoryListing> m_listing_shown;
     std::optional<std::vector<norva::InventoryChoice>> m_targets_shown;
+    /// A row's cells and their window form.
+    struct CachedRow {
+        std::vector<std::string> cells;
+        ui::GridRow shown;
+    };
+    /// The window forms made for the loaded inventory of `m_window_rows_mark`, by entry id: a
+    /// keystroke that brings rows back converts none of them again.
+    std::unordered_map<std::int64_t, CachedRow> m_window_rows;
+    std::optional<StoreChangeMark> m_window_rows_mark;
     /// The services a relation may point to, as `relation_targets` lists them.
     std::vector<norva::InventoryChoice> m_relation_targets;
 };

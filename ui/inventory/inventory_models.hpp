@@ -27,8 +27,11 @@ void show_blank_record(ui::InventoryArea& area, int kind);
 /// The window rows of a table, cells and ids unchanged.
 [[nodiscard]] QList<ui::GridRow> window_grid_rows(std::span<const GridRowData> rows);
 
-/// Write the table part of a refresh, the rows last (they are drawn with the widths).
-void install_inventory_listing(ui::InventoryArea& area, const InventoryListing& listing);
+/// Write the table part of a refresh, the rows (in window form) last: they are drawn with the
+/// widths.
+void install_inventory_listing(ui::InventoryArea& area,
+                               const std::array<float, kInventoryColumns>& widths,
+                               QList<ui::GridRow> rows);
 /// Write the panel part of a refresh. The server picker is replaced only when the view carries
 /// one.
 void install_inventory_panel(ui::InventoryArea& area, const InventoryPanelView& panel);

@@ -16,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva::ui {
@@ -75,6 +77,7 @@ class Startup : public testing::Test {
         options.before_show = [this](ui::AppWindowState& window, QQuickWindow& native) {
             // The Work area handed to QML engines: the shell's controller.
             const ui::WorkArea* work = ui::WorkArea::create(nullptr, nullptr);
+            work_before_show = work_loaded(work);
             // The instance QML is handed as `Servers`.
             const ui::ServersArea& servers = *ui::ServersArea::create(nullptr, nullptr);
             shown = ShownState{native.isVisible(),
@@ -93,9 +96,21 @@ class Startup : public testing::Test {
         };
         options.after_first_frame = [this](ui::AppWindowState&, QQuickWindow& native) {
             framed = true;
-            native.close();
+            work_at_frame = work_loaded(ui::WorkArea::create(nullptr, nullptr));
+            // At the loop's next turn, as anything the window is asked after its first frame.
+            QTimer::singleShot(0, &native, [this, &native] {
+                work_after_frame = work_loaded(ui::WorkArea::create(nullptr, nullptr));
+                native.close();
+            });
         };
         return run_application(options);
+    }
+
+    /// How many work cards and project choices the Work page holds.
+    static std::pair<int, int> work_loaded(const ui::WorkArea* work) {
+        if (!work)
+            return {-1, -1};
+        return {work->work_cards()->count(), work->work_project_choices()->count()};
     }
 
     /// A store prepared before the program starts.
@@ -105,6 +120,9 @@ class Startup : public testing::Test {
     std::ostringstream errors;
     std::optional<ShownState> shown;
     bool framed = false;
+    std::pair<int, int> work_before_show{-1, -1};
+    std::pair<int, int> work_at_frame{-1, -1};
+    std::pair<int, int> work_after_frame{-1, -1};
 };
 
 TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
@@ -117,7 +135,7 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(read_schema_version(store).value(), kSchemaVersion);
 
     ASSERT_TRUE(shown.has_value());
-    EXPECT_FALSE(shown->visible) << "everything is loaded before the window shows";
+    EXPECT_FALSE(shown->visible) << "the first page is loaded before the window shows";
     EXPECT_TRUE(shown->window_ready);
     EXPECT_TRUE(shown->show_guide) << "no server at all: the first-run guide opens";
     EXPECT_FALSE(shown->has_servers);
@@ -126,6 +144,12 @@ TEST_F(Startup, OpensAnEmptyStoreShowsTheWindowAndExitsCleanlyOnClose) {
     EXPECT_EQ(shown->readiness_action, 1);
     EXPECT_TRUE(shown->navigation_served);
     EXPECT_TRUE(shown->areas_provided) << "QML is handed the areas' controllers";
+    // A page not shown first waits for the first frame, and the frame does not wait for it:
+    // the Work page's seeded items and the editor's projects are read right after it.
+    EXPECT_EQ(work_before_show, std::make_pair(0, 0));
+    EXPECT_EQ(work_at_frame, std::make_pair(0, 0));
+    EXPECT_GT(work_after_frame.first, 0);
+    EXPECT_GT(work_after_frame.second, 0);
 }
 
 TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItThenShowsIt) {

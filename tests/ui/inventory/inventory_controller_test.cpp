@@ -286,6 +286,28 @@ TEST_F(InventoryPageActions, SortingOrdersTheRowsShownAndTheKeyStays) {
     expect_no_error();
 }
 
+// A keystroke lists from the entries in memory only while the store holds what was read: after
+// a write by another part of the program, renamed, new and removed entries show as stored, and
+// the rows a keystroke brings back carry their cells of now.
+TEST_F(InventoryPageActions, AKeystrokeAfterAnotherWriteListsWhatTheStoreHolds) {
+    const std::int64_t billing = add_entry(0, service("billing"));
+    const std::int64_t mail = add_entry(0, service("mail"));
+    window.navigate(kServicesPage);
+    inventory.search_inventory(QStringLiteral("bil"));
+    ASSERT_EQ(first_cells(), (QStringList{"billing"}));
+
+    add_entry(0, service("billing-eu"));
+    run_sql("UPDATE operational_inventory SET data = json_set(data, '$.name', 'bills') "
+            "WHERE id = " +
+            std::to_string(billing));
+    run_sql("DELETE FROM operational_inventory WHERE id = " + std::to_string(mail));
+    inventory.search_inventory(QStringLiteral("bill"));
+    EXPECT_EQ(first_cells(), (QStringList{"billing-eu", "bills"}));
+    inventory.search_inventory(QString());
+    EXPECT_EQ(first_cells(), (QStringList{"billing-eu", "bills"}));
+    expect_no_error();
+}
+
 TEST_F(InventoryPageActions, AnUnlockLastsThirtySecondsAfterTheLatestOne) {
     const std::int64_t db =
         add_entry(0, service("db"), {}, std::vector<std::string>{"admin", "s3cret"});
