@@ -110,7 +110,8 @@ bool measure_keystrokes(QQuickWindow& native, ui::AppWindowState& window, const 
 }
 
 /// The Connections page's business filter, moved one business down and back to all of them
-/// with the arrow keys.
+/// from the keyboard: the arrows open the list and move its highlight (which chooses
+/// nothing), and Return chooses; the Return is what is timed.
 bool measure_connections_filter(QQuickWindow& native, ui::AppWindowState& window, int rounds,
                                 const InputSamples& floor) {
     open_page(window, ui::Page::Connections);
@@ -123,17 +124,29 @@ bool measure_connections_filter(QQuickWindow& native, ui::AppWindowState& window
     filter->forceActiveFocus();
     ui::RelationshipsArea* area = ui::RelationshipsArea::create(nullptr, nullptr);
     InputSamples samples{"Connections filter change", {}, {}, {}};
+    // Opens the list on the chosen entry and moves its highlight one entry by `move`.
+    const auto highlight = [&](Qt::Key move) {
+        QTest::keyClick(&native, Qt::Key_Down);
+        QTest::qWait(50);
+        QTest::keyClick(&native, move);
+        QTest::qWait(50);
+    };
+    const auto choose = [&] { QTest::keyClick(&native, Qt::Key_Return); };
     for (int round = 0; round < rounds; ++round) {
-        if (!samples.add(bench::time_input_to_frame(
-                native, [&] { QTest::keyClick(&native, Qt::Key_Down); })))
+        highlight(Qt::Key_Down);
+        if (!samples.add(bench::time_input_to_frame(native, choose)))
             return false;
-        if (area->business_filter_index() != 1) {
-            std::fputs("Connections: the arrow key did not change the filter\n", stderr);
+        if (area->business_filter_id() == 0) {
+            std::fputs("Connections: Return on the next entry did not change the filter\n", stderr);
             return false;
         }
-        if (!samples.add(
-                bench::time_input_to_frame(native, [&] { QTest::keyClick(&native, Qt::Key_Up); })))
+        highlight(Qt::Key_Up);
+        if (!samples.add(bench::time_input_to_frame(native, choose)))
             return false;
+        if (area->business_filter_id() != 0) {
+            std::fputs("Connections: Return on the first entry did not go back to all\n", stderr);
+            return false;
+        }
     }
     bench::print_against_floor(samples, floor);
     return true;
