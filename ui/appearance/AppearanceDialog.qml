@@ -11,6 +11,7 @@ import Norva
 // from the start.
 ModalFocusScope {
     id: dialog
+    dialog_name: "Appearance"
 
     readonly property bool dark: AppTheme.dark
 

@@ -62,8 +62,15 @@ bool is_inside(const QQuickItem* item, const QQuickItem* outer) {
     return false;
 }
 
-/// True while a modal dialog of the window (a `ModalFocusScope`) is open that does not hold
-/// the item: its keys and clicks cannot reach it then, and neither may assistive technology.
+/// A modal dialog's root: a `ModalFocusScope`, or the layer a popup-borne modal frame (the
+/// Ports dialog's) says is one through its `holds_window_modal` property.
+bool is_modal_root(const QQuickItem* item) {
+    return is_of_type(item, QLatin1StringView("ModalFocusScope")) ||
+           item->property("holds_window_modal").toBool();
+}
+
+/// True while a modal dialog of the window is open that does not hold the item: its keys and
+/// clicks cannot reach it then, and neither may assistive technology.
 bool behind_modal_dialog(const QQuickItem* item) {
     const QQuickWindow* window = item->window();
     if (!window)
@@ -71,8 +78,7 @@ bool behind_modal_dialog(const QQuickItem* item) {
     QList<const QQuickItem*> pending{window->contentItem()};
     while (!pending.isEmpty()) {
         const QQuickItem* next = pending.takeLast();
-        if (next->isVisible() && is_of_type(next, QLatin1StringView("ModalFocusScope")) &&
-            !is_inside(item, next))
+        if (next->isVisible() && is_modal_root(next) && !is_inside(item, next))
             return true;
         for (const QQuickItem* child : next->childItems())
             pending.append(child);

@@ -15,6 +15,7 @@ import Norva
 ModalFocusScope {
     id: dialog
     objectName: "cell_editor_dialog"
+    dialog_name: "Edit cell"
 
     // Cancel: close without saving; the other edit-cell values stay as they are.
     function cancel() {

@@ -10,6 +10,7 @@ import Norva
 // ModalFocusScope), on its Close button from the start.
 ModalFocusScope {
     id: guide
+    dialog_name: "Start with one server"
 
     initial_focus: close_button
     onEscape_pressed: Guide.close_guide()

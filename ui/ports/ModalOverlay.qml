@@ -34,6 +34,11 @@ Item {
         // Declared as the popup's content (not as its deferred contentItem), so
         // the content of the owner can be placed into `layer` at creation.
         FocusScope {
+            // While the frame is open, assistive technology's actions on the
+            // window's controls outside it do nothing, as its keys and clicks
+            // do not reach them (see the program's drawn controls).
+            readonly property bool holds_window_modal: true
+
             anchors.fill: parent
             focus: true
             // Compared by key and by its text, U+001B; modifiers are not looked at.

@@ -256,16 +256,19 @@ Item {
                 value: page.selected_key
             }
         }
+        // Always there for assistive technology, as a status bar: each outcome is a
+        // change of its name, which is signalled and so announced. With nothing to
+        // say it takes no room.
         Text {
             objectName: "message_line"
-            visible: Relationships.connections_message !== ""
             Layout.fillWidth: true
+            Layout.preferredHeight: text === "" ? 0 : implicitHeight
             text: Relationships.connections_message
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             color: AppTheme.text_color
             font.pixelSize: AppTheme.base_size
-            Accessible.role: Accessible.StaticText
+            Accessible.role: Accessible.StatusBar
             Accessible.name: text
         }
     }

@@ -40,7 +40,8 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: AppTheme.base_size
         color: App.status_is_error ? (footer.dark ? "#ffb4ac" : "#a33a32") : AppTheme.muted_text
-        Accessible.role: Accessible.StaticText
+        // The page's status bar: every outcome changes its name, which is announced.
+        Accessible.role: Accessible.StatusBar
         Accessible.name: text
     }
 

@@ -9,6 +9,7 @@ import Norva
 // it is open the keyboard stays inside it (see ModalFocusScope).
 ModalFocusScope {
     id: confirm
+    dialog_name: title
 
     property string title: ""
     property string body: ""

@@ -195,10 +195,12 @@ def a_business_is_added_and_opened(session):
     session.press("push button", "New business")
     session.type_into(session.find("text", "Business name"), "Harbor Shop")
     session.type_into(session.find("text", "Business tags"), "retail")
+    mark = len(session.events)
     session.press("push button", "Save business")
     session.wait_for(lambda: session.query("SELECT tags FROM businesses WHERE name = ?",
                                            "Harbor Shop") == [("retail",)],
                      "the business in the store")
+    session.wait_for(lambda: status_announcements(session, mark), "the save said")
     session.press("push button", "Close")
     session.press("push button", "Open Harbor Shop")
     session.wait_for(lambda: session.find("text", "Business name", required=False) and
@@ -213,15 +215,57 @@ def a_setting_is_switched_off_and_saved(session):
     session.act(box)
     session.wait_for(lambda: "checked" not in bridge.state_names(
         session.find("check box", "Show full cell text on hover")), "the box to say it is off")
+    mark = len(session.events)
     session.press("push button", "Save settings")
     session.wait_for(lambda: session.query(
         "SELECT value FROM app_settings WHERE key = 'show_cell_tooltips'") == [("0",)],
         "the setting off in the store")
+    session.wait_for(lambda: status_announcements(session, mark), "the save said")
 
 
-CASES = [a_setting_is_switched_off_and_saved, a_business_is_added_and_opened, servers_are_imported_from_a_table, a_work_item_runs_its_checklist_through_done,
+def the_window_dialogs_are_named_dialogs(session):
+    # Opened from the header, each dialog is announced by its title, and closing it gives the
+    # page back.
+    for opener, title, closer in (("Guide", "Start with one server", "Close guide"),
+                                  ("Appearance", "Appearance", "Close appearance")):
+        session.press("push button", opener)
+        dialog = session.wait_for(lambda: session.find("dialog", title, required=False),
+                                  f"the {opener} dialog, as a dialog named {title!r}")
+        session.press("push button", closer, root=dialog)
+        session.wait_for(lambda: not session.find("dialog", title, required=False),
+                         f"the {opener} dialog to close")
+
+
+def the_ports_dialog_shuts_out_the_page_behind(session):
+    session.press("push button", "New server")
+    session.type_into(session.find("text", "Server name"), "web-02")
+    session.type_into(session.find("text", "Server IP address"), "10.0.0.6")
+    session.type_into(session.find("text", "Server tags"), "web")
+    session.press("push button", "Add server")
+    session.wait_for(lambda: session.query(
+        "SELECT id FROM server_records WHERE ip_address = '10.0.0.6'"), "the server stored")
+    session.press("push button", "Ports")
+    dialog = session.wait_for(lambda: session.find("push button", "Close ports", required=False),
+                              "the Ports dialog")
+    # Behind it, the sidebar and the page's buttons are in sight but do nothing.
+    for role, name in (("page tab", "Sites"), ("push button", "Hidden (0)")):
+        session.find(role, name).queryAction().doAction(0)
+        session.settle(0.3)
+    session.settle(0.5)
+    if session.shown_page() != "Servers":
+        raise bridge.Failure(f"behind the Ports dialog the sidebar went to {session.shown_page()}")
+    if session.find("label", "Hidden servers", required=False):
+        raise bridge.Failure("behind the Ports dialog Hidden (0) switched to the hidden servers")
+    session.act(dialog, "Press")
+    session.wait_for(lambda: not session.find("push button", "Close ports", required=False),
+                     "the Ports dialog to close")
+
+
+CASES = [a_setting_is_switched_off_and_saved, a_business_is_added_and_opened,
+         servers_are_imported_from_a_table, a_work_item_runs_its_checklist_through_done,
          a_server_is_added_a_service_hosted_on_it_and_a_box_ticked,
-         the_import_dialog_shuts_out_the_page_behind]
+         the_import_dialog_shuts_out_the_page_behind, the_window_dialogs_are_named_dialogs,
+         the_ports_dialog_shuts_out_the_page_behind]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))
