@@ -116,12 +116,17 @@ WORK = [
     row("push button", "+  New work", ["enabled"], BUTTON),
     row("text", "Search work", ["editable"]),
     row("push button", "Open Patch the API server", ["enabled"], BUTTON),
+    # Drop-downs are named by what they choose, never by the entry they show.
+    row("combo box", "Type filter", ["enabled"]),
+    row("combo box", "Status filter", ["enabled"]),
+    row("combo box", "Sort work", ["enabled"]),
 ]
 
 SETTINGS = [
     row("page tab", "Settings", ["selected"], ENTRY),
     row("check box", "Show full cell text on hover", ["enabled", "checked"], BOX),
     row("push button", "Exit demo", ["enabled"], BUTTON),
+    row("combo box", "Custom column type", ["enabled"]),
 ]
 
 # The other pages: the sweep for unnamed controls, and the entry that shows them.
