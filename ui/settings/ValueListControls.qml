@@ -17,7 +17,7 @@ Item {
     property var values: null
     property string chosen_key: ""
     property string new_value: ""
-    property real choice_width: 110
+    property real choice_width: 120
     property real field_x: 242
     property real add_x: 430
     property real remove_x: 526
@@ -48,7 +48,7 @@ Item {
         model: controls.values
         valueRole: "key"
         chosen_value: controls.chosen_key
-        fallback_text: "Choose a value"
+        fallback_text: "Choose…"
         onChosen: key => controls.key_picked(key)
         accessible_label: controls.caption
     }

@@ -16,9 +16,8 @@ IdChoiceBox {
         let widest = 0
         for (const label of labels)
             widest = Math.max(widest, metrics.advanceWidth(label))
-        // The text stands 8 px inside the box's padding and stops before the arrow.
-        return Math.ceil(widest) + leftPadding + rightPadding + 8
-               + (indicator ? indicator.width + spacing : 0) + 2
+        return Math.ceil(widest) + leftPadding + rightPadding + text_left_inset
+               + text_right_inset + 2
     }
 
     FontMetrics {

@@ -145,28 +145,41 @@ Item {
             }
         }
 
-        // Each filter shows its longest entry whole at the window's narrowest
-        // width, in every text size, and none runs into the next.
-        function test_the_inbox_choices_fit_their_entries_data() {
-            return [1, 2, 3].map(step => ({ tag: "text size " + step, step: step }))
+        // Each drop-down shows its longest entry whole at the window's
+        // narrowest width, in every text size, and none runs into the control
+        // after it (left to right in each row).
+        function test_the_choices_fit_their_entries_data() {
+            const out = []
+            for (const step of [1, 2, 3]) {
+                out.push({ tag: "inbox, text size " + step, step: step, make: "inbox",
+                           row: ["work_search_field", "work_kind_choice", "work_status_choice",
+                                 "work_sort_choice"] })
+                out.push({ tag: "editor, text size " + step, step: step, make: "editor",
+                           row: ["work_kind_box", "work_status_box", "work_priority_field"] })
+            }
+            return out
         }
 
-        function test_the_inbox_choices_fit_their_entries(data) {
+        function test_the_choices_fit_their_entries(data) {
             App.font_size_step = data.step
             AppTheme.font_size_step = data.step
-            const page = inbox()
-            let right = page.page_width
-            for (const name of ["work_sort_choice", "work_status_choice", "work_kind_choice"]) {
-                const box = find(page, name)
-                for (let i = 0; i < box.count; ++i) {
-                    box.currentIndex = i
-                    verify(!box.contentItem.truncated, name + " cuts " + box.textAt(i))
+            const made = data.make === "inbox" ? inbox() : editor()
+            const row = data.row.map(name => find(made, name))
+            for (const item of row) {
+                for (let i = 0; i < (item.count || 0); ++i) {
+                    item.currentIndex = i
+                    verify(!item.contentItem.truncated, item.objectName + " cuts " + item.textAt(i))
                 }
-                verify(box.x + box.width <= right, name + " runs into its right neighbour")
-                right = box.x
             }
-            const search = find(page, "work_search_field")
-            verify(search.x + search.width <= right)
+            for (let i = 1; i < row.length; ++i) {
+                const left = row[i - 1].mapToItem(made, row[i - 1].width, 0).x
+                verify(left <= row[i].mapToItem(made, 0, 0).x,
+                       row[i - 1].objectName + " runs into " + row[i].objectName)
+            }
+            const last = row[row.length - 1]
+            const bound = data.make === "inbox" ? made.page_width : find(made, "work_details_card").width
+                          + find(made, "work_details_card").x
+            verify(last.mapToItem(made, last.width, 0).x <= bound, "the row leaves the page")
         }
 
         // A long line put into a field from outside (an item opened, another
