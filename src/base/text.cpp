@@ -170,7 +170,14 @@ std::string trim_spaces(std::string_view s) {
 }
 
 bool is_blank(std::string_view s) {
-    return trim(s).empty();
+    // The first character that is not white space decides; nothing is copied.
+    std::size_t i = 0;
+    while (i < s.size()) {
+        char32_t cp = 0;
+        if (!decode_one(s, i, cp) || !is_white_space(cp))
+            return false;
+    }
+    return true;
 }
 
 std::size_t char_count(std::string_view s) {
