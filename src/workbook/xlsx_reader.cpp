@@ -228,13 +228,16 @@ class WorksheetHandler final : public XmlHandler {
     }
     void end_cell() {
         m_in_cell = m_in_value = m_in_inline = false;
-        std::string text = cell_text();
-        if (!m_cells.add(m_at.row, m_at.column, std::move(text)))
+        if (!m_cells.add(m_at.row, m_at.column, cell_text()))
             throw XmlStop{};
     }
-    std::string cell_text() {
-        if (m_type == "inlineStr")
-            return m_has_inline ? m_inline.take() : std::move(m_value);
+    /// The cell's text, valid until the next cell starts.
+    std::string_view cell_text() {
+        if (m_type == "inlineStr") {
+            if (m_has_inline)
+                m_value = m_inline.take();
+            return m_value;
+        }
         if (m_type == "s") {
             std::uint64_t index = 0;
             for (const char c : m_value) {
@@ -242,19 +245,21 @@ class WorksheetHandler final : public XmlHandler {
                     return {};
                 index = index * 10 + static_cast<std::uint64_t>(c - '0');
             }
-            return m_value.empty() ? std::string() : m_strings.at(index);
+            return m_value.empty() ? std::string_view() : m_strings.at(index);
         }
         if (m_type == "b") {
             if (m_value == "1" || m_value == "true")
                 return "true";
             if (m_value == "0" || m_value == "false")
                 return "false";
-            return std::move(m_value);
+            return m_value;
         }
-        if (m_type.empty() || m_type == "n")
-            return stored_number_text(m_value);
+        if (m_type.empty() || m_type == "n") {
+            m_value = stored_number_text(m_value);
+            return m_value;
+        }
         // "str" (a formula's text), "e" (an error value), "d" (an ISO date): as stored.
-        return std::move(m_value);
+        return m_value;
     }
     [[noreturn]] void fail(const char* why) {
         damage = why;
