@@ -7,6 +7,7 @@
 #include "import/workbook_child.hpp"
 #include "workbook/workbook_file.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,5 +41,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto reply = norva::encode_import_reply(norva::read_workbook_file(argv[3], *format));
+#ifdef F_SETPIPE_SZ
+    // A reply of megabytes passes in fewer turns between this process and the program through
+    // a larger pipe. Where the system allows no larger one, the default serves as well.
+    constexpr int kReplyPipeBytes = 1 << 20;
+    (void)::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kReplyPipeBytes);
+#endif
     return write_all(STDOUT_FILENO, reply) ? 0 : 1;
 }

@@ -98,6 +98,25 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+bool is_ascii(std::string_view bytes) {
+    // Whole blocks at a time, which the compiler turns into vector instructions.
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= bytes.size(); i += kBlock) {
+        std::uint64_t words[kBlock / 8];
+        std::memcpy(words, bytes.data() + i, kBlock);
+        std::uint64_t high = 0;
+        for (std::uint64_t w : words)
+            high |= w;
+        if ((high & 0x8080808080808080ull) != 0)
+            return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 std::u32string decode(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());

@@ -17,26 +17,6 @@ namespace {
 
 using Span = ImportRows::Span;
 
-/// True when every byte is ASCII, as most import files are: whole words at a time, which the
-/// compiler turns into vector instructions.
-bool all_ascii(std::string_view bytes) {
-    constexpr std::size_t kBlock = 64;
-    std::size_t i = 0;
-    for (; i + kBlock <= bytes.size(); i += kBlock) {
-        std::uint64_t words[kBlock / 8];
-        std::memcpy(words, bytes.data() + i, kBlock);
-        std::uint64_t high = 0;
-        for (std::uint64_t w : words)
-            high |= w;
-        if ((high & 0x8080808080808080ull) != 0)
-            return false;
-    }
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    return true;
-}
-
 /// Splits the bytes into records one at a time. A plain field is left where it lies in the
 /// buffer; a quoted one is unquoted in place, from its own first byte on (its text never
 /// needs more room than it takes in the file), so the buffer becomes the table's own.
@@ -52,7 +32,7 @@ class RecordReader {
         // sequence: when the whole file is UTF-8, so is every record in it, and the records
         // need no check of their own.
         const std::string_view rest = std::string_view(m_bytes).substr(m_read);
-        m_all_utf8 = all_ascii(rest) || text::is_valid_utf8(rest);
+        m_all_utf8 = text::is_ascii(rest) || text::is_valid_utf8(rest);
     }
 
     /// Read the next record's fields into `fields` and return false at the end. Wholly empty

@@ -18,6 +18,23 @@ bool is_spreadsheet_ns(std::string_view ns) {
     return ns == xmlns::kSpreadsheet || ns == xmlns::kStrictSpreadsheet || ns.empty();
 }
 
+/// `is_spreadsheet_ns` for the names of one part, remembered for the namespace asked last:
+/// within one parse, every name of a namespace comes with the same text.
+class SpreadsheetNamespace {
+  public:
+    bool operator()(std::string_view ns) {
+        if (ns.data() != m_last.data() || ns.size() != m_last.size()) {
+            m_last = ns;
+            m_is_spreadsheet = is_spreadsheet_ns(ns);
+        }
+        return m_is_spreadsheet;
+    }
+
+  private:
+    std::string_view m_last;
+    bool m_is_spreadsheet = true; // for the empty namespace, where `m_last` starts
+};
+
 std::string_view relationship_id(const XmlAttributes& attributes) {
     if (auto id = attributes.get(xmlns::kRelationships, "id"); !id.empty())
         return id;
@@ -108,7 +125,7 @@ class StringItemText {
 class SharedStringsHandler final : public XmlHandler {
   public:
     void start_element(std::string_view ns, std::string_view name, const XmlAttributes&) override {
-        if (!is_spreadsheet_ns(ns))
+        if (!m_spreadsheet(ns))
             return;
         if (name == "si")
             m_in_item = true;
@@ -116,7 +133,7 @@ class SharedStringsHandler final : public XmlHandler {
             m_item.start(name);
     }
     void end_element(std::string_view ns, std::string_view name) override {
-        if (!is_spreadsheet_ns(ns) || !m_in_item)
+        if (!m_spreadsheet(ns) || !m_in_item)
             return;
         if (name == "si") {
             m_in_item = false;
@@ -138,6 +155,7 @@ class SharedStringsHandler final : public XmlHandler {
     bool overflow = false;
 
   private:
+    SpreadsheetNamespace m_spreadsheet;
     bool m_in_item = false;
     StringItemText m_item;
 };
@@ -151,7 +169,7 @@ class WorksheetHandler final : public XmlHandler {
 
     void start_element(std::string_view ns, std::string_view name,
                        const XmlAttributes& attributes) override {
-        if (!is_spreadsheet_ns(ns))
+        if (!m_spreadsheet(ns))
             return;
         if (m_in_cell) {
             if (name == "v") {
@@ -171,7 +189,7 @@ class WorksheetHandler final : public XmlHandler {
         }
     }
     void end_element(std::string_view ns, std::string_view name) override {
-        if (!is_spreadsheet_ns(ns) || !m_in_cell)
+        if (!m_spreadsheet(ns) || !m_in_cell)
             return;
         if (name == "c") {
             end_cell();
@@ -266,6 +284,7 @@ class WorksheetHandler final : public XmlHandler {
         throw XmlStop{};
     }
 
+    SpreadsheetNamespace m_spreadsheet;
     const SharedStrings& m_strings;
     SheetCells& m_cells;
     std::uint32_t m_row = 0;
@@ -349,7 +368,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
         auto xml = read_part(shared_name);
         if (!xml)
             return std::unexpected(xml.error());
-        if (auto parsed = parse_xml(*xml, shared); !parsed)
+        if (auto parsed = parse_xml_in_place(*xml, shared); !parsed)
             return std::unexpected(parsed.error());
         if (shared.overflow)
             return damaged("too many shared strings");
@@ -360,7 +379,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
         return std::unexpected(sheet.error());
     SheetCells cells;
     WorksheetHandler handler(shared.strings, cells);
-    if (auto parsed = parse_xml(*sheet, handler); !parsed)
+    if (auto parsed = parse_xml_in_place(*sheet, handler); !parsed)
         return std::unexpected(parsed.error());
     if (handler.damage)
         return damaged(*handler.damage);

@@ -43,23 +43,20 @@ struct DocumentEnd {};
 
 // liborcus's parser (0.17) can step past the end of a document that stops inside markup (an
 // unclosed attribute value, declaration or tag) and then reads on until it meets the character
-// it looks for. It is therefore given a copy followed by a run of the characters that end every
-// construct: it meets one within a few bytes and stops as malformed, inside the copy, and an
-// event that reaches into the run shows that the document itself had ended.
-std::string parser_input(std::string_view xml) {
-    std::string copy;
-    copy.reserve(xml.size() + kParserStops.size() * kParserStopRuns);
-    copy.append(xml);
+// it looks for. It is therefore given the document followed by a run of the characters that end
+// every construct: it meets one within a few bytes and stops as malformed, inside what it was
+// given, and an event that reaches into the run shows that the document itself had ended.
+void append_stops(std::string& text) {
+    text.reserve(text.size() + kParserStops.size() * kParserStopRuns);
     for (std::size_t i = 0; i < kParserStopRuns; ++i)
-        copy.append(kParserStops);
-    return copy;
+        text.append(kParserStops);
 }
 
-bool reaches_past_document(std::string_view text, std::string_view copy,
+bool reaches_past_document(std::string_view text, std::string_view input,
                            std::size_t document_size) {
     // Values with references expanded live in the parser's own buffer, never in the run.
-    const char* begin = copy.data();
-    const char* end = begin + copy.size();
+    const char* begin = input.data();
+    const char* end = begin + input.size();
     if (text.data() < begin || text.data() >= end)
         return false;
     return static_cast<std::size_t>(text.data() - begin) + text.size() > document_size;
@@ -73,9 +70,9 @@ bool reaches_past_document(std::string_view text, std::string_view copy,
 /// sheet has millions of them).
 class XmlEvents {
   public:
-    XmlEvents(XmlHandler& handler, orcus::xmlns_context& namespaces, std::string_view copy,
+    XmlEvents(XmlHandler& handler, orcus::xmlns_context& namespaces, std::string_view input,
               std::size_t document_size)
-        : m_handler(handler), m_namespaces(namespaces), m_copy(copy),
+        : m_handler(handler), m_namespaces(namespaces), m_input(input),
           m_document_size(document_size) {}
 
     void doctype(const orcus::sax::doctype_declaration&) {}
@@ -101,17 +98,17 @@ class XmlEvents {
         if (m_attributes.m_size == m_attributes.m_list.size())
             m_attributes.m_list.emplace_back();
         XmlAttribute& slot = m_attributes.m_list[m_attributes.m_size++];
-        slot.ns = attribute.ns.empty() ? std::string_view() : uri(namespace_of(attribute.ns));
+        slot.ns = attribute.ns.empty() ? std::string_view() : namespace_of(attribute.ns).uri;
         slot.name = attribute.name;
         slot.value.assign(attribute.value);
     }
     void start_element(const orcus::sax::parser_element& element) {
-        const orcus::xmlns_id_t ns = namespace_of(element.ns);
+        const Namespace ns = namespace_of(element.ns);
         m_open.push_back({ns, element.name, m_declared_before});
         m_declared_before = m_declared.size();
         check(element.name, true);
         ++m_depth;
-        m_handler.start_element(uri(ns), element.name, m_attributes);
+        m_handler.start_element(ns.uri, element.name, m_attributes);
         m_attributes.m_size = 0;
         forget_attribute_names();
     }
@@ -119,10 +116,10 @@ class XmlEvents {
         if (m_open.empty()) // the parser refuses a closing tag without an open element first
             throw orcus::sax::malformed_xml_error("incorrect nesting in xml stream", -1);
         const OpenElement open = m_open.back();
-        if (open.ns != namespace_of(element.ns) || open.name != element.name)
+        if (open.ns.id != namespace_of(element.ns).id || open.name != element.name)
             throw orcus::sax::malformed_xml_error("mis-matching closing element.", -1);
         check(open.name, true);
-        m_handler.end_element(uri(open.ns), open.name);
+        m_handler.end_element(open.ns.uri, open.name);
         if (--m_depth == 0)
             throw DocumentEnd{};
         // The element's own declarations go out of scope with it.
@@ -149,8 +146,13 @@ class XmlEvents {
         }
     };
 
+    /// A namespace as the parser knows it, and its URI ("" for none).
+    struct Namespace {
+        orcus::xmlns_id_t id = nullptr;
+        std::string_view uri;
+    };
     struct OpenElement {
-        orcus::xmlns_id_t ns;
+        Namespace ns;
         std::string_view name;
         std::size_t declared_before; // the declarations in `m_declared` made outside it
     };
@@ -158,7 +160,7 @@ class XmlEvents {
     /// `in_markup`: the text belongs to a tag or to an element's content, so reaching past the
     /// document means it was cut short; text after the root element does not count.
     void check(std::string_view text, bool in_markup) const {
-        if (reaches_past_document(text, m_copy, m_document_size))
+        if (reaches_past_document(text, m_input, m_document_size))
             throw PastDocument{in_markup};
     }
     static std::string_view uri(orcus::xmlns_id_t id) {
@@ -199,10 +201,11 @@ class XmlEvents {
 
     /// The namespace a prefix stands for here. Nearly every name of a part has the same
     /// prefix, so the last lookup is kept until a declaration comes or goes.
-    orcus::xmlns_id_t namespace_of(std::string_view prefix) {
+    Namespace namespace_of(std::string_view prefix) {
         if (!m_last_lookup || m_last_prefix != prefix) {
             m_last_prefix = prefix;
-            m_last_namespace = m_namespaces.get(prefix);
+            const orcus::xmlns_id_t id = m_namespaces.get(prefix);
+            m_last_namespace = {id, uri(id)};
             m_last_lookup = true;
         }
         return m_last_namespace;
@@ -211,7 +214,7 @@ class XmlEvents {
 
     XmlHandler& m_handler;
     orcus::xmlns_context& m_namespaces;
-    std::string_view m_copy;
+    std::string_view m_input;
     std::size_t m_document_size;
     std::size_t m_depth = 0;
     bool m_in_declaration = false;
@@ -223,20 +226,21 @@ class XmlEvents {
     std::unordered_set<AttributeName, AttributeNameHash> m_many_attribute_names;
     bool m_last_lookup = false;
     std::string_view m_last_prefix;
-    orcus::xmlns_id_t m_last_namespace = nullptr;
+    Namespace m_last_namespace;
 };
 
-ImportResult<void> parse_xml(std::string_view xml, XmlHandler& handler) {
-    if (xml.starts_with("\xEF\xBB\xBF"))
-        xml.remove_prefix(3);
+namespace {
+
+/// Parse `input`: a document of `document_size` bytes followed by the stops.
+ImportResult<void> parse_with_stops(std::string_view input, std::size_t document_size,
+                                    XmlHandler& handler) {
     orcus::xmlns_repository repository;
     orcus::xmlns_context context = repository.create_context();
-    const std::string copy = parser_input(xml);
-    XmlEvents events(handler, context, copy, xml.size());
+    XmlEvents events(handler, context, input, document_size);
     try {
         // The parser is given the stops too, so that it never steps past the end of what it
         // was given; the events say whether it ran into them.
-        orcus::sax_parser<XmlEvents> parser(copy.data(), copy.size(), events);
+        orcus::sax_parser<XmlEvents> parser(input.data(), input.size(), events);
         parser.parse();
     } catch (const XmlStop&) {
     } catch (const DocumentEnd&) {
@@ -247,6 +251,28 @@ ImportResult<void> parse_xml(std::string_view xml, XmlHandler& handler) {
         return import_failure(ImportErrorKind::Spreadsheet, e.what());
     }
     return {};
+}
+
+std::size_t byte_order_mark_size(std::string_view xml) {
+    return xml.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+} // namespace
+
+ImportResult<void> parse_xml(std::string_view xml, XmlHandler& handler) {
+    xml.remove_prefix(byte_order_mark_size(xml));
+    std::string copy(xml);
+    append_stops(copy);
+    return parse_with_stops(copy, xml.size(), handler);
+}
+
+ImportResult<void> parse_xml_in_place(std::string& xml, XmlHandler& handler) {
+    const std::size_t size = xml.size();
+    const std::size_t start = byte_order_mark_size(xml);
+    append_stops(xml);
+    auto parsed = parse_with_stops(std::string_view(xml).substr(start), size - start, handler);
+    xml.resize(size);
+    return parsed;
 }
 
 } // namespace norva

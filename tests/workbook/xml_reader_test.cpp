@@ -43,19 +43,29 @@ TEST(XmlReader, ADocumentEndingInsideMarkupIsRefused) {
         "<a></a",
     };
     for (const auto& document : documents) {
-        EventLog log;
-        auto parsed = parse_xml(document, log);
-        ASSERT_FALSE(parsed) << document;
-        EXPECT_EQ(parsed.error().kind, ImportErrorKind::Spreadsheet) << document;
-        for (const auto& event : log.events)
-            EXPECT_EQ(event.find_first_of("?]-"), std::string::npos) << document << ": " << event;
+        for (const bool in_place : {false, true}) {
+            EventLog log;
+            std::string part = document;
+            auto parsed = in_place ? parse_xml_in_place(part, log) : parse_xml(part, log);
+            ASSERT_FALSE(parsed) << document;
+            EXPECT_EQ(parsed.error().kind, ImportErrorKind::Spreadsheet) << document;
+            for (const auto& event : log.events)
+                EXPECT_EQ(event.find_first_of("?]-"), std::string::npos)
+                    << document << ": " << event;
+            EXPECT_EQ(part, document);
+        }
     }
 }
 
 TEST(XmlReader, ADocumentEndingRightAfterItsLastTagIsReadWhole) {
-    EventLog log;
-    ASSERT_TRUE(parse_xml("\xEF\xBB\xBF<a b=\"x&amp;y\">t&lt;u</a>", log));
-    EXPECT_EQ(log.events, (std::vector<std::string>{"<a b=x&y", "t<u", "/a"}));
+    const std::string document = "\xEF\xBB\xBF<a b=\"x&amp;y\">t&lt;u</a>";
+    for (const bool in_place : {false, true}) {
+        EventLog log;
+        std::string part = document;
+        ASSERT_TRUE(in_place ? parse_xml_in_place(part, log) : parse_xml(part, log));
+        EXPECT_EQ(log.events, (std::vector<std::string>{"<a b=x&y", "t<u", "/a"}));
+        EXPECT_EQ(part, document); // a part parsed in place is left as it was
+    }
 }
 
 /// Writes down each element with its namespace, and the attributes of a few names it looks for.
