@@ -9,6 +9,9 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +35,15 @@ bool write_all(int fd, std::string_view bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A workbook is read into a few buffers of megabytes (the inflated parts, the cells, the
+    // reply), one after another. Taken from the heap and kept there when freed, each reuses
+    // the pages the one before has already had the system clear, instead of a fresh mapping
+    // faulted in page by page; the process is short-lived and under a memory limit anyway.
+    constexpr int kLargestMapped = 32 * 1024 * 1024; // the most the allocator accepts
+    (void)mallopt(M_MMAP_THRESHOLD, kLargestMapped);
+    (void)mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+#endif
     auto format = argc == 4 && std::string_view(argv[1]) == norva::kImportReaderFlag
                       ? norva::parse_workbook_format(argv[2])
                       : std::nullopt;
