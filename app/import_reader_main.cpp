@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     constexpr int kLargestMapped = 32 * 1024 * 1024; // the most the allocator accepts
     (void)mallopt(M_MMAP_THRESHOLD, kLargestMapped);
     (void)mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+    // One heap for every thread: a second thread's own heap would reserve tens of megabytes
+    // of address space, which the child's limit counts.
+    (void)mallopt(M_ARENA_MAX, 1);
 #endif
     auto format = argc == 4 && std::string_view(argv[1]) == norva::kImportReaderFlag
                       ? norva::parse_workbook_format(argv[2])

@@ -5,8 +5,12 @@
 #include "workbook/zip_reader.hpp"
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Office Open XML workbooks (xlsx): the first sheet's cells read straight from its part, as
@@ -300,6 +304,20 @@ class WorksheetHandler final : public XmlHandler {
     StringItemText m_inline;
 };
 
+/// `read`'s outcome: read on a thread of its own when `beside` and a thread can be had, else
+/// when the outcome is asked for.
+template <typename Read>
+std::future<std::invoke_result_t<Read>> read_beside(bool beside, Read read) {
+    if (beside) {
+        try {
+            return std::async(std::launch::async, std::move(read));
+        } catch (const std::system_error&) {
+            // No thread to be had (the reading child runs under limits): read in turn.
+        }
+    }
+    return std::async(std::launch::deferred, std::move(read));
+}
+
 ImportResult<ImportTable> damaged(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
@@ -364,17 +382,27 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     std::string shared_name = folder + "sharedStrings.xml";
     if (const auto* link = find_type(*links, "/sharedStrings"))
         shared_name = relationship_part_name(folder, link->target);
+    std::optional<std::string> shared_xml;
     if (archive->has(shared_name)) {
         auto xml = read_part(shared_name);
         if (!xml)
             return std::unexpected(xml.error());
-        if (auto parsed = parse_xml_in_place(*xml, shared); !parsed)
+        shared_xml = std::move(*xml);
+    }
+    // The sheet is inflated on a thread of its own while the shared strings are parsed: the
+    // two take about as long, and neither needs the other. Its outcome is looked at only where
+    // reading one after the other would have come to it, so a file is refused for the same
+    // fault as before; the thread is waited for on every way out.
+    auto sheet_read = read_beside(shared_xml.has_value(), [&] { return read_part(*sheet_name); });
+    if (shared_xml) {
+        if (auto parsed = parse_xml_in_place(*shared_xml, shared); !parsed)
             return std::unexpected(parsed.error());
         if (shared.overflow)
             return damaged("too many shared strings");
+        shared_xml.reset();
     }
 
-    auto sheet = read_part(*sheet_name);
+    auto sheet = sheet_read.get();
     if (!sheet)
         return std::unexpected(sheet.error());
     SheetCells cells;
