@@ -31,8 +31,13 @@ Rectangle {
         Accessible.role: Accessible.List
         Accessible.name: "Work items"
 
+        // Cards made after the first ones (a search cleared, the list scrolled up) stand
+        // among the others in their order, as a screen reader walks the list.
         delegate: WorkCard {
+            id: card
+            required property int index
             card_width: ListView.view.width
+            Component.onCompleted: DelegateOrder.keep_in_index_order(card)
         }
     }
 
