@@ -439,6 +439,70 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
     }
 };
 
+/// The toolkit's scroll bar. Qt Quick leaves it without a name, and "scroll bar" alone does not
+/// say what it scrolls: it is named by the nearest named node around it and its direction
+/// ("Work items, vertical scroll"), unless the QML names it. Its steps and its value move the
+/// view as the arrows and a drag do; it takes no keyboard focus, and behind an open modal
+/// dialog it moves nothing.
+class ScrollBarAccessible final : public DrawnItemAccessible,
+                                  public QAccessibleActionInterface,
+                                  public QAccessibleValueInterface {
+  public:
+    using DrawnItemAccessible::DrawnItemAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::ScrollBar; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = DrawnItemAccessible::state();
+        state.focusable = false;
+        return state;
+    }
+
+    QString text(QAccessible::Text which) const override {
+        const QString own = DrawnItemAccessible::text(which);
+        if (which != QAccessible::Name || !own.isEmpty() || !item())
+            return own;
+        const bool vertical = item_property("orientation").toInt() == Qt::Vertical;
+        const QString direction =
+            vertical ? QStringLiteral("vertical scroll") : QStringLiteral("horizontal scroll");
+        for (QAccessibleInterface* up = parent(); up && up->role() != QAccessible::Window;
+             up = up->parent()) {
+            const QString around = up->text(QAccessible::Name);
+            if (!around.isEmpty())
+                return around + QStringLiteral(", ") + direction;
+        }
+        return direction.front().toUpper() + direction.sliced(1);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return DrawnItemAccessible::interface_cast(type);
+    }
+
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& action) override {
+        if (!item_enabled() || behind_modal_dialog(item()) || !actionNames().contains(action))
+            return;
+        QMetaObject::invokeMethod(item(), action == increaseAction() ? "increase" : "decrease");
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // Value interface: the position of the bar's start, from 0 to what its size leaves.
+    QVariant currentValue() const override { return item_property("position"); }
+    void setCurrentValue(const QVariant& value) override {
+        if (item_enabled() && !behind_modal_dialog(item()))
+            QMetaObject::invokeMethod(item(), "setPosition", Q_ARG(qreal, value.toReal()));
+    }
+    QVariant maximumValue() const override {
+        return std::max(0.0, 1.0 - item_property("size").toReal());
+    }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return item_property("stepSize"); }
+};
+
 /// Tells assistive technology that a drawn control became enabled or disabled.
 void report_enabled_changes(QQuickItem* item) {
     QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
@@ -465,7 +529,7 @@ bool is_text_field(const QQuickItem* item) {
 }
 
 bool is_drawn_control(const QQuickItem* item) {
-    for (const char* type : {"AppButton", "AppCheckBox"})
+    for (const char* type : {"AppButton", "AppCheckBox", "QQuickScrollBar"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
     return is_text_field(item) || is_activated_item(item);
@@ -480,6 +544,8 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
         node = new DrawnButtonAccessible(item);
     else if (is_of_type(item, QLatin1StringView("AppCheckBox")))
         node = new DrawnCheckBoxAccessible(item);
+    else if (is_of_type(item, QLatin1StringView("QQuickScrollBar")))
+        node = new ScrollBarAccessible(item);
     else if (is_text_field(item))
         node = new TextFieldAccessible(item, is_of_type(item, QLatin1StringView("QQuickTextArea")));
     else if (is_activated_item(item))

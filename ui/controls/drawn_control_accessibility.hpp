@@ -14,6 +14,9 @@ namespace norva::ui {
 ///     takes the focus; while a `MaskedTextField` masks, its value and every piece of text read
 ///     through the text interface are the mask characters only, never the plain text, and it
 ///     is reported as a password field; a disabled field is reported disabled;
+///   - the toolkit's `ScrollBar`: named by what it scrolls (the nearest named node around it)
+///     and its direction unless the QML names it; its steps and value move it, never the
+///     focus;
 ///   - `NavEntry`, `WorkCard`, `GridColumnHeader`, `GridCell`, `HostingServersCell`,
 ///     `ScopeCheckRow` and `IdChoiceBox`: their press (going to the page, opening the item,
 ///     sorting, copying, listing the servers, choosing the row, opening the list) is the

@@ -17,7 +17,8 @@ def open_demo(session):
 
 
 # What a screen reader may try on the page behind the checklist: the Work page's search field
-# and drop-downs, the open item's own fields and drop-downs, a scope row and a card. Each
+# and drop-downs, the open item's own fields and drop-downs, a scope list's scroll bar and row,
+# and a card. Each
 # (role, name, the action run); each must leave the window as it was.
 BEHIND_THE_CHECKLIST = [
     ("text", "Search work", "SetFocus"),
@@ -25,6 +26,7 @@ BEHIND_THE_CHECKLIST = [
     ("combo box", "Type filter", "Press"),
     ("combo box", "Status", "SetFocus"),
     ("combo box", "Sort work", "Press"),
+    ("scroll bar", "Scope servers, vertical scroll", "Increase"),
     ("check box", "Lumen Storefront", "Toggle"),
     ("check box", "Lumen Storefront", "Press"),
     ("list item", "Rotate the database credentials, In progress, P2", "Press"),

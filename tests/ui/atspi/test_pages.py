@@ -10,7 +10,7 @@ import bridge
 # What a control is to a screen reader: these must have a name wherever they are in sight.
 CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "text",
                  "password text", "entry", "combo box", "list", "list item", "page tab",
-                 "slider", "spin button", "link", "dialog", "menu item", "tree"}
+                 "slider", "spin button", "link", "dialog", "menu item", "tree", "scroll bar"}
 
 
 def row(role, name, states=(), actions=None):

@@ -5,9 +5,9 @@ import Norva
 import NorvaTest
 
 // While a modal dialog is open, assistive technology reaches the page behind
-// it no more than keys and clicks do: a text set, a focus move or a press on
-// the page's fields and drop-down does nothing, while the same on the
-// dialog's own field, and on the page once the dialog is gone, does.
+// it no more than keys and clicks do: a text set, a focus move, a press or a
+// scroll on the page's fields, drop-down and scroll bar does nothing, while the
+// same on the dialog's own field, and on the page once the dialog is gone, does.
 Item {
     id: root
     width: 600
@@ -43,6 +43,17 @@ Item {
             chosen_value: 1
             accessible_label: "Filter"
         }
+        Flickable {
+            id: rows_view
+            width: 240
+            height: 60
+            contentHeight: 600
+            clip: true
+            ScrollBar.vertical: ScrollBar {
+                id: rows_bar
+                Accessible.name: "Rows"
+            }
+        }
     }
 
     Component {
@@ -68,6 +79,7 @@ Item {
             holder.edits = []
             notes_area.text = "first note"
             filter_box.popup.close()
+            rows_view.contentY = 0
         }
 
         // What each control of the page does with one accessibility request.
@@ -88,13 +100,19 @@ Item {
             case "filter press":
                 TestAccess.press(filter_box)
                 return filter_box.popup.visible
+            case "scroll step":
+                TestAccess.act(rows_bar, "increase")
+                return rows_view.contentY > 0
+            case "scroll value":
+                TestAccess.set_value(rows_bar, 0.5)
+                return rows_view.contentY > 0
             }
             fail("no request " + which)
         }
 
         function test_the_page_behind_an_open_dialog_is_shut_out_data() {
-            return ["search text", "notes text", "search focus", "filter focus",
-                    "filter press"].map(which => ({ tag: which, which: which }))
+            return ["search text", "notes text", "search focus", "filter focus", "filter press",
+                    "scroll step", "scroll value"].map(which => ({ tag: which, which: which }))
         }
 
         function test_the_page_behind_an_open_dialog_is_shut_out(data) {
