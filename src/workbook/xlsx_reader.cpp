@@ -4,6 +4,7 @@
 #include "workbook/xml_reader.hpp"
 #include "workbook/zip_reader.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <new>
@@ -246,10 +247,14 @@ class SheetCellSink final : public CellSink {
 /// what a sheet within the limits holds it stops keeping them (`complete()` is then false).
 class RecordedCells final : public CellSink {
   public:
+    /// `abandoned` is set when the cells are no longer wanted: the read then ends at the next.
+    explicit RecordedCells(const std::atomic<bool>& abandoned) : m_abandoned(abandoned) {}
+
     bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
               std::string_view value) override {
         if (m_cells.size() >= 2 * kSheetMaxCells ||
-            m_text.size() + value.size() > kSheetMaxTextBytes)
+            m_text.size() + value.size() > kSheetMaxTextBytes ||
+            m_abandoned.load(std::memory_order_relaxed))
             return give_up();
         try {
             m_cells.push_back({row,
@@ -291,6 +296,7 @@ class RecordedCells final : public CellSink {
         return false;
     }
 
+    const std::atomic<bool>& m_abandoned;
     std::vector<Recorded> m_cells;
     std::string m_text;
     bool m_complete = true;
@@ -520,8 +526,9 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     // given their texts. Its outcome is looked at only where reading one after the other would
     // have come to it, so a file is refused for the same fault as before; the thread is waited
     // for on every way out.
+    std::atomic<bool> abandoned = false;
     auto recording = read_beside([&] {
-        SheetRecording r{read_part(*sheet_name), {}, {}, {}};
+        SheetRecording r{read_part(*sheet_name), {}, {}, RecordedCells(abandoned)};
         if (r.part) {
             WorksheetHandler handler(r.cells);
             r.parsed = parse_xml_in_place(*r.part, handler);
@@ -529,6 +536,11 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
         }
         return r;
     });
+    // A refusal of the shared strings leaves the sheet unread; its thread stops at its next cell.
+    struct Abandon {
+        std::atomic<bool>& flag;
+        ~Abandon() { flag = true; }
+    } abandon_on_exit{abandoned};
     if (auto parsed = parse_xml_in_place(*shared_xml, shared); !parsed)
         return std::unexpected(parsed.error());
     if (shared.overflow)
