@@ -45,7 +45,9 @@ fi
 if ldd "$program" | grep -Ei 'liborcus|libzip'; then
     fail "the window program links a workbook reader library"
 fi
-ldd "$child" | grep -q 'libzip' || fail "the reading child does not link libzip"
+# Read whole, not piped into grep -q: grep leaving early would fail ldd with SIGPIPE under pipefail.
+child_libraries="$(ldd "$child")"
+grep -q 'libzip' <<<"$child_libraries" || fail "the reading child does not link libzip"
 if grep -aqF "$build" "$program"; then
     fail "the installed program holds the build folder $build"
 fi
