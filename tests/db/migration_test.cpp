@@ -245,8 +245,12 @@ TEST(Migration, FailedCopiedStepKeepsItsCopyAndIsRetried) {
     EXPECT_EQ(version_of(*copied), 16);
 }
 
-TEST(Migration, FileStoreCopiesBeforeEachLateStep) {
+TEST(Migration, AnOlderFileIsCopiedBeforeEachLateStep) {
     test::TempDir dir;
+    {
+        auto db = fixture(15);
+        write_fixture(db, dir / "norva.db");
+    }
     auto store = open_store_in(dir.path());
     ASSERT_TRUE(store.has_value()) << error_structured(store.error());
     std::set<std::string> names;
@@ -264,6 +268,52 @@ TEST(Migration, FileStoreCopiesBeforeEachLateStep) {
         ASSERT_TRUE(copy.has_value());
         EXPECT_EQ(version_of(*copy), step - 1);
     }
+}
+
+TEST(Migration, AFirstStartCopiesNothing) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    EXPECT_EQ(version_of(store->db()), kSchemaVersion);
+    EXPECT_FALSE(fs::exists(dir / "backups"));
+}
+
+/// Every table's definition and every row of `db`, one text per table, in a fixed order.
+std::vector<std::string> dump(sql::Db& db) {
+    std::vector<std::string> out;
+    auto objects = db.prepare("SELECT type, name, COALESCE(sql, '') FROM sqlite_schema "
+                              "ORDER BY type, name");
+    EXPECT_TRUE(objects.has_value());
+    std::vector<std::string> tables;
+    while (objects->step().value_or(false)) {
+        out.push_back(objects->text(0) + " " + objects->text(1) + ": " + objects->text(2));
+        if (objects->text(0) == "table")
+            tables.push_back(objects->text(1));
+    }
+    for (const std::string& table : tables) {
+        // The names are the schema's own, read just above.
+        const bool without_rowid =
+            db.query_bool("SELECT wr FROM pragma_table_list WHERE name = ?", table).value_or(false);
+        auto rows = db.prepare("SELECT * FROM \"" + table + "\" ORDER BY " +
+                               (without_rowid ? "1" : "rowid"));
+        EXPECT_TRUE(rows.has_value()) << table;
+        if (!rows)
+            continue;
+        while (rows->step().value_or(false)) {
+            std::string row = table + ":";
+            for (int column = 0; column < rows->column_count(); ++column)
+                row += " " + (rows->is_null(column) ? std::string("NULL") : rows->text(column));
+            out.push_back(std::move(row));
+        }
+    }
+    return out;
+}
+
+TEST(Migration, AFirstStartHoldsWhatEveryStepInTurnWouldHaveMade) {
+    auto made_at_once = open_memory_store();
+    ASSERT_TRUE(made_at_once.has_value()) << error_structured(made_at_once.error());
+    auto step_by_step = fixture(kSchemaVersion);
+    EXPECT_EQ(dump(made_at_once->db()), dump(step_by_step));
 }
 
 } // namespace
