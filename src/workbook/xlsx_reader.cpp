@@ -5,8 +5,12 @@
 #include "workbook/zip_reader.hpp"
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Office Open XML workbooks (xlsx): the first sheet's cells read straight from its part, as
@@ -17,6 +21,23 @@ namespace {
 bool is_spreadsheet_ns(std::string_view ns) {
     return ns == xmlns::kSpreadsheet || ns == xmlns::kStrictSpreadsheet || ns.empty();
 }
+
+/// `is_spreadsheet_ns` for the names of one part, remembered for the namespace asked last:
+/// within one parse, every name of a namespace comes with the same text.
+class SpreadsheetNamespace {
+  public:
+    bool operator()(std::string_view ns) {
+        if (ns.data() != m_last.data() || ns.size() != m_last.size()) {
+            m_last = ns;
+            m_is_spreadsheet = is_spreadsheet_ns(ns);
+        }
+        return m_is_spreadsheet;
+    }
+
+  private:
+    std::string_view m_last;
+    bool m_is_spreadsheet = true; // for the empty namespace, where `m_last` starts
+};
 
 std::string_view relationship_id(const XmlAttributes& attributes) {
     if (auto id = attributes.get(xmlns::kRelationships, "id"); !id.empty())
@@ -108,7 +129,7 @@ class StringItemText {
 class SharedStringsHandler final : public XmlHandler {
   public:
     void start_element(std::string_view ns, std::string_view name, const XmlAttributes&) override {
-        if (!is_spreadsheet_ns(ns))
+        if (!m_spreadsheet(ns))
             return;
         if (name == "si")
             m_in_item = true;
@@ -116,7 +137,7 @@ class SharedStringsHandler final : public XmlHandler {
             m_item.start(name);
     }
     void end_element(std::string_view ns, std::string_view name) override {
-        if (!is_spreadsheet_ns(ns) || !m_in_item)
+        if (!m_spreadsheet(ns) || !m_in_item)
             return;
         if (name == "si") {
             m_in_item = false;
@@ -138,6 +159,7 @@ class SharedStringsHandler final : public XmlHandler {
     bool overflow = false;
 
   private:
+    SpreadsheetNamespace m_spreadsheet;
     bool m_in_item = false;
     StringItemText m_item;
 };
@@ -151,7 +173,7 @@ class WorksheetHandler final : public XmlHandler {
 
     void start_element(std::string_view ns, std::string_view name,
                        const XmlAttributes& attributes) override {
-        if (!is_spreadsheet_ns(ns))
+        if (!m_spreadsheet(ns))
             return;
         if (m_in_cell) {
             if (name == "v") {
@@ -171,7 +193,7 @@ class WorksheetHandler final : public XmlHandler {
         }
     }
     void end_element(std::string_view ns, std::string_view name) override {
-        if (!is_spreadsheet_ns(ns) || !m_in_cell)
+        if (!m_spreadsheet(ns) || !m_in_cell)
             return;
         if (name == "c") {
             end_cell();
@@ -228,13 +250,16 @@ class WorksheetHandler final : public XmlHandler {
     }
     void end_cell() {
         m_in_cell = m_in_value = m_in_inline = false;
-        std::string text = cell_text();
-        if (!m_cells.add(m_at.row, m_at.column, std::move(text)))
+        if (!m_cells.add(m_at.row, m_at.column, cell_text()))
             throw XmlStop{};
     }
-    std::string cell_text() {
-        if (m_type == "inlineStr")
-            return m_has_inline ? m_inline.take() : std::move(m_value);
+    /// The cell's text, valid until the next cell starts.
+    std::string_view cell_text() {
+        if (m_type == "inlineStr") {
+            if (m_has_inline)
+                m_value = m_inline.take();
+            return m_value;
+        }
         if (m_type == "s") {
             std::uint64_t index = 0;
             for (const char c : m_value) {
@@ -242,25 +267,28 @@ class WorksheetHandler final : public XmlHandler {
                     return {};
                 index = index * 10 + static_cast<std::uint64_t>(c - '0');
             }
-            return m_value.empty() ? std::string() : m_strings.at(index);
+            return m_value.empty() ? std::string_view() : m_strings.at(index);
         }
         if (m_type == "b") {
             if (m_value == "1" || m_value == "true")
                 return "true";
             if (m_value == "0" || m_value == "false")
                 return "false";
-            return std::move(m_value);
+            return m_value;
         }
-        if (m_type.empty() || m_type == "n")
-            return stored_number_text(m_value);
+        if (m_type.empty() || m_type == "n") {
+            m_value = stored_number_text(m_value);
+            return m_value;
+        }
         // "str" (a formula's text), "e" (an error value), "d" (an ISO date): as stored.
-        return std::move(m_value);
+        return m_value;
     }
     [[noreturn]] void fail(const char* why) {
         damage = why;
         throw XmlStop{};
     }
 
+    SpreadsheetNamespace m_spreadsheet;
     const SharedStrings& m_strings;
     SheetCells& m_cells;
     std::uint32_t m_row = 0;
@@ -275,6 +303,20 @@ class WorksheetHandler final : public XmlHandler {
     std::string m_value;
     StringItemText m_inline;
 };
+
+/// `read`'s outcome: read on a thread of its own when `beside` and a thread can be had, else
+/// when the outcome is asked for.
+template <typename Read>
+std::future<std::invoke_result_t<Read>> read_beside(bool beside, Read read) {
+    if (beside) {
+        try {
+            return std::async(std::launch::async, std::move(read));
+        } catch (const std::system_error&) {
+            // No thread to be had (the reading child runs under limits): read in turn.
+        }
+    }
+    return std::async(std::launch::deferred, std::move(read));
+}
 
 ImportResult<ImportTable> damaged(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
@@ -340,22 +382,32 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     std::string shared_name = folder + "sharedStrings.xml";
     if (const auto* link = find_type(*links, "/sharedStrings"))
         shared_name = relationship_part_name(folder, link->target);
+    std::optional<std::string> shared_xml;
     if (archive->has(shared_name)) {
         auto xml = read_part(shared_name);
         if (!xml)
             return std::unexpected(xml.error());
-        if (auto parsed = parse_xml(*xml, shared); !parsed)
+        shared_xml = std::move(*xml);
+    }
+    // The sheet is inflated on a thread of its own while the shared strings are parsed: the
+    // two take about as long, and neither needs the other. Its outcome is looked at only where
+    // reading one after the other would have come to it, so a file is refused for the same
+    // fault as before; the thread is waited for on every way out.
+    auto sheet_read = read_beside(shared_xml.has_value(), [&] { return read_part(*sheet_name); });
+    if (shared_xml) {
+        if (auto parsed = parse_xml_in_place(*shared_xml, shared); !parsed)
             return std::unexpected(parsed.error());
         if (shared.overflow)
             return damaged("too many shared strings");
+        shared_xml.reset();
     }
 
-    auto sheet = read_part(*sheet_name);
+    auto sheet = sheet_read.get();
     if (!sheet)
         return std::unexpected(sheet.error());
     SheetCells cells;
     WorksheetHandler handler(shared.strings, cells);
-    if (auto parsed = parse_xml(*sheet, handler); !parsed)
+    if (auto parsed = parse_xml_in_place(*sheet, handler); !parsed)
         return std::unexpected(parsed.error());
     if (handler.damage)
         return damaged(*handler.damage);

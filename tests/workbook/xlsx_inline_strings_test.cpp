@@ -154,6 +154,34 @@ TEST(InlineStringsRefused, ADamagedSheetIsASpreadsheetError) {
     }
 }
 
+// The sheet is read while the shared strings are parsed; a file with faults in both is still
+// refused for the one that comes first.
+TEST(InlineStringsRefused, TheSharedStringsFaultComesBeforeTheSheets) {
+    const std::string damaged_strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>Name</t></x></sst>)";
+    const std::string strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>Name</t></si></sst>)";
+    const std::string data = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)" +
+                             std::string(R"(<row r="2">)") + inline_cell("A2", "<t>x</t>") +
+                             "</row>";
+
+    auto both = read_xlsx_workbook(workbook(data, "missing.xml", damaged_strings));
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.error().kind, ImportErrorKind::Spreadsheet);
+    EXPECT_FALSE(both.error().detail.starts_with("missing part")) << both.error().detail;
+
+    auto sheet_only = read_xlsx_workbook(workbook(data, "missing.xml", strings));
+    ASSERT_FALSE(sheet_only);
+    EXPECT_EQ(sheet_only.error().detail, "missing part xl/missing.xml");
+
+    auto whole = read_xlsx_workbook(workbook(data, "worksheets/sheet1.xml", strings));
+    ASSERT_TRUE(whole) << whole.error().detail;
+    EXPECT_EQ(whole->headers, (std::vector<std::string>{"Name"}));
+    EXPECT_EQ(test::lists_of(whole->rows), (Rows{{"x"}}));
+}
+
 TEST(WorkbookRelationships, TargetsResolveAgainstTheirSourceFolder) {
     struct Case {
         const char* folder;

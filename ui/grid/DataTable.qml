@@ -15,7 +15,10 @@ import Norva
 // reports a requested key, a row's action and a hosting-servers link, and
 // shows whatever rows, selection and key it is given back.
 //
-// The body is a ListView, so only the rows in sight (and a small cache) exist.
+// The body is a ListView, so only the rows in sight (and a small cache) exist;
+// a search that replaces the rows in sight shows the new ones in the rows it
+// had, and the rows stay among the body's children in their order, which is
+// the order Tab and assistive technology follow.
 Rectangle {
     id: data_table
 
@@ -157,13 +160,19 @@ Rectangle {
         contentWidth: data_table.content_width
         cacheBuffer: Math.max(2 * data_table.row_height, 160)
 
+        // Every value of a row comes from its model entry, so a row set aside by one
+        // keystroke shows another record at the next without anything of the old one.
         delegate: DataTableRow {
+            id: table_row
             required property var model
             required property int index
             table: (ListView.view as DataTableBody).table
             row_cells: model.cells
             row_id: model.id
             row_index: index
+            Component.onCompleted: DelegateOrder.keep_in_index_order(table_row)
+            ListView.onPooled: DelegateOrder.set_aside(table_row)
+            ListView.onReused: DelegateOrder.show_again(table_row)
         }
     }
 }

@@ -12,6 +12,7 @@ ListView {
     required property DataTableLayout table
 
     clip: true
+    reuseItems: true
     flickableDirection: Flickable.AutoFlickIfNeeded
     boundsBehavior: Flickable.StopAtBounds
     pixelAligned: true

@@ -62,48 +62,19 @@ ListView {
         policy: view.contentWidth > view.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
-    // Delegates are children of the view in the order they were made; a row
-    // calls this when it is complete (and when a view that reuses its rows
-    // shows it again), so Tab keeps going down the list after the view has
-    // been scrolled up. Rows set aside for reuse are hidden and keep the index
-    // of their last use: they are passed over.
+    // A row calls this when it is complete, so that Tab and assistive technology
+    // keep going down the list after the view has been scrolled up; a view that
+    // reuses its rows sets them aside and shows them again through the other two.
     function keep_in_index_order(row) {
-        const siblings = contentItem.children
-        let previous = null
-        let next = null
-        for (let i = 0; i < siblings.length; ++i) {
-            const other = siblings[i]
-            if (other === row || !other.visible || other.index === undefined)
-                continue
-            if (other.index > row.index && (next === null || other.index < next.index))
-                next = other
-            else if (other.index < row.index && (previous === null || other.index > previous.index))
-                previous = other
-        }
-        // A new row comes last among the children, a reused one keeps its old place.
-        if (next !== null)
-            ItemStacking.place_before(row, next)
-        else if (previous !== null)
-            ItemStacking.place_after(row, previous)
+        DelegateOrder.keep_in_index_order(row)
     }
 
-    // A row set aside for reuse: the view only stops drawing it; hiding it also
-    // takes it out of the focus chain and closes what its cells had open, and it
-    // gives up the keyboard focus (which hiding keeps), as destroying it did.
     function set_aside(row) {
-        const focused = row.Window.activeFocusItem
-        for (let p = focused; p; p = p.parent) {
-            if (p === row) {
-                focused.focus = false
-                break
-            }
-        }
-        row.visible = false
+        DelegateOrder.set_aside(row)
     }
 
     function show_again(row) {
-        row.visible = true
-        keep_in_index_order(row)
+        DelegateOrder.show_again(row)
     }
 
     // Brings the row (and, sideways, the item) holding the keyboard focus

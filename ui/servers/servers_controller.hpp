@@ -32,6 +32,10 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// most `first_rows` rows in the grid. Also what an import of servers, a change of the
     /// custom columns and a change of a port call.
     [[nodiscard]] Status refresh(std::size_t first_rows = kAllServerRows);
+    /// Rebuild the page from `snapshot`, read elsewhere (see read_servers_snapshot) and marked
+    /// with the store's change mark from before its read: while the store has not changed
+    /// since, nothing is read again on this thread.
+    [[nodiscard]] Status refresh_from(ServersSnapshot snapshot);
     /// The list state the page is built from.
     [[nodiscard]] const ServerListState& list_state() const { return m_list; }
 

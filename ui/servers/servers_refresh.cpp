@@ -46,7 +46,33 @@ const ui::ServerRow& listed_row(ServersListRows& list, const std::vector<ServerR
     return *converted;
 }
 
+/// Every row of `servers` converted now, for a read off the window's thread, which then leaves
+/// the window nothing to convert.
+ServersListRows converted_rows(const std::vector<ServerRecord>& servers,
+                               std::size_t custom_columns) {
+    ServersListRows list = list_rows(servers);
+    for (std::size_t position = 0; position < servers.size(); ++position)
+        (void)listed_row(list, servers, position, custom_columns);
+    return list;
+}
+
+/// The custom columns and both lists of servers, the reads that say whether any server exists.
+Status read_server_lists(Store& store, ServersSnapshot& snapshot) {
+    NORVA_TRY(snapshot.columns, list_custom_columns(store));
+    NORVA_TRY(snapshot.hidden, list_servers(store, true));
+    NORVA_TRY(snapshot.active, list_servers(store, false));
+    return {};
+}
+
 } // namespace
+
+Result<ServersSnapshot> read_servers_snapshot(Store& store) {
+    ServersSnapshot snapshot;
+    NORVA_CHECK(read_server_lists(store, snapshot));
+    NORVA_TRY(snapshot.contexts, list_asset_contexts(store));
+    snapshot.active_rows = converted_rows(snapshot.active, snapshot.columns.size());
+    return snapshot;
+}
 
 ui::ServerRow window_server_row(const ServerRowData& row) {
     return ui::ServerRow{.environment = to_qstring(row.environment),
@@ -71,9 +97,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
         snapshot.context_index.reset();
         snapshot.active_rows.reset();
         snapshot.hidden_rows.reset();
-        NORVA_TRY(snapshot.columns, list_custom_columns(store));
-        NORVA_TRY(snapshot.hidden, list_servers(store, true));
-        NORVA_TRY(snapshot.active, list_servers(store, false));
+        NORVA_CHECK(read_server_lists(store, snapshot));
     }
     area.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
     area.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
@@ -102,12 +126,11 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     const ServerGridWidths widths =
         normalize_server_column_widths(server_widths_of(area), snapshot.columns.size());
 
-    // While the custom columns stay, the rows are updated by server id, so a keystroke keeps
-    // the delegates of the rows that stay (their focus, tooltips and the grid's horizontal
-    // position). Other columns empty the rows first, so that nothing shows rows of the old
-    // columns under the new headers and widths.
-    if (area.custom_column_names() != column_names)
-        area.set_server_rows({});
+    // The rows are updated by server id, so a keystroke keeps the delegates of the rows that
+    // stay (their focus, tooltips and the grid's horizontal position), and so does a change of
+    // the custom columns (an import that adds some): every row then carries one value per new
+    // column, and a row draws as many cells as it has values. All of it is set within this
+    // turn of the event loop, so no frame shows the new headers over the old rows.
     area.set_listed_server_count(window_int(listed.size()));
     area.set_hidden_server_count(window_int(snapshot.hidden.size()));
     area.set_server_tag_options(shown_rows->tag_options);

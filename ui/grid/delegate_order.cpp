@@ -1,0 +1,69 @@
+#include "ui/grid/delegate_order.hpp"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+
+#include <optional>
+
+namespace norva::ui {
+namespace {
+
+std::optional<int> row_of(const QQuickItem* item) {
+    const QVariant index = item->property("index");
+    if (!index.isValid())
+        return std::nullopt;
+    return index.toInt();
+}
+
+} // namespace
+
+void DelegateOrder::keep_in_index_order(QQuickItem* row) const {
+    if (!row || !row->parentItem())
+        return;
+    const std::optional<int> own = row_of(row);
+    if (!own)
+        return;
+    QQuickItem* previous = nullptr;
+    QQuickItem* next = nullptr;
+    int previous_row = 0;
+    int next_row = 0;
+    for (QQuickItem* other : row->parentItem()->childItems()) {
+        if (other == row || !other->isVisible())
+            continue;
+        const std::optional<int> at = row_of(other);
+        if (!at)
+            continue;
+        if (*at > *own && (!next || *at < next_row)) {
+            next = other;
+            next_row = *at;
+        } else if (*at < *own && (!previous || *at > previous_row)) {
+            previous = other;
+            previous_row = *at;
+        }
+    }
+    if (next)
+        row->stackBefore(next);
+    else if (previous)
+        row->stackAfter(previous);
+}
+
+void DelegateOrder::set_aside(QQuickItem* row) const {
+    if (!row)
+        return;
+    if (QQuickWindow* window = row->window()) {
+        QQuickItem* focused = window->activeFocusItem();
+        if (focused && (focused == row || row->isAncestorOf(focused)))
+            focused->setFocus(false);
+    }
+    row->setVisible(false);
+}
+
+void DelegateOrder::show_again(QQuickItem* row) const {
+    if (!row)
+        return;
+    row->setVisible(true);
+    keep_in_index_order(row);
+}
+
+} // namespace norva::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace norva::ui {
+
+/// Keeps the delegates of a ListView among its content item's children in the order of their
+/// rows. A view adds each delegate it makes as the last child and leaves a reused one where it
+/// was, while the order of the children is the order in which Tab walks them and in which
+/// assistive technology lists them: a list scrolled up, or widened again by a search cleared,
+/// would otherwise be read in the order its rows were made. Delegates name their row by a
+/// property `index` (a `required property int index`); siblings without one are left alone.
+class DelegateOrder : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+  public:
+    using QObject::QObject;
+
+    /// Moves `row` among its siblings to stand after the shown delegate of the nearest lower
+    /// row and before that of the nearest higher one. Hidden siblings (delegates set aside
+    /// for reuse, which keep the index of their last use) are passed over.
+    Q_INVOKABLE void keep_in_index_order(QQuickItem* row) const;
+
+    /// A delegate set aside for reuse: the view only stops drawing it, so it is hidden too,
+    /// which takes it out of the focus chain and away from assistive technology, and the
+    /// keyboard focus inside it (which hiding keeps) is given up, as destroying it did.
+    Q_INVOKABLE void set_aside(QQuickItem* row) const;
+
+    /// A delegate taken back from reuse for another row: shown again, in its row's place.
+    Q_INVOKABLE void show_again(QQuickItem* row) const;
+};
+
+} // namespace norva::ui
