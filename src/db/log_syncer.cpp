@@ -35,7 +35,7 @@ Status write_first_log_header(sql::Db& db) {
 } // namespace
 
 Result<std::unique_ptr<LogSyncer>> LogSyncer::start(sql::Db& db,
-                                                     const std::filesystem::path& database_path) {
+                                                    const std::filesystem::path& database_path) {
     if (sqlite3_threadsafe() == 0)
         return fail(sql::misuse("this SQLite library cannot be used from two threads"));
     NORVA_TRY(sql::Db checkpointer, open_side_connection(database_path));

@@ -84,17 +84,13 @@ class SyncCounter {
         [](sqlite3_file* f, int l) { return real(f)->xLock(real_of(f), l); },
         [](sqlite3_file* f, int l) { return real(f)->xUnlock(real_of(f), l); },
         [](sqlite3_file* f, int* r) { return real(f)->xCheckReservedLock(real_of(f), r); },
-        [](sqlite3_file* f, int op, void* a) {
-            return real(f)->xFileControl(real_of(f), op, a);
-        },
+        [](sqlite3_file* f, int op, void* a) { return real(f)->xFileControl(real_of(f), op, a); },
         [](sqlite3_file* f) { return real(f)->xSectorSize(real_of(f)); },
         [](sqlite3_file* f) { return real(f)->xDeviceCharacteristics(real_of(f)); },
         [](sqlite3_file* f, int p, int s, int e, void volatile** m) {
             return real(f)->xShmMap(real_of(f), p, s, e, m);
         },
-        [](sqlite3_file* f, int o, int n, int l) {
-            return real(f)->xShmLock(real_of(f), o, n, l);
-        },
+        [](sqlite3_file* f, int o, int n, int l) { return real(f)->xShmLock(real_of(f), o, n, l); },
         [](sqlite3_file* f) { real(f)->xShmBarrier(real_of(f)); },
         [](sqlite3_file* f, int d) { return real(f)->xShmUnmap(real_of(f), d); },
         [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {

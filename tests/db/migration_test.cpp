@@ -278,7 +278,23 @@ TEST(Migration, AFirstStartCopiesNothing) {
     EXPECT_FALSE(fs::exists(dir / "backups"));
 }
 
-/// Every table's definition and every row of `db`, one text per table, in a fixed order.
+/// A time as CURRENT_TIMESTAMP writes it ("2026-12-17 02:30:37"): two stores made a moment
+/// apart may differ in its second.
+bool is_timestamp_text(const std::string& text) {
+    if (text.size() != 19)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char expected = i == 4 || i == 7     ? '-'
+                              : i == 10            ? ' '
+                              : i == 13 || i == 16 ? ':'
+                                                   : '0';
+        if (expected == '0' ? text[i] < '0' || text[i] > '9' : text[i] != expected)
+            return false;
+    }
+    return true;
+}
+
+/// Every table's definition and every row of `db` (times written as "<time>"), in a fixed order.
 std::vector<std::string> dump(sql::Db& db) {
     std::vector<std::string> out;
     auto objects = db.prepare("SELECT type, name, COALESCE(sql, '') FROM sqlite_schema "
@@ -301,8 +317,10 @@ std::vector<std::string> dump(sql::Db& db) {
             continue;
         while (rows->step().value_or(false)) {
             std::string row = table + ":";
-            for (int column = 0; column < rows->column_count(); ++column)
-                row += " " + (rows->is_null(column) ? std::string("NULL") : rows->text(column));
+            for (int column = 0; column < rows->column_count(); ++column) {
+                const std::string value = rows->is_null(column) ? "NULL" : rows->text(column);
+                row += " " + (is_timestamp_text(value) ? std::string("<time>") : value);
+            }
             out.push_back(std::move(row));
         }
     }

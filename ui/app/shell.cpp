@@ -95,8 +95,8 @@ Status Shell::load_first_page() {
     NORVA_CHECK(options.load_views());
 
     // Columns fitted on open are fitted to every row, so then every row comes first.
-    NORVA_CHECK(m_servers.refresh(m_window.fit_columns_on_open() ? kAllServerRows
-                                                                 : kFirstFrameServerRows));
+    NORVA_CHECK(
+        m_servers.refresh(m_window.fit_columns_on_open() ? kAllServerRows : kFirstFrameServerRows));
     NORVA_CHECK(m_sites.refresh());
     // The sidebar shows the overdue count from the start.
     NORVA_CHECK(m_due.refresh());
