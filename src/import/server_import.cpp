@@ -155,7 +155,7 @@ class ServerWriter {
                                  "WHERE hidden_at IS NULL AND trim(default_value) <> '' "
                                  "ON CONFLICT (server_id, column_id) DO NOTHING",
                                  id));
-        NORVA_CHECK(m_services.sync(id, true));
+        NORVA_CHECK(m_services.sync_added(id, s.name, s.ip_address, tags));
         return id;
     }
 

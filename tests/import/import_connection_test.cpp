@@ -49,8 +49,8 @@ TEST(ImportConnection, TheWorkGetsAConnectionOfItsOwnOrBorrowsTheStoresOwn) {
         const ImportConnection connection(store);
         EXPECT_EQ(connection.is_own(), c.own);
         std::int64_t seen = -1;
-        const Result<std::int64_t> written = connection.run<std::int64_t>(
-            true, [&](Store& writer) -> Result<std::int64_t> {
+        const Result<std::int64_t> written =
+            connection.run<std::int64_t>(true, [&](Store& writer) -> Result<std::int64_t> {
                 EXPECT_EQ(&writer == &store, !c.own);
                 NORVA_TRY(auto tx, sql::Transaction::begin(writer.db()));
                 NORVA_CHECK(writer.db().run("INSERT INTO businesses (name) VALUES ('Acme')"));

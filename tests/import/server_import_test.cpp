@@ -626,5 +626,25 @@ TEST_F(ServerImportTest, ATableWithCustomValuesAndPendingServicesStoresTheseRows
     expect_stored(m_store->db(), expected, history_before);
 }
 
+// A service left hosted on the id a new server then gets (written while the links were not
+// enforced) covers that server's port as it covers a port of a server edited by hand: only
+// the SSH service is added, for the first new server and not for the one after it.
+TEST_F(ServerImportTest, AServiceAlreadyHostedOnANewServersIdCoversItsPort) {
+    sql::Db& db = m_store->db();
+    ASSERT_TRUE(db.exec("PRAGMA foreign_keys = OFF"));
+    ASSERT_TRUE(db.exec("INSERT INTO operational_inventory (kind, data) VALUES "
+                        "(0, '{\"name\":\"left\",\"ports\":\"443\"}')"));
+    ASSERT_TRUE(db.exec("INSERT INTO operational_hosts (inventory_id, server_id) VALUES (1, 1)"));
+    ASSERT_TRUE(db.exec("PRAGMA foreign_keys = ON"));
+    auto imported = run({"IP"}, {{"10.0.0.1"}, {"10.0.0.2"}}, {fixed(Kind::IpAddress)});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(table_lines(db, "operational_inventory",
+                          {"id", "json_extract(data, '$.name')", "json_extract(data, '$.ports')"}),
+              (std::vector<std::string>{"1|left|443", "2|10.0.0.1 - SSH|22",
+                                        "3|10.0.0.2 - Port 443|443", "4|10.0.0.2 - SSH|22"}));
+    EXPECT_EQ(table_lines(db, "operational_hosts", {"inventory_id", "server_id"}),
+              (std::vector<std::string>{"1|1", "2|1", "3|2", "4|2"}));
+}
+
 } // namespace
 } // namespace norva

@@ -18,9 +18,9 @@ Item {
     property string chosen_key: ""
     property string new_value: ""
     property real choice_width: 120
-    property real field_x: 242
-    property real add_x: 430
-    property real remove_x: 526
+    property real field_x: 252
+    property real add_x: 440
+    property real remove_x: 536
 
     signal key_picked(string key)
     signal new_value_edited(string text)
