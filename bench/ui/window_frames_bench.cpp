@@ -9,7 +9,8 @@
 // Targets: a keystroke at most 1.6 times the floor; a status change that misses no frame.
 //
 // With --startup the program instead times its own start to the first frame, as a child run
-// over the same estate and over an empty folder (the store created and migrated). Targets:
+// over the same estate and over an empty folder (the store created and migrated), beside the
+// floor: a child that starts a trivial window with a text field, drawn the same way. Targets:
 // under 500 ms with the estate, under 300 ms on an empty folder.
 //
 // Usage: norva_window_frames_bench [ROUNDS] | --startup [RUNS]. Under X (e.g. Xvfb with
@@ -30,6 +31,8 @@
 #include "work_workspace.hpp"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -40,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +58,7 @@ using bench::InputSamples;
 
 constexpr const char* kProbeFlag = "--probe";
 constexpr const char* kStartupFlag = "--startup";
+constexpr const char* kFloorProbeFlag = "--floor-probe";
 constexpr double kStartupEstateTargetMs = 500;
 constexpr double kStartupEmptyTargetMs = 300;
 
@@ -238,12 +243,38 @@ int run_probe(int argc, char* argv[]) {
     return ui::run_application(options);
 }
 
-bool print_startups(const char* what, const std::vector<double>& ms, double target_ms) {
+/// The floor of a start: a process that shows a trivial window with a text field, drawn as the
+/// program draws, and reports its first frame.
+int run_floor_probe(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    bench::use_program_renderer();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nWindow { width: 1240; height: 800; "
+                      "visible: true; TextField { x: 20; y: 20; width: 400; focus: true } }",
+                      QUrl::fromLocalFile(QStringLiteral("/start-floor.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window)
+        return 1;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window] {
+        std::fputs(bench::kProbeFrameWord, stdout);
+        std::fflush(stdout);
+        window->close();
+    });
+    return QGuiApplication::exec();
+}
+
+bool print_startups(const char* what, const std::vector<double>& ms, double target_ms,
+                    double floor_ms) {
     if (ms.empty())
         return false;
     const double median = bench::percentile(ms, 0.5);
-    std::printf("%-44s n=%-3zu median %6.1f ms  worst %6.1f ms; target < %.0f ms: %s\n", what,
-                ms.size(), median, bench::percentile(ms, 1.0), target_ms,
+    std::printf("%-44s n=%-3zu median %6.1f ms  worst %6.1f ms; floor median %.1f ms; target < "
+                "%.0f ms: %s\n",
+                what, ms.size(), median, bench::percentile(ms, 1.0), floor_ms, target_ms,
                 median < target_ms ? "met" : "NOT met");
     return true;
 }
@@ -265,7 +296,15 @@ int run_startups(int runs) {
     // In turns, so that a change in the machine's load falls on both alike.
     std::vector<double> estate;
     std::vector<double> empty;
+    std::vector<double> floor;
     for (int run = 0; run < runs; ++run) {
+        const double trivial =
+            bench::time_probe_to_first_frame(self, kFloorProbeFlag, empty_folders.path());
+        if (trivial < 0) {
+            std::fputs("the trivial window did not start\n", stderr);
+            return 1;
+        }
+        floor.push_back(trivial);
         const double over_estate =
             bench::time_probe_to_first_frame(self, kProbeFlag, made->folder.path());
         const double over_empty = bench::time_probe_to_first_frame(
@@ -277,8 +316,12 @@ int run_startups(int runs) {
         estate.push_back(over_estate);
         empty.push_back(over_empty);
     }
-    print_startups("start -> first frame, full estate", estate, kStartupEstateTargetMs);
-    print_startups("first start on an empty folder", empty, kStartupEmptyTargetMs);
+    const double floor_ms = bench::percentile(floor, 0.5);
+    std::printf("%-44s n=%-3zu median %6.1f ms  worst %6.1f ms\n",
+                "floor: trivial window, start -> first frame", floor.size(), floor_ms,
+                bench::percentile(floor, 1.0));
+    print_startups("start -> first frame, full estate", estate, kStartupEstateTargetMs, floor_ms);
+    print_startups("first start on an empty folder", empty, kStartupEmptyTargetMs, floor_ms);
     return 0;
 }
 
@@ -288,6 +331,8 @@ int run_startups(int runs) {
 int main(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], norva::kProbeFlag) == 0)
         return norva::run_probe(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], norva::kFloorProbeFlag) == 0)
+        return norva::run_floor_probe(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], norva::kStartupFlag) == 0)
         return norva::run_startups(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
     return norva::run_keystrokes(argc, argv, argc > 1 ? std::max(1, std::atoi(argv[1])) : 15);

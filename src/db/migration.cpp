@@ -29,6 +29,25 @@ Status seed_if_empty(sql::Db& db) {
     return tx.commit();
 }
 
+/// A file without a single table is made at the newest schema at once: the steps an upgrade
+/// runs, in the same order and with the demo projects where an upgrade seeds them, but in one
+/// transaction, so a first start commits once instead of once a step, and with no copy before
+/// any step, since an empty file holds nothing to get back.
+Status create_newest_schema(sql::Db& db) {
+    NORVA_TRY(auto tx, sql::Transaction::begin(db));
+    NORVA_CHECK(run_schema_step(db, 1));
+    NORVA_CHECK(seed_demo_projects(db));
+    for (int step = 2; step <= kSchemaVersion; ++step)
+        NORVA_CHECK(run_schema_step(db, step));
+    NORVA_CHECK(db.exec("PRAGMA user_version = " + std::to_string(kSchemaVersion)));
+    return tx.commit();
+}
+
+Result<bool> holds_no_table(sql::Db& db) {
+    NORVA_TRY(std::int64_t tables, db.query_int("SELECT COUNT(*) FROM sqlite_schema"));
+    return tables == 0;
+}
+
 } // namespace
 
 Status run_schema_step(sql::Db& db, int step) {
@@ -107,7 +126,11 @@ Result<Store> migrate_schema(sql::Db connection,
     NORVA_TRY(std::int64_t version, read_schema_version(connection));
     if (version > kSchemaVersion)
         return fail(AppError{errors::UnsupportedSchema{version, kSchemaVersion}});
-    NORVA_CHECK(migrate_to(connection, database_path, kSchemaVersion));
+    NORVA_TRY(const bool empty, holds_no_table(connection));
+    if (version == 0 && empty)
+        NORVA_CHECK(create_newest_schema(connection));
+    else
+        NORVA_CHECK(migrate_to(connection, database_path, kSchemaVersion));
     return Store(std::move(database_path), std::move(connection));
 }
 

@@ -40,8 +40,9 @@ namespace norva {
 /// on an empty database, the demo projects into an empty `projects` table, then each missing
 /// step in its own transaction with its version, taking the pre-migration copies of steps 16
 /// to 22 when a path is given. Sets no pragmas and checks no upper bound: a database already
-/// past `target_version` is left alone. `migrate_schema` is this with the target 22; tests use
-/// it to build databases of older versions.
+/// past `target_version` is left alone. `migrate_schema` is this with the target 22 for a file
+/// that has tables (a file without any is made at once); tests use it to build databases of
+/// older versions.
 [[nodiscard]] Status migrate_to(sql::Db& db,
                                 const std::optional<std::filesystem::path>& database_path,
                                 std::int64_t target_version);

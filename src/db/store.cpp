@@ -1,6 +1,7 @@
 #include "db/store.hpp"
 
 #include "base/text.hpp"
+#include "db/log_syncer.hpp"
 #include "db/migration.hpp"
 #include "platform/data_directory.hpp"
 
@@ -29,10 +30,11 @@ bool folder_is_read_only(const std::filesystem::path& database_path) {
 #endif
 }
 
-/// Commit through a write-ahead log: one sync per commit where the rollback journal needs four.
-/// synchronous = FULL keeps that sync, so a commit that returned survives a power cut too;
-/// NORMAL would drop it and lose the last commits to one. A folder the log cannot live in (a
-/// network share) keeps the rollback journal: SQLite answers with the mode it kept.
+/// Commit through a write-ahead log: one sync per commit where the rollback journal needs four,
+/// and that one can be left to another thread (see LogSyncer). synchronous = FULL keeps it in
+/// the commit until then, so a commit that returned survives a power cut too. A folder the log
+/// cannot live in (a network share) keeps the rollback journal: SQLite answers with the mode it
+/// kept.
 bool enter_write_ahead_log(sql::Db& db) {
     auto mode = db.query_text("PRAGMA journal_mode = WAL");
     if (!mode || *mode != "wal")
@@ -50,17 +52,27 @@ Result<Store> open_connection(const std::string& filename,
     const bool write_ahead = database_path && version <= kSchemaVersion && !db.is_read_only() &&
                              !folder_is_read_only(*database_path) && enter_write_ahead_log(db);
     NORVA_TRY(Store store, migrate_schema(std::move(db), std::move(database_path)));
-    if (write_ahead)
-        store.return_to_rollback_journal_at_close();
+    if (!write_ahead)
+        return store;
+    store.return_to_rollback_journal_at_close();
+    // Without the syncer's thread the commits keep their own sync.
+    if (auto syncer = LogSyncer::start(store.db(), *store.database_path()))
+        store.sync_commits_with(std::move(*syncer));
+    else
+        NORVA_CHECK(store.db().exec("PRAGMA synchronous = FULL"));
     return store;
 }
 
 } // namespace
 
+Store::Store(std::optional<std::filesystem::path> database_path, sql::Db connection)
+    : m_database_path(std::move(database_path)), m_connection(std::move(connection)) {}
+
 Store::Store(Store&& other) noexcept
     : m_database_path(std::move(other.m_database_path)),
       m_connection(std::move(other.m_connection)),
-      m_write_ahead(std::exchange(other.m_write_ahead, false)) {}
+      m_write_ahead(std::exchange(other.m_write_ahead, false)),
+      m_syncer(std::move(other.m_syncer)) {}
 
 Store& Store::operator=(Store&& other) noexcept {
     if (this != &other) {
@@ -68,6 +80,7 @@ Store& Store::operator=(Store&& other) noexcept {
         m_database_path = std::move(other.m_database_path);
         m_connection = std::move(other.m_connection);
         m_write_ahead = std::exchange(other.m_write_ahead, false);
+        m_syncer = std::move(other.m_syncer);
     }
     return *this;
 }
@@ -82,10 +95,34 @@ bool Store::is_read_only() const {
     return m_database_path && folder_is_read_only(*m_database_path);
 }
 
+void Store::sync_commits_with(std::unique_ptr<LogSyncer> syncer) {
+    m_syncer = std::move(syncer);
+}
+
+void Store::wait_until_synced() {
+    if (m_syncer)
+        m_syncer->wait_until_synced();
+}
+
+Status Store::fold_log_into_file() {
+    if (m_syncer)
+        m_syncer->let_go_of_log();
+    NORVA_TRY(auto checkpoint, m_connection.prepare("PRAGMA wal_checkpoint(TRUNCATE)"));
+    NORVA_TRY(const bool row, checkpoint.step());
+    // The first column says whether the checkpoint was kept from finishing.
+    if (row && checkpoint.int64(0) != 0)
+        return fail(sql::misuse("the log is still being read"));
+    return {};
+}
+
 void Store::leave_write_ahead_log() {
+    // The syncer's connections first: while they are open the file cannot leave the log.
+    m_syncer.reset();
     if (!m_write_ahead)
         return;
     m_write_ahead = false;
+    // The closing checkpoint syncs the log and the file itself.
+    (void)m_connection.exec("PRAGMA synchronous = FULL");
     // Another connection's hold would make the switch wait for the busy timeout: give up at
     // once instead, and the next open finds the log and goes on with it.
     (void)m_connection.exec("PRAGMA busy_timeout = 0");

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace norva {
+
+class LogSyncer;
 
 /// The schema version this build writes and reads.
 inline constexpr std::int64_t kSchemaVersion = 22;
@@ -34,8 +37,7 @@ struct StoreChangeMark {
 /// A store without a path is the in-memory demo workspace.
 class Store {
   public:
-    Store(std::optional<std::filesystem::path> database_path, sql::Db connection)
-        : m_database_path(std::move(database_path)), m_connection(std::move(connection)) {}
+    Store(std::optional<std::filesystem::path> database_path, sql::Db connection);
     Store(Store&& other) noexcept;
     Store& operator=(Store&& other) noexcept;
     Store(const Store&) = delete;
@@ -56,6 +58,14 @@ class Store {
     /// The connection commits through a write-ahead log: closing folds the log back into the
     /// file and returns it to the rollback journal.
     void return_to_rollback_journal_at_close() { m_write_ahead = true; }
+    /// The connection's commits are synced by `syncer`, away from the committing thread.
+    void sync_commits_with(std::unique_ptr<LogSyncer> syncer);
+    /// Wait until every commit made so far is synced to the disk; at once when commits sync
+    /// as they are made.
+    void wait_until_synced();
+    /// Copy every commit into the file and empty the write-ahead log, as closing does, while
+    /// the store stays open. Fails when another connection is reading from the log.
+    [[nodiscard]] Status fold_log_into_file();
 
   private:
     /// Fold the log back and leave the file in rollback-journal form, a single file that any
@@ -66,6 +76,7 @@ class Store {
     std::optional<std::filesystem::path> m_database_path;
     sql::Db m_connection;
     bool m_write_ahead = false;
+    std::unique_ptr<LogSyncer> m_syncer;
 };
 
 /// Resolve and create the data directory, open `norva.db` in it and migrate it to the current

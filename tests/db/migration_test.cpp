@@ -245,8 +245,12 @@ TEST(Migration, FailedCopiedStepKeepsItsCopyAndIsRetried) {
     EXPECT_EQ(version_of(*copied), 16);
 }
 
-TEST(Migration, FileStoreCopiesBeforeEachLateStep) {
+TEST(Migration, AnOlderFileIsCopiedBeforeEachLateStep) {
     test::TempDir dir;
+    {
+        auto db = fixture(15);
+        write_fixture(db, dir / "norva.db");
+    }
     auto store = open_store_in(dir.path());
     ASSERT_TRUE(store.has_value()) << error_structured(store.error());
     std::set<std::string> names;
@@ -264,6 +268,70 @@ TEST(Migration, FileStoreCopiesBeforeEachLateStep) {
         ASSERT_TRUE(copy.has_value());
         EXPECT_EQ(version_of(*copy), step - 1);
     }
+}
+
+TEST(Migration, AFirstStartCopiesNothing) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    EXPECT_EQ(version_of(store->db()), kSchemaVersion);
+    EXPECT_FALSE(fs::exists(dir / "backups"));
+}
+
+/// A time as CURRENT_TIMESTAMP writes it ("2026-12-17 02:30:37"): two stores made a moment
+/// apart may differ in its second.
+bool is_timestamp_text(const std::string& text) {
+    if (text.size() != 19)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char expected = i == 4 || i == 7     ? '-'
+                              : i == 10            ? ' '
+                              : i == 13 || i == 16 ? ':'
+                                                   : '0';
+        if (expected == '0' ? text[i] < '0' || text[i] > '9' : text[i] != expected)
+            return false;
+    }
+    return true;
+}
+
+/// Every table's definition and every row of `db` (times written as "<time>"), in a fixed order.
+std::vector<std::string> dump(sql::Db& db) {
+    std::vector<std::string> out;
+    auto objects = db.prepare("SELECT type, name, COALESCE(sql, '') FROM sqlite_schema "
+                              "ORDER BY type, name");
+    EXPECT_TRUE(objects.has_value());
+    std::vector<std::string> tables;
+    while (objects->step().value_or(false)) {
+        out.push_back(objects->text(0) + " " + objects->text(1) + ": " + objects->text(2));
+        if (objects->text(0) == "table")
+            tables.push_back(objects->text(1));
+    }
+    for (const std::string& table : tables) {
+        // The names are the schema's own, read just above.
+        const bool without_rowid =
+            db.query_bool("SELECT wr FROM pragma_table_list WHERE name = ?", table).value_or(false);
+        auto rows = db.prepare("SELECT * FROM \"" + table + "\" ORDER BY " +
+                               (without_rowid ? "1" : "rowid"));
+        EXPECT_TRUE(rows.has_value()) << table;
+        if (!rows)
+            continue;
+        while (rows->step().value_or(false)) {
+            std::string row = table + ":";
+            for (int column = 0; column < rows->column_count(); ++column) {
+                const std::string value = rows->is_null(column) ? "NULL" : rows->text(column);
+                row += " " + (is_timestamp_text(value) ? std::string("<time>") : value);
+            }
+            out.push_back(std::move(row));
+        }
+    }
+    return out;
+}
+
+TEST(Migration, AFirstStartHoldsWhatEveryStepInTurnWouldHaveMade) {
+    auto made_at_once = open_memory_store();
+    ASSERT_TRUE(made_at_once.has_value()) << error_structured(made_at_once.error());
+    auto step_by_step = fixture(kSchemaVersion);
+    EXPECT_EQ(dump(made_at_once->db()), dump(step_by_step));
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(SourcesReadAheadTest, WhatWasReadAheadIsServedWhileTheStoreWritesNothing)
     }
     // The store's log holds its commits until it is folded into the file; folded now, the
     // file that takes the name is read without them.
-    run("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_TRUE(store().fold_log_into_file());
     std::filesystem::rename(other_dir / "norva.db", *store().database_path());
 
     ConnectionsSourcesCache cache;

@@ -14,6 +14,10 @@
 namespace norva::ui {
 namespace {
 
+/// More server rows than the tallest window shows at the grid's row height: the first frame's
+/// grid gets these, the others follow right after it.
+constexpr std::size_t kFirstFrameServerRows = 120;
+
 QList<double> widths_of(const std::vector<float>& widths) {
     QList<double> out;
     for (float width : widths)
@@ -90,7 +94,9 @@ Status Shell::load_first_page() {
 
     NORVA_CHECK(options.load_views());
 
-    NORVA_CHECK(m_servers.refresh());
+    // Columns fitted on open are fitted to every row, so then every row comes first.
+    NORVA_CHECK(
+        m_servers.refresh(m_window.fit_columns_on_open() ? kAllServerRows : kFirstFrameServerRows));
     NORVA_CHECK(m_sites.refresh());
     // The sidebar shows the overdue count from the start.
     NORVA_CHECK(m_due.refresh());
@@ -114,6 +120,8 @@ Status Shell::load_other_pages() {
     if (m_other_pages_loaded)
         return {};
     m_other_pages_loaded = true;
+    // The server rows the first frame had no room for, after those it showed.
+    NORVA_CHECK(m_servers.refresh());
     // The Work editor's scope choices list every server and resource: with a large estate,
     // the longest part of the start that no first page shows.
     m_work.blank_editor();

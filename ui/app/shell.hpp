@@ -45,9 +45,11 @@ class Shell {
     /// Returns the first failure (loading the preferences themselves cannot fail).
     /// `load_first_page`, then `load_other_pages`.
     [[nodiscard]] Status load();
-    /// What the window's first frame shows: the preferences, the first page, the sidebar.
+    /// What the window's first frame shows: the preferences, the first page (of the servers
+    /// grid, the rows a window can show), the sidebar.
     [[nodiscard]] Status load_first_page();
-    /// The first contents of the pages not shown at start; once (later calls do nothing).
+    /// The rest of the servers grid and the first contents of the pages not shown at start;
+    /// once (later calls do nothing).
     [[nodiscard]] Status load_other_pages();
     /// The window has drawn its first frame: the pages not loaded before it are loaded at the
     /// event loop's next turn, and the Connections page reads ahead, in the background, what

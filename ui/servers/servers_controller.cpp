@@ -56,7 +56,7 @@ ServersController::ServersController(ui::AppWindowState& window, Workspace& work
     });
 }
 
-Status ServersController::refresh() {
+Status ServersController::refresh(std::size_t first_rows) {
 #ifndef NDEBUG
     // No change handler of the page invokes a callback while the page is rebuilt; a nested
     // rebuild would be overwritten by the outer one's older rows.
@@ -67,7 +67,7 @@ Status ServersController::refresh() {
         ~Done() { flag = false; }
     } done{m_refreshing};
 #endif
-    return refresh_servers_page(*this, m_workspace.store(), m_list, m_snapshot);
+    return refresh_servers_page(*this, m_workspace.store(), m_list, m_snapshot, first_rows);
 }
 
 Status ServersController::refresh_from(ServersSnapshot snapshot) {

@@ -28,9 +28,10 @@ class ServersController final : public ui::ServersArea, public PageController {
     ServersController(ui::AppWindowState& window, Workspace& workspace, Navigation& navigation,
                       InventoryController& inventory, QObject* parent = nullptr);
 
-    /// Rebuild the page from the store and the list state (see refresh_servers_page). Also what
-    /// an import of servers, a change of the custom columns and a change of a port call.
-    [[nodiscard]] Status refresh();
+    /// Rebuild the page from the store and the list state (see refresh_servers_page), with at
+    /// most `first_rows` rows in the grid. Also what an import of servers, a change of the
+    /// custom columns and a change of a port call.
+    [[nodiscard]] Status refresh(std::size_t first_rows = kAllServerRows);
     /// Rebuild the page from `snapshot`, read elsewhere (see read_servers_snapshot) and marked
     /// with the store's change mark from before its read: while the store has not changed
     /// since, nothing is read again on this thread.

@@ -24,18 +24,35 @@ int window_int(std::size_t count) {
     return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
 }
 
-/// The rows and tag choices of `servers`, each row with exactly one custom value per custom
-/// column: a record out of step with the columns must not leave the grid reading past the
-/// row's values.
-ServersListRows list_rows(const std::vector<ServerRecord>& servers, std::size_t custom_columns) {
+/// The tag choices of `servers`, and room for each one's row.
+ServersListRows list_rows(const std::vector<ServerRecord>& servers) {
     ServersListRows list;
-    list.rows.reserve(static_cast<qsizetype>(servers.size()));
-    for (const ServerRecord& server : servers) {
-        ServerRowData row = server_row_from_record(server);
-        row.custom_values.resize(custom_columns);
-        list.rows.append(window_server_row(row));
-    }
+    list.rows.resize(servers.size());
     list.tag_options = to_qstring_list(server_tag_choices(servers));
+    return list;
+}
+
+/// The row of `servers[position]`, converted now if it never was, with exactly one custom value
+/// per custom column: a record out of step with the columns must not leave the grid reading
+/// past the row's values.
+const ui::ServerRow& listed_row(ServersListRows& list, const std::vector<ServerRecord>& servers,
+                                std::size_t position, std::size_t custom_columns) {
+    std::optional<ui::ServerRow>& converted = list.rows.at(position);
+    if (!converted) {
+        ServerRowData row = server_row_from_record(servers.at(position));
+        row.custom_values.resize(custom_columns);
+        converted = window_server_row(row);
+    }
+    return *converted;
+}
+
+/// Every row of `servers` converted now, for a read off the window's thread, which then leaves
+/// the window nothing to convert.
+ServersListRows converted_rows(const std::vector<ServerRecord>& servers,
+                               std::size_t custom_columns) {
+    ServersListRows list = list_rows(servers);
+    for (std::size_t position = 0; position < servers.size(); ++position)
+        (void)listed_row(list, servers, position, custom_columns);
     return list;
 }
 
@@ -53,7 +70,7 @@ Result<ServersSnapshot> read_servers_snapshot(Store& store) {
     ServersSnapshot snapshot;
     NORVA_CHECK(read_server_lists(store, snapshot));
     NORVA_TRY(snapshot.contexts, list_asset_contexts(store));
-    snapshot.active_rows = list_rows(snapshot.active, snapshot.columns.size());
+    snapshot.active_rows = converted_rows(snapshot.active, snapshot.columns.size());
     return snapshot;
 }
 
@@ -72,7 +89,7 @@ ui::ServerRow window_server_row(const ServerRowData& row) {
 }
 
 Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerListState& state,
-                            ServersSnapshot& snapshot) {
+                            ServersSnapshot& snapshot, std::size_t first_rows) {
     NORVA_TRY(const StoreChangeMark mark, store.change_mark());
     const bool reuse = snapshot.mark == mark;
     if (!reuse) {
@@ -93,17 +110,18 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     std::optional<ServersListRows>& shown_rows =
         state.show_hidden ? snapshot.hidden_rows : snapshot.active_rows;
     if (!shown_rows)
-        shown_rows = list_rows(shown, snapshot.columns.size());
+        shown_rows = list_rows(shown);
     // The responsibility texts are only searched by a search that is not blank.
     if (!snapshot.context_index && !prepare_server_query(state).search.empty())
         snapshot.context_index = ServerContextIndex(snapshot.contexts);
     static const ServerContextIndex no_contexts;
     const std::vector<std::size_t> listed = listed_server_positions(
         shown, state, snapshot.context_index ? *snapshot.context_index : no_contexts);
+    const std::size_t installed = std::min(listed.size(), first_rows);
     QList<ui::ServerRow> rows;
-    rows.reserve(static_cast<qsizetype>(listed.size()));
-    for (std::size_t position : listed)
-        rows.append(shown_rows->rows.at(static_cast<qsizetype>(position)));
+    rows.reserve(static_cast<qsizetype>(installed));
+    for (std::size_t i = 0; i < installed; ++i)
+        rows.append(listed_row(*shown_rows, shown, listed[i], snapshot.columns.size()));
     const QStringList column_names = to_qstring_list(custom_column_names(snapshot.columns));
     const ServerGridWidths widths =
         normalize_server_column_widths(server_widths_of(area), snapshot.columns.size());

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -20,13 +21,16 @@ namespace norva::ui {
 /// The window's record of one servers-grid row.
 ui::ServerRow window_server_row(const ServerRowData& row);
 
-/// The grid rows of one list of servers (active or hidden), converted once per read of the
-/// store, with the list's tag filter choices.
+/// The grid rows of one list of servers (active or hidden), each converted at most once per
+/// read of the store, when it is first listed, with the list's tag filter choices.
 struct ServersListRows {
-    /// One per record of the list, in the same order.
-    QList<ui::ServerRow> rows;
+    /// One per record of the list, in the same order; empty until the row is first listed.
+    std::vector<std::optional<ui::ServerRow>> rows;
     QStringList tag_options;
 };
+
+/// No limit on the rows a refresh puts in the grid.
+inline constexpr std::size_t kAllServerRows = static_cast<std::size_t>(-1);
 
 /// What the Servers page was last built from, and the store's change mark it was read at. A
 /// search keystroke, a tag or a sort change reads nothing new from the store: while the
@@ -61,7 +65,12 @@ struct ServersSnapshot {
 /// failure to load the responsibility data leaves `has_servers` and `server_sort` written and
 /// every other property as it was. `snapshot` is read from, or refilled when the store has
 /// changed since it was taken.
+///
+/// `first_rows` limits the grid to the first rows listed (the listed count still counts them
+/// all), for a first frame that shows no more; a later refresh without a limit adds the others
+/// after them in place.
 [[nodiscard]] Status refresh_servers_page(ui::ServersArea& area, Store& store,
-                                          const ServerListState& state, ServersSnapshot& snapshot);
+                                          const ServerListState& state, ServersSnapshot& snapshot,
+                                          std::size_t first_rows = kAllServerRows);
 
 } // namespace norva::ui

@@ -152,7 +152,7 @@ TEST_F(RecordEditorShell, NoPlainAccountReachesTheDatabaseFile) {
     type_account(QStringLiteral("vault-admin-user"), QString::fromStdString(secret));
     save();
     ASSERT_EQ(window.status_text(), kSaved);
-    ASSERT_TRUE(db().exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+    ASSERT_TRUE(workspace.store().fold_log_into_file());
 
     for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
         if (!file.is_regular_file())
