@@ -64,6 +64,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
         snapshot.context_index.reset();
         snapshot.active_rows.reset();
         snapshot.hidden_rows.reset();
+        snapshot.sorted.reset();
         NORVA_TRY(snapshot.columns, list_custom_columns(store));
         NORVA_TRY(snapshot.hidden, list_servers(store, true));
         NORVA_TRY(snapshot.active, list_servers(store, false));
@@ -84,8 +85,13 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     if (!snapshot.context_index && !prepare_server_query(state).search.empty())
         snapshot.context_index = ServerContextIndex(snapshot.contexts);
     static const ServerContextIndex no_contexts;
-    const std::vector<std::size_t> listed = listed_server_positions(
-        shown, state, snapshot.context_index ? *snapshot.context_index : no_contexts);
+    if (!snapshot.sorted || snapshot.sorted->hidden != state.show_hidden ||
+        snapshot.sorted->sort != state.sort)
+        snapshot.sorted = ServersSnapshot::SortedList{state.show_hidden, state.sort,
+                                                      sorted_server_positions(shown, state.sort)};
+    const std::vector<std::size_t> listed =
+        listed_server_positions(shown, snapshot.sorted->positions, state,
+                                snapshot.context_index ? *snapshot.context_index : no_contexts);
     QList<ui::ServerRow> rows;
     rows.reserve(static_cast<qsizetype>(listed.size()));
     for (std::size_t position : listed)
