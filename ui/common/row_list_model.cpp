@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <functional>
 
 namespace norva::ui {
 
@@ -62,6 +61,11 @@ bool RowListModel::holds_same_rows(const Rows& incoming) const {
         if (!m_rows->equals(i, incoming, i))
             return false;
     return true;
+}
+
+void RowListModel::set_rows_in_sight(int first, int last) {
+    m_sight_first = first < 0 || last < first ? -1 : first;
+    m_sight_last = m_sight_first < 0 ? -1 : last;
 }
 
 QVariantMap RowListModel::get(int index) const {
@@ -169,11 +173,23 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
         last_place = place;
         previous_kept = true;
     }
-    // Past the budget only the longest stretches stay (the earlier of equal ones); the rows of
-    // the others go and come back with the rows around them, in a few long runs.
+    // Past the budget only the stretches in sight and the longest others stay (the earlier of
+    // equal ones); the rows of the rest go and come back with the rows around them, in a few
+    // long runs.
     if (stretches.size() > kStretchBudget) {
-        std::ranges::stable_sort(stretches, std::greater{}, &Stretch::size);
-        stretches.resize(kStretchBudget);
+        const auto in_sight = [this](const Stretch& stretch) {
+            return m_sight_first >= 0 && stretch.begin <= m_sight_last &&
+                   stretch.begin + stretch.size > m_sight_first;
+        };
+        std::ranges::stable_sort(stretches, [&](const Stretch& a, const Stretch& b) {
+            if (in_sight(a) != in_sight(b))
+                return in_sight(a);
+            return a.size > b.size;
+        });
+        qsizetype kept = 0;
+        while (kept < stretches.size() && (kept < kStretchBudget || in_sight(stretches[kept])))
+            ++kept;
+        stretches.resize(kept);
     }
     QSet<qint64> kept;
     for (const Stretch& stretch : stretches)

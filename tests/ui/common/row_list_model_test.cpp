@@ -212,6 +212,29 @@ TEST(RowListModel, AScatteredChangeComesInFewRunsAndKeepsTheLongStretchInPlace) 
     }
 }
 
+// Past the budget the rows a view shows stay in place whatever their stretches' length, so the
+// view keeps their delegates; rows out of sight in short stretches may move.
+TEST(RowListModel, RowsInSightStayInPlaceThroughAScatteredChange) {
+    std::vector<qint64> all(3000);
+    std::iota(all.begin(), all.end(), qint64{1});
+    std::vector<qint64> narrowed;
+    for (qint64 key : all)
+        if (key % 3 != 0 || (key >= 1000 && key <= 1100))
+            narrowed.push_back(key);
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    model.update_by_key(keyed_rows(all), &ServerRow::id);
+    model.set_rows_in_sight(2000, 2019);
+    std::vector<QPersistentModelIndex> in_sight;
+    for (int row = 2000; row <= 2019; ++row)
+        if ((row + 1) % 3 != 0)
+            in_sight.emplace_back(model.index(row));
+    model.update_by_key(keyed_rows(narrowed, " new"), &ServerRow::id);
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(narrowed, " new"));
+    for (const QPersistentModelIndex& row : in_sight)
+        EXPECT_TRUE(row.isValid());
+}
+
 QList<SiteRow> named_sites(const std::vector<qint64>& ids) {
     QList<SiteRow> rows;
     for (qint64 id : ids) {
