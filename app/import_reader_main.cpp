@@ -7,7 +7,11 @@
 #include "import/workbook_child.hpp"
 #include "workbook/workbook_file.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -31,6 +35,18 @@ bool write_all(int fd, std::string_view bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A workbook is read into a few buffers of megabytes (the inflated parts, the cells, the
+    // reply), one after another. Taken from the heap and kept there when freed, each reuses
+    // the pages the one before has already had the system clear, instead of a fresh mapping
+    // faulted in page by page; the process is short-lived and under a memory limit anyway.
+    constexpr int kLargestMapped = 32 * 1024 * 1024; // the most the allocator accepts
+    (void)mallopt(M_MMAP_THRESHOLD, kLargestMapped);
+    (void)mallopt(M_TRIM_THRESHOLD, INT32_MAX);
+    // One heap for every thread: a second thread's own heap would reserve tens of megabytes
+    // of address space, which the child's limit counts.
+    (void)mallopt(M_ARENA_MAX, 1);
+#endif
     auto format = argc == 4 && std::string_view(argv[1]) == norva::kImportReaderFlag
                       ? norva::parse_workbook_format(argv[2])
                       : std::nullopt;
@@ -40,5 +56,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto reply = norva::encode_import_reply(norva::read_workbook_file(argv[3], *format));
+#ifdef F_SETPIPE_SZ
+    // A reply of megabytes passes in fewer turns between this process and the program through
+    // a larger pipe. Where the system allows no larger one, the default serves as well.
+    constexpr int kReplyPipeBytes = 1 << 20;
+    (void)::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kReplyPipeBytes);
+#endif
     return write_all(STDOUT_FILENO, reply) ? 0 : 1;
 }

@@ -6,9 +6,13 @@
 // refused (the message on standard error). With --servers --report it checks the rows as the
 // import dialog does and prints every refused row (row, column, reason; one a line), exiting 1
 // when any is refused; with --servers --skip-invalid it stores the valid rows and prints what
-// was added, updated and skipped. Workbooks are read by the reading child this build made, by
-// the one --reader PATH names, or, with --installed, by the one the installed window would find
-// from this program's folder (a copy of it placed beside the installed window).
+// was added, updated and skipped. With --compare [ROUNDS] it times the read against the tool
+// the import bars name, in alternating rounds (5 unless given): `sqlite3 .import` for a CSV or
+// TSV file (target: at most half its time), LibreOffice headless converting a workbook to CSV
+// (target: at least 12 times as fast), and prints both medians, the ratio and the target.
+// Workbooks are read by the reading child this build made, by the one --reader PATH names, or,
+// with --installed, by the one the installed window would find from this program's folder (a
+// copy of it placed beside the installed window).
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/import_targets.hpp"
@@ -16,14 +20,24 @@
 #include "import/server_import.hpp"
 #include "import/workbook_child.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <spawn.h>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -158,6 +172,130 @@ int import_as_servers(const norva::ImportTable& table, ServerMode mode) {
     return 0;
 }
 
+/// The tool an import bar compares our read with, and the bar.
+struct Comparison {
+    std::string tool;              // as the bar names it
+    std::vector<std::string> argv; // the command that reads the same file
+    /// True: our time must be at most `target` times the tool's; false: the tool's time must
+    /// be at least `target` times ours.
+    bool at_most;
+    double target;
+};
+
+std::optional<Comparison> comparison_for(const std::filesystem::path& path,
+                                         const std::filesystem::path& scratch) {
+    std::string extension = path.extension().string();
+    std::ranges::transform(extension, extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string file = path.string();
+    if (extension == ".csv" || extension == ".tsv") {
+        if (file.find('\'') != std::string::npos)
+            return std::nullopt; // sqlite3's dot-commands quote the name with '
+        return Comparison{"sqlite3 .import",
+                          {"sqlite3", ":memory:", extension == ".csv" ? ".mode csv" : ".mode tabs",
+                           ".import '" + file + "' t"},
+                          true,
+                          0.5};
+    }
+    return Comparison{"LibreOffice headless to CSV",
+                      {"soffice", "-env:UserInstallation=file://" + (scratch / "profile").string(),
+                       "--headless", "--convert-to", "csv", "--outdir",
+                       (scratch / "converted").string(), file},
+                      false,
+                      12.0};
+}
+
+/// The wall time of running `argv` with its output discarded, or nothing when it fails.
+std::optional<double> timed_run(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return seconds_since(start);
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+double load_average() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
+}
+
+/// Our read of `path` against the bar's tool, in alternating rounds.
+int compare(const std::filesystem::path& path, int rounds) {
+    const auto scratch = std::filesystem::temp_directory_path() /
+                         ("norva-import-compare-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
+    auto comparison = comparison_for(path, scratch);
+    if (!comparison) {
+        std::printf("%s: no comparison for this file name\n", path.string().c_str());
+        return 1;
+    }
+    const double load_before = load_average();
+    (void)timed_run(comparison->argv); // a warm-up: caches, and LibreOffice's first profile
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    std::size_t rows = 0;
+    std::size_t columns = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        auto table = norva::read_import_file(path);
+        ours.push_back(seconds_since(start));
+        if (!table) {
+            std::printf("%s: %s\n", path.string().c_str(),
+                        norva::import_error_message(table.error()).c_str());
+            std::filesystem::remove_all(scratch);
+            return 1;
+        }
+        rows = table->rows.size();
+        columns = table->headers.size();
+        auto took = timed_run(comparison->argv);
+        if (!took) {
+            std::printf("%s could not be run on %s\n", comparison->tool.c_str(),
+                        path.string().c_str());
+            std::filesystem::remove_all(scratch);
+            return 1;
+        }
+        theirs.push_back(*took);
+    }
+    std::filesystem::remove_all(scratch);
+    const double our_median = median(ours);
+    const double their_median = median(theirs);
+    std::printf("%s: %zu rows, %zu columns; medians of %d alternating rounds, load %.1f to "
+                "%.1f\n",
+                path.string().c_str(), rows, columns, rounds, load_before, load_average());
+    std::printf("  norva reads it in %.3f s (%.3f to %.3f)\n", our_median,
+                *std::ranges::min_element(ours), *std::ranges::max_element(ours));
+    std::printf("  %s: %.3f s (%.3f to %.3f)\n", comparison->tool.c_str(), their_median,
+                *std::ranges::min_element(theirs), *std::ranges::max_element(theirs));
+    if (comparison->at_most) {
+        const double ratio = our_median / their_median;
+        std::printf("  norva takes %.2fx its time; target at most %.2fx: %s\n", ratio,
+                    comparison->target, ratio <= comparison->target ? "met" : "NOT met");
+    } else {
+        const double ratio = their_median / our_median;
+        std::printf("  norva is %.1fx as fast; target at least %.0fx: %s\n", ratio,
+                    comparison->target, ratio >= comparison->target ? "met" : "NOT met");
+    }
+    return 0;
+}
+
 /// The import bars' files: CSV of 10,000 × 90, xlsx of 10,000 × 32, and the largest workbook
 /// the import takes, 10,000 × 100 and just under 20 MiB on disk.
 std::vector<std::filesystem::path> bar_files(const std::filesystem::path& dir) {
@@ -189,6 +327,7 @@ int run(const std::filesystem::path& path, bool servers, ServerMode mode = Serve
 int main(int argc, char** argv) {
     bool servers = false;
     bool print = false;
+    int compare_rounds = 0;
     ServerMode mode = ServerMode::Import;
     std::string generate;
     std::vector<std::string> files;
@@ -207,7 +346,12 @@ int main(int argc, char** argv) {
             mode = ServerMode::SkipInvalid;
         else if (arg == "--print")
             print = true;
-        else if (arg == "--generate" && i + 1 < argc)
+        else if (arg == "--compare") {
+            compare_rounds = 5;
+            if (i + 1 < argc && std::string_view(argv[i + 1]).find_first_not_of("0123456789") ==
+                                    std::string_view::npos)
+                compare_rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--generate" && i + 1 < argc)
             generate = argv[++i];
         else
             files.emplace_back(arg);
@@ -225,6 +369,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         return print_table(files.front());
+    }
+    if (compare_rounds > 0) {
+        int rc = files.empty() ? 2 : 0;
+        for (const auto& file : files)
+            rc |= compare(file, compare_rounds);
+        return rc;
     }
     if (!files.empty()) {
         int rc = 0;

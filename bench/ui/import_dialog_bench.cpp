@@ -141,11 +141,17 @@ std::optional<ImportFigures> time_import(const fs::path& data, const fs::path& c
     ui::ImportController& dialog = opened->controller;
     opened->start_load(csv);
     run_until([&] { return !dialog.import_loading(); });
+    // Import is pressed from inside the event loop, as the dialog's button does, so what the
+    // press itself does before it returns counts as a pause of the loop too.
+    bool pressed = false;
     QElapsedTimer took;
     took.start();
-    dialog.run_import();
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.run_import();
+        pressed = true;
+    });
     // The write runs on a thread of its own; the window's loop turns meanwhile.
-    const qint64 stall = run_until([&] { return !dialog.import_running(); });
+    const qint64 stall = run_until([&] { return pressed && !dialog.import_running(); });
     const qint64 total = took.elapsed();
     std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (longest event-loop "
                 "pause %lld ms) (%s)\n",

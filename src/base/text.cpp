@@ -98,6 +98,25 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+bool is_ascii(std::string_view bytes) {
+    // Whole blocks at a time, which the compiler turns into vector instructions.
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= bytes.size(); i += kBlock) {
+        std::uint64_t words[kBlock / 8];
+        std::memcpy(words, bytes.data() + i, kBlock);
+        std::uint64_t high = 0;
+        for (std::uint64_t w : words)
+            high |= w;
+        if ((high & 0x8080808080808080ull) != 0)
+            return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 std::u32string decode(std::string_view utf8) {
     std::u32string out;
     out.reserve(utf8.size());
@@ -170,7 +189,14 @@ std::string trim_spaces(std::string_view s) {
 }
 
 bool is_blank(std::string_view s) {
-    return trim(s).empty();
+    // The first character that is not white space decides; nothing is copied.
+    std::size_t i = 0;
+    while (i < s.size()) {
+        char32_t cp = 0;
+        if (!decode_one(s, i, cp) || !is_white_space(cp))
+            return false;
+    }
+    return true;
 }
 
 std::size_t char_count(std::string_view s) {

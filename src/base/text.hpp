@@ -11,6 +11,8 @@ namespace norva::text {
 
 /// True when the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 [[nodiscard]] bool is_valid_utf8(std::string_view bytes);
+/// True when every byte is ASCII (and so the bytes are UTF-8, however they are cut up).
+[[nodiscard]] bool is_ascii(std::string_view bytes);
 
 /// Decode UTF-8 into code points; malformed bytes decode as U+FFFD one byte at a time.
 [[nodiscard]] std::u32string decode(std::string_view utf8);

@@ -17,18 +17,22 @@ namespace {
 
 using Span = ImportRows::Span;
 
-/// Splits the bytes into records one at a time, unquoting each field in place: a field's
-/// text never needs more room than it takes in the file, so the texts end up one after
-/// another at the front of the buffer and the buffer becomes the table's own.
+/// Splits the bytes into records one at a time. A plain field is left where it lies in the
+/// buffer; a quoted one is unquoted in place, from its own first byte on (its text never
+/// needs more room than it takes in the file), so the buffer becomes the table's own.
 class RecordReader {
   public:
-    RecordReader(std::string& bytes, char delimiter) : m_bytes(bytes) {
+    RecordReader(std::string& bytes, char delimiter) : m_bytes(bytes), m_delimiter(delimiter) {
         m_stops[static_cast<unsigned char>(delimiter)] = true;
         m_stops['\n'] = true;
         m_stops['\r'] = true;
-        m_delimiter = delimiter;
         if (std::string_view(m_bytes).starts_with("\xEF\xBB\xBF"))
             m_read = 3;
+        // Line breaks, delimiters and quotes are ASCII and so never fall inside a UTF-8
+        // sequence: when the whole file is UTF-8, so is every record in it, and the records
+        // need no check of their own.
+        const std::string_view rest = std::string_view(m_bytes).substr(m_read);
+        m_all_utf8 = text::is_ascii(rest) || text::is_valid_utf8(rest);
     }
 
     /// Read the next record's fields into `fields` and return false at the end. Wholly empty
@@ -37,7 +41,7 @@ class RecordReader {
     bool next(std::vector<Span>& fields, bool& utf8) {
         fields.clear();
         const std::size_t size = m_bytes.size();
-        char* data = m_bytes.data();
+        const char* data = m_bytes.data();
         std::size_t breaks = 0; // CR LF, LF and a lone CR each end one line
         while (m_read < size && (data[m_read] == '\n' || data[m_read] == '\r')) {
             if (data[m_read] == '\r' && m_read + 1 < size && data[m_read + 1] == '\n')
@@ -50,80 +54,16 @@ class RecordReader {
         ++m_records;
         if (m_read >= size)
             return false;
-        const std::size_t record_start = m_read;
-        std::size_t field_start = m_write;
-        bool started = false; // a quote opens a quoted part only as a field's first byte
-        bool quoted = false;
-        // Checking the raw bytes before they are overwritten: the record's text is UTF-8
+        // The record is checked before its quoted fields are rewritten: its text is UTF-8
         // exactly when its raw bytes are, as quotes and delimiters are ASCII.
-        std::size_t end_of_record = record_start;
-        {
-            bool in_quotes = false;
-            bool at_start = true;
-            while (end_of_record < size) {
-                char c = data[end_of_record];
-                if (in_quotes) {
-                    if (c == '"') {
-                        if (end_of_record + 1 < size && data[end_of_record + 1] == '"')
-                            ++end_of_record;
-                        else
-                            in_quotes = false;
-                    }
-                } else if (c == '\n' || c == '\r') {
-                    break;
-                } else if (c == m_delimiter) {
-                    at_start = true;
-                    ++end_of_record;
-                    continue;
-                } else if (c == '"' && at_start) {
-                    in_quotes = true;
-                }
-                at_start = false;
-                ++end_of_record;
-            }
+        utf8 = m_all_utf8 ||
+               text::is_valid_utf8(std::string_view(data + m_read, record_end() - m_read));
+        for (;;) {
+            fields.push_back(read_field());
+            if (m_read >= size || data[m_read] != m_delimiter)
+                return true; // at the line break or the end that ends the record
+            ++m_read;
         }
-        utf8 = text::is_valid_utf8(
-            std::string_view(data + record_start, end_of_record - record_start));
-
-        while (m_read < end_of_record) {
-            char c = data[m_read];
-            if (quoted) {
-                ++m_read;
-                if (c != '"') {
-                    data[m_write++] = c;
-                } else if (m_read < end_of_record && data[m_read] == '"') {
-                    data[m_write++] = '"';
-                    ++m_read;
-                } else {
-                    quoted = false;
-                }
-                continue;
-            }
-            if (!started && c == '"') {
-                quoted = started = true;
-                ++m_read;
-                continue;
-            }
-            if (c == m_delimiter) {
-                fields.push_back(span(field_start));
-                field_start = m_write;
-                started = false;
-                ++m_read;
-                continue;
-            }
-            // Move a run of plain bytes in one piece.
-            std::size_t end = m_read;
-            while (end < end_of_record && !m_stops[static_cast<unsigned char>(data[end])])
-                ++end;
-            if (end == m_read)
-                ++end; // a quote inside a field stands for itself
-            std::memmove(data + m_write, data + m_read, end - m_read);
-            m_write += end - m_read;
-            m_read = end;
-            started = true;
-        }
-        fields.push_back(span(field_start));
-        return true;
     }
 
     std::string_view text(Span s) const {
@@ -133,18 +73,105 @@ class RecordReader {
     [[nodiscard]] std::size_t empty_lines() const { return m_empty_lines; }
 
   private:
-    Span span(std::size_t start) const {
-        return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(m_write - start)};
+    /// Where the record at the read position ends: the first line break outside quotes.
+    [[nodiscard]] std::size_t record_end() const {
+        const std::size_t size = m_bytes.size();
+        const char* data = m_bytes.data();
+        std::size_t end = m_read;
+        bool in_quotes = false;
+        bool at_start = true;
+        while (end < size) {
+            char c = data[end];
+            if (in_quotes) {
+                if (c == '"') {
+                    if (end + 1 < size && data[end + 1] == '"')
+                        ++end;
+                    else
+                        in_quotes = false;
+                }
+            } else if (c == '\n' || c == '\r') {
+                break;
+            } else if (c == m_delimiter) {
+                at_start = true;
+                ++end;
+                continue;
+            } else if (c == '"' && at_start) {
+                in_quotes = true;
+            }
+            at_start = false;
+            ++end;
+        }
+        return end;
+    }
+
+    /// The first delimiter or line break at or after `from`, or the end.
+    [[nodiscard]] std::size_t next_stop(std::size_t from) const {
+        const std::size_t size = m_bytes.size();
+        const char* data = m_bytes.data();
+        while (from < size && !m_stops[static_cast<unsigned char>(data[from])])
+            ++from;
+        return from;
+    }
+
+    /// Read one field from the read position, which is left at the delimiter, line break or
+    /// end after it.
+    Span read_field() {
+        const std::size_t start = m_read;
+        const std::size_t size = m_bytes.size();
+        if (start >= size || m_bytes[start] != '"') {
+            // A quote after a field's first byte stands for itself.
+            m_read = next_stop(start);
+            return span(start, m_read);
+        }
+        // A quoted part: a doubled quote inside stands for one, delimiters and line breaks
+        // are text; whatever follows the closing quote up to the next stop is text too.
+        char* data = m_bytes.data();
+        std::size_t write = start;
+        std::size_t read = start + 1;
+        for (;;) {
+            const void* found = std::memchr(data + read, '"', size - read);
+            const std::size_t quote =
+                found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+            std::memmove(data + write, data + read, quote - read);
+            write += quote - read;
+            if (quote >= size) {
+                m_read = size;
+                return span(start, write);
+            }
+            if (quote + 1 < size && data[quote + 1] == '"') {
+                data[write++] = '"';
+                read = quote + 2;
+                continue;
+            }
+            read = quote + 1;
+            break;
+        }
+        m_read = next_stop(read);
+        std::memmove(data + write, data + read, m_read - read);
+        write += m_read - read;
+        return span(start, write);
+    }
+
+    static Span span(std::size_t start, std::size_t end) {
+        return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)};
     }
 
     std::string& m_bytes;
     char m_delimiter;
+    bool m_all_utf8 = false;
     std::size_t m_read = 0;
-    std::size_t m_write = 0;
     std::size_t m_records = 0;
     std::size_t m_empty_lines = 0;
-    std::array<bool, 256> m_stops{}; // the bytes that end a run of plain bytes
+    std::array<bool, 256> m_stops{}; // the bytes that end a field outside quotes
 };
+
+/// True when the field holds nothing but white space: a field that starts with a visible
+/// ASCII character, as nearly every field does, is told at once.
+bool is_blank_field(std::string_view field) {
+    if (!field.empty() && field.front() > ' ' && field.front() < 0x7F)
+        return false;
+    return text::is_blank(field);
+}
 
 } // namespace
 
@@ -184,7 +211,7 @@ ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter) {
         fields.resize(width, Span{0, 0});
         // Spreadsheet exports often end with lines of empty cells (",,,"); such a row carries
         // nothing to import and would only fail the import's own checks.
-        if (std::ranges::all_of(fields, [&](Span f) { return text::is_blank(reader.text(f)); })) {
+        if (std::ranges::all_of(fields, [&](Span f) { return is_blank_field(reader.text(f)); })) {
             ++blanks;
             continue;
         }

@@ -19,27 +19,14 @@ std::string import_progress_text(std::size_t done, std::size_t total) {
     return "Importing\xE2\x80\xA6 " + grouped_count(done) + " of " + grouped_count(total) + " rows";
 }
 
-BackgroundImport::BackgroundImport(Work work, ImportProgress progress) {
-    std::packaged_task<Result<std::uint64_t>()> task(
-        [work = std::move(work), progress = std::move(progress)] { return work(progress); });
-    m_result = task.get_future();
-    m_thread = std::thread([this, task = std::move(task)]() mutable {
-        task();
-        m_finished.store(true, std::memory_order_release);
-    });
-}
-
-BackgroundImport::~BackgroundImport() {
-    if (m_thread.joinable())
-        m_thread.join();
-}
+BackgroundImport::BackgroundImport(Work work, ImportProgress progress)
+    : m_task([work = std::move(work), progress = std::move(progress)] { return work(progress); }) {}
 
 Result<std::uint64_t> BackgroundImport::wait() {
-    if (m_thread.joinable())
-        m_thread.join();
-    if (!m_result.valid())
+    std::optional<Result<std::uint64_t>> result = m_task.wait();
+    if (!result)
         return fail(invalid("The import's result was already taken"));
-    return m_result.get();
+    return std::move(*result);
 }
 
 } // namespace norva

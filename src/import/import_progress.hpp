@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,10 +34,47 @@ inline constexpr std::size_t kImportProgressStep = 100;
 /// The progress line of a running import: "Importing… 1,200 of 4,000 rows".
 [[nodiscard]] std::string import_progress_text(std::size_t done, std::size_t total);
 
-/// One import's write, run on a thread of its own so the window keeps drawing. It uses the
-/// store's own connection (so the in-memory demo store imports too, and the file keeps one
-/// writer): from `start` until `finished()` is true no other thread may touch that store. The
-/// result is taken once, after the end.
+/// One piece of work run on a thread of its own, started at construction; what it returns is
+/// taken once, after the end.
+template <typename T> class BackgroundTask {
+  public:
+    explicit BackgroundTask(std::function<T()> work) {
+        std::packaged_task<T()> task(std::move(work));
+        m_result = task.get_future();
+        m_thread = std::thread([this, task = std::move(task)]() mutable {
+            task();
+            m_finished.store(true, std::memory_order_release);
+        });
+    }
+    /// Waits for the work to end: whatever it holds is never left half done.
+    ~BackgroundTask() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    BackgroundTask(const BackgroundTask&) = delete;
+    BackgroundTask& operator=(const BackgroundTask&) = delete;
+
+    /// True once the work has returned.
+    [[nodiscard]] bool finished() const { return m_finished.load(std::memory_order_acquire); }
+    /// Waits for the end and gives what the work returned; nothing after the first call.
+    [[nodiscard]] std::optional<T> wait() {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (!m_result.valid())
+            return std::nullopt;
+        return m_result.get();
+    }
+
+  private:
+    std::atomic<bool> m_finished{false};
+    std::future<T> m_result;
+    std::thread m_thread;
+};
+
+/// One import's write, run on a thread of its own so the window keeps drawing. The work owns
+/// the connection it writes through: a connection of its own to a store on disk, or the store's
+/// own one (the in-memory demo store has no other), which no other thread may touch from
+/// `start` until `finished()` is true. The result is taken once, after the end.
 class BackgroundImport {
   public:
     /// The import to run, handed the progress it reports through.
@@ -44,21 +82,15 @@ class BackgroundImport {
 
     /// Starts `work` at once on a new thread. `progress`, when given, is called on that thread.
     explicit BackgroundImport(Work work, ImportProgress progress = {});
-    /// Waits for the write to end: the store is never left in the middle of one.
-    ~BackgroundImport();
-    BackgroundImport(const BackgroundImport&) = delete;
-    BackgroundImport& operator=(const BackgroundImport&) = delete;
 
     /// True once the write has ended (committed or rolled back).
-    [[nodiscard]] bool finished() const { return m_finished.load(std::memory_order_acquire); }
+    [[nodiscard]] bool finished() const { return m_task.finished(); }
     /// Waits for the end and gives what the import returned: the rows written or its refusal.
     /// Only the first call has a result to give.
     [[nodiscard]] Result<std::uint64_t> wait();
 
   private:
-    std::atomic<bool> m_finished{false};
-    std::future<Result<std::uint64_t>> m_result;
-    std::thread m_thread;
+    BackgroundTask<Result<std::uint64_t>> m_task;
 };
 
 } // namespace norva

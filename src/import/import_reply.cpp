@@ -16,9 +16,10 @@ constexpr char kErrorTag = 'E';
 constexpr std::size_t kMaxDetailBytes = 4096;
 
 void put_u32(std::string& out, std::size_t value) {
-    auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    const auto v = static_cast<std::uint32_t>(value);
+    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    out.append(bytes, sizeof bytes);
 }
 
 void put_text(std::string& out, std::string_view text) {
@@ -121,14 +122,21 @@ ImportResult<ImportTable> decode_table(Reader& in) {
     std::vector<ImportRows::Span> spans;
     spans.reserve(cells);
     std::string text;
+    text.reserve(in.remaining() - 4 * cells); // the cells' texts take no more
     for (std::size_t i = 0; i < cells; ++i) {
-        auto cell = in.text();
+        auto length = in.u32();
+        auto cell = length ? in.bytes(*length) : std::nullopt;
         if (!cell)
             return malformed("bad cell");
         spans.push_back(
             {static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(cell->size())});
         text.append(*cell);
     }
+    // Each cell must be UTF-8 by itself; when all of them are ASCII, none needs a look.
+    if (!text::is_ascii(text))
+        for (const ImportRows::Span span : spans)
+            if (!text::is_valid_utf8(std::string_view(text).substr(span.offset, span.length)))
+                return malformed("bad cell");
     if (!in.at_end())
         return malformed("bytes after the end");
     return ImportTable{std::move(headers), ImportRows(*columns, std::move(text), std::move(spans))};
@@ -145,13 +153,23 @@ std::string encode_import_reply(const ImportResult<ImportTable>& result) {
         return out;
     }
     const ImportTable& table = *result;
+    const std::size_t width = table.headers.size();
+    const std::size_t rows = table.rows.size();
+    // Measured first and written in one pass: a reply of many megabytes is then never moved.
+    std::size_t size = out.size() + 1 + 4 + 4 + 4 * (width + rows * width);
+    for (const auto& header : table.headers)
+        size += header.size();
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < width; ++c)
+            size += table.rows.cell(r, c).size();
+    out.reserve(size);
     out.push_back(kTableTag);
-    put_u32(out, table.headers.size());
+    put_u32(out, width);
     for (const auto& header : table.headers)
         put_text(out, header);
-    put_u32(out, table.rows.size());
-    for (std::size_t r = 0; r < table.rows.size(); ++r)
-        for (std::size_t c = 0; c < table.headers.size(); ++c)
+    put_u32(out, rows);
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < width; ++c)
             put_text(out, table.rows.cell(r, c));
     return out;
 }

@@ -47,34 +47,46 @@ std::vector<std::string> make_import_headers(const std::vector<std::string>& cel
     return headers;
 }
 
-ImportResult<void> ImportTableBuilder::set_header(const std::vector<std::string>& cells) {
+ImportResult<void> ImportTableBuilder::set_header(std::span<const Span> cells) {
     if (cells.empty())
         return import_failure(ImportErrorKind::MissingData);
     if (cells.size() > kImportMaxColumns)
         return import_failure(ImportErrorKind::TooManyColumns);
-    m_table.headers = make_import_headers(cells);
-    m_table.rows = ImportRows(m_table.headers.size());
+    std::vector<std::string> header_cells;
+    header_cells.reserve(cells.size());
+    for (Span cell : cells)
+        header_cells.emplace_back(text(cell));
+    m_headers = make_import_headers(header_cells);
     return {};
 }
 
-ImportResult<void> ImportTableBuilder::add_row(std::span<const std::string> cells) {
-    if (m_table.rows.size() >= kImportMaxRows)
+ImportResult<void> ImportTableBuilder::add_row(std::span<const Span> cells) {
+    if (m_rows >= kImportMaxRows)
         return import_failure(ImportErrorKind::TooManyRows);
-    cells = cells.first(std::min(cells.size(), m_table.headers.size()));
+    const std::size_t width = m_headers.size();
+    cells = cells.first(std::min(cells.size(), width));
     // Spreadsheet exports often end with lines of empty cells (",,,"); such a row carries
     // nothing to import and would only fail the import's own checks.
-    if (std::ranges::all_of(cells, [](const std::string& c) { return text::is_blank(c); })) {
-        m_table.rows.note_dropped_rows(m_table.rows.size());
+    if (std::ranges::all_of(cells, [this](Span c) { return text::is_blank(text(c)); })) {
+        if (!m_dropped.empty() && m_dropped.back().first == m_rows)
+            ++m_dropped.back().second;
+        else
+            m_dropped.emplace_back(m_rows, 1);
         return {};
     }
-    m_table.rows.append(cells);
+    m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+    m_cells.resize(m_cells.size() + (width - cells.size()), Span{0, 0});
+    ++m_rows;
     return {};
 }
 
 ImportResult<ImportTable> ImportTableBuilder::finish() && {
-    if (m_table.headers.empty() || m_table.rows.empty())
+    if (m_headers.empty() || m_rows == 0)
         return import_failure(ImportErrorKind::MissingData);
-    return std::move(m_table);
+    ImportRows rows(m_headers.size(), std::move(m_text), std::move(m_cells));
+    for (const auto& [kept_before, count] : m_dropped)
+        rows.note_dropped_rows(kept_before, count);
+    return ImportTable{std::move(m_headers), std::move(rows)};
 }
 
 } // namespace norva

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -64,22 +65,35 @@ inline constexpr std::size_t kSheetMaxTextBytes = 64u * 1024 * 1024;
 /// (without regard to ASCII case) given the first free " (<n>)" suffix from 2 up.
 [[nodiscard]] std::vector<std::string> make_import_headers(const std::vector<std::string>& cells);
 
-/// Collects the rows of a table under the import limits; every reader feeds one.
+/// Collects the rows of a table under the import limits; every workbook reader feeds one. The
+/// cells' texts lie in one buffer, which the table takes over, so that a table of a million
+/// cells costs no allocation per cell.
 class ImportTableBuilder {
   public:
+    using Span = ImportRows::Span;
+
+    /// Rows whose cells are pieces of `text`.
+    explicit ImportTableBuilder(std::string text) : m_text(std::move(text)) {}
+
     /// Take the header cells. Fails with `MissingData` for none, `TooManyColumns` above 100.
-    [[nodiscard]] ImportResult<void> set_header(const std::vector<std::string>& cells);
+    [[nodiscard]] ImportResult<void> set_header(std::span<const Span> cells);
     /// Offer one data row (cut or padded to the header count). A row blank in every cell is
     /// dropped. Fails with `TooManyRows` when 10,000 rows are already kept, blank or not.
-    [[nodiscard]] ImportResult<void> add_row(std::span<const std::string> cells);
+    [[nodiscard]] ImportResult<void> add_row(std::span<const Span> cells);
     /// The table, or `MissingData` when no row was kept.
     [[nodiscard]] ImportResult<ImportTable> finish() &&;
 
-    [[nodiscard]] std::size_t column_count() const { return m_table.headers.size(); }
-    [[nodiscard]] std::size_t row_count() const { return m_table.rows.size(); }
-
   private:
-    ImportTable m_table;
+    [[nodiscard]] std::string_view text(Span s) const {
+        return std::string_view(m_text).substr(s.offset, s.length);
+    }
+
+    std::string m_text;
+    std::vector<std::string> m_headers;
+    std::vector<Span> m_cells;
+    std::size_t m_rows = 0;
+    /// Runs of blank rows dropped: how many rows were kept before each, and its length.
+    std::vector<std::pair<std::size_t, std::size_t>> m_dropped;
 };
 
 } // namespace norva

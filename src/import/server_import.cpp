@@ -21,6 +21,30 @@ using Kind = ServerImportTarget::Kind;
 constexpr std::string_view kImportSummary = "Server imported from a table";
 constexpr std::uint16_t kSshPort = 22;
 
+/// While it lives, the statements run on the connection leave out the tables' CHECK
+/// constraints. Every value the import writes has been checked by the import already, like a
+/// hand-entered server's, and the triggers add constant texts; but the history table checks
+/// each of its rows against lists of words, and SQLite builds a temporary index of such a list
+/// every time a trigger writes a row, which took most of a large import's time. SQLite compiles
+/// its statements again whenever the setting changes, so none compiled without the constraints
+/// runs after this ends.
+class StatementsWithoutCheckConstraints {
+  public:
+    explicit StatementsWithoutCheckConstraints(sql::Db& db) : m_db(db) {
+        m_on = m_db.exec("PRAGMA ignore_check_constraints = ON").has_value();
+    }
+    ~StatementsWithoutCheckConstraints() {
+        if (m_on)
+            (void)m_db.exec("PRAGMA ignore_check_constraints = OFF");
+    }
+    StatementsWithoutCheckConstraints(const StatementsWithoutCheckConstraints&) = delete;
+    StatementsWithoutCheckConstraints& operator=(const StatementsWithoutCheckConstraints&) = delete;
+
+  private:
+    sql::Db& m_db;
+    bool m_on = false;
+};
+
 /// The mapping's custom destinations with their ids, creating the `New` columns no column
 /// answers to yet.
 Result<std::vector<MappedColumn>> resolve_columns(sql::Db& db,
@@ -131,7 +155,7 @@ class ServerWriter {
                                  "WHERE hidden_at IS NULL AND trim(default_value) <> '' "
                                  "ON CONFLICT (server_id, column_id) DO NOTHING",
                                  id));
-        NORVA_CHECK(m_services.sync(id, true));
+        NORVA_CHECK(m_services.sync_added(id, s.name, s.ip_address, tags));
         return id;
     }
 
@@ -304,6 +328,7 @@ Result<ImportCounts> write_servers(Store& store, const ImportTable& table,
                                    const ImportProgress& progress) {
     NORVA_CHECK(check_server_import_mapping(table, mapping, defaults));
     sql::Db& db = store.db();
+    const StatementsWithoutCheckConstraints checked_here(db);
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
     std::vector<bool> refused;
     if (invalid_rows) {

@@ -24,12 +24,6 @@ struct Candidate {
     std::string purpose;
 };
 
-/// What decides whether an existing service of the server covers a candidate.
-struct HostedService {
-    std::string ports;     ///< the `Details` ports text
-    std::string transport; ///< the `Details` transport; empty when absent
-};
-
 /// True when a comma-separated ports text lists `port`, compared by value: "+22", "022" and
 /// " 22" all name port 22, while "220" does not.
 bool ports_list_port(std::string_view ports, std::uint16_t port) {
@@ -49,12 +43,11 @@ std::string service_transport(const Candidate& candidate) {
 /// A service covers a candidate when it lists the port and its transport is loose or matches.
 /// Matching the transport the candidate's own service would get keeps a plain port 22, whose
 /// service is stored as TCP, from getting another SSH service at every later sync.
-bool covers(const HostedService& service, const Candidate& candidate) {
-    if (!ports_list_port(service.ports, candidate.port))
+bool covers(const std::string& ports, const std::string& transport, const Candidate& candidate) {
+    if (!ports_list_port(ports, candidate.port))
         return false;
-    return service.transport.empty() || service.transport == "Unspecified" ||
-           service.transport == candidate.transport ||
-           service.transport == service_transport(candidate);
+    return transport.empty() || transport == "Unspecified" || transport == candidate.transport ||
+           transport == service_transport(candidate);
 }
 
 Result<std::vector<Candidate>> read_candidates(sql::Db& db, std::int64_t server_id) {
@@ -72,43 +65,6 @@ Result<std::vector<Candidate>> read_candidates(sql::Db& db, std::int64_t server_
     return candidates;
 }
 
-/// The services (hidden ones included) hosted on the server, read once: the loop below adds
-/// each service it creates, so later candidates see it without another query.
-Result<std::vector<HostedService>> read_hosted_services(sql::Db& db, std::int64_t server_id) {
-    NORVA_TRY(auto stmt, db.prepare("SELECT coalesce(json_extract(i.data, '$.ports'), ''), "
-                                    "coalesce(json_extract(i.data, '$.transport'), '') "
-                                    "FROM operational_inventory AS i "
-                                    "JOIN operational_hosts AS h ON h.inventory_id = i.id "
-                                    "WHERE h.server_id = ?1 AND i.kind = 0"));
-    stmt.bind_all(server_id);
-    std::vector<HostedService> services;
-    for (;;) {
-        NORVA_TRY(const bool row, stmt.step());
-        if (!row)
-            break;
-        services.push_back(HostedService{stmt.text(0), stmt.text(1)});
-    }
-    return services;
-}
-
-struct ServerFacts {
-    std::string name;
-    std::string ip_address;
-    std::string tags;
-    bool hidden = false;
-};
-
-/// The server's own fields, whatever its state; a missing server is a `Database` failure.
-Result<ServerFacts> read_server(sql::Db& db, std::int64_t server_id) {
-    NORVA_TRY(auto stmt, db.prepare("SELECT name, ip_address, tags, archived_at IS NOT NULL "
-                                    "FROM server_records WHERE id = ?1"));
-    stmt.bind_all(server_id);
-    NORVA_TRY(const bool found, stmt.step());
-    if (!found)
-        return fail(sql::misuse("no server with id " + std::to_string(server_id)));
-    return ServerFacts{stmt.text(0), stmt.text(1), stmt.text(2), stmt.int64(3) != 0};
-}
-
 std::string candidate_label(const Candidate& candidate) {
     const std::string protocol = text::ascii_upper(text::trim(candidate.protocol));
     if (!protocol.empty())
@@ -122,10 +78,63 @@ Status sync_server_services(sql::Db& db, std::int64_t server_id, bool add_ssh_de
     return ServerServiceSync(db).sync(server_id, add_ssh_default);
 }
 
-Status ServerServiceSync::sync(std::int64_t server_id, bool add_ssh_default) {
-    sql::Db& db = m_db;
-    NORVA_TRY(const ServerFacts server, read_server(db, server_id));
+/// The services (hidden ones included) hosted on the server, read once: the loop of
+/// `add_services` adds each service it creates, so later candidates see it without another
+/// query.
+Result<std::vector<ServerServiceSync::HostedService>>
+ServerServiceSync::read_hosted_services(std::int64_t server_id) {
+    NORVA_TRY(auto stmt, m_db.prepare("SELECT coalesce(json_extract(i.data, '$.ports'), ''), "
+                                      "coalesce(json_extract(i.data, '$.transport'), '') "
+                                      "FROM operational_inventory AS i "
+                                      "JOIN operational_hosts AS h ON h.inventory_id = i.id "
+                                      "WHERE h.server_id = ?1 AND i.kind = 0"));
+    stmt.bind_all(server_id);
+    std::vector<HostedService> services;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        services.push_back(HostedService{stmt.text(0), stmt.text(1)});
+    }
+    return services;
+}
 
+/// The server's own fields, whatever its state; a missing server is a `Database` failure.
+Result<ServerServiceSync::Server> ServerServiceSync::read_server(std::int64_t server_id) {
+    NORVA_TRY(auto stmt, m_db.prepare("SELECT name, ip_address, tags, archived_at IS NOT NULL "
+                                      "FROM server_records WHERE id = ?1"));
+    stmt.bind_all(server_id);
+    NORVA_TRY(const bool found, stmt.step());
+    if (!found)
+        return fail(sql::misuse("no server with id " + std::to_string(server_id)));
+    return Server{stmt.text(0), stmt.text(1), stmt.text(2), stmt.int64(3) != 0};
+}
+
+Status ServerServiceSync::sync(std::int64_t server_id, bool add_ssh_default) {
+    NORVA_TRY(const Server server, read_server(server_id));
+    NORVA_TRY(std::vector<HostedService> services, read_hosted_services(server_id));
+    return add_services(server_id, server, add_ssh_default, std::move(services));
+}
+
+Status ServerServiceSync::sync_added(std::int64_t server_id, const std::string& name,
+                                     const std::string& ip_address, const std::string& tags) {
+    if (!m_last_hosted_server) {
+        NORVA_TRY(m_last_hosted_server,
+                  m_db.query_int("SELECT coalesce(max(server_id), 0) FROM operational_hosts"));
+    }
+    // From the first call on, services are hosted on a server only by its own sync: one
+    // hosted before that lies on an id no higher than the highest hosting one then.
+    std::vector<HostedService> services;
+    if (server_id <= *m_last_hosted_server) {
+        NORVA_TRY(services, read_hosted_services(server_id));
+    }
+    return add_services(server_id, Server{name, ip_address, tags, false}, true,
+                        std::move(services));
+}
+
+Status ServerServiceSync::add_services(std::int64_t server_id, const Server& server,
+                                       bool add_ssh_default, std::vector<HostedService> services) {
+    sql::Db& db = m_db;
     NORVA_TRY(std::vector<Candidate> candidates, read_candidates(db, server_id));
     if (add_ssh_default) {
         bool has_ssh_port = false;
@@ -135,13 +144,12 @@ Status ServerServiceSync::sync(std::int64_t server_id, bool add_ssh_default) {
             candidates.push_back(Candidate{kSshPort, "TCP", "SSH", "ssh"});
     }
 
-    NORVA_TRY(std::vector<HostedService> services, read_hosted_services(db, server_id));
     const std::string name_prefix = text::first_chars(server.name, kServiceNameServerChars);
 
     for (const Candidate& candidate : candidates) {
         bool covered = false;
         for (const HostedService& service : services)
-            covered = covered || covers(service, candidate);
+            covered = covered || covers(service.ports, service.transport, candidate);
         if (covered)
             continue;
 

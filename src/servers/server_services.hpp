@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace norva {
 
@@ -26,10 +28,34 @@ class ServerServiceSync {
     explicit ServerServiceSync(sql::Db& db) : m_db(db) {}
 
     [[nodiscard]] Status sync(std::int64_t server_id, bool add_ssh_default);
+    /// `sync` with SSH for a server just added with these fields (`tags` as stored): no
+    /// service can be hosted on it yet unless one was left hosted on its id before the first
+    /// such call, so its own row and its hosted services are not read again per server.
+    [[nodiscard]] Status sync_added(std::int64_t server_id, const std::string& name,
+                                    const std::string& ip_address, const std::string& tags);
 
   private:
+    struct Server {
+        std::string name;
+        std::string ip_address;
+        std::string tags;
+        bool hidden = false;
+    };
+    struct HostedService {
+        std::string ports;     ///< the `Details` ports text
+        std::string transport; ///< the `Details` transport; empty when absent
+    };
+
+    /// Makes the pending services of the server's endpoints that `services` do not cover.
+    [[nodiscard]] Status add_services(std::int64_t server_id, const Server& server,
+                                      bool add_ssh_default, std::vector<HostedService> services);
+    [[nodiscard]] Result<Server> read_server(std::int64_t server_id);
+    [[nodiscard]] Result<std::vector<HostedService>> read_hosted_services(std::int64_t server_id);
+
     sql::Db& m_db;
     std::optional<std::int64_t> m_entries;
+    /// The highest server id any service was hosted on at the first `sync_added`.
+    std::optional<std::int64_t> m_last_hosted_server;
 };
 
 } // namespace norva

@@ -10,7 +10,7 @@
 
 namespace norva {
 
-bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) {
+bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string_view text) {
     if (m_overflow)
         return false;
     if (text.empty()) {
@@ -44,8 +44,7 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) 
         ++m_rows_with_text;
         m_last_row_counted = true;
     }
-    m_text_bytes += text.size();
-    if (m_text_bytes > kSheetMaxTextBytes) {
+    if (m_text.size() + text.size() > kSheetMaxTextBytes) {
         // More text than a file within the size limit holds plainly: an inflated or repeated
         // one, and so not the file's size at fault.
         m_overflow = ImportErrorKind::Spreadsheet;
@@ -57,20 +56,29 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string text) 
                          : ImportErrorKind::TooManyRows;
         return false;
     }
-    m_cells.push_back({row, column, std::move(text)});
+    m_cells.push_back(
+        {row,
+         column,
+         {static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())}});
+    m_text.append(text);
     return true;
 }
 
-bool SharedStrings::add(std::string text) {
+bool SharedStrings::add(std::string_view text) {
     m_text_bytes += text.size();
     if (m_strings.size() >= kMaxSharedStrings || m_text_bytes > kSheetMaxTextBytes)
         return false;
-    m_strings.push_back(std::move(text));
+    m_strings.push_back(
+        {static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())});
+    m_text.append(text);
     return true;
 }
 
-std::string SharedStrings::at(std::uint64_t index) const {
-    return index < m_strings.size() ? m_strings[static_cast<std::size_t>(index)] : std::string();
+std::string_view SharedStrings::at(std::uint64_t index) const {
+    if (index >= m_strings.size())
+        return {};
+    const ImportRows::Span s = m_strings[static_cast<std::size_t>(index)];
+    return std::string_view(m_text).substr(s.offset, s.length);
 }
 
 ImportResult<ImportTable> SheetCells::build() && {
@@ -89,14 +97,15 @@ ImportResult<ImportTable> SheetCells::build() && {
     if (!std::ranges::is_sorted(m_cells, reading_order))
         std::ranges::stable_sort(m_cells, reading_order);
 
-    ImportTableBuilder builder;
+    ImportTableBuilder builder(std::move(m_text));
+    std::vector<ImportRows::Span> cells(width);
     std::size_t i = 0;
     bool header = true;
     while (i < m_cells.size()) {
         std::uint32_t row = m_cells[i].row;
-        std::vector<std::string> cells(width);
+        std::ranges::fill(cells, ImportRows::Span{0, 0});
         for (; i < m_cells.size() && m_cells[i].row == row; ++i)
-            cells[m_cells[i].column - m_min_column] = std::move(m_cells[i].text);
+            cells[m_cells[i].column - m_min_column] = m_cells[i].text;
         auto added = header ? builder.set_header(cells) : builder.add_row(cells);
         if (!added)
             return std::unexpected(added.error());

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,13 +26,17 @@ inline constexpr std::size_t kMaxSharedStrings = kSheetMaxCells;
 class SharedStrings {
   public:
     /// Keep the next string. False once a limit is passed; the reader should then refuse.
-    [[nodiscard]] bool add(std::string text);
-    /// The string at `index`, or an empty one for an index past the table.
-    [[nodiscard]] std::string at(std::uint64_t index) const;
+    [[nodiscard]] bool add(std::string_view text);
+    /// The string at `index`, or an empty one for an index past the table. The view lasts
+    /// until the next `add`.
+    [[nodiscard]] std::string_view at(std::uint64_t index) const;
     [[nodiscard]] std::size_t size() const { return m_strings.size(); }
 
   private:
-    std::vector<std::string> m_strings;
+    // The strings one after another in one buffer: a table of a million strings costs no
+    // allocation per string.
+    std::string m_text;
+    std::vector<ImportRows::Span> m_strings;
     std::size_t m_text_bytes = 0;
 };
 
@@ -43,7 +46,7 @@ class SheetCells {
   public:
     /// Keep one cell's display text. An empty text is no cell. False once a limit is passed;
     /// the reader should then stop, and `build` reports the limit.
-    [[nodiscard]] bool add(std::uint32_t row, std::uint32_t column, std::string text);
+    [[nodiscard]] bool add(std::uint32_t row, std::uint32_t column, std::string_view text);
 
     /// The table: the first row of the covered rectangle is the header row, blank rows are
     /// dropped, every row is cut or padded to the header count.
@@ -56,12 +59,12 @@ class SheetCells {
     struct Cell {
         std::uint32_t row;
         std::uint32_t column;
-        std::string text;
+        ImportRows::Span text;
     };
-    // A deque, not a vector: a sheet hands over up to a million cells one by one, and a
-    // vector would move every cell's text again at each doubling.
-    std::deque<Cell> m_cells;
-    std::size_t m_text_bytes = 0;
+    // The texts one after another in one buffer, which becomes the table's: a sheet hands
+    // over up to a million cells, and a text of its own each would cost as many allocations.
+    std::string m_text;
+    std::vector<Cell> m_cells;
     std::size_t m_empty_offered = 0;
     std::uint32_t m_min_column = UINT32_MAX;
     std::uint32_t m_max_column = 0;

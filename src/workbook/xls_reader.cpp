@@ -247,8 +247,8 @@ ImportResult<ImportTable> read_sheet(std::string_view stream, const Globals& glo
     if (!records.next(r) || r.type != record::kBof)
         return broken("the first sheet is not where the workbook says");
     SheetCells cells;
-    auto add = [&](std::uint16_t row, std::uint16_t column, std::string text) {
-        return cells.add(row, column, std::move(text));
+    auto add = [&](std::uint16_t row, std::uint16_t column, std::string_view text) {
+        return cells.add(row, column, text);
     };
     // A formula whose result is text stores it in the STRING record after it.
     bool pending_string = false;

@@ -4,9 +4,16 @@
 #include "workbook/xml_reader.hpp"
 #include "workbook/zip_reader.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <future>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Office Open XML workbooks (xlsx): the first sheet's cells read straight from its part, as
@@ -17,6 +24,23 @@ namespace {
 bool is_spreadsheet_ns(std::string_view ns) {
     return ns == xmlns::kSpreadsheet || ns == xmlns::kStrictSpreadsheet || ns.empty();
 }
+
+/// `is_spreadsheet_ns` for the names of one part, remembered for the namespace asked last:
+/// within one parse, every name of a namespace comes with the same text.
+class SpreadsheetNamespace {
+  public:
+    bool operator()(std::string_view ns) {
+        if (ns.data() != m_last.data() || ns.size() != m_last.size()) {
+            m_last = ns;
+            m_is_spreadsheet = is_spreadsheet_ns(ns);
+        }
+        return m_is_spreadsheet;
+    }
+
+  private:
+    std::string_view m_last;
+    bool m_is_spreadsheet = true; // for the empty namespace, where `m_last` starts
+};
 
 std::string_view relationship_id(const XmlAttributes& attributes) {
     if (auto id = attributes.get(xmlns::kRelationships, "id"); !id.empty())
@@ -108,7 +132,7 @@ class StringItemText {
 class SharedStringsHandler final : public XmlHandler {
   public:
     void start_element(std::string_view ns, std::string_view name, const XmlAttributes&) override {
-        if (!is_spreadsheet_ns(ns))
+        if (!m_spreadsheet(ns))
             return;
         if (name == "si")
             m_in_item = true;
@@ -116,7 +140,7 @@ class SharedStringsHandler final : public XmlHandler {
             m_item.start(name);
     }
     void end_element(std::string_view ns, std::string_view name) override {
-        if (!is_spreadsheet_ns(ns) || !m_in_item)
+        if (!m_spreadsheet(ns) || !m_in_item)
             return;
         if (name == "si") {
             m_in_item = false;
@@ -138,20 +162,155 @@ class SharedStringsHandler final : public XmlHandler {
     bool overflow = false;
 
   private:
+    SpreadsheetNamespace m_spreadsheet;
     bool m_in_item = false;
     StringItemText m_item;
+};
+
+/// How a cell's stored value becomes its text, by the cell's type (`t`).
+enum class CellKind : std::uint8_t {
+    Inline,  // "inlineStr": its own text
+    Shared,  // "s": an index into the shared strings
+    Boolean, // "b"
+    Number,  // none or "n"
+    Stored,  // "str" (a formula's text), "e" (an error value), "d" (an ISO date): as stored
+};
+
+CellKind cell_kind(std::string_view type) {
+    if (type == "inlineStr")
+        return CellKind::Inline;
+    if (type == "s")
+        return CellKind::Shared;
+    if (type == "b")
+        return CellKind::Boolean;
+    if (type.empty() || type == "n")
+        return CellKind::Number;
+    return CellKind::Stored;
+}
+
+/// The display text of a cell of `kind` whose value is stored as `value`; a number's text is
+/// written into `scratch`. Valid until `scratch` or `value` change.
+std::string_view cell_text(CellKind kind, std::string_view value, const SharedStrings& strings,
+                           std::string& scratch) {
+    switch (kind) {
+    case CellKind::Shared: {
+        std::uint64_t index = 0;
+        for (const char c : value) {
+            if (c < '0' || c > '9' || index > strings.size())
+                return {};
+            index = index * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        return value.empty() ? std::string_view() : strings.at(index);
+    }
+    case CellKind::Boolean:
+        if (value == "1" || value == "true")
+            return "true";
+        if (value == "0" || value == "false")
+            return "false";
+        return value;
+    case CellKind::Number:
+        scratch = stored_number_text(value);
+        return scratch;
+    case CellKind::Inline:
+    case CellKind::Stored:
+        break;
+    }
+    return value;
+}
+
+/// Where the worksheet's reader hands each cell, in document order; false ends the read.
+class CellSink {
+  public:
+    virtual ~CellSink() = default;
+    [[nodiscard]] virtual bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
+                                    std::string_view value) = 0;
+};
+
+/// Cells into the sheet's cells, their texts found in the shared strings.
+class SheetCellSink final : public CellSink {
+  public:
+    SheetCellSink(const SharedStrings& strings, SheetCells& cells)
+        : m_strings(strings), m_cells(cells) {}
+    bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
+              std::string_view value) override {
+        return m_cells.add(row, column, cell_text(kind, value, m_strings, m_scratch));
+    }
+
+  private:
+    const SharedStrings& m_strings;
+    SheetCells& m_cells;
+    std::string m_scratch;
+};
+
+/// Cells kept as they are stored, for a read of the sheet that runs before the shared strings
+/// are known; `replay` then hands them to the sheet's cells as a direct read would have. Past
+/// what a sheet within the limits holds it stops keeping them (`complete()` is then false).
+class RecordedCells final : public CellSink {
+  public:
+    /// `abandoned` is set when the cells are no longer wanted: the read then ends at the next.
+    explicit RecordedCells(const std::atomic<bool>& abandoned) : m_abandoned(abandoned) {}
+
+    bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
+              std::string_view value) override {
+        if (m_cells.size() >= 2 * kSheetMaxCells ||
+            m_text.size() + value.size() > kSheetMaxTextBytes ||
+            m_abandoned.load(std::memory_order_relaxed))
+            return give_up();
+        try {
+            m_cells.push_back({row,
+                               column,
+                               kind,
+                               {static_cast<std::uint32_t>(m_text.size()),
+                                static_cast<std::uint32_t>(value.size())}});
+            m_text.append(value);
+        } catch (const std::bad_alloc&) {
+            return give_up();
+        } catch (const std::length_error&) {
+            return give_up();
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool complete() const { return m_complete; }
+
+    /// Hand the cells to `cells` in their order; false when `cells` stopped taking them (a
+    /// limit), where a direct read would have stopped too.
+    [[nodiscard]] bool replay(const SharedStrings& strings, SheetCells& cells) const {
+        SheetCellSink sink(strings, cells);
+        for (const Recorded& c : m_cells)
+            if (!sink.cell(c.row, c.column, c.kind,
+                           std::string_view(m_text).substr(c.value.offset, c.value.length)))
+                return false;
+        return true;
+    }
+
+  private:
+    struct Recorded {
+        std::uint32_t row;
+        std::uint32_t column;
+        CellKind kind;
+        ImportRows::Span value;
+    };
+    bool give_up() {
+        m_complete = false;
+        return false;
+    }
+
+    const std::atomic<bool>& m_abandoned;
+    std::vector<Recorded> m_cells;
+    std::string m_text;
+    bool m_complete = true;
 };
 
 /// The cells of one worksheet part into `SheetCells`. Cells and rows may leave out their
 /// reference; they then follow the one before.
 class WorksheetHandler final : public XmlHandler {
   public:
-    WorksheetHandler(const SharedStrings& strings, SheetCells& cells)
-        : m_strings(strings), m_cells(cells) {}
+    explicit WorksheetHandler(CellSink& cells) : m_cells(cells) {}
 
     void start_element(std::string_view ns, std::string_view name,
                        const XmlAttributes& attributes) override {
-        if (!is_spreadsheet_ns(ns))
+        if (!m_spreadsheet(ns))
             return;
         if (m_in_cell) {
             if (name == "v") {
@@ -171,7 +330,7 @@ class WorksheetHandler final : public XmlHandler {
         }
     }
     void end_element(std::string_view ns, std::string_view name) override {
-        if (!is_spreadsheet_ns(ns) || !m_in_cell)
+        if (!m_spreadsheet(ns) || !m_in_cell)
             return;
         if (name == "c") {
             end_cell();
@@ -228,41 +387,19 @@ class WorksheetHandler final : public XmlHandler {
     }
     void end_cell() {
         m_in_cell = m_in_value = m_in_inline = false;
-        std::string text = cell_text();
-        if (!m_cells.add(m_at.row, m_at.column, std::move(text)))
+        const CellKind kind = cell_kind(m_type);
+        if (kind == CellKind::Inline && m_has_inline)
+            m_value = m_inline.take();
+        if (!m_cells.cell(m_at.row, m_at.column, kind, m_value))
             throw XmlStop{};
-    }
-    std::string cell_text() {
-        if (m_type == "inlineStr")
-            return m_has_inline ? m_inline.take() : std::move(m_value);
-        if (m_type == "s") {
-            std::uint64_t index = 0;
-            for (const char c : m_value) {
-                if (c < '0' || c > '9' || index > m_strings.size())
-                    return {};
-                index = index * 10 + static_cast<std::uint64_t>(c - '0');
-            }
-            return m_value.empty() ? std::string() : m_strings.at(index);
-        }
-        if (m_type == "b") {
-            if (m_value == "1" || m_value == "true")
-                return "true";
-            if (m_value == "0" || m_value == "false")
-                return "false";
-            return std::move(m_value);
-        }
-        if (m_type.empty() || m_type == "n")
-            return stored_number_text(m_value);
-        // "str" (a formula's text), "e" (an error value), "d" (an ISO date): as stored.
-        return std::move(m_value);
     }
     [[noreturn]] void fail(const char* why) {
         damage = why;
         throw XmlStop{};
     }
 
-    const SharedStrings& m_strings;
-    SheetCells& m_cells;
+    SpreadsheetNamespace m_spreadsheet;
+    CellSink& m_cells;
     std::uint32_t m_row = 0;
     std::uint32_t m_next_column = 0;
     bool m_seen_row = false;
@@ -276,9 +413,40 @@ class WorksheetHandler final : public XmlHandler {
     StringItemText m_inline;
 };
 
+/// `read`'s outcome, read on a thread of its own; when no thread can be had (the reading child
+/// runs under limits), read when the outcome is asked for.
+template <typename Read> std::future<std::invoke_result_t<Read>> read_beside(Read read) {
+    try {
+        return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, std::move(read));
+    }
+}
+
 ImportResult<ImportTable> damaged(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
+
+/// The cells of a worksheet part, their texts found in `strings`.
+ImportResult<ImportTable> read_sheet(std::string& part, const SharedStrings& strings) {
+    SheetCells cells;
+    SheetCellSink sink(strings, cells);
+    WorksheetHandler handler(sink);
+    if (auto parsed = parse_xml_in_place(part, handler); !parsed)
+        return std::unexpected(parsed.error());
+    if (handler.damage)
+        return damaged(*handler.damage);
+    return std::move(cells).build();
+}
+
+/// A worksheet part read before the shared strings were known: the part, how its parse ended
+/// and its cells as stored.
+struct SheetRecording {
+    ImportResult<std::string> part;
+    ImportResult<void> parsed;
+    std::optional<std::string> damage;
+    RecordedCells cells;
+};
 
 } // namespace
 
@@ -340,25 +508,57 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     std::string shared_name = folder + "sharedStrings.xml";
     if (const auto* link = find_type(*links, "/sharedStrings"))
         shared_name = relationship_part_name(folder, link->target);
+    std::optional<std::string> shared_xml;
     if (archive->has(shared_name)) {
         auto xml = read_part(shared_name);
         if (!xml)
             return std::unexpected(xml.error());
-        if (auto parsed = parse_xml(*xml, shared); !parsed)
-            return std::unexpected(parsed.error());
-        if (shared.overflow)
-            return damaged("too many shared strings");
+        shared_xml = std::move(*xml);
     }
-
-    auto sheet = read_part(*sheet_name);
-    if (!sheet)
-        return std::unexpected(sheet.error());
-    SheetCells cells;
-    WorksheetHandler handler(shared.strings, cells);
-    if (auto parsed = parse_xml(*sheet, handler); !parsed)
+    if (!shared_xml) {
+        auto sheet = read_part(*sheet_name);
+        if (!sheet)
+            return std::unexpected(sheet.error());
+        return read_sheet(*sheet, shared.strings);
+    }
+    // The sheet is inflated and read on a thread of its own while the shared strings are
+    // parsed: the two take about as long, and neither needs the other until the cells are
+    // given their texts. Its outcome is looked at only where reading one after the other would
+    // have come to it, so a file is refused for the same fault as before; the thread is waited
+    // for on every way out.
+    std::atomic<bool> abandoned = false;
+    auto recording = read_beside([&] {
+        SheetRecording r{read_part(*sheet_name), {}, {}, RecordedCells(abandoned)};
+        if (r.part) {
+            WorksheetHandler handler(r.cells);
+            r.parsed = parse_xml_in_place(*r.part, handler);
+            r.damage = handler.damage;
+        }
+        return r;
+    });
+    // A refusal of the shared strings leaves the sheet unread; its thread stops at its next cell.
+    struct Abandon {
+        std::atomic<bool>& flag;
+        ~Abandon() { flag = true; }
+    } abandon_on_exit{abandoned};
+    if (auto parsed = parse_xml_in_place(*shared_xml, shared); !parsed)
         return std::unexpected(parsed.error());
-    if (handler.damage)
-        return damaged(*handler.damage);
+    if (shared.overflow)
+        return damaged("too many shared strings");
+    shared_xml.reset();
+
+    SheetRecording sheet = recording.get();
+    if (!sheet.part)
+        return std::unexpected(sheet.part.error());
+    if (!sheet.cells.complete()) // more cells than a sheet within the limits: read it again
+        return read_sheet(*sheet.part, shared.strings);
+    SheetCells cells;
+    if (!sheet.cells.replay(shared.strings, cells))
+        return std::move(cells).build(); // a limit: the direct read would have stopped there
+    if (!sheet.parsed)
+        return std::unexpected(sheet.parsed.error());
+    if (sheet.damage)
+        return damaged(*sheet.damage);
     return std::move(cells).build();
 }
 

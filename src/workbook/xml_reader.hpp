@@ -49,6 +49,9 @@ struct XmlStop {};
 /// Parse `xml` (a leading byte-order mark is skipped) into `handler`. Malformed XML is
 /// `Spreadsheet`. Nothing is ever resolved from outside the document.
 [[nodiscard]] ImportResult<void> parse_xml(std::string_view xml, XmlHandler& handler);
+/// The same, parsing `xml` where it lies instead of a copy: a few hundred bytes are appended
+/// for the parse (room for them saves moving a part of many megabytes) and taken off after.
+[[nodiscard]] ImportResult<void> parse_xml_in_place(std::string& xml, XmlHandler& handler);
 
 /// Namespaces of the workbook parts.
 namespace xmlns {

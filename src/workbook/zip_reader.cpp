@@ -74,21 +74,31 @@ ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t
         return import_failure(ImportErrorKind::Spreadsheet, "missing part " + name);
     std::string out;
     // Room for the size the entry declares, so a sheet of many megabytes is not moved and
-    // faulted in again at every doubling. The declaration is only a hint: what is read is
-    // still counted against `max_bytes` below.
+    // faulted in again at every doubling, and a little more, so that the XML reader can end
+    // it with its stops where it lies (xml_reader.hpp). The declaration is only a hint: what is
+    // read is still counted against `max_bytes` below.
+    constexpr std::size_t kRoomAfter = 4096;
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(m_archive.get(), name.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-        out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, max_bytes)));
-    char buffer[65536];
+        out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, max_bytes)) +
+                    kRoomAfter);
+    // Inflated straight into the part's own buffer, at least this much at a time.
+    constexpr std::size_t kChunk = 65536;
     zip_int64_t n = 0;
-    while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) {
-        if (out.size() + static_cast<std::uint64_t>(n) > max_bytes) {
+    do {
+        const std::size_t have = out.size();
+        const std::size_t spare = out.capacity() - have;
+        const std::size_t room = std::max(kChunk, spare > kRoomAfter ? spare - kRoomAfter : 0);
+        out.resize_and_overwrite(have + room, [&](char* data, std::size_t) {
+            n = zip_fread(file, data + have, room);
+            return have + static_cast<std::size_t>(std::max<zip_int64_t>(n, 0));
+        });
+        if (out.size() > max_bytes) {
             zip_fclose(file);
             return import_failure(ImportErrorKind::Spreadsheet, name + " inflates too far");
         }
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
+    } while (n > 0);
     zip_fclose(file);
     if (n < 0)
         return import_failure(ImportErrorKind::Spreadsheet, "damaged part " + name);

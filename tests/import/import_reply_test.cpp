@@ -104,6 +104,9 @@ TEST(ImportReply, RefusesWhatNoReaderSends) {
         {"UntrimmedHeader", table_reply({" Name"}, 1, {"x"})},
         {"EmptyHeader", table_reply({""}, 1, {"x"})},
         {"CellNotUtf8", table_reply({"a"}, 1, {"\xE9t\xE9"})},
+        {"CellNotUtf8AfterGoodOnes", table_reply({"a", "b"}, 2, {"x", "\xC3\xA9", "y", "\xFF"})},
+        // Each cell is UTF-8 by itself, not only all of them together.
+        {"SequenceSplitAcrossCells", table_reply({"a", "b"}, 1, {"\xC3", "\xA9"})},
         {"LengthPastTheEnd", "NVR1T" + u32(1) + u32(0xFFFFFFFF) + "a"},
         {"RowCountPastTheCells", table_reply({"a"}, 10000, {"x"})},
         // The largest table a reply may claim, in a few bytes (once an 80 MB reservation).

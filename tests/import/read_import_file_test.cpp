@@ -75,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                       "Name,,name,Name (2), x \n1,2,3,4,5\n",
                       {"Name", "Column 2", "name (2)", "Name (2) (2)", "x"},
                       {{"1", "2", "3", "4", "5"}}},
+        DelimitedCase{"QuotedFieldsBesidePlainOnes",
+                      "a,b,c\nplain,\"q\"\"\"tail\"x,\"\"\n\"\",z,\"end\"\n",
+                      {"a", "b", "c"},
+                      {{"plain", "q\"tail\"x", ""}, {"", "z", "end"}}},
+        DelimitedCase{
+            "UnclosedQuoteRunsToTheEnd", "a,b\n1,\"x\n2,y", {"a", "b"}, {{"1", "x\n2,y"}}},
+        DelimitedCase{"TextBeyondAscii",
+                      "N\xC3\xA4me,b\n\xE2\x80\x83,\xF0\x9F\x98\x80\n\xC3\x85,\n",
+                      {"N\xC3\xA4me", "b"},
+                      {{"\xE2\x80\x83", "\xF0\x9F\x98\x80"}, {"\xC3\x85", ""}}},
         DelimitedCase{"RepeatedHeadersCount",
                       "Name,name,NAME\n1,2,3\n",
                       {"Name", "name (2)", "NAME (3)"},
@@ -87,6 +97,11 @@ TEST(DelimitedLimits, RefusesWhatDoesNotFit) {
     EXPECT_EQ(kind_of(parse_delimited("a,b\n,\n", ',')), ImportErrorKind::MissingData);
     EXPECT_EQ(kind_of(parse_delimited("a\n\xE9t\xE9\n", ',')), ImportErrorKind::Delimited);
     EXPECT_EQ(kind_of(parse_delimited("\xE9\nx\n", ',')), ImportErrorKind::Delimited);
+    // A record that is not UTF-8 after good ones, quoted and not.
+    EXPECT_EQ(kind_of(parse_delimited("a,b\n\"x\"\"\",y\n\xC3\xA4,\xC3\n", ',')),
+              ImportErrorKind::Delimited);
+    // A row of white space beyond ASCII (U+2003) is blank too.
+    EXPECT_EQ(kind_of(parse_delimited("a,b\n\xE2\x80\x83, \n", ',')), ImportErrorKind::MissingData);
 
     auto header = [](std::size_t n) {
         std::string line;

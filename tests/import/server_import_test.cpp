@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace norva {
@@ -260,6 +261,28 @@ std::vector<std::string> table_lines(sql::Db& db, const std::string& table,
     return lines;
 }
 
+/// The lines `table_lines` should read from one table.
+struct StoredTable {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::string> lines;
+};
+
+/// Checks every table against its lines; the history's first `history_before` rows were
+/// written before the import and are not compared.
+void expect_stored(sql::Db& db, const std::vector<StoredTable>& expected,
+                   std::int64_t history_before = 0) {
+    for (const auto& stored : expected) {
+        std::vector<std::string> lines = table_lines(db, stored.table, stored.columns);
+        if (stored.table == "resource_history")
+            lines.erase(lines.begin(),
+                        lines.begin() +
+                            std::min<std::int64_t>(history_before,
+                                                   static_cast<std::int64_t>(lines.size())));
+        EXPECT_EQ(lines, stored.lines) << stored.table;
+    }
+}
+
 // Everything an import writes, down to the ids: servers, endpoints, custom values, the pending
 // services with their hosts and links, and the history rows in the order they were written.
 // Two new servers (one with its own ports, one on the defaults), one existing server updated
@@ -278,12 +301,7 @@ TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
              ServerImportTarget::existing(rack), ServerImportTarget::new_column("Owner")});
     ASSERT_TRUE(imported) << message_of(imported.error());
     EXPECT_EQ(*imported, 3u);
-    struct Stored {
-        std::string table;
-        std::vector<std::string> columns;
-        std::vector<std::string> lines;
-    };
-    const std::vector<Stored> expected{
+    const std::vector<StoredTable> expected{
         {"server_records",
          {"id", "name", "purpose", "tags", "ip_address", "ports", "environment", "status",
           "position", "archived_at"},
@@ -384,9 +402,7 @@ TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
          {"resource_type", "resource_id", "data", "verified_at", "verified_by"},
          {}},
     };
-    sql::Db& db = m_store->db();
-    for (const auto& stored : expected)
-        EXPECT_EQ(table_lines(db, stored.table, stored.columns), stored.lines) << stored.table;
+    expect_stored(m_store->db(), expected);
 }
 
 } // namespace
@@ -505,6 +521,129 @@ TEST_F(ServerImportTest, ProgressIsToldBeforeTheFirstRowEveryHundredRowsAndAtThe
     EXPECT_TRUE(error_message(refused.error()).starts_with("Import data is invalid: Row 152: "));
     const std::vector<std::pair<std::size_t, std::size_t>> until_refused{{0, 250}, {100, 250}};
     EXPECT_EQ(told, until_refused);
+}
+
+} // namespace
+} // namespace norva
+
+namespace norva {
+namespace {
+
+// What a table with custom values and pending services stores, row for row, under the import
+// that checks the whole table first and skips the refused rows: two rows with one name, a row
+// that updates the server an earlier row of the same file added, an existing server (whose
+// pending service is already there) updated by address, blank custom values that leave the
+// stored ones, and a refused row between them.
+TEST_F(ServerImportTest, ATableWithCustomValuesAndPendingServicesStoresTheseRows) {
+    const std::int64_t rack =
+        save_custom_column(*m_store, std::nullopt, "Rack", "number", "1").value();
+    const std::int64_t owner =
+        save_custom_column(*m_store, std::nullopt, "Owner", "text", "").value();
+    const std::int64_t old = add_server("old", "10.0.0.5");
+    ASSERT_TRUE(save_server_cell(*m_store, old, 7 + 1, "zed"));
+    const std::int64_t history_before = count("SELECT count(*) FROM resource_history");
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    m_defaults.tags = "lab";
+
+    const ImportTable table{{"Name", "IP", "Ports", "Rack", "Owner", "Room"},
+                            Rows{{"web", "10.0.0.1", "80, 22", "", "ann", ""},
+                                 {"web", "10.0.0.2", "", "7", "", "r2"},
+                                 {"bad", "10.0.0.999", "", "", "x", ""},
+                                 {"web-again", "10.0.0.1", "8080", " ", "bob", " "},
+                                 {"renamed", "10.0.0.5", "22", "", " ", ""}}};
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::Name),
+                                                  fixed(Kind::IpAddress),
+                                                  fixed(Kind::Ports),
+                                                  ServerImportTarget::existing(rack),
+                                                  ServerImportTarget::existing(owner),
+                                                  ServerImportTarget::new_column("Room")};
+    auto counts = import_servers(*m_store, table, mapping, m_defaults, InvalidRows::Skip);
+    ASSERT_TRUE(counts) << message_of(counts.error());
+    EXPECT_EQ(
+        *counts,
+        (ImportCounts{.added = 2, .updated = 2, .skipped_duplicates = 0, .skipped_invalid = 1}));
+
+    const std::vector<StoredTable> expected{
+        {"server_records",
+         {"id", "name", "tags", "ip_address", "ports", "position"},
+         {
+             "1|renamed|lab|10.0.0.5|22|0",
+             "2|web-again|lab|10.0.0.1|8080|1",
+             "3|web|lab|10.0.0.2|443|2",
+         }},
+        // The update of server 2 replaced its endpoints 80 and 22.
+        {"server_endpoints", {"server_id", "port"}, {"1|22", "3|443", "2|8080"}},
+        // Blank cells left Rack's default on server 2 and the owner of server 1.
+        {"server_custom_values",
+         {"server_id", "column_id", "value"},
+         {"1|1|1", "1|2|zed", "2|1|1", "2|2|bob", "3|1|7", "3|3|r2"}},
+        {"operational_inventory",
+         {"id", "json_extract(data, '$.name')", "json_extract(data, '$.address')",
+          "json_extract(data, '$.ports')", "json_extract(data, '$.tags')",
+          "json_extract(data, '$.notes')", "json_extract(data, '$.protocol')",
+          "json_extract(data, '$.transport')", "json_extract(data, '$.pending_confirmation')",
+          "length(data)"},
+         {
+             "1|old - SSH|10.0.0.5|22|t|ssh|SSH|TCP|1|234",
+             "2|web - Port 80|10.0.0.1|80|lab|||Unspecified|1|242",
+             "3|web - SSH|10.0.0.1|22|lab|ssh|SSH|TCP|1|236",
+             "4|web - Port 443|10.0.0.2|443|lab|||Unspecified|1|244",
+             "5|web - SSH|10.0.0.2|22|lab|ssh|SSH|TCP|1|236",
+         }},
+        {"operational_hosts", {"inventory_id", "server_id"}, {"1|1", "2|2", "3|2", "4|3", "5|3"}},
+        // The history the import wrote, in the order it was written.
+        {"resource_history",
+         {"resource_type", "resource_id", "summary"},
+         {
+             "server|2|Server added",
+             "server|2|Server custom field added",
+             "service|2|Service added",
+             "service|2|Relationship added: hosted_on",
+             "server|2|Relationship added: hosted_on",
+             "service|3|Service added",
+             "service|3|Relationship added: hosted_on",
+             "server|2|Relationship added: hosted_on",
+             "server|2|Server custom field added",
+             "server|2|Server imported from a table",
+             "server|3|Server added",
+             "server|3|Server custom field added",
+             "service|4|Service added",
+             "service|4|Relationship added: hosted_on",
+             "server|3|Relationship added: hosted_on",
+             "service|5|Service added",
+             "service|5|Relationship added: hosted_on",
+             "server|3|Relationship added: hosted_on",
+             "server|3|Server custom field updated",
+             "server|3|Server custom field added",
+             "server|3|Server imported from a table",
+             "server|2|Server details updated",
+             "server|2|Server custom field updated",
+             "server|2|Server imported from a table",
+             "server|1|Server details updated",
+             "server|1|Server imported from a table",
+         }},
+    };
+    expect_stored(m_store->db(), expected, history_before);
+}
+
+// A service left hosted on the id a new server then gets (written while the links were not
+// enforced) covers that server's port as it covers a port of a server edited by hand: only
+// the SSH service is added, for the first new server and not for the one after it.
+TEST_F(ServerImportTest, AServiceAlreadyHostedOnANewServersIdCoversItsPort) {
+    sql::Db& db = m_store->db();
+    ASSERT_TRUE(db.exec("PRAGMA foreign_keys = OFF"));
+    ASSERT_TRUE(db.exec("INSERT INTO operational_inventory (kind, data) VALUES "
+                        "(0, '{\"name\":\"left\",\"ports\":\"443\"}')"));
+    ASSERT_TRUE(db.exec("INSERT INTO operational_hosts (inventory_id, server_id) VALUES (1, 1)"));
+    ASSERT_TRUE(db.exec("PRAGMA foreign_keys = ON"));
+    auto imported = run({"IP"}, {{"10.0.0.1"}, {"10.0.0.2"}}, {fixed(Kind::IpAddress)});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(table_lines(db, "operational_inventory",
+                          {"id", "json_extract(data, '$.name')", "json_extract(data, '$.ports')"}),
+              (std::vector<std::string>{"1|left|443", "2|10.0.0.1 - SSH|22",
+                                        "3|10.0.0.2 - Port 443|443", "4|10.0.0.2 - SSH|22"}));
+    EXPECT_EQ(table_lines(db, "operational_hosts", {"inventory_id", "server_id"}),
+              (std::vector<std::string>{"1|1", "2|1", "3|2", "4|2"}));
 }
 
 } // namespace

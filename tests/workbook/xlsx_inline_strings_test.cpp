@@ -1,3 +1,4 @@
+#include "workbook/sheet_cells.hpp"
 #include "workbook/workbook_readers.hpp"
 #include "workbook/workbook_relationships.hpp"
 #include "workbook/zip_reader.hpp"
@@ -152,6 +153,91 @@ TEST(InlineStringsRefused, ADamagedSheetIsASpreadsheetError) {
         ASSERT_FALSE(table) << data;
         EXPECT_EQ(table.error().kind, ImportErrorKind::Spreadsheet) << data;
     }
+}
+
+// The sheet is read while the shared strings are parsed; a file with faults in both is still
+// refused for the one that comes first.
+TEST(InlineStringsRefused, TheSharedStringsFaultComesBeforeTheSheets) {
+    const std::string damaged_strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>Name</t></x></sst>)";
+    const std::string strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>Name</t></si></sst>)";
+    const std::string data = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)" +
+                             std::string(R"(<row r="2">)") + inline_cell("A2", "<t>x</t>") +
+                             "</row>";
+
+    auto both = read_xlsx_workbook(workbook(data, "missing.xml", damaged_strings));
+    ASSERT_FALSE(both);
+    EXPECT_EQ(both.error().kind, ImportErrorKind::Spreadsheet);
+    EXPECT_FALSE(both.error().detail.starts_with("missing part")) << both.error().detail;
+
+    auto sheet_only = read_xlsx_workbook(workbook(data, "missing.xml", strings));
+    ASSERT_FALSE(sheet_only);
+    EXPECT_EQ(sheet_only.error().detail, "missing part xl/missing.xml");
+
+    auto whole = read_xlsx_workbook(workbook(data, "worksheets/sheet1.xml", strings));
+    ASSERT_TRUE(whole) << whole.error().detail;
+    EXPECT_EQ(whole->headers, (std::vector<std::string>{"Name"}));
+    EXPECT_EQ(test::lists_of(whole->rows), (Rows{{"x"}}));
+}
+
+// A sheet read beside its shared strings is refused for the fault a read from its start meets
+// first: a limit passed, a damaged reference or broken XML, whichever comes first.
+TEST(InlineStringsRefused, TheSheetsFirstFaultDecides) {
+    const std::string strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>Name</t></si><si><t>x</t></si></sst>)";
+    const std::string header = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+    // Column 101 makes the used area one column too wide.
+    const std::string too_wide =
+        R"(<row r="2"><c r="A2" t="s"><v>1</v></c><c r="CW2"><v>1</v></c></row>)";
+    const std::string bad_reference = R"(<row r="3"><c r="A0" t="s"><v>1</v></c></row>)";
+    const std::string broken_xml = R"(<row r="4"><c r="A4"><v>1</v></x></row>)";
+    struct Case {
+        const char* name;
+        std::string rows;
+        ImportErrorKind kind;
+        std::string detail;
+    };
+    const std::vector<Case> cases{
+        {"limit before damage", header + too_wide + bad_reference, ImportErrorKind::TooManyColumns,
+         ""},
+        {"damage before limit", header + bad_reference + too_wide, ImportErrorKind::Spreadsheet,
+         "a cell reference is not valid"},
+        {"limit before broken XML", header + too_wide + broken_xml, ImportErrorKind::TooManyColumns,
+         ""},
+        {"damage before broken XML", header + bad_reference + broken_xml,
+         ImportErrorKind::Spreadsheet, "a cell reference is not valid"},
+    };
+    for (const Case& c : cases) {
+        auto table = read_xlsx_workbook(workbook(c.rows, "worksheets/sheet1.xml", strings));
+        ASSERT_FALSE(table) << c.name;
+        EXPECT_EQ(table.error().kind, c.kind) << c.name;
+        EXPECT_EQ(table.error().detail, c.detail) << c.name;
+    }
+    auto broken =
+        read_xlsx_workbook(workbook(header + broken_xml, "worksheets/sheet1.xml", strings));
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().kind, ImportErrorKind::Spreadsheet);
+    EXPECT_FALSE(broken.error().detail.empty());
+}
+
+// A sheet of more cells than one within the limits holds (here empty ones, which cost the limits
+// little) is read in full all the same, its last cell included.
+TEST(InlineStrings, ASheetOfMillionsOfEmptyCellsIsReadToItsEnd) {
+    const std::string strings =
+        R"(<?xml version="1.0"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+        R"(<si><t>Name</t></si><si><t>y</t></si></sst>)";
+    std::string rows = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2">)";
+    for (std::size_t i = 0; i < 2 * kSheetMaxCells + 1000; ++i)
+        rows += "<c/>";
+    rows += R"(</row><row r="3"><c r="A3" t="s"><v>1</v></c></row>)";
+    auto table = read_xlsx_workbook(workbook(rows, "worksheets/sheet1.xml", strings));
+    ASSERT_TRUE(table) << table.error().detail;
+    EXPECT_EQ(table->headers, (std::vector<std::string>{"Name"}));
+    EXPECT_EQ(test::lists_of(table->rows), (Rows{{"y"}}));
 }
 
 TEST(WorkbookRelationships, TargetsResolveAgainstTheirSourceFolder) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -41,20 +43,113 @@ TEST(XmlReader, ADocumentEndingInsideMarkupIsRefused) {
         "<a></a",
     };
     for (const auto& document : documents) {
-        EventLog log;
-        auto parsed = parse_xml(document, log);
-        ASSERT_FALSE(parsed) << document;
-        EXPECT_EQ(parsed.error().kind, ImportErrorKind::Spreadsheet) << document;
-        for (const auto& event : log.events)
-            EXPECT_EQ(event.find_first_of("?]-"), std::string::npos) << document << ": " << event;
+        for (const bool in_place : {false, true}) {
+            EventLog log;
+            std::string part = document;
+            auto parsed = in_place ? parse_xml_in_place(part, log) : parse_xml(part, log);
+            ASSERT_FALSE(parsed) << document;
+            EXPECT_EQ(parsed.error().kind, ImportErrorKind::Spreadsheet) << document;
+            for (const auto& event : log.events)
+                EXPECT_EQ(event.find_first_of("?]-"), std::string::npos)
+                    << document << ": " << event;
+            EXPECT_EQ(part, document);
+        }
     }
 }
 
 TEST(XmlReader, ADocumentEndingRightAfterItsLastTagIsReadWhole) {
-    EventLog log;
-    ASSERT_TRUE(parse_xml("\xEF\xBB\xBF<a b=\"x&amp;y\">t&lt;u</a>", log));
-    EXPECT_EQ(log.events, (std::vector<std::string>{"<a b=x&y", "t<u", "/a"}));
+    const std::string document = "\xEF\xBB\xBF<a b=\"x&amp;y\">t&lt;u</a>";
+    for (const bool in_place : {false, true}) {
+        EventLog log;
+        std::string part = document;
+        ASSERT_TRUE(in_place ? parse_xml_in_place(part, log) : parse_xml(part, log));
+        EXPECT_EQ(log.events, (std::vector<std::string>{"<a b=x&y", "t<u", "/a"}));
+        EXPECT_EQ(part, document); // a part parsed in place is left as it was
+    }
 }
+
+/// Writes down each element with its namespace, and the attributes of a few names it looks for.
+class NamespaceLog : public XmlHandler {
+  public:
+    void start_element(std::string_view ns, std::string_view name,
+                       const XmlAttributes& attributes) override {
+        std::string event = "<{" + std::string(ns) + "}" + std::string(name);
+        for (const auto& [attribute_ns, attribute] : kLookedFor)
+            if (attributes.has(attribute_ns, attribute))
+                event += " {" + std::string(attribute_ns) + "}" + std::string(attribute) + "=" +
+                         std::string(attributes.get(attribute_ns, attribute));
+        events.push_back(event);
+    }
+    void end_element(std::string_view ns, std::string_view name) override {
+        events.push_back("/{" + std::string(ns) + "}" + std::string(name));
+    }
+    void characters(std::string_view) override {}
+    std::vector<std::string> events;
+
+  private:
+    static constexpr std::pair<std::string_view, std::string_view> kLookedFor[] = {
+        {"", "a"}, {"urn:p", "a"}, {"", "xmlns"}, {"", "p"}, {"xmlns", "p"}};
+};
+
+struct NamespaceCase {
+    const char* name;
+    std::string document;
+    std::vector<std::string> events; // none: the document is refused
+};
+
+/// An element with `count` attributes, its first one repeated at the end when `repeated`.
+std::string element_with_attributes(int count, bool repeated) {
+    std::string element = "<e";
+    for (int i = 0; i < count; ++i)
+        element += " n" + std::to_string(i) + "=\"\"";
+    return element + (repeated ? " n0=\"\"/>" : "/>");
+}
+
+class XmlNamespaces : public ::testing::TestWithParam<NamespaceCase> {};
+
+TEST_P(XmlNamespaces, NamesAreReadInTheirNamespaces) {
+    NamespaceLog log;
+    auto parsed = parse_xml(GetParam().document, log);
+    if (GetParam().events.empty()) {
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().kind, ImportErrorKind::Spreadsheet);
+        return;
+    }
+    ASSERT_TRUE(parsed) << parsed.error().detail;
+    EXPECT_EQ(log.events, GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlNamespaces,
+    ::testing::Values(
+        // Declarations are no attributes; an attribute without a prefix has no namespace.
+        NamespaceCase{"DefaultAndPrefixed",
+                      "<r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:c a=\"1\" p:a=\"2\"/><c/></r>",
+                      {"<{urn:d}r", "<{urn:p}c {}a=1 {urn:p}a=2", "/{urn:p}c", "<{urn:d}c",
+                       "/{urn:d}c", "/{urn:d}r"}},
+        NamespaceCase{"RedeclaredInsideAndRestoredAfter",
+                      "<p:r xmlns:p=\"urn:1\"><p:c xmlns:p=\"urn:2\"><p:d/></p:c><p:e/></p:r>",
+                      {"<{urn:1}r", "<{urn:2}c", "<{urn:2}d", "/{urn:2}d", "/{urn:2}c", "<{urn:1}e",
+                       "/{urn:1}e", "/{urn:1}r"}},
+        NamespaceCase{
+            "DefaultUndeclaredInside",
+            "<r xmlns=\"urn:d\"><c xmlns=\"\"><d/></c><e/></r>",
+            {"<{urn:d}r", "<{}c", "<{}d", "/{}d", "/{}c", "<{urn:d}e", "/{urn:d}e", "/{urn:d}r"}},
+        NamespaceCase{"DeclaredOnASiblingOnly",
+                      "<r><p:a xmlns:p=\"urn:p\"/><p:b/></r>",
+                      {"<{}r", "<{urn:p}a", "/{urn:p}a", "<{}b", "/{}b", "/{}r"}},
+        NamespaceCase{
+            "UndeclaredPrefix", "<q:r><s a=\"1\"/></q:r>", {"<{}r", "<{}s {}a=1", "/{}s", "/{}r"}},
+        NamespaceCase{"ClosedByAnotherName", "<a><b></a></b>", {}},
+        NamespaceCase{
+            "ClosedInAnotherNamespace", "<p:a xmlns:p=\"urn:1\" xmlns:q=\"urn:2\"></q:a>", {}},
+        NamespaceCase{"RepeatedAttribute", "<a x=\"1\" x=\"2\"/>", {}},
+        NamespaceCase{
+            "RepeatedPrefixedAttribute", "<a xmlns:p=\"urn:p\" p:x=\"1\" y=\"\" p:x=\"2\"/>", {}},
+        NamespaceCase{"ManyAttributes", element_with_attributes(300, false), {"<{}e", "/{}e"}},
+        NamespaceCase{"RepeatedAmongMany", element_with_attributes(300, true), {}},
+        NamespaceCase{"RepeatedDeclaration", "<a xmlns:p=\"urn:1\" xmlns:p=\"urn:2\"/>", {}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace
 } // namespace norva

@@ -110,9 +110,14 @@ ComboBox {
         opacity: box.enabled ? 1 : 0.6
     }
 
+    // The text's own insets inside the box's padding, which already keeps it
+    // clear of the arrow.
+    readonly property real text_left_inset: 8
+    readonly property real text_right_inset: 4
+
     contentItem: Text {
-        leftPadding: 8
-        rightPadding: box.indicator ? box.indicator.width + box.spacing : 0
+        leftPadding: box.text_left_inset
+        rightPadding: box.text_right_inset
         text: box.shown_text
         textFormat: Text.PlainText
         font: box.font

@@ -27,6 +27,8 @@ bool is_of_type(const QObject* object, QLatin1StringView type) {
 /// The item's `Accessible` attached objects (direct children of the item), in the order made.
 QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
     QList<QObject*> found;
+    if (!item)
+        return found;
     for (QObject* child : item->children())
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
             found.append(child);
@@ -72,7 +74,7 @@ bool is_modal_root(const QQuickItem* item) {
 /// True while a modal dialog of the window is open that does not hold the item: its keys and
 /// clicks cannot reach it then, and neither may assistive technology.
 bool behind_modal_dialog(const QQuickItem* item) {
-    const QQuickWindow* window = item->window();
+    const QQuickWindow* window = item ? item->window() : nullptr;
     if (!window)
         return false;
     QList<const QQuickItem*> pending{window->contentItem()};
@@ -90,7 +92,7 @@ bool behind_modal_dialog(const QQuickItem* item) {
 /// node of its own (a drawn control's inner focus strip): the item is the one Qt Quick reports
 /// the focus of, so it must say it is focused when a screen reader then asks.
 bool holds_focus(const QQuickItem* item) {
-    const QQuickWindow* window = item->window();
+    const QQuickWindow* window = item ? item->window() : nullptr;
     for (const QQuickItem* up = window ? window->activeFocusItem() : nullptr; up;
          up = up->parentItem()) {
         if (up == item)
@@ -103,17 +105,28 @@ bool holds_focus(const QQuickItem* item) {
 
 /// What every drawn control shares: its place in the tree, its rectangle on the screen and
 /// the states that follow from the item itself.
+///
+/// The bridge may still ask a node while its item is being destroyed (a drop-down's list
+/// going with it reports its entries hidden to their ancestors): the item is null then, and
+/// every answer is an empty one.
 class DrawnItemAccessible : public QAccessibleObject {
   public:
     explicit DrawnItemAccessible(QQuickItem* item) : QAccessibleObject(item) {}
 
     [[nodiscard]] QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
+    /// The item's property; invalid once the item is gone.
+    [[nodiscard]] QVariant item_property(const char* name) const {
+        return item() ? item()->property(name) : QVariant();
+    }
+    [[nodiscard]] bool item_enabled() const { return item() && item()->isEnabled(); }
 
-    QWindow* window() const override { return item()->window(); }
+    QWindow* window() const override { return item() ? item()->window() : nullptr; }
 
     // The nearest enclosing item with a node of its own, as Qt Quick's tree has it; the
     // window above its content item.
     QAccessibleInterface* parent() const override {
+        if (!item())
+            return nullptr;
         QQuickWindow* window = item()->window();
         for (QQuickItem* up = item()->parentItem(); up; up = up->parentItem()) {
             if (window && up == window->contentItem())
@@ -132,7 +145,7 @@ class DrawnItemAccessible : public QAccessibleObject {
 
     QRect rect() const override {
         QQuickItem* it = item();
-        if (!it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
+        if (!it || !it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
             return {};
         const QPointF top_left = it->mapToScene(QPointF(0, 0));
         return {it->window()->mapToGlobal(top_left.toPoint()),
@@ -150,6 +163,10 @@ class DrawnItemAccessible : public QAccessibleObject {
     QAccessible::State state() const override {
         QAccessible::State state;
         QQuickItem* it = item();
+        if (!it) {
+            state.invalid = true;
+            return state;
+        }
         if (!it->window() || !it->window()->isVisible() || !it->isVisible() ||
             qFuzzyIsNull(it->opacity()))
             state.invisible = true;
@@ -172,7 +189,7 @@ class DrawnActionAccessible : public DrawnItemAccessible, public QAccessibleActi
         return DrawnItemAccessible::interface_cast(type);
     }
     void doAction(const QString& action) override {
-        if (actionNames().contains(action) && !behind_modal_dialog(item()))
+        if (item() && actionNames().contains(action) && !behind_modal_dialog(item()))
             QMetaObject::invokeMethod(item(), "activate");
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -206,24 +223,30 @@ class DrawnCheckBoxAccessible final : public DrawnActionAccessible {
     QAccessible::State state() const override {
         QAccessible::State state = DrawnItemAccessible::state();
         state.checkable = true;
-        state.checked = item()->property("checked").toBool();
+        state.checked = item_property("checked").toBool();
         return state;
     }
 
     QStringList actionNames() const override { return {toggleAction(), pressAction()}; }
 };
 
-/// `MaskedTextField`: an editable text that shows assistive technology what the screen
-/// shows: the mask characters while it masks.
-class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccessibleTextInterface {
+/// Every text field of the window (`WindowTextField`, `MaskedTextField`, the toolkit's
+/// `TextField` and `TextArea` and the types built on them): an editable text that shows
+/// assistive technology what the screen shows, the mask characters while a masked field masks.
+/// Qt Quick's own node would take the focus and the text from assistive technology even
+/// behind an open modal dialog.
+class TextFieldAccessible final : public DrawnActionAccessible, public QAccessibleTextInterface {
   public:
-    using DrawnActionAccessible::DrawnActionAccessible;
+    TextFieldAccessible(QQuickItem* item, bool multi_line)
+        : DrawnActionAccessible(item), multi_line_(multi_line) {}
 
     QAccessible::Role role() const override { return QAccessible::EditableText; }
 
     QAccessible::State state() const override {
         QAccessible::State state = DrawnItemAccessible::state();
-        state.editable = !item()->property("readOnly").toBool();
+        state.editable = !item_property("readOnly").toBool();
+        state.readOnly = !state.editable;
+        state.multiLine = multi_line_;
         state.passwordEdit = masking();
         state.selectableText = !masking();
         return state;
@@ -234,16 +257,17 @@ class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccess
     QString text(QAccessible::Text which) const override {
         if (which == QAccessible::Value)
             return shown_text();
-        if (which == QAccessible::Name)
-            return item()->property("accessible_name").toString();
+        const QVariant own_name = item_property("accessible_name");
+        if (which == QAccessible::Name && own_name.isValid())
+            return own_name.toString();
         return DrawnItemAccessible::text(which);
     }
 
-    // Assistive technology replaces the whole text, as Qt Quick lets it; the field reports
-    // the change through `edited` as it does for typing.
+    // Assistive technology replaces the whole text, as Qt Quick lets it; a window field
+    // reports the change through `edited` as it does for typing.
     void setText(QAccessible::Text which, const QString& text) override {
-        if (which == QAccessible::Value && item()->isEnabled() &&
-            !item()->property("readOnly").toBool() && !behind_modal_dialog(item()))
+        if (which == QAccessible::Value && item_enabled() && !item_property("readOnly").toBool() &&
+            !behind_modal_dialog(item()))
             item()->setProperty("text", text);
     }
 
@@ -255,25 +279,33 @@ class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccess
 
     // Text interface: every piece comes from the shown text.
     void selection(int index, int* start, int* end) const override {
-        *start = index == 0 ? item()->property("selectionStart").toInt() : 0;
-        *end = index == 0 ? item()->property("selectionEnd").toInt() : 0;
+        *start = index == 0 ? item_property("selectionStart").toInt() : 0;
+        *end = index == 0 ? item_property("selectionEnd").toInt() : 0;
     }
     int selectionCount() const override {
-        return item()->property("selectionStart").toInt() !=
-                       item()->property("selectionEnd").toInt()
-                   ? 1
-                   : 0;
+        return item_property("selectionStart").toInt() != item_property("selectionEnd").toInt() ? 1
+                                                                                                : 0;
     }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return item()->property("cursorPosition").toInt(); }
+    int cursorPosition() const override { return item_property("cursorPosition").toInt(); }
     void setCursorPosition(int position) override {
-        item()->setProperty("cursorPosition", position);
+        if (item() && !behind_modal_dialog(item()))
+            item()->setProperty("cursorPosition", position);
     }
     QString text(int start, int end) const override { return shown_text().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(shown_text().size()); }
-    QRect characterRect(int) const override { return {}; }
+    // Where a character is drawn, so that a screen magnifier can follow the caret.
+    QRect characterRect(int offset) const override {
+        QRectF drawn;
+        if (!item() || !item()->window() ||
+            !QMetaObject::invokeMethod(item(), "positionToRectangle", Q_RETURN_ARG(QRectF, drawn),
+                                       Q_ARG(int, offset)))
+            return {};
+        const QPointF top_left = item()->mapToScene(drawn.topLeft());
+        return {item()->window()->mapToGlobal(top_left.toPoint()), drawn.size().toSize()};
+    }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* start, int* end) const override {
@@ -285,29 +317,32 @@ class MaskedFieldAccessible final : public DrawnActionAccessible, public QAccess
     // Its one action is taking the keyboard focus, as a click into it does.
     QStringList actionNames() const override { return {setFocusAction()}; }
     void doAction(const QString& action) override {
-        if (action == setFocusAction() && item()->isEnabled() && !behind_modal_dialog(item()))
+        if (action == setFocusAction() && item_enabled() && !behind_modal_dialog(item()))
             item()->forceActiveFocus(Qt::OtherFocusReason);
     }
 
   private:
     [[nodiscard]] bool masking() const {
-        return item()->property("echoMode").toInt() != 0; // TextInput.Normal
+        return item_property("echoMode").toInt() != 0; // TextInput.Normal
     }
 
     /// The plain text while it shows, else one mask character per character of it.
     [[nodiscard]] QString shown_text() const {
         if (!masking())
-            return item()->property("text").toString();
-        const QString mask = item()->property("passwordCharacter").toString();
-        const qsizetype length = item()->property("length").toInt();
+            return item_property("text").toString();
+        const QString mask = item_property("passwordCharacter").toString();
+        const qsizetype length = item_property("length").toInt();
         return QString(length, mask.isEmpty() ? QChar(0x2022) : mask.front());
     }
+
+    bool multi_line_;
 };
 
-/// An item that acts when activated and holds other nodes (a sidebar entry, a work card): its
-/// default action, the first, is its press (it opens or goes where a click does), then taking
-/// the focus. Qt Quick lists taking the focus first, which made a screen reader's activation
-/// only focus it. Its children are the nodes below it, as Qt Quick finds them.
+/// An item that acts when activated and holds other nodes (a sidebar entry, a work card, a
+/// drop-down): its default action, the first, is its press (it opens or goes where a click
+/// does, a drop-down opens its list), then taking the focus. Qt Quick lists taking the focus
+/// first, which made a screen reader's activation only focus it. Its children are the nodes
+/// below it, as Qt Quick finds them.
 class ActivatedItemAccessible final : public DrawnItemAccessible,
                                       public QAccessibleActionInterface {
   public:
@@ -319,11 +354,13 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
 
     QAccessible::State state() const override {
         QAccessible::State state = DrawnItemAccessible::state();
-        state.focusable = item()->isEnabled() && (item()->activeFocusOnTab() ||
-                                                  attached_value(item(), "focusable").toBool());
-        const QVariant current = item()->property("current");
+        state.focusable = item_enabled() && (item()->activeFocusOnTab() ||
+                                             attached_value(item(), "focusable").toBool());
+        const QVariant current = item_property("current");
         state.selectable = current.isValid();
         state.selected = current.toBool();
+        state.checkable = checkable();
+        state.checked = state.checkable && attached_value(item(), "checked").toBool();
         return state;
     }
 
@@ -355,29 +392,36 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
     }
     // Taking the focus is offered where the item holds it itself; a header or a cell keeps
     // its focus on an inner strip that only Tab reaches.
+    // A row that is a check box toggles as a box does, by either of the box's two actions.
     QStringList actionNames() const override {
         QStringList names{pressAction()};
-        if (item()->isEnabled() && item()->activeFocusOnTab())
+        if (checkable())
+            names.prepend(toggleAction());
+        if (item_enabled() && item()->activeFocusOnTab())
             names.append(setFocusAction());
         return names;
     }
     void doAction(const QString& action) override {
-        if (!item()->isEnabled() || behind_modal_dialog(item()) || !actionNames().contains(action))
+        if (!item_enabled() || behind_modal_dialog(item()) || !actionNames().contains(action))
             return;
-        if (action == pressAction()) {
-            if (QObject* attached = accessible_attached(item()))
-                QMetaObject::invokeMethod(attached, "pressAction");
-        } else {
+        if (action == setFocusAction()) {
             item()->forceActiveFocus(Qt::OtherFocusReason);
+        } else if (QObject* attached = accessible_attached(item())) {
+            QMetaObject::invokeMethod(attached,
+                                      action == toggleAction() ? "toggleAction" : "pressAction");
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
   private:
+    [[nodiscard]] bool checkable() const { return attached_value(item(), "checkable").toBool(); }
+
     /// The nearest nodes below the item: each child with a node of its own, and the nodes below
     /// each child without one (an item marked ignored has none, nor have the items below it).
     [[nodiscard]] QList<QQuickItem*> nodes_below() const {
         QList<QQuickItem*> nodes;
+        if (!item())
+            return nodes;
         QList<QQuickItem*> pending = item()->childItems();
         std::reverse(pending.begin(), pending.end());
         while (!pending.isEmpty()) {
@@ -395,6 +439,70 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
     }
 };
 
+/// The toolkit's scroll bar. Qt Quick leaves it without a name, and "scroll bar" alone does not
+/// say what it scrolls: it is named by the nearest named node around it and its direction
+/// ("Work items, vertical scroll"), unless the QML names it. Its steps and its value move the
+/// view as the arrows and a drag do; it takes no keyboard focus, and behind an open modal
+/// dialog it moves nothing.
+class ScrollBarAccessible final : public DrawnItemAccessible,
+                                  public QAccessibleActionInterface,
+                                  public QAccessibleValueInterface {
+  public:
+    using DrawnItemAccessible::DrawnItemAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::ScrollBar; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = DrawnItemAccessible::state();
+        state.focusable = false;
+        return state;
+    }
+
+    QString text(QAccessible::Text which) const override {
+        const QString own = DrawnItemAccessible::text(which);
+        if (which != QAccessible::Name || !own.isEmpty() || !item())
+            return own;
+        const bool vertical = item_property("orientation").toInt() == Qt::Vertical;
+        const QString direction =
+            vertical ? QStringLiteral("vertical scroll") : QStringLiteral("horizontal scroll");
+        for (QAccessibleInterface* up = parent(); up && up->role() != QAccessible::Window;
+             up = up->parent()) {
+            const QString around = up->text(QAccessible::Name);
+            if (!around.isEmpty())
+                return around + QStringLiteral(", ") + direction;
+        }
+        return direction.front().toUpper() + direction.sliced(1);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return DrawnItemAccessible::interface_cast(type);
+    }
+
+    QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+    void doAction(const QString& action) override {
+        if (!item_enabled() || behind_modal_dialog(item()) || !actionNames().contains(action))
+            return;
+        QMetaObject::invokeMethod(item(), action == increaseAction() ? "increase" : "decrease");
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // Value interface: the position of the bar's start, from 0 to what its size leaves.
+    QVariant currentValue() const override { return item_property("position"); }
+    void setCurrentValue(const QVariant& value) override {
+        if (item_enabled() && !behind_modal_dialog(item()))
+            QMetaObject::invokeMethod(item(), "setPosition", Q_ARG(qreal, value.toReal()));
+    }
+    QVariant maximumValue() const override {
+        return std::max(0.0, 1.0 - item_property("size").toReal());
+    }
+    QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return item_property("stepSize"); }
+};
+
 /// Tells assistive technology that a drawn control became enabled or disabled.
 void report_enabled_changes(QQuickItem* item) {
     QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
@@ -407,17 +515,24 @@ void report_enabled_changes(QQuickItem* item) {
 }
 
 bool is_activated_item(const QQuickItem* item) {
-    for (const char* type : {"NavEntry", "WorkCard", "GridColumnHeader", "GridCell"})
+    for (const char* type : {"NavEntry", "WorkCard", "GridColumnHeader", "GridCell",
+                             "HostingServersCell", "ScopeCheckRow", "IdChoiceBox"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
     return false;
 }
 
+/// The toolkit's one-line and many-line fields, and every type built on them.
+bool is_text_field(const QQuickItem* item) {
+    return is_of_type(item, QLatin1StringView("QQuickTextField")) ||
+           is_of_type(item, QLatin1StringView("QQuickTextArea"));
+}
+
 bool is_drawn_control(const QQuickItem* item) {
-    for (const char* type : {"AppButton", "AppCheckBox", "MaskedTextField"})
+    for (const char* type : {"AppButton", "AppCheckBox", "QQuickScrollBar"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
-    return is_activated_item(item);
+    return is_text_field(item) || is_activated_item(item);
 }
 
 QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
@@ -429,8 +544,10 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
         node = new DrawnButtonAccessible(item);
     else if (is_of_type(item, QLatin1StringView("AppCheckBox")))
         node = new DrawnCheckBoxAccessible(item);
-    else if (is_of_type(item, QLatin1StringView("MaskedTextField")))
-        node = new MaskedFieldAccessible(item);
+    else if (is_of_type(item, QLatin1StringView("QQuickScrollBar")))
+        node = new ScrollBarAccessible(item);
+    else if (is_text_field(item))
+        node = new TextFieldAccessible(item, is_of_type(item, QLatin1StringView("QQuickTextArea")));
     else if (is_activated_item(item))
         node = new ActivatedItemAccessible(item);
     if (node)

@@ -9,16 +9,24 @@ namespace norva::ui {
 ///     action, which run the button's own `activate()`;
 ///   - `AppCheckBox`: both actions (toggle and press) run the box's own
 ///     `activate()`, as a click and Space do, and a disabled box is reported disabled;
-///   - `MaskedTextField`: while it masks, its value and every piece of text read through the
-///     text interface are the mask characters only, never the plain text; it is reported as
-///     a password field, and disabled while it is;
-///   - `NavEntry`, `WorkCard`, `GridColumnHeader` and `GridCell`: their press (going to the
-///     page, opening the item, sorting, copying) is the default action, before taking the
-///     focus; a sidebar entry reports the shown page as selected.
+///   - every text field (the toolkit's `TextField` and `TextArea`, `WindowTextField`,
+///     `MaskedTextField` and the other types built on them): an editable text whose one action
+///     takes the focus; while a `MaskedTextField` masks, its value and every piece of text read
+///     through the text interface are the mask characters only, never the plain text, and it
+///     is reported as a password field; a disabled field is reported disabled;
+///   - the toolkit's `ScrollBar`: named by what it scrolls (the nearest named node around it)
+///     and its direction unless the QML names it; its steps and value move it, never the
+///     focus;
+///   - `NavEntry`, `WorkCard`, `GridColumnHeader`, `GridCell`, `HostingServersCell`,
+///     `ScopeCheckRow` and `IdChoiceBox`: their press (going to the page, opening the item,
+///     sorting, copying, listing the servers, choosing the row, opening the list) is the
+///     default action, before taking the focus; a sidebar entry reports the shown page as
+///     selected, a scope row whether it is chosen.
 /// Each of them reports focus while the keyboard focus is on it or on an inner strip of it, and
 /// each reads what the program's QML set, even where a control made while assistive
 /// technology listens holds a second, empty attached object. While a modal dialog
-/// (`ModalFocusScope`) is open, their actions outside it do nothing, as keys and clicks do.
+/// (`ModalFocusScope`) is open, their actions and text changes outside it do nothing, as keys
+/// and clicks do.
 /// Every other item keeps Qt Quick's own. Safe to call more than once; call it after the
 /// first QML engine exists (Qt Quick installs its own then): the controls Qt Quick already
 /// gave a node of its own get ours then.

@@ -68,9 +68,10 @@ Rectangle {
     IdChoiceBox {
         id: choice
         objectName: "target_choice"
-        x: row.width - 250
+        // Wide enough for the longest fixed entry ("Suggested field: Cloud Provider").
+        x: row.width - 284
         y: 13
-        width: 242
+        width: 276
         height: 36
         // The same choices for every row: the targets of the loaded kind, each
         // standing for its target number.

@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.hpp"
 #include "db/settings.hpp"
+#include "import/import_connection.hpp"
 #include "import/import_progress.hpp"
 #include "import/remembered_mappings.hpp"
 #include "import/server_import.hpp"
@@ -59,7 +60,7 @@ ImportController::ImportController(ui::AppWindowState& window, Workspace& worksp
 }
 
 void ImportController::open_import_dialog(bool sites) {
-    if (m_running)
+    if (busy())
         return;
     // Every opening starts with nothing loaded: the old table must not be importable then.
     forget();
@@ -82,7 +83,7 @@ void ImportController::open_import_dialog(bool sites) {
 
 void ImportController::close_import_dialog() {
     // A write under way ends first: the dialog says how it ended.
-    if (m_running)
+    if (busy())
         return;
     set_show_import(false);
 }
@@ -94,7 +95,7 @@ void ImportController::choose_import_file() {
 
 void ImportController::load_import_file() {
     // The store is the write's alone until it ends.
-    if (m_running)
+    if (busy())
         return;
     set_import_status(QString());
     const bool sites = import_target_is_sites();
@@ -159,26 +160,9 @@ void ImportController::recall_mapping(LoadedImport& loaded, bool sites) {
     set_import_mapping_recalled(recalled);
 }
 
-void ImportController::remember_mapping(const LoadedImport& loaded, bool sites) {
-    const std::vector<std::string>& headers = loaded.table->headers;
-    Status kept;
-    if (sites) {
-        std::vector<SiteImportTarget> mapping;
-        for (std::size_t place : loaded.targets)
-            if (const std::optional<SiteImportTarget> target = site_import_target(place))
-                mapping.push_back(*target);
-        kept = remember_site_mapping(m_workspace.store(), headers, mapping);
-    } else if (const auto mapping = server_mapping(loaded)) {
-        kept = remember_server_mapping(m_workspace.store(), headers, *mapping);
-    }
-    // A mapping that could not be kept only means the next load proposes one afresh; the
-    // import itself is committed and is what the status line reports.
-    (void)kept;
-}
-
 void ImportController::check() {
     // The store is the write's alone while it runs; the write's end forgets the table anyway.
-    if (m_running)
+    if (busy())
         return;
     const LoadedImport* loaded = import_target_is_sites() ? nullptr : current();
     if (!loaded) {
@@ -256,7 +240,7 @@ ImportController::LoadedImport* ImportController::current() {
 
 void ImportController::refresh_import_preview() {
     LoadedImport* loaded = current();
-    if (!loaded || m_running)
+    if (!loaded || busy())
         return;
     loaded->targets = import_target_is_sites()
                           ? guess_site_import_targets(loaded->table->headers)
@@ -269,7 +253,7 @@ void ImportController::refresh_import_preview() {
 
 void ImportController::set_import_column_target(int column, int target) {
     LoadedImport* loaded = current();
-    if (!loaded || m_running)
+    if (!loaded || busy())
         return;
     const auto place = static_cast<std::size_t>(std::max(column, 0));
     if (place >= loaded->targets.size())
@@ -317,24 +301,28 @@ ServerImportDefaults ImportController::server_defaults(Store& store) const {
 std::optional<BackgroundImport::Work>
 ImportController::import_work(const LoadedImport& loaded, bool sites, InvalidRows invalid_rows) {
     // Everything the write needs is read here, on the window's thread; the write itself only
-    // touches the store and its own copies.
+    // touches the store through its own connection and its own copies.
     Store& store = m_workspace.store();
+    const ImportConnection connection(store);
+    const std::vector<std::string> headers = loaded.table->headers;
     if (!sites) {
         std::optional<std::vector<ServerImportTarget>> mapping = server_mapping(loaded);
         if (!mapping)
             return std::nullopt;
         m_running_counts = std::make_shared<ImportCounts>();
-        return [&store, table = loaded.table, mapping = std::move(*mapping),
+        return [connection, headers, table = loaded.table, mapping = std::move(*mapping),
                 defaults = server_defaults(store), invalid_rows, counts = m_running_counts](
                    const ImportProgress& progress) -> Result<std::uint64_t> {
-            // The whole table is checked again inside the write's transaction: what was shown
-            // is what is written, or the import is refused.
-            Result<ImportCounts> done =
-                import_servers(store, *table, mapping, defaults, invalid_rows, progress);
-            if (!done)
-                return std::unexpected(std::move(done.error()));
-            *counts = *done;
-            return counts->written();
+            return connection.run<std::uint64_t>(true, [&](Store& writer) -> Result<std::uint64_t> {
+                // The whole table is checked again inside the write's transaction: what was
+                // shown is what is written, or the import is refused.
+                NORVA_TRY(*counts, import_servers(writer, *table, mapping, defaults, invalid_rows,
+                                                  progress));
+                // A mapping that could not be kept only means the next load proposes one
+                // afresh; the import itself is committed and is what the status line reports.
+                (void)remember_server_mapping(writer, headers, mapping);
+                return counts->written();
+            });
         };
     }
     std::vector<SiteImportTarget> mapping;
@@ -352,9 +340,14 @@ ImportController::import_work(const LoadedImport& loaded, bool sites, InvalidRow
         .tags = to_utf8(site_default_tags()),
         .import_duplicate_policy = load_settings(store).import_duplicate_policy,
     };
-    return [&store, table = loaded.table, mapping = std::move(mapping),
+    return [connection, headers, table = loaded.table, mapping = std::move(mapping),
             defaults = std::move(defaults)](const ImportProgress& progress) {
-        return import_sites(store, *table, mapping, defaults, progress);
+        return connection.run<std::uint64_t>(true, [&](Store& writer) -> Result<std::uint64_t> {
+            NORVA_TRY(const std::uint64_t imported,
+                      import_sites(writer, *table, mapping, defaults, progress));
+            (void)remember_site_mapping(writer, headers, mapping);
+            return imported;
+        });
     };
 }
 
@@ -369,9 +362,16 @@ void ImportController::run_import_skipping_invalid() {
     start_import(InvalidRows::Skip);
 }
 
+void ImportController::refuse_invalid_rows() {
+    set_import_status(import_refusal_text() +
+                      QStringLiteral(". Nothing was imported: correct the file, or "
+                                     "import only the valid rows."));
+    set_import_view(QStringLiteral("problems"));
+}
+
 void ImportController::start_import(InvalidRows invalid_rows) {
     // One write at a time: the dialog waits for the one under way.
-    if (m_running)
+    if (busy())
         return;
     const bool sites = import_target_is_sites();
     LoadedImport* loaded = current();
@@ -380,17 +380,12 @@ void ImportController::start_import(InvalidRows invalid_rows) {
         set_import_status(QStringLiteral("Load a file before importing"));
         return;
     }
-    if (!sites) {
-        // The check shown is made again with what the dialog holds now, so the refusal names
-        // the same rows as the list.
-        check();
-        if (invalid_rows == InvalidRows::RefuseAll && !import_refusal_text().isEmpty()) {
-            set_import_status(import_refusal_text() +
-                              QStringLiteral(". Nothing was imported: correct the file, or "
-                                             "import only the valid rows."));
-            set_import_view(QStringLiteral("problems"));
-            return;
-        }
+    // The check shown is the one of the mapping and defaults shown (it follows every change of
+    // them), so it is not made again here on the window's thread: the write checks the whole
+    // table again inside its transaction, and a refusal there is shown as this one is.
+    if (!sites && invalid_rows == InvalidRows::RefuseAll && !import_refusal_text().isEmpty()) {
+        refuse_invalid_rows();
+        return;
     }
     std::optional<BackgroundImport::Work> work = import_work(*loaded, sites, invalid_rows);
     if (!work) {
@@ -402,7 +397,7 @@ void ImportController::start_import(InvalidRows invalid_rows) {
         to_qstring(norva::import_progress_text(0, loaded->table->rows.size())));
     set_import_running(true);
     m_running_sites = sites;
-    m_running_import = *loaded;
+    m_running_invalid_rows = invalid_rows;
     // The write's thread only posts to this object; the object outlives the thread (the
     // running import is joined before anything else of it goes), and what is posted to it after
     // it is gone is dropped.
@@ -430,27 +425,69 @@ void ImportController::import_ended() {
     const Result<std::uint64_t> imported = m_running->wait();
     m_running.reset();
     const std::shared_ptr<ImportCounts> counts = std::move(m_running_counts);
-    std::optional<LoadedImport> written = std::exchange(m_running_import, std::nullopt);
-    set_import_running(false);
-    set_import_progress_text(QString());
     const bool sites = m_running_sites;
     if (!imported) {
+        set_import_running(false);
+        set_import_progress_text(QString());
         set_import_status(to_qstring(error_message(imported.error())));
         check();
+        // The store changed under the dialog and the write found rows the check had passed.
+        if (!sites && m_running_invalid_rows == InvalidRows::RefuseAll &&
+            !import_refusal_text().isEmpty())
+            refuse_invalid_rows();
         return;
     }
-    if (written)
-        remember_mapping(*written, sites);
-    // Committed: nothing may import these rows again, whatever the rebuild below does.
-    forget();
-    set_show_import(false);
-    set_import_loaded(false);
-    if (!sites)
-        m_window.set_show_guide(false);
-
     const QString done = sites || !counts ? imported_text(*imported, sites)
                                           : to_qstring(import_counts_text(*counts));
-    Status refreshed = sites ? m_sites.refresh() : m_servers.refresh();
+    if (sites) {
+        finish_import(done, m_sites.refresh());
+        return;
+    }
+    // The Servers page is read again off this thread, from a mark taken now: a write made
+    // after it (by this program or another) makes the page read the store once more.
+    Store& store = m_workspace.store();
+    const Result<StoreChangeMark> mark = store.change_mark();
+    if (!mark) {
+        finish_import(done, std::unexpected(mark.error()));
+        return;
+    }
+    const ImportConnection connection(store);
+    m_page_read.emplace(PageRead{nullptr, *mark, done});
+    m_page_read->task = std::make_unique<BackgroundTask<Result<ServersSnapshot>>>(
+        [this, connection]() -> Result<ServersSnapshot> {
+            Result<ServersSnapshot> read =
+                connection.run<ServersSnapshot>(false, &read_servers_snapshot);
+            QMetaObject::invokeMethod(this, &ImportController::page_read_ended,
+                                      Qt::QueuedConnection);
+            return read;
+        });
+}
+
+void ImportController::page_read_ended() {
+    if (!m_page_read)
+        return;
+    std::optional<Result<ServersSnapshot>> read = m_page_read->task->wait();
+    PageRead ended = std::move(*m_page_read);
+    m_page_read.reset();
+    if (!read || !*read) {
+        finish_import(ended.done, read ? Status(std::unexpected(read->error()))
+                                       : fail(sql::misuse("the page was not read")));
+        return;
+    }
+    read->value().mark = ended.mark;
+    finish_import(ended.done, m_servers.refresh_from(std::move(read->value())));
+}
+
+void ImportController::finish_import(const QString& done, const Status& refreshed) {
+    // Committed, the mapping kept with it: nothing may import these rows again, whatever the
+    // rebuild did. Until now the area's actions waited for the rebuild.
+    forget();
+    set_import_loaded(false);
+    if (!m_running_sites)
+        m_window.set_show_guide(false);
+    set_import_running(false);
+    set_import_progress_text(QString());
+    set_show_import(false);
     if (!refreshed) {
         show_status(m_window, done + QStringLiteral(". The list could not be refreshed: ") +
                                   to_qstring(error_message(refreshed.error())));

@@ -60,12 +60,15 @@ class ImportController final : public ui::ImportArea {
     /// Import the loaded table with its mapping, the dialog's defaults and the stored duplicate
     /// policy. A servers table is checked whole first: while any row is refused nothing is
     /// written, the dialog's message says how many rows cannot be imported and the dialog shows
-    /// its problems. The write runs on a thread of its own (`import_running`, with its progress
-    /// in `import_progress_text`); until it ends every action of the area does nothing, so
-    /// nothing else uses the store meanwhile. A refusal shows in `import_status` and keeps
-    /// everything. Once the import is committed its mapping is remembered for the header row,
-    /// the dialog closes and the table is forgotten before the page is rebuilt, so the same rows
-    /// can never be imported twice; the status line says what was added, updated and skipped
+    /// its problems (the check shown decides at once; the write checks again in its
+    /// transaction). The write runs on a thread of its own, over a connection of its own to a
+    /// store on disk (`import_running`, with its progress in `import_progress_text`); until it
+    /// and the page's read after it end every action of the area does nothing, so nothing else
+    /// of the area uses the store meanwhile. A refusal shows in `import_status` and keeps
+    /// everything. Once the import is committed, with its mapping remembered for the header row
+    /// in the write's thread, the table is forgotten, so the same rows can never be imported
+    /// twice; the Servers page is read off the window's thread and its rows changed in place,
+    /// then the dialog closes and the status line says what was added, updated and skipped
     /// (servers) or how many sites were imported, with a failed rebuild's message when there is
     /// one.
     void run_import() override;
@@ -89,8 +92,6 @@ class ImportController final : public ui::ImportArea {
     /// Offer the mapping last imported with the table's header row instead of the proposed one,
     /// when one was kept and every place of it can still be shown.
     void recall_mapping(LoadedImport& loaded, bool sites);
-    /// Keep the mapping of a committed import for its header row.
-    void remember_mapping(const LoadedImport& loaded, bool sites);
     /// Check the loaded servers table under the mapping and defaults shown, and say what the
     /// import would make of it: the room in the inventory, the problems, the preview.
     void check();
@@ -109,8 +110,19 @@ class ImportController final : public ui::ImportArea {
     /// target no longer names a field.
     [[nodiscard]] std::optional<BackgroundImport::Work>
     import_work(const LoadedImport& loaded, bool sites, InvalidRows invalid_rows);
-    /// The write has ended (posted by its thread): show its outcome as a finished import does.
+    /// The write has ended (posted by its thread): a refusal is shown; a committed servers
+    /// import starts the read of the Servers page off this thread, and a sites import rebuilds
+    /// its page.
     void import_ended();
+    /// The Servers page's read after a committed import has ended (posted by its thread).
+    void page_read_ended();
+    /// The dialog closes and the status line says what was imported, with the rebuild's
+    /// failure when there is one.
+    void finish_import(const QString& done, const Status& refreshed);
+    /// Say that refused rows stop the import and show them.
+    void refuse_invalid_rows();
+    /// A write, or the page read after it, is under way: the area's actions do nothing.
+    [[nodiscard]] bool busy() const { return m_running || m_page_read; }
     LoadedImport* current();
 
     ui::AppWindowState& m_window;
@@ -124,12 +136,20 @@ class ImportController final : public ui::ImportArea {
     /// The columns could not be listed when the read in progress began (servers).
     std::optional<AppError> m_columns_error;
     bool m_running_sites = false;
+    InvalidRows m_running_invalid_rows = InvalidRows::RefuseAll;
     /// What the running servers write made of the rows, filled in by its thread before it ends.
     std::shared_ptr<ImportCounts> m_running_counts;
-    /// The table of the running write, whose mapping is kept once it is committed.
-    std::optional<LoadedImport> m_running_import;
-    /// The write under way. Declared last, so it ends before anything it posts to goes.
+    /// The read of the Servers page after a committed import, from the store's change mark
+    /// taken when the write had ended, with the result line to show once it is in.
+    struct PageRead {
+        std::unique_ptr<BackgroundTask<Result<ServersSnapshot>>> task;
+        StoreChangeMark mark;
+        QString done;
+    };
+    /// The write under way, then the page read. Declared last, so they end before anything
+    /// they post to goes.
     std::unique_ptr<BackgroundImport> m_running;
+    std::optional<PageRead> m_page_read;
 };
 
 } // namespace norva::ui

@@ -105,6 +105,14 @@ ColumnLayout {
             text: Relationships.link_notes
             onTextEdited: Relationships.link_notes = text
             Accessible.name: "Relationship notes"
+            // The field's own box in the theme's colours: the toolkit's is white in every
+            // theme, which left the light text unreadable in the dark one.
+            background: Rectangle {
+                radius: 5
+                color: AppTheme.surface_color
+                border.width: notes.activeFocus ? 2 : 1
+                border.color: notes.activeFocus ? AppTheme.focus_color : AppTheme.border_color
+            }
         }
         AppButton {
             objectName: "close_link_editor"

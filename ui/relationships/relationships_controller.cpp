@@ -464,7 +464,14 @@ void RelationshipsController::create_link() {
     }
     forget_link();
     set_link_notes(QString());
-    refresh_or_report();
+    // Said in the status line, as every outcome is: the editor itself shows no change.
+    if (refresh_or_report()) {
+        std::string words = relation;
+        std::replace(words.begin(), words.end(), '_', ' ');
+        set_connections_message(QStringLiteral("Link saved: %1 %2 %3.")
+                                    .arg(isolated_name(to_qstring(from.title)), to_qstring(words),
+                                         isolated_name(to_qstring(to.title))));
+    }
 }
 
 void RelationshipsController::delete_link() {
@@ -473,7 +480,8 @@ void RelationshipsController::delete_link() {
         return;
     }
     forget_link();
-    refresh_or_report();
+    if (refresh_or_report())
+        set_connections_message(QStringLiteral("Link removed."));
 }
 
 void RelationshipsController::enter_page(int) {

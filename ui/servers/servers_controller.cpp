@@ -70,6 +70,11 @@ Status ServersController::refresh() {
     return refresh_servers_page(*this, m_workspace.store(), m_list, m_snapshot);
 }
 
+Status ServersController::refresh_from(ServersSnapshot snapshot) {
+    m_snapshot = std::move(snapshot);
+    return refresh();
+}
+
 bool ServersController::refresh_or_report() {
     return ui::refresh_or_report(m_window, [this] { return refresh(); });
 }

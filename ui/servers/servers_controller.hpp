@@ -31,6 +31,10 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// Rebuild the page from the store and the list state (see refresh_servers_page). Also what
     /// an import of servers, a change of the custom columns and a change of a port call.
     [[nodiscard]] Status refresh();
+    /// Rebuild the page from `snapshot`, read elsewhere (see read_servers_snapshot) and marked
+    /// with the store's change mark from before its read: while the store has not changed
+    /// since, nothing is read again on this thread.
+    [[nodiscard]] Status refresh_from(ServersSnapshot snapshot);
     /// The list state the page is built from.
     [[nodiscard]] const ServerListState& list_state() const { return m_list; }
 

@@ -39,7 +39,23 @@ ServersListRows list_rows(const std::vector<ServerRecord>& servers, std::size_t 
     return list;
 }
 
+/// The custom columns and both lists of servers, the reads that say whether any server exists.
+Status read_server_lists(Store& store, ServersSnapshot& snapshot) {
+    NORVA_TRY(snapshot.columns, list_custom_columns(store));
+    NORVA_TRY(snapshot.hidden, list_servers(store, true));
+    NORVA_TRY(snapshot.active, list_servers(store, false));
+    return {};
+}
+
 } // namespace
+
+Result<ServersSnapshot> read_servers_snapshot(Store& store) {
+    ServersSnapshot snapshot;
+    NORVA_CHECK(read_server_lists(store, snapshot));
+    NORVA_TRY(snapshot.contexts, list_asset_contexts(store));
+    snapshot.active_rows = list_rows(snapshot.active, snapshot.columns.size());
+    return snapshot;
+}
 
 ui::ServerRow window_server_row(const ServerRowData& row) {
     return ui::ServerRow{.environment = to_qstring(row.environment),
@@ -65,9 +81,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
         snapshot.active_rows.reset();
         snapshot.hidden_rows.reset();
         snapshot.sorted.reset();
-        NORVA_TRY(snapshot.columns, list_custom_columns(store));
-        NORVA_TRY(snapshot.hidden, list_servers(store, true));
-        NORVA_TRY(snapshot.active, list_servers(store, false));
+        NORVA_CHECK(read_server_lists(store, snapshot));
     }
     area.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
     area.set_server_sort(static_cast<int>(std::min<std::uint32_t>(state.sort, INT_MAX)));
@@ -100,12 +114,11 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     const ServerGridWidths widths =
         normalize_server_column_widths(server_widths_of(area), snapshot.columns.size());
 
-    // While the custom columns stay, the rows are updated by server id, so a keystroke keeps
-    // the delegates of the rows that stay (their focus, tooltips and the grid's horizontal
-    // position). Other columns empty the rows first, so that nothing shows rows of the old
-    // columns under the new headers and widths.
-    if (area.custom_column_names() != column_names)
-        area.set_server_rows({});
+    // The rows are updated by server id, so a keystroke keeps the delegates of the rows that
+    // stay (their focus, tooltips and the grid's horizontal position), and so does a change of
+    // the custom columns (an import that adds some): every row then carries one value per new
+    // column, and a row draws as many cells as it has values. All of it is set within this
+    // turn of the event loop, so no frame shows the new headers over the old rows.
     area.set_listed_server_count(window_int(listed.size()));
     area.set_hidden_server_count(window_int(snapshot.hidden.size()));
     area.set_server_tag_options(shown_rows->tag_options);

@@ -56,6 +56,11 @@ struct ServersSnapshot {
     std::optional<SortedList> sorted;
 };
 
+/// Every store read a rebuild of the page makes, with the active list's grid rows converted,
+/// for a thread that is not the window's: the caller gives it the change mark the store had
+/// when (or before) the read began, so that what a later write changes is read again.
+[[nodiscard]] Result<ServersSnapshot> read_servers_snapshot(Store& store);
+
 /// Rebuild everything the Servers page shows from the store and the list state: whether any
 /// server exists, the sort key, the rows (searched, filtered and sorted), the listed and hidden
 /// counts, the tag filter choices, the custom column headers and the column widths (completed

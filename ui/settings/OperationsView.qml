@@ -32,8 +32,8 @@ OptionListView {
     controls.caption: "Media values"
     controls.placeholder: "Add custom media"
     controls.hint: "X, TikTok, and Media start as presets; custom values can be added or removed."
-    controls.values: Settings.media_option_labels
-    controls.chosen_index: Settings.selected_media_index
+    controls.values: Settings.media_options
+    controls.chosen_key: Settings.chosen_media_option
     controls.new_value: Settings.new_media_option
     controls.choice_width: 130
     controls.field_x: 262
@@ -42,7 +42,7 @@ OptionListView {
 
     Connections {
         target: view.controls
-        function onIndex_picked(index) { Settings.selected_media_index = index }
+        function onKey_picked(key) { Settings.chosen_media_option = key }
         function onNew_value_edited(text) { Settings.new_media_option = text }
         function onAdd_requested() { Settings.add_media_option() }
         function onRemove_requested() { Settings.delete_media_option() }

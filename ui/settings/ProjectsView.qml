@@ -56,13 +56,13 @@ OptionListView {
     controls.caption: "Priority values"
     controls.placeholder: "Add custom priority"
     controls.hint: "P0–P3 are the defaults. Custom priorities use the same color system."
-    controls.values: Settings.priority_option_labels
-    controls.chosen_index: Settings.selected_priority_index
+    controls.values: Settings.priority_options
+    controls.chosen_key: Settings.chosen_priority_option
     controls.new_value: Settings.new_priority_option
 
     Connections {
         target: view.controls
-        function onIndex_picked(index) { Settings.selected_priority_index = index }
+        function onKey_picked(key) { Settings.chosen_priority_option = key }
         function onNew_value_edited(text) { Settings.new_priority_option = text }
         function onAdd_requested() { Settings.add_priority_option() }
         function onRemove_requested() { Settings.delete_priority_option() }

@@ -4,22 +4,25 @@ import Norva
 // The bottom rows of the Projects and Operations views, placed at the view's
 // left edge: a caption, the values'
 // drop-down, a field for a custom value, "Add" and "Remove", and a hint below.
-// The drop-down follows the chosen index; picking writes it back.
+// The drop-down shows the value the owner keeps chosen (by its label), so a
+// list that changes under it never changes what Remove takes away; while that
+// value is not listed the box says so and Remove waits for a choice.
 Item {
     id: controls
 
     property string caption: ""
     property string placeholder: ""
     property string hint: ""
-    property var values: []
-    property int chosen_index: 0
+    // The values, each keyed by its label.
+    property var values: null
+    property string chosen_key: ""
     property string new_value: ""
-    property real choice_width: 110
-    property real field_x: 242
-    property real add_x: 430
-    property real remove_x: 526
+    property real choice_width: 120
+    property real field_x: 252
+    property real add_x: 440
+    property real remove_x: 536
 
-    signal index_picked(int index)
+    signal key_picked(string key)
     signal new_value_edited(string text)
     signal add_requested()
     signal remove_requested()
@@ -37,16 +40,16 @@ Item {
         font.pixelSize: AppTheme.base_size
     }
     IdChoiceBox {
+        id: value_choice
         objectName: "value_choice"
         x: 120
         width: controls.choice_width
         height: 32
-        // Each entry stands for its place in the values the owner keeps with its
-        // chosen place: a new list (after Add or Remove) shows the entry the owner
-        // chose, never the first one, so Remove takes away the value shown.
-        model: (controls.values || []).map((text, at) => ({ value: at, text: text }))
-        chosen_value: controls.chosen_index
-        onChosen: at => controls.index_picked(at)
+        model: controls.values
+        valueRole: "key"
+        chosen_value: controls.chosen_key
+        fallback_text: "Choose…"
+        onChosen: key => controls.key_picked(key)
         accessible_label: controls.caption
     }
     SettingsTextField {
@@ -72,6 +75,7 @@ Item {
         width: 90
         height: 32
         text: "Remove"
+        enabled: !value_choice.chosen_missing
         onClicked: controls.remove_requested()
     }
     HintText {

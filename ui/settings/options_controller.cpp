@@ -35,19 +35,75 @@ std::optional<QString> new_value_label(const QString& label, const QStringList& 
     return trimmed;
 }
 
-/// The list without the entry at `index` once the store deleted its value; nothing when the
-/// entry may not go (a negative index counts as 0; the last entry stays) or nothing was deleted.
-/// The delete statement refuses the last stored value and may match no row at all (the list
-/// can be older than the store), so what the statement changed decides, not its success.
-std::optional<QStringList> after_delete(Store& store, QStringList listed, int index,
-                                        Status (*delete_value)(Store&, std::string_view)) {
-    const qsizetype row = std::max(index, 0);
-    if (listed.size() <= 1 || row >= listed.size())
-        return std::nullopt;
-    if (!delete_value(store, to_utf8(listed.at(row))) || store.db().changes() < 1)
-        return std::nullopt;
-    listed.removeAt(row);
-    return listed;
+/// A value list of the Settings area: its rows, each keyed by its label, and the label chosen
+/// among them.
+struct ValueList {
+    RowListModel& rows;
+    std::function<QString()> chosen;
+    std::function<void(const QString&)> choose;
+
+    [[nodiscard]] QStringList labels() const {
+        QStringList out;
+        for (const ui::ChoiceRow& row : rows.rows<ui::ChoiceRow>())
+            out.append(row.key);
+        return out;
+    }
+
+    /// Row by row: the entries that stay keep their place for the drop-down, and the chosen one
+    /// stays chosen wherever it now is.
+    void show(const QStringList& labels) const {
+        QList<ui::ChoiceRow> entries;
+        entries.reserve(labels.size());
+        for (const QString& label : labels)
+            entries.append({.text = label, .key = label, .id = 0});
+        rows.update_by_key(std::move(entries), &ui::ChoiceRow::update_key);
+    }
+};
+
+ValueList priority_values(SettingsArea& settings) {
+    return {*settings.priority_options(), [&settings] { return settings.chosen_priority_option(); },
+            [&settings](const QString& label) { settings.set_chosen_priority_option(label); }};
+}
+
+ValueList media_values(SettingsArea& settings) {
+    return {*settings.media_options(), [&settings] { return settings.chosen_media_option(); },
+            [&settings](const QString& label) { settings.set_chosen_media_option(label); }};
+}
+
+/// Show `labels`; until a value has been chosen, the first one is. A chosen value the list no
+/// longer holds stays chosen (the drop-down says nothing is), so it is never swapped for a
+/// neighbour the user did not pick.
+void show_values(const ValueList& list, const QStringList& labels) {
+    list.show(labels);
+    if (list.chosen().isEmpty() && !labels.isEmpty())
+        list.choose(labels.front());
+}
+
+void add_value(const ValueList& list, const QString& label,
+               const std::function<bool(const QString&)>& store_value) {
+    QStringList listed = list.labels();
+    const std::optional<QString> added = new_value_label(label, listed);
+    if (!added || !store_value(*added))
+        return;
+    listed.append(*added);
+    list.show(listed);
+}
+
+/// Remove the chosen value once the store deleted it, and choose the one that takes its place.
+/// Nothing goes when the chosen label is not listed or is the last one. The delete statement
+/// refuses the last stored value and may match no row at all (the list can be older than the
+/// store), so what the statement changed decides, not its success.
+void delete_chosen_value(const ValueList& list, Store& store, const QString& chosen,
+                         Status (*delete_value)(Store&, std::string_view)) {
+    QStringList listed = list.labels();
+    const qsizetype place = listed.indexOf(chosen);
+    if (place < 0 || listed.size() <= 1)
+        return;
+    if (!delete_value(store, to_utf8(chosen)) || store.db().changes() < 1)
+        return;
+    listed.removeAt(place);
+    list.show(listed);
+    list.choose(listed.at(std::min(place, listed.size() - 1)));
 }
 
 QList<ui::ProjectRow> project_rows_from_plans(const std::vector<ProjectPlan>& plans) {
@@ -98,42 +154,37 @@ Status OptionsController::load_views() {
     QStringList priority_labels;
     for (const auto& [label, colour] : priorities)
         priority_labels.append(to_qstring(label));
-    m_settings.set_priority_option_labels(priority_labels);
-    m_settings.set_media_option_labels(to_qstring_list(media));
+    show_values(priority_values(m_settings), priority_labels);
+    show_values(media_values(m_settings), to_qstring_list(media));
     return {};
 }
 
 void OptionsController::add_priority_option(const QString& label) {
-    QStringList listed = m_settings.priority_option_labels();
-    const std::optional<QString> added = new_value_label(label, listed);
-    if (!added ||
-        !norva::add_priority_option(m_workspace.store(), to_utf8(*added), kNewPriorityColour))
-        return;
-    listed.append(*added);
-    m_settings.set_priority_option_labels(listed);
-    m_settings.set_new_priority_option(QString());
+    add_value(priority_values(m_settings), label, [this](const QString& added) {
+        if (!norva::add_priority_option(m_workspace.store(), to_utf8(added), kNewPriorityColour))
+            return false;
+        m_settings.set_new_priority_option(QString());
+        return true;
+    });
 }
 
 void OptionsController::add_media_option(const QString& label) {
-    QStringList listed = m_settings.media_option_labels();
-    const std::optional<QString> added = new_value_label(label, listed);
-    if (!added || !norva::add_media_option(m_workspace.store(), to_utf8(*added)))
-        return;
-    listed.append(*added);
-    m_settings.set_media_option_labels(listed);
-    m_settings.set_new_media_option(QString());
+    add_value(media_values(m_settings), label, [this](const QString& added) {
+        if (!norva::add_media_option(m_workspace.store(), to_utf8(added)))
+            return false;
+        m_settings.set_new_media_option(QString());
+        return true;
+    });
 }
 
-void OptionsController::delete_priority_option(int index) {
-    if (auto listed = after_delete(m_workspace.store(), m_settings.priority_option_labels(), index,
-                                   norva::delete_priority_option))
-        m_settings.set_priority_option_labels(*listed);
+void OptionsController::delete_priority_option(const QString& chosen) {
+    delete_chosen_value(priority_values(m_settings), m_workspace.store(), chosen,
+                        norva::delete_priority_option);
 }
 
-void OptionsController::delete_media_option(int index) {
-    if (auto listed = after_delete(m_workspace.store(), m_settings.media_option_labels(), index,
-                                   norva::delete_media_option))
-        m_settings.set_media_option_labels(*listed);
+void OptionsController::delete_media_option(const QString& chosen) {
+    delete_chosen_value(media_values(m_settings), m_workspace.store(), chosen,
+                        norva::delete_media_option);
 }
 
 } // namespace norva::ui

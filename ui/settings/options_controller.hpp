@@ -14,7 +14,9 @@ namespace norva::ui {
 /// The option lists (environment and status choices, tag suggestions, custom field names),
 /// the saved preferences, and the Projects and Operations views with their priority and media
 /// values, as the window and the Settings area show them. Adding and removing priority and
-/// media values never writes the status line and drops every refusal.
+/// media values never writes the status line and drops every refusal. Each value list is kept
+/// row by row by label, and its chosen value by label, so a list that changes under the
+/// drop-down never changes what Remove acts on.
 class OptionsController {
   public:
     OptionsController(ui::AppWindowState& window, ui::SettingsArea& settings, ui::SitesArea& sites,
@@ -31,15 +33,17 @@ class OptionsController {
 
     /// Append the trimmed label (colour "#126a57") unless it is blank or listed already (ASCII
     /// letters compared without case); the list and the entry field change only when the store
-    /// took it.
+    /// took it. The chosen value stays chosen.
     void add_priority_option(const QString& label);
-    /// Remove the value at `index` (a negative one counts as 0) while more than one is listed;
-    /// the entry leaves the list only when the store deleted it.
-    void delete_priority_option(int index);
+    /// Remove the value labelled `chosen` (exactly as listed) while more than one is listed;
+    /// the entry leaves the list only when the store deleted it, and the value that takes its
+    /// place (the one before it, when it was the last) becomes the chosen one. A label that is
+    /// not listed removes nothing.
+    void delete_priority_option(const QString& chosen);
     /// As add_priority_option, for the media values (no colour).
     void add_media_option(const QString& label);
     /// As delete_priority_option, for the media values.
-    void delete_media_option(int index);
+    void delete_media_option(const QString& chosen);
 
   private:
     ui::AppWindowState& m_window;

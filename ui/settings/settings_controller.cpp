@@ -145,7 +145,7 @@ void SettingsController::add_priority_option() {
 }
 
 void SettingsController::delete_priority_option() {
-    m_options.delete_priority_option(selected_priority_index());
+    m_options.delete_priority_option(chosen_priority_option());
 }
 
 void SettingsController::add_media_option() {
@@ -153,7 +153,7 @@ void SettingsController::add_media_option() {
 }
 
 void SettingsController::delete_media_option() {
-    m_options.delete_media_option(selected_media_index());
+    m_options.delete_media_option(chosen_media_option());
 }
 
 } // namespace norva::ui

@@ -55,7 +55,7 @@ class SettingsController final : public ui::SettingsArea {
     void add_custom_column() override;
     /// See OptionsController::add_priority_option, with the entry field's text.
     void add_priority_option() override;
-    /// See OptionsController::delete_priority_option, at the chosen index.
+    /// See OptionsController::delete_priority_option, with the chosen value.
     void delete_priority_option() override;
     void add_media_option() override;
     void delete_media_option() override;

@@ -52,6 +52,10 @@ ListView {
             outside.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
 
+    // No current row: a view moves the focus to its current row whenever that
+    // changes, so a row listed before the focused one would take the focus
+    // (and the next Return) from it. The rows take the focus themselves.
+    currentIndex: -1
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {

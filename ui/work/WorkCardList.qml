@@ -18,10 +18,11 @@ Rectangle {
     ListView {
         id: cards
         objectName: "work_card_list"
+        // Inside the frame, from its top: the first card sits under the frame's edge.
         x: 1
-        y: 52
+        y: 1
         width: column.width - 2
-        height: column.height - 53
+        height: column.height - 2
         clip: true
         model: Work.work_cards
         cacheBuffer: 164
@@ -43,7 +44,7 @@ Rectangle {
     WorkEmptyState {
         objectName: "work_empty_state"
         x: 28
-        y: 86
+        y: 34
         width: 0.38 * (column.window_width - 208)
         visible: Work.work_cards.count === 0
     }

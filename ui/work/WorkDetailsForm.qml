@@ -71,11 +71,13 @@ Item {
     }
 
     Caption { x: form.left_edge; y: 130; text: "TYPE / STATUS / PRIORITY" }
+    // Type and status are as wide as their longest entry; the priority follows.
     WorkChoiceBox {
+        id: kind_box
         objectName: "work_kind_box"
         x: form.left_edge
         y: 148
-        width: 118
+        width: fitted_width
         height: 34
         labels: ["Change", "Task", "Renewal", "Incident", "Migration", "Launch", "Maintenance"]
         accessible_label: "Type"
@@ -83,10 +85,11 @@ Item {
         onChosen: index => Work.work_kind_index = index
     }
     WorkChoiceBox {
+        id: status_box
         objectName: "work_status_box"
-        x: form.left_edge + 126
+        x: kind_box.x + kind_box.width + 8
         y: 148
-        width: 136
+        width: fitted_width
         height: 34
         labels: ["Inbox", "Planned", "Ready", "In progress", "Blocked", "Done", "Cancelled"]
         accessible_label: "Status"
@@ -95,7 +98,7 @@ Item {
     }
     WorkTextField {
         objectName: "work_priority_field"
-        x: form.left_edge + 270
+        x: status_box.x + status_box.width + 8
         y: 148
         width: 92
         height: 34

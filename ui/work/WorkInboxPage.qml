@@ -67,7 +67,7 @@ Item {
         objectName: "work_search_field"
         x: 10
         y: 68
-        width: Math.max(page.page_width - 330, 110)
+        width: Math.max(kind_choice.x - 20, 110)
         height: 32
         placeholderText: "Search work"
         accessible_label: "Search work"
@@ -76,11 +76,13 @@ Item {
                                        Work.work_sort)
     }
 
+    // The three choices stand right-aligned, each as wide as its longest entry.
     WorkChoiceBox {
+        id: kind_choice
         objectName: "work_kind_choice"
-        x: page.page_width - 300
+        x: status_choice.x - 6 - width
         y: 68
-        width: 90
+        width: fitted_width
         height: 32
         labels: page.kind_choices
         accessible_label: "Type filter"
@@ -90,10 +92,11 @@ Item {
     }
 
     WorkChoiceBox {
+        id: status_choice
         objectName: "work_status_choice"
-        x: page.page_width - 204
+        x: sort_choice.x - 6 - width
         y: 68
-        width: 90
+        width: fitted_width
         height: 32
         labels: page.status_choices
         accessible_label: "Status filter"
@@ -103,10 +106,11 @@ Item {
     }
 
     WorkChoiceBox {
+        id: sort_choice
         objectName: "work_sort_choice"
-        x: page.page_width - 108
+        x: page.page_width - 16 - width
         y: 68
-        width: 92
+        width: fitted_width
         height: 32
         labels: page.sort_choices
         accessible_label: "Sort work"

@@ -55,6 +55,7 @@ Item {
     ScopeChoiceList {
         id: project_list
         objectName: "project_scope_list"
+        Accessible.name: "Scope projects"
         x: scope.left_edge
         y: 440
         width: scope.list_width
@@ -76,6 +77,7 @@ Item {
     ScopeChoiceList {
         id: server_list
         objectName: "server_scope_list"
+        Accessible.name: "Scope servers"
         x: scope.left_edge + scope.list_width + 12
         y: 440
         width: scope.list_width
@@ -97,6 +99,7 @@ Item {
     ScopeChoiceList {
         id: resource_strip
         objectName: "resource_scope_strip"
+        Accessible.name: "Scope resources"
         x: scope.left_edge
         y: 580
         width: scope.field_width

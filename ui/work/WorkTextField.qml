@@ -6,6 +6,7 @@ import Norva
 // `value` (an area property) and reports every other change of its text
 // through `edited`, typing and a text set through assistive technology alike,
 // so the property stays the one source of the value (a reload replaces it).
+// A value put in from outside shows from its start, as a long line is read.
 TextField {
     id: field
 
@@ -15,7 +16,12 @@ TextField {
     signal edited(string value)
 
     text: value
-    onTextChanged: if (text !== value) field.edited(text)
+    onTextChanged: {
+        if (text !== value)
+            field.edited(text)
+        else if (!activeFocus)
+            cursorPosition = 0
+    }
 
     font.pixelSize: AppTheme.base_size
     color: AppTheme.text_color

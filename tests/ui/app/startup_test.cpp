@@ -181,7 +181,7 @@ TEST_F(Startup, ConnectsTheControllersThenBuildsAndReadiesTheWindowThenLoadsItTh
         // The Projects view's rows and values and the option lists are the Settings area's.
         ui::SettingsArea* settings = ui::SettingsArea::create(nullptr, nullptr);
         ASSERT_NE(settings, nullptr);
-        QObject::connect(settings, &ui::SettingsArea::priority_option_labels_changed, &window,
+        QObject::connect(settings->priority_options(), &ui::RowListModel::count_changed, &window,
                          note("projects"));
         QObject::connect(settings, &ui::SettingsArea::custom_field_labels_changed, &window,
                          note("option lists"));

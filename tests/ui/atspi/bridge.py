@@ -283,6 +283,25 @@ class Session:
             raise Failure(f"no {role or 'node'} named {name!r} in sight")
         return hits[0] if hits else None
 
+    def find_starting(self, role, start, root=None):
+        """The first node of the role in sight whose name starts with `start`."""
+        hits = [n for n in self.find_all(role, root=root) if n.name.startswith(start)]
+        if not hits:
+            raise Failure(f"no {role} named {start!r}... in sight")
+        return hits[0]
+
+    def snapshot(self):
+        """What a screen reader can learn of the window now: each node in sight by role and
+        name, with its states and, where it has one, its text."""
+        seen = []
+        for node in self.nodes():
+            try:
+                text = node.queryText().getText(0, -1)
+            except NotImplementedError:
+                text = None
+            seen.append((describe(node), tuple(sorted(state_names(node))), text))
+        return seen
+
     # --- acting -----------------------------------------------------------------------
     def act(self, node, action=None):
         """Run one of the node's accessibility actions (the first, its default, if unnamed)."""

@@ -10,7 +10,7 @@ import bridge
 # What a control is to a screen reader: these must have a name wherever they are in sight.
 CONTROL_ROLES = {"push button", "toggle button", "check box", "radio button", "text",
                  "password text", "entry", "combo box", "list", "list item", "page tab",
-                 "slider", "spin button", "link", "dialog", "menu item", "tree"}
+                 "slider", "spin button", "link", "dialog", "menu item", "tree", "scroll bar"}
 
 
 def row(role, name, states=(), actions=None):
@@ -153,6 +153,56 @@ def every_page_names_what_it_shows(session):
         raise bridge.Failure("\n  " + "\n  ".join(problems))
 
 
+# The views a page opens (editors, dialogs, the hidden records): (what is shown, the page it
+# is on, the controls pressed to show it and then to close it, each by role and the start of
+# its name). The page is left and shown anew first, as after any navigation.
+VIEWS = [
+    ("the server editor", "Servers", [("push button", "New server")], []),
+    ("the import dialog", "Servers", [("push button", "Import servers")], [("push button", "Cancel")]),
+    ("the hidden servers", "Servers", [("push button", "Hidden (")], []),
+    ("the service editor", "Services",
+     [("push button", "New"), ("check box", "More record details"),
+      ("check box", "Edit access account")], []),
+    ("a service open", "Services", [("push button", "View Orders API")], []),
+    ("the domain editor", "Domains", [("push button", "New")], []),
+    ("the link editor", "Connections",
+     [("push button", "Graph tools"), ("push button", "Add link")], []),
+    ("the work editor", "Work", [("push button", "Open Patch the API server")], []),
+    # The item stays open in the editor after a page change.
+    ("the checklist", "Work", [("push button", "Checklist")], [("push button", "Close")]),
+    ("a business open", "Businesses", [("push button", "Open Juniper Lane Outfitters")], []),
+    ("the hidden businesses", "Businesses", [("check box", "Show hidden businesses")], []),
+    ("the hidden sites", "Sites", [("push button", "Hidden (")], []),
+    ("the guide", "Servers", [("push button", "Guide")], [("push button", "Close guide")]),
+    ("the appearance dialog", "Servers", [("push button", "Appearance")],
+     [("push button", "Close appearance")]),
+]
+
+
+def every_view_names_what_it_shows(session):
+    """Each editor, dialog and hidden-records view over the demo workspace: no control in
+    sight without a name."""
+    session.go_to("Settings")
+    session.press("push button", "Open demo")
+    session.wait_for(lambda: session.find("label", "DEMO WORKSPACE", required=False),
+                     "the demo workspace")
+    problems = []
+    for view, page, opening, closing in VIEWS:
+        session.go_to(page)
+        session.go_to("Settings" if page != "Settings" else "Servers")
+        session.go_to(page)
+        for role, start in opening + [(None, None)] + closing:
+            if role is None:
+                problems += check_in_sight(session, view, [])
+                continue
+            session.act(session.wait_for(lambda: [n for n in session.find_all(role)
+                                                  if n.name.startswith(start)],
+                                         f"{role} {start!r}... in {view}")[0])
+            session.settle(0.5)
+    if problems:
+        raise bridge.Failure("\n  " + "\n  ".join(problems))
+
+
 def check_boxes_keep_their_names_after_a_page_change(session):
     """A check box made after start-up (each page is made anew) is named for its label, as the
     one made at start-up is: a screen reader caches each name it reads and learns a new one
@@ -200,7 +250,8 @@ def every_tab_stop_reports_focus(session):
         raise bridge.Failure("\n  " + "\n  ".join(problems) + f"\n  reached: {reached}")
 
 
-CASES = [every_tab_stop_reports_focus, check_boxes_keep_their_names_after_a_page_change, every_page_names_what_it_shows]
+CASES = [every_tab_stop_reports_focus, check_boxes_keep_their_names_after_a_page_change,
+         every_page_names_what_it_shows, every_view_names_what_it_shows]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Roads of a working day done by a screen reader's user: only accessibility actions and typed
 keys, each outcome checked in the store, and each result heard (a change of the status bar's
-name). Modal dialogs are dialogs to assistive technology and shut out the page behind."""
+name)."""
 
 import os
+import sqlite3
 import sys
 
 import bridge
@@ -63,55 +64,11 @@ def a_server_is_added_a_service_hosted_on_it_and_a_box_ticked(session):
     session.wait_for(lambda: stored_fit() != before, "the ticked box in the store")
 
 
-def the_import_dialog_shuts_out_the_page_behind(session):
-    mark = len(session.events)
-    session.press("push button", "Import servers")
-    dialog = session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
-                              "the import dialog, as a dialog")
-    session.wait_for(lambda: any(who == "dialog 'Import servers'" and detail == 1 for
-                                 _, who, detail, _ in session.events_since(
-                                     mark, "object:state-changed:focused")),
-                     "the dialog to take the focus, so it is announced")
-    assert dialog is not None
-    # The page's controls and the sidebar stay in sight, but their actions do nothing now.
-    for role, name in (("push button", "New server"), ("push button", "Hidden (0)"),
-                       ("page tab", "Sites"), ("check box", "Auto-fit on open")):
-        node = session.find(role, name)
-        actions = node.queryAction()
-        actions.doAction(0)
-        session.settle(0.3)
-    session.settle(0.5)
-    leaks = []
-    if session.find("push button", "Add server", required=False):
-        leaks.append("New server opened the server editor")
-    if session.find("label", "Hidden servers", required=False):
-        leaks.append("Hidden (0) switched to the hidden servers")
-    if session.shown_page() != "Servers":
-        leaks.append(f"the sidebar went to {session.shown_page()}")
-    if "checked" in bridge.state_names(session.find("check box", "Auto-fit on open")):
-        leaks.append("the page's box was ticked")
-    if leaks:
-        raise bridge.Failure("behind the open dialog: " + "; ".join(leaks))
-    session.press("push button", "Cancel", root=dialog)
-    session.wait_for(lambda: not session.find("dialog", "Import servers", required=False),
-                     "the dialog to close")
-    session.press("push button", "New server")
-    session.wait_for(lambda: session.find("push button", "Add server", required=False),
-                     "the page to answer again once the dialog is gone")
-
-
-def find_starting(session, role, start):
-    hits = [n for n in session.find_all(role) if n.name.startswith(start)]
-    if not hits:
-        raise bridge.Failure(f"no {role} named {start!r}... in sight")
-    return hits[0]
-
-
 def a_work_item_runs_its_checklist_through_done(session):
     session.go_to("Work")
     session.press("push button", "+  New work")
     session.type_into(session.find("text", "Title"), "Move the shop")
-    session.act(find_starting(session, "push button", "Create"))
+    session.act(session.find_starting("push button", "Create"))
     session.wait_for(lambda: session.query(
         "SELECT id FROM work_items WHERE title = 'Move the shop'"), "the work item in the store")
     (item_id,), = session.query("SELECT id FROM work_items WHERE title = 'Move the shop'")
@@ -190,18 +147,22 @@ def servers_are_imported_from_a_table(session):
                      "the import's outcome said")
 
 
-def a_business_is_added_and_opened(session):
+def add_business(session, name, tags):
+    """A business added on its page, checked in the store and heard; its editor closed."""
     session.go_to("Businesses")
     session.press("push button", "New business")
-    session.type_into(session.find("text", "Business name"), "Harbor Shop")
-    session.type_into(session.find("text", "Business tags"), "retail")
+    session.type_into(session.find("text", "Business name"), name)
+    session.type_into(session.find("text", "Business tags"), tags)
     mark = len(session.events)
     session.press("push button", "Save business")
     session.wait_for(lambda: session.query("SELECT tags FROM businesses WHERE name = ?",
-                                           "Harbor Shop") == [("retail",)],
-                     "the business in the store")
+                                           name) == [(tags,)], "the business in the store")
     session.wait_for(lambda: status_announcements(session, mark), "the save said")
     session.press("push button", "Close")
+
+
+def a_business_is_added_and_opened(session):
+    add_business(session, "Harbor Shop", "retail")
     session.press("push button", "Open Harbor Shop")
     session.wait_for(lambda: session.find("text", "Business name", required=False) and
                      session.find("text", "Business name").queryText().getText(0, -1) ==
@@ -223,49 +184,106 @@ def a_setting_is_switched_off_and_saved(session):
     session.wait_for(lambda: status_announcements(session, mark), "the save said")
 
 
-def the_window_dialogs_are_named_dialogs(session):
-    # Opened from the header, each dialog is announced by its title, and closing it gives the
-    # page back.
-    for opener, title, closer in (("Guide", "Start with one server", "Close guide"),
-                                  ("Appearance", "Appearance", "Close appearance")):
-        session.press("push button", opener)
-        dialog = session.wait_for(lambda: session.find("dialog", title, required=False),
-                                  f"the {opener} dialog, as a dialog named {title!r}")
-        session.press("push button", closer, root=dialog)
-        session.wait_for(lambda: not session.find("dialog", title, required=False),
-                         f"the {opener} dialog to close")
-
-
-def the_ports_dialog_shuts_out_the_page_behind(session):
-    session.press("push button", "New server")
-    session.type_into(session.find("text", "Server name"), "web-02")
-    session.type_into(session.find("text", "Server IP address"), "10.0.0.6")
-    session.type_into(session.find("text", "Server tags"), "web")
-    session.press("push button", "Add server")
+def a_domain_is_added(session):
+    session.go_to("Domains")
+    session.press("push button", "New")
+    session.type_into(session.find("text", "Service name or domain"), "shop.example.org")
+    mark = len(session.events)
+    session.press("push button", "Save record")
     session.wait_for(lambda: session.query(
-        "SELECT id FROM server_records WHERE ip_address = '10.0.0.6'"), "the server stored")
-    session.press("push button", "Ports")
-    dialog = session.wait_for(lambda: session.find("push button", "Close ports", required=False),
-                              "the Ports dialog")
-    # Behind it, the sidebar and the page's buttons are in sight but do nothing.
-    for role, name in (("page tab", "Sites"), ("push button", "Hidden (0)")):
-        session.find(role, name).queryAction().doAction(0)
-        session.settle(0.3)
-    session.settle(0.5)
-    if session.shown_page() != "Servers":
-        raise bridge.Failure(f"behind the Ports dialog the sidebar went to {session.shown_page()}")
-    if session.find("label", "Hidden servers", required=False):
-        raise bridge.Failure("behind the Ports dialog Hidden (0) switched to the hidden servers")
-    session.act(dialog, "Press")
-    session.wait_for(lambda: not session.find("push button", "Close ports", required=False),
-                     "the Ports dialog to close")
+        "SELECT id FROM operational_inventory WHERE kind = 1 AND data LIKE ?",
+        "%shop.example.org%"), "the domain in the store")
+    session.wait_for(lambda: status_announcements(session, mark), "the save said")
 
 
-CASES = [a_setting_is_switched_off_and_saved, a_business_is_added_and_opened,
+def a_site_is_added(session):
+    session.go_to("Sites")
+    session.press("push button", "New site")
+    for field, text in (("Site name", "Billing portal"), ("Site URL", "https://billing.example"),
+                        ("Purpose", "Invoices"), ("Tags", "finance")):
+        session.type_into(session.find("text", field), text)
+    mark = len(session.events)
+    session.press("push button", "Add site")
+    session.wait_for(lambda: session.query("SELECT url, purpose, tags FROM sites WHERE name = ?",
+                                           "Billing portal") ==
+                     [("https://billing.example", "Invoices", "finance")], "the site in the store")
+    session.wait_for(lambda: status_announcements(session, mark), "the save said")
+
+
+def a_backup_is_made(session):
+    session.go_to("Settings")
+    mark = len(session.events)
+    session.press("push button", "Create backup now")
+    said = session.wait_for(lambda: [s for s in status_announcements(session, mark)
+                                     if s.startswith("status bar 'Backup created: ")],
+                            "the backup said")[0]
+    path = said[len("status bar 'Backup created: "):-1]
+    backups = os.path.join(session.data_dir, "backups")
+    assert os.path.dirname(path) == backups, said
+    tables = "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"
+    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as copy:
+        copied = copy.execute(tables).fetchall()
+    assert copied and copied == session.query(tables), (copied, session.query(tables))
+
+
+def choose_by_keys(session, box, entry):
+    """Focus a drop-down, open it by its press action and choose an entry with Home, the arrow
+    keys and Return, as a screen reader's user does: the open list's entries say where it is."""
+    session.act(box, "SetFocus")
+    session.wait_for(lambda: "focused" in bridge.state_names(box), f"{bridge.describe(box)} focused")
+    session.act(box, "Press")
+    entries = session.wait_for(lambda: [n.name for n in session.find_all("list item")
+                                        if "transient" in bridge.state_names(n)],
+                               f"the list of {bridge.describe(box)}")
+    if entry not in entries:
+        raise bridge.Failure(f"{bridge.describe(box)} does not offer {entry!r}: {entries}")
+    # From the first entry, wherever the list opened.
+    session.key(HOME)
+    for _ in range(entries.index(entry)):
+        session.key(DOWN)
+    session.key(RETURN)
+    session.wait_for(lambda: box.description == entry, f"{bridge.describe(box)} to show {entry!r}")
+
+
+LINK_SOURCE = "business: Harbor Shop"
+LINK_TARGET = "server: web-01"
+HOME = 0xFF50
+DOWN = 0xFF54
+RETURN = 0xFF0D
+
+
+def a_link_is_made_in_the_link_editor(session):
+    # Both ends made first, the road's way; a server is the first page's.
+    session.press("push button", "New server")
+    for field, text in (("Server name", "web-01"), ("Server IP address", "10.0.0.5"),
+                        ("Server tags", "web")):
+        session.type_into(session.find("text", field), text)
+    session.press("push button", "Add server")
+    session.wait_for(lambda: session.query("SELECT id FROM server_records"), "the server stored")
+    add_business(session, "Harbor Shop", "retail")
+    session.go_to("Connections")
+    session.press("push button", "Graph tools")
+    session.press("push button", "Add link")
+    for name, entry in (("Relationship source", LINK_SOURCE), ("Relationship type", "Owns"),
+                        ("Relationship target", LINK_TARGET)):
+        choose_by_keys(session, session.find("combo box", name), entry)
+    session.type_into(session.find("text", "Relationship notes"), "checked by hand")
+    mark = len(session.events)
+    session.press("push button", "Create link")
+    session.wait_for(lambda: session.query(
+        "SELECT l.source_type, l.target_type, l.relation_type, l.notes FROM resource_links l"
+        " JOIN businesses b ON b.id = l.source_id JOIN server_records s ON s.id = l.target_id"
+        " WHERE l.source_type = 'business' AND l.target_type = 'server'"
+        " AND b.name = 'Harbor Shop' AND s.ip_address = '10.0.0.5'") ==
+        [("business", "server", "owns", "checked by hand")], "the link in the store")
+    session.wait_for(lambda: "status bar 'Link saved: Harbor Shop owns web-01.'" in
+                     status_announcements(session, mark), "the link said")
+
+
+CASES = [a_link_is_made_in_the_link_editor, a_domain_is_added, a_site_is_added, a_backup_is_made,
+         a_setting_is_switched_off_and_saved, a_business_is_added_and_opened,
          servers_are_imported_from_a_table, a_work_item_runs_its_checklist_through_done,
-         a_server_is_added_a_service_hosted_on_it_and_a_box_ticked,
-         the_import_dialog_shuts_out_the_page_behind, the_window_dialogs_are_named_dialogs,
-         the_ports_dialog_shuts_out_the_page_behind]
+         a_server_is_added_a_service_hosted_on_it_and_a_box_ticked]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

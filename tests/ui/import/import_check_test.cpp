@@ -92,6 +92,33 @@ TEST_F(ImportCheck, EveryProblemIsListedAtOnceAndTheRefusalWritesNothing) {
     EXPECT_TRUE(import().import_problem_rows_list().isEmpty()) << "the table is forgotten";
 }
 
+// The write checks the table again: a row that became refused after the check was shown (its
+// column now takes numbers) stops the import as the shown check would have, and is listed.
+TEST_F(ImportCheck, ARowRefusedOnlyWhenWrittenIsShownAsTheCheckShowsIt) {
+    const Result<std::int64_t> rack =
+        save_custom_column(workspace.store(), std::nullopt, "Rack", "text", "");
+    ASSERT_TRUE(rack) << error_message(rack.error());
+    open_and_load(false, "Name,IP,Rack\nweb,10.0.0.1,four\nweb-2,10.0.0.2,4\n");
+    const int rack_target =
+        static_cast<int>(import().import_target_labels().indexOf("Existing: Rack"));
+    ASSERT_GT(rack_target, 0);
+    import().set_import_column_target(2, rack_target);
+    EXPECT_EQ(import().import_refusal_text(), QString());
+    ASSERT_TRUE(save_custom_column(workspace.store(), *rack, "Rack", "number", ""));
+
+    run_import();
+    EXPECT_TRUE(stored_servers().empty());
+    EXPECT_TRUE(import().import_status().startsWith("1 of 2 rows cannot be imported. Nothing was "
+                                                    "imported"))
+        << import().import_status().toStdString();
+    const QStringList problems = problem_sentences();
+    ASSERT_EQ(problems.size(), 1) << problems.join("; ").toStdString();
+    EXPECT_TRUE(problems[0].startsWith("Row 2, Rack: \"four\" - ")) << problems[0].toStdString();
+    EXPECT_EQ(import().import_view(), "problems");
+    EXPECT_TRUE(import().show_import());
+    EXPECT_TRUE(import().import_loaded());
+}
+
 TEST_F(ImportCheck, TheOfferToSkipNeedsBothRefusedAndValidRows) {
     struct Case {
         const char* name;

@@ -1,5 +1,7 @@
 #include "ui/import/import_mapping.hpp"
 
+#include "import/import_targets.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +131,59 @@ TEST(ServerTargetDecoding, EveryPlaceOfTheChoiceListMeansOneDestination) {
         SCOPED_TRACE(testing::Message() << "column " << c.column << ", place " << c.place);
         EXPECT_EQ(server_import_target(c.column, c.place, columns, loaded), c.expected);
     }
+}
+
+/// How the mapping's drop-down ought to read `target` for a column headed `header`: what the
+/// user is told the import will do with the column.
+std::string reading_of(const ServerImportTarget& target, const std::vector<CustomColumn>& columns,
+                       const std::string& header) {
+    switch (target.kind) {
+    case Kind::Skip:
+        return "Skip";
+    case Kind::Name:
+        return "Name";
+    case Kind::IpAddress:
+        return "IP Address";
+    case Kind::Ports:
+        return "Ports";
+    case Kind::Environment:
+        return "Environment";
+    case Kind::StatusField:
+        return "Status";
+    case Kind::Purpose:
+        return "Purpose";
+    case Kind::Tags:
+        return "Tags";
+    case Kind::Existing:
+        for (const CustomColumn& c : columns)
+            if (c.id == target.column_id)
+                return "Existing: " + c.name;
+        return "an unknown column";
+    case Kind::New:
+        return target.column_name == header ? "New custom column"
+                                            : "Suggested field: " + target.column_name;
+    }
+    return "an unknown kind";
+}
+
+// The labels the drop-down shows and the places the import decodes are made apart; each place
+// must read as what the import does with the column, and show at the same place again.
+TEST(ServerTargetLabels, EachPlaceReadsAsTheDestinationTheImportWrites) {
+    const std::vector<CustomColumn> columns = {column(4, "Rack"), column(7, "Owner")};
+    const ImportTable loaded = table({"Shelf"}, {{"b"}});
+    const std::vector<std::string> labels = list_server_import_targets(columns);
+    for (std::size_t place = 0; place < labels.size(); ++place) {
+        SCOPED_TRACE(testing::Message() << "place " << place << ", " << labels[place]);
+        const std::optional<ServerImportTarget> target =
+            server_import_target(0, place, columns, loaded);
+        ASSERT_TRUE(target.has_value());
+        EXPECT_EQ(reading_of(*target, columns, "Shelf"), labels[place]);
+        // "Owner" is both a custom column and a suggested field: the suggestion writes into
+        // the column, so it shows as the column.
+        const std::size_t shown = labels[place] == "Suggested field: Owner" ? 9 : place;
+        EXPECT_EQ(server_import_place(0, *target, columns, loaded), shown);
+    }
+    EXPECT_EQ(server_import_target(0, labels.size(), columns, loaded), std::nullopt);
 }
 
 TEST(SiteTargetDecoding, PlacesBeyondTagsMeanNothing) {

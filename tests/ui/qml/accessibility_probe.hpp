@@ -109,7 +109,8 @@ class AccessibilityProbe : public QObject {
         return true;
     }
 
-    /// Runs a named action ("increase", "decrease", "toggle"); false when it is not offered.
+    /// Runs a named action ("increase", "decrease", "toggle", "focus"); false when it is not
+    /// offered.
     Q_INVOKABLE bool act(QQuickItem* item, const QString& which) const {
         QAccessibleInterface* node = interface_of(item);
         if (!node || !node->actionInterface())
@@ -121,6 +122,8 @@ class AccessibilityProbe : public QObject {
             action = QAccessibleActionInterface::decreaseAction();
         else if (which == QLatin1String("toggle"))
             action = QAccessibleActionInterface::toggleAction();
+        else if (which == QLatin1String("focus"))
+            action = QAccessibleActionInterface::setFocusAction();
         if (action.isEmpty() || !node->actionInterface()->actionNames().contains(action))
             return false;
         node->actionInterface()->doAction(action);

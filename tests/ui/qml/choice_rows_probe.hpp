@@ -3,6 +3,7 @@
 #include "ui/common/gadget_rows.hpp"
 #include "ui/common/row_list_model.hpp"
 #include "ui/common/row_records.hpp"
+#include "ui/common/work_records.hpp"
 
 #include <QObject>
 #include <QVariantList>
@@ -22,6 +23,14 @@ class ChoiceRowsProbe : public QObject {
     Q_INVOKABLE void update(ui::RowListModel* model, const QVariantList& rows) const {
         if (model)
             model->update_by_key(ui::gadget_rows<ui::ChoiceRow>(rows), &ui::ChoiceRow::update_key);
+    }
+
+    /// As `update`, for a scope list of the work editor (rows of WorkScopeChoice, by id), as
+    /// the Work area changes it: a toggle or a list read again.
+    Q_INVOKABLE void update_scope(ui::RowListModel* model, const QVariantList& rows) const {
+        if (model)
+            model->update_by_key(ui::gadget_rows<ui::WorkScopeChoice>(rows),
+                                 &ui::WorkScopeChoice::id);
     }
 };
 

@@ -32,6 +32,16 @@ Item {
         }
     }
 
+    Component {
+        id: projects_view_component
+        ProjectsView {}
+    }
+
+    Component {
+        id: operations_view_component
+        OperationsView {}
+    }
+
     ActionSpy { id: create_spy; area: Relationships; action: "create_link" }
     ActionSpy { id: filter_spy; area: Relationships; action: "choose_business_filter" }
     ActionSpy { id: view_spy; area: Relationships; action: "view_action" }
@@ -77,6 +87,33 @@ Item {
 
         function node(kind, id, title) {
             return { kind: kind, title: title, subtitle: "", id: id, x: 20, y: 48 }
+        }
+
+        // A value list of the Settings views: Remove acts on the value kept
+        // chosen, and only while the box shows it.
+        function value_list_form(name, component, values, chosen_property, remove_action) {
+            return {
+                name: name,
+                rows: ["V0", "V1", "V2"].map(label => ({ text: label, key: label })),
+                key: "key",
+                chosen: "V1",
+                make: ctx => {
+                    Settings.put(chosen_property, "V1")
+                    ctx.page = createTemporaryObject(component, host)
+                    verify(ctx.page)
+                    waitForRendering(ctx.page)
+                    return find(ctx.page, "value_choice")
+                },
+                model: () => Settings[values],
+                owner: () => Settings[chosen_property],
+                save: ctx => {
+                    const shown = find(ctx.page, "value_choice").chosen_missing === false
+                    mouseClick(find(ctx.page, "remove_value"))
+                    compare(Settings.calls, shown ? [[remove_action]] : [],
+                            "Remove acts only on a value the box shows")
+                    return Settings[chosen_property]
+                }
+            }
         }
 
         // Each form: how to build it over its first rows, its box, the model
@@ -180,7 +217,11 @@ Item {
                         compare(TestRecordEditor.calls, [["add_service_relation"]])
                         return Inventory.relation_target_id
                     }
-                }
+                },
+                value_list_form("priority values", projects_view_component, "priority_options",
+                                "chosen_priority_option", "delete_priority_option"),
+                value_list_form("media values", operations_view_component, "media_options",
+                                "chosen_media_option", "delete_media_option")
             ]
         }
 
@@ -262,12 +303,12 @@ Item {
                 "link source": ["Relationships", "link_resources"],
                 "link target": ["Relationships", "link_resources"],
                 "business filter": ["Relationships", "business_filter_choices"],
-                "related service": ["Inventory", "relation_targets"]
+                "related service": ["Inventory", "relation_targets"],
+                "priority values": ["Settings", "priority_options"],
+                "media values": ["Settings", "media_options"]
             }[form.name]
-            if (property[0] === "Relationships")
-                Relationships.put(property[1], reversed)
-            else
-                Inventory.put(property[1], reversed)
+            const areas = { Relationships: Relationships, Inventory: Inventory, Settings: Settings }
+            areas[property[0]].put(property[1], reversed)
             compare(box.shown_text, text_of(form.rows, form))
             compare(box.currentValue, form.chosen)
         }

@@ -182,7 +182,7 @@ Item {
             compare(rows.map(r => findChild(r, "target_choice").currentIndex), [1, 8, 2, 3])
             compare(findChild(rows[1], "target_choice").currentText, "Suggested field: Notes")
             const combo = findChild(rows[0], "target_choice")
-            compare([combo.x, combo.y, combo.width, combo.height], [460, 13, 242, 36])
+            compare([combo.x, combo.y, combo.width, combo.height], [426, 13, 276, 36])
             // Four rows are taller than the list: the rows scroll.
             verify(stack.height > findChild(list, "scroll_view").height)
         }

@@ -80,16 +80,21 @@ TestCase {
     function test_value_controls_data() {
         return [
             { tag: "priorities", page: 10, slot: "projects_view", controls: "priority_controls",
-              values: "priority_option_labels", index: "selected_priority_index", entry: "new_priority_option",
+              values: "priority_options", chosen: "chosen_priority_option", entry: "new_priority_option",
               add: "add_priority_option", remove: "delete_priority_option", choice_x: 120 },
             { tag: "media", page: 11, slot: "operations_view", controls: "media_controls",
-              values: "media_option_labels", index: "selected_media_index", entry: "new_media_option",
+              values: "media_options", chosen: "chosen_media_option", entry: "new_media_option",
               add: "add_media_option", remove: "delete_media_option", choice_x: 120 },
         ]
     }
 
+    function values(labels) {
+        return labels.map(label => ({ text: label, key: label }))
+    }
+
     function test_value_controls(data) {
-        Settings.put(data.values, ["A", "B", "C"])
+        Settings.put(data.values, values(["A", "B", "C"]))
+        Settings.put(data.chosen, "A")
         Settings.put(data.entry, " typed ")
         const view = open_view(data.page, data.slot)
         const controls = findChild(view, data.controls)
@@ -98,18 +103,11 @@ TestCase {
         compare(choice.mapToItem(view, 0, 0).x, data.choice_x)
         compare(choice.currentText, "A")
         choice.activated(2)
-        compare(Settings[data.index], 2)
+        compare(Settings[data.chosen], "C", "a pick is kept by its label")
         compare(choice.currentText, "C")
         mouseClick(findChild(controls, "add_value"))
         mouseClick(findChild(controls, "remove_value"))
         compare(Settings.calls, [[data.add], [data.remove]], "each takes the field and the choice it owns")
-        // A new list keeps the chosen index: an added value leaves the choice
-        // shown, a removed one shows whatever now has that index.
-        Settings.put(data.values, ["A", "B", "C", "D"])
-        compare(choice.currentText, "C")
-        Settings.put(data.values, ["A", "B", "D"])
-        compare(choice.currentText, "D")
-        compare(Settings[data.index], 2)
         compare(findChild(controls, "value_field").text, " typed ")
         Settings.put(data.entry, "")
         compare(findChild(controls, "value_field").text, "")
@@ -117,6 +115,29 @@ TestCase {
         App.font_size_step = 3
         const caption = findChild(controls, "caption")
         verify(caption.mapToItem(view, caption.width, 0).x <= data.choice_x)
+    }
+
+    // While the chosen value is not listed the box says so, and Remove, which
+    // would act on a value the box does not show, waits for a choice.
+    function test_remove_waits_for_a_listed_choice(data) {
+        Settings.put(data.values, values(["A", "B"]))
+        Settings.put(data.chosen, "gone")
+        const view = open_view(data.page, data.slot)
+        const controls = findChild(view, data.controls)
+        const choice = findChild(controls, "value_choice")
+        const remove = findChild(controls, "remove_value")
+        compare(choice.shown_text, "Choose…")
+        verify(!choice.contentItem.truncated, "the box says so in full")
+        verify(!remove.enabled)
+        mouseClick(remove)
+        compare(Settings.calls, [])
+        choice.activated(1)
+        compare(Settings[data.chosen], "B")
+        verify(remove.enabled)
+    }
+
+    function test_remove_waits_for_a_listed_choice_data() {
+        return test_value_controls_data()
     }
 
     // A start text wider than its column is elided, not run into the

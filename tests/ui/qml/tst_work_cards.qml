@@ -177,6 +177,18 @@ Item {
             compare(open_spy.signalArguments, [[2000]])
         }
 
+        // The first card starts under the list's frame, with no empty band above it.
+        function test_the_first_card_starts_at_the_top_of_the_list() {
+            Work.put("work_cards", [card_row(1, "Inbox"), card_row(2, "Done")])
+            const page = make_page()
+            const column = findChild(page, "work_card_list_column")
+            const first = cards_of(page)[0]
+            compare(first.title, "Item 1")
+            const top = first.mapToItem(column, 0, 0).y
+            verify(top >= column.border.width && top <= column.border.width + 1,
+                   "the first card starts " + top + " px below the frame's top")
+        }
+
         function test_empty_list_says_why() {
             Work.put("work_cards", [])
             const page = make_page()

@@ -46,6 +46,8 @@ TEST_F(Links, CreateOpenSaveAndRemoveALink) {
     EXPECT_EQ(area.link_notes(), QString());
     EXPECT_TRUE(area.link_editor_open()) << "the editor stays open";
     EXPECT_TRUE(link_descriptions().contains(QStringLiteral("Beta -> owns -> example.com")));
+    // The editor shows no change of its own: the status line says what was stored.
+    EXPECT_EQ(area.connections_message(), QStringLiteral("Link saved: Beta owns example.com."));
     const std::int64_t id = link_id("business", beta, "owns", "domain", example);
     ASSERT_GT(id, 0);
 
@@ -67,6 +69,7 @@ TEST_F(Links, CreateOpenSaveAndRemoveALink) {
 
     area.open_relationship_link(id);
     area.delete_link();
+    EXPECT_EQ(area.connections_message(), QStringLiteral("Link removed."));
     EXPECT_EQ(area.editing_link_id(), 0);
     EXPECT_EQ(area.link_notes(), QStringLiteral("moved registrar")) << "the notes stay";
     EXPECT_FALSE(link_descriptions().contains(QStringLiteral("Beta -> owns -> example.com")));

@@ -212,7 +212,7 @@ TEST_F(ServersRefresh, CompletesOrCutsTheWidthsToTheColumnsShown) {
     }
 }
 
-TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
+TEST_F(ServersRefresh, NewColumnsChangeTheRowsInPlaceAndLast) {
     add_server("a");
     refresh();
     add_column("Region");
@@ -227,10 +227,12 @@ TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
         });
     };
     watch(&ui::ServersArea::has_servers_changed, "has_servers");
-    // The rows model stays: emptying it is one reset.
+    // The rows model stays, and so do the rows: a reset would drop every delegate.
     QObject::connect(servers_area.server_rows(), &QAbstractItemModel::modelReset, &window, [&] {
-        events.push_back("rows " + std::to_string(servers_area.server_rows()->count()));
+        events.push_back("reset " + std::to_string(servers_area.server_rows()->count()));
     });
+    QObject::connect(servers_area.server_rows(), &QAbstractItemModel::dataChanged, &window,
+                     [&] { events.push_back("changed"); });
     watch(&ui::ServersArea::listed_server_count_changed, "listed");
     watch(&ui::ServersArea::server_tag_options_changed, "tags");
     watch(&ui::ServersArea::custom_column_names_changed, "columns");
@@ -241,9 +243,12 @@ TEST_F(ServersRefresh, EmptiesTheRowsFirstAndFillsThemLast) {
         events.push_back("inserted " + std::to_string(servers_area.server_rows()->count()));
     });
     refresh();
-    EXPECT_EQ(events, (std::vector<std::string>{"has_servers 1", "rows 0", "listed 0", "tags 0",
-                                                "columns 0", "column_count 0", "widths 0",
-                                                "table_width 0", "inserted 2"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"has_servers 1", "listed 1", "tags 1", "columns 1",
+                                                "column_count 1", "widths 1", "table_width 1",
+                                                "changed", "inserted 2"}));
+    const QList<ui::ServerRow> rows = servers_area.server_rows_list();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].custom_values, QStringList{""}) << "the row that stayed has the new column";
 }
 
 // A keystroke removes the rows that no longer match and puts back those that match again,

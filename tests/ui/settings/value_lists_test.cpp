@@ -3,6 +3,8 @@
 #include "db/options.hpp"
 #include "ui/common/qt_text.hpp"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,8 +19,12 @@ struct ValueList {
     const char* name;
     QStringList seeded;
     std::function<void(SettingsController&, const QString&)> add;
-    std::function<void(SettingsController&, int)> remove;
-    std::function<QStringList(const SettingsController&)> shown;
+    /// Choose the value labelled so, as the drop-down does.
+    std::function<void(SettingsController&, const QString&)> choose;
+    /// Press Remove.
+    std::function<void(SettingsController&)> remove;
+    std::function<RowListModel*(const SettingsController&)> rows;
+    std::function<QString(const SettingsController&)> chosen;
     std::function<QString(const SettingsController&)> entry;
     std::function<void(SettingsController&, const QString&)> set_entry;
     std::function<std::vector<std::string>(Store&)> stored;
@@ -39,7 +45,19 @@ class ValueLists : public test::ServersShell, public testing::WithParamInterface
 
     const ValueList& list() const { return GetParam(); }
     SettingsController& settings() { return shell.settings(); }
-    QStringList shown() { return list().shown(settings()); }
+    QStringList shown() {
+        QStringList labels;
+        for (const ChoiceRow& row : list().rows(settings())->rows<ChoiceRow>()) {
+            EXPECT_EQ(row.text, row.key) << "each value is keyed by its label";
+            labels.append(row.key);
+        }
+        return labels;
+    }
+    QString chosen() { return list().chosen(settings()); }
+    void remove(const QString& label) {
+        list().choose(settings(), label);
+        list().remove(settings());
+    }
     QStringList stored() { return as_qt(with_store(list().stored)); }
 };
 
@@ -81,20 +99,62 @@ TEST_P(ValueLists, RefusedAddsChangeNothing) {
     EXPECT_EQ(shown().size(), list().seeded.size() + 3);
 }
 
-TEST_P(ValueLists, RemoveTakesTheEntryAtTheIndex) {
-    list().remove(settings(), -3);
-    EXPECT_EQ(shown(), list().seeded.mid(1)) << "a negative index counts as 0";
-    EXPECT_EQ(stored(), list().seeded.mid(1));
+TEST_P(ValueLists, RemoveTakesTheChosenValueAndChoosesTheOneInItsPlace) {
+    const QStringList seeded = list().seeded;
+    EXPECT_EQ(chosen(), seeded.front()) << "the first value is chosen until another is";
 
-    const QStringList before = shown();
-    list().remove(settings(), static_cast<int>(before.size()));
-    EXPECT_EQ(shown(), before) << "an index past the end removes nothing";
+    remove(seeded.at(1));
+    QStringList expected = seeded;
+    expected.removeAt(1);
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(chosen(), expected.at(1)) << "the value that took the removed one's place";
+
+    remove(expected.back());
+    expected.removeLast();
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(chosen(), expected.back()) << "after the last one, the one before it";
+
+    remove(QStringLiteral("not listed"));
+    EXPECT_EQ(shown(), expected) << "a label that is not listed removes nothing";
 
     while (shown().size() > 1)
-        list().remove(settings(), 0);
-    list().remove(settings(), 0);
+        remove(shown().front());
+    remove(shown().front());
     EXPECT_EQ(shown().size(), 1) << "the last value stays";
     EXPECT_EQ(stored(), shown());
+    EXPECT_EQ(chosen(), shown().front());
+}
+
+// The list read again (another store, a reset demo) with a value stored before the chosen one:
+// the choice stays with its label, and Remove takes that one, not the value now at its place.
+TEST_P(ValueLists, AListReadAgainKeepsTheChoiceByLabel) {
+    const QStringList seeded = list().seeded;
+    const QString picked = seeded.at(1);
+    list().choose(settings(), picked);
+    run_sql(std::string("INSERT INTO ") + list().table + " (label, position) VALUES ('First', -1)");
+    QSignalSpy resets(list().rows(settings()), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(list().rows(settings()), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(settings().options().load_views().has_value());
+    QStringList expected = QStringList{"First"} + seeded;
+    EXPECT_EQ(shown(), expected);
+    EXPECT_EQ(resets.count(), 0) << "the list changes row by row";
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(chosen(), picked);
+
+    list().remove(settings());
+    expected.removeAll(picked);
+    EXPECT_EQ(stored(), expected) << "Remove takes the chosen value, not the one at its place";
+
+    // The chosen value deleted behind the window's back: read again, nothing takes its place.
+    const QString gone = chosen();
+    run_sql(std::string("DELETE FROM ") + list().table + " WHERE label = '" + to_utf8(gone) + "'");
+    ASSERT_TRUE(settings().options().load_views().has_value());
+    EXPECT_EQ(chosen(), gone) << "no neighbour is chosen for the user";
+    expected.removeAll(gone);
+    EXPECT_EQ(shown(), expected);
+    list().remove(settings());
+    EXPECT_EQ(stored(), expected) << "a value no longer listed removes nothing";
 }
 
 TEST_P(ValueLists, AnEntryStaysListedWhenTheStoreDeletedNothing) {
@@ -102,14 +162,14 @@ TEST_P(ValueLists, AnEntryStaysListedWhenTheStoreDeletedNothing) {
     // statement succeeds but deletes no row, and the entry must not vanish from the list alone.
     run_sql(std::string("DELETE FROM ") + list().table + " WHERE label = '" +
             to_utf8(list().seeded.front()) + "'");
-    list().remove(settings(), 0);
+    remove(list().seeded.front());
     EXPECT_EQ(shown(), list().seeded);
 }
 
 TEST_P(ValueLists, AFailedDeleteKeepsTheList) {
     run_sql(std::string("CREATE TRIGGER refuse_delete BEFORE DELETE ON ") + list().table +
             " BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    list().remove(settings(), 1);
+    remove(list().seeded.at(1));
     EXPECT_EQ(shown(), list().seeded);
     EXPECT_EQ(window.status_text(), QString());
 }
@@ -124,11 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
                 w.set_new_priority_option(l);
                 w.add_priority_option();
             },
-            [](SettingsController& w, int i) {
-                w.set_selected_priority_index(i);
-                w.delete_priority_option();
+            [](SettingsController& w, const QString& label) {
+                w.set_chosen_priority_option(label);
             },
-            [](const SettingsController& w) { return w.priority_option_labels(); },
+            [](SettingsController& w) { w.delete_priority_option(); },
+            [](const SettingsController& w) { return w.priority_options(); },
+            [](const SettingsController& w) { return w.chosen_priority_option(); },
             [](const SettingsController& w) { return w.new_priority_option(); },
             [](SettingsController& w, const QString& text) { w.set_new_priority_option(text); },
             [](Store& s) {
@@ -139,21 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
                 return labels;
             },
             "priority_options"},
-        ValueList{"Media",
-                  {"X", "TikTok", "Media"},
-                  [](SettingsController& w, const QString& l) {
-                      w.set_new_media_option(l);
-                      w.add_media_option();
-                  },
-                  [](SettingsController& w, int i) {
-                      w.set_selected_media_index(i);
-                      w.delete_media_option();
-                  },
-                  [](const SettingsController& w) { return w.media_option_labels(); },
-                  [](const SettingsController& w) { return w.new_media_option(); },
-                  [](SettingsController& w, const QString& text) { w.set_new_media_option(text); },
-                  [](Store& s) { return list_media_options(s).value(); },
-                  "media_options"}),
+        ValueList{
+            "Media",
+            {"X", "TikTok", "Media"},
+            [](SettingsController& w, const QString& l) {
+                w.set_new_media_option(l);
+                w.add_media_option();
+            },
+            [](SettingsController& w, const QString& label) { w.set_chosen_media_option(label); },
+            [](SettingsController& w) { w.delete_media_option(); },
+            [](const SettingsController& w) { return w.media_options(); },
+            [](const SettingsController& w) { return w.chosen_media_option(); },
+            [](const SettingsController& w) { return w.new_media_option(); },
+            [](SettingsController& w, const QString& text) { w.set_new_media_option(text); },
+            [](Store& s) { return list_media_options(s).value(); },
+            "media_options"}),
     [](const testing::TestParamInfo<ValueList>& param_info) {
         return std::string(param_info.param.name);
     });

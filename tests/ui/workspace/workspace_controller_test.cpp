@@ -22,6 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+QStringList labels_of(const QList<ChoiceRow>& rows) {
+    QStringList labels;
+    for (const ChoiceRow& row : rows)
+        labels.append(row.text);
+    return labels;
+}
+
 class WorkspaceActions : public testing::Test {
   protected:
     WorkspaceActions() {
@@ -308,12 +315,14 @@ TEST_F(WorkspaceActions, ValueListsAndViewsFollowTheStoreInUse) {
     shell.settings().add_priority_option();
     shell.settings().set_new_media_option("Radio");
     shell.settings().add_media_option();
-    const QStringList user_priorities = shell.settings().priority_option_labels();
+    const QStringList user_priorities = labels_of(shell.settings().priority_options_list());
     ASSERT_TRUE(user_priorities.contains(QStringLiteral("Mine")));
 
     shell.workspace_controller().open_demo();
-    EXPECT_FALSE(shell.settings().priority_option_labels().contains(QStringLiteral("Mine")));
-    EXPECT_FALSE(shell.settings().media_option_labels().contains(QStringLiteral("Radio")));
+    EXPECT_FALSE(
+        labels_of(shell.settings().priority_options_list()).contains(QStringLiteral("Mine")));
+    EXPECT_FALSE(
+        labels_of(shell.settings().media_options_list()).contains(QStringLiteral("Radio")));
     shell.settings().set_new_media_option("Demo only");
     shell.settings().add_media_option();
     // Written past the window: a reset reads the lists from the demo store again.
@@ -322,13 +331,16 @@ TEST_F(WorkspaceActions, ValueListsAndViewsFollowTheStoreInUse) {
                     .exec("INSERT INTO media_options (label, position) VALUES ('Seeded', 99)")
                     .has_value());
     shell.workspace_controller().reset_demo();
-    EXPECT_TRUE(shell.settings().media_option_labels().contains(QStringLiteral("Seeded")));
-    EXPECT_TRUE(shell.settings().media_option_labels().contains(QStringLiteral("Demo only")));
+    EXPECT_TRUE(
+        labels_of(shell.settings().media_options_list()).contains(QStringLiteral("Seeded")));
+    EXPECT_TRUE(
+        labels_of(shell.settings().media_options_list()).contains(QStringLiteral("Demo only")));
 
     shell.workspace_controller().exit_demo();
-    EXPECT_EQ(shell.settings().priority_option_labels(), user_priorities);
-    EXPECT_TRUE(shell.settings().media_option_labels().contains(QStringLiteral("Radio")));
-    EXPECT_FALSE(shell.settings().media_option_labels().contains(QStringLiteral("Demo only")));
+    EXPECT_EQ(labels_of(shell.settings().priority_options_list()), user_priorities);
+    EXPECT_TRUE(labels_of(shell.settings().media_options_list()).contains(QStringLiteral("Radio")));
+    EXPECT_FALSE(
+        labels_of(shell.settings().media_options_list()).contains(QStringLiteral("Demo only")));
     EXPECT_EQ(shell.settings().project_rows_list().size(),
               list_project_plans(workspace.store())->size());
 }

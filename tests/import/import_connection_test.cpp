@@ -1,0 +1,107 @@
+#include "import/import_connection.hpp"
+
+#include "import/server_import.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace norva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::int64_t businesses(Store& store) {
+    return store.db().query_int("SELECT count(*) FROM businesses").value_or(-1);
+}
+
+// Where the work of an import runs: a store on disk gets a connection of its own, so that the
+// store's own thread sees only what the work has committed; the in-memory store, and a file
+// put in the place of the one opened, lend the store's own connection, whose commit to a
+// replaced file is refused as every other write to it is.
+TEST(ImportConnection, TheWorkGetsAConnectionOfItsOwnOrBorrowsTheStoresOwn) {
+    struct Case {
+        const char* name;
+        bool on_disk;
+        bool replace_file;
+        bool own;
+        std::int64_t seen_before_commit; // by the store's connection, inside the work
+        bool committed;
+    };
+    const Case cases[] = {
+        {"in memory", false, false, false, 1, true},
+        {"on disk", true, false, true, 0, true},
+        {"replaced on disk", true, true, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Store store = c.on_disk ? open_store_in(dir.path()).value() : open_memory_store().value();
+        if (c.replace_file) {
+            test::TempDir other;
+            { ASSERT_TRUE(open_store_in(other.path()).has_value()); }
+            fs::rename(other / "norva.db", *store.database_path());
+        }
+        const ImportConnection connection(store);
+        EXPECT_EQ(connection.is_own(), c.own);
+        std::int64_t seen = -1;
+        const Result<std::int64_t> written =
+            connection.run<std::int64_t>(true, [&](Store& writer) -> Result<std::int64_t> {
+                EXPECT_EQ(&writer == &store, !c.own);
+                NORVA_TRY(auto tx, sql::Transaction::begin(writer.db()));
+                NORVA_CHECK(writer.db().run("INSERT INTO businesses (name) VALUES ('Acme')"));
+                seen = businesses(store);
+                NORVA_CHECK(tx.commit());
+                return businesses(writer);
+            });
+        EXPECT_EQ(seen, c.seen_before_commit);
+        ASSERT_EQ(written.has_value(), c.committed);
+        if (!c.committed) {
+            EXPECT_TRUE(written.error().is<errors::StoreReplaced>())
+                << error_structured(written.error());
+            Store reopened = open_store_in(dir.path()).value();
+            EXPECT_EQ(businesses(reopened), 0) << "the file put in its place is left as it was";
+            continue;
+        }
+        EXPECT_EQ(*written, 1);
+        EXPECT_EQ(businesses(store), 1);
+        // The read after the write sees what it committed, through a connection for reading.
+        const Result<bool> read = connection.run<bool>(false, [&](Store& reader) -> Result<bool> {
+            EXPECT_EQ(reader.is_read_only(), c.own);
+            return businesses(reader) == 1;
+        });
+        EXPECT_EQ(read.value_or(false), true);
+    }
+}
+
+// The import writes without the tables' CHECK constraints (it checks every value itself), and
+// no statement prepared that way outlives it: afterwards the same connection refuses again
+// what the constraints refuse, whether the import was committed or refused.
+TEST(ImportConnection, TheStoresConstraintsHoldAgainAfterAnImport) {
+    using Kind = ServerImportTarget::Kind;
+    ServerImportDefaults defaults;
+    defaults.ports = "443";
+    defaults.environment = "Production";
+    defaults.status = "Active";
+    // The statement the import adds servers with, as it might be prepared again later.
+    const std::string insert =
+        "INSERT INTO server_records (name, purpose, tags, ip_address, ports, environment, status, "
+        "position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    for (const char* address : {"10.0.0.1", "10.0.0.999"}) {
+        SCOPED_TRACE(address);
+        Store store = open_memory_store().value();
+        (void)import_servers(store, ImportTable{{"IP"}, ImportRows({{address}})},
+                             {ServerImportTarget{Kind::IpAddress, 0, {}}}, defaults);
+        EXPECT_EQ(store.db().query_int("PRAGMA ignore_check_constraints").value_or(-1), 0);
+        const Status blank_purpose =
+            store.db().run(insert, "x", "", "t", "10.0.0.7", "22", "Production", "Active", 9);
+        EXPECT_FALSE(blank_purpose.has_value()) << "a blank purpose is refused by the table";
+    }
+}
+
+} // namespace
+} // namespace norva

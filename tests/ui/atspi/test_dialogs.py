@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+"""Modal dialogs over the bridge: each is a dialog to assistive technology, named by its title,
+and while it is open the page behind it is in sight but shut out: a screen reader's actions
+and focus moves on it do nothing, as its keys and clicks do not."""
+
+import difflib
+import sys
+
+import bridge
+
+
+def open_demo(session):
+    session.go_to("Settings")
+    session.press("push button", "Open demo")
+    session.wait_for(lambda: session.find("label", "DEMO WORKSPACE", required=False),
+                     "the demo workspace")
+
+
+# What a screen reader may try on the page behind the checklist: the Work page's search field
+# and drop-downs, the open item's own fields and drop-downs, a scope list's scroll bar and row,
+# and a card. Each
+# (role, name, the action run); each must leave the window as it was.
+BEHIND_THE_CHECKLIST = [
+    ("text", "Search work", "SetFocus"),
+    ("text", "Notes", "SetFocus"),
+    ("combo box", "Type filter", "Press"),
+    ("combo box", "Status", "SetFocus"),
+    ("combo box", "Sort work", "Press"),
+    ("scroll bar", "Scope servers, vertical scroll", "Increase"),
+    ("check box", "Lumen Storefront", "Toggle"),
+    ("check box", "Lumen Storefront", "Press"),
+    ("list item", "Rotate the database credentials, In progress, P2", "Press"),
+]
+
+
+def the_page_behind_the_checklist_takes_no_action(session):
+    open_demo(session)
+    session.go_to("Work")
+    session.press("push button", "Open Patch the API server")
+    session.wait_for(lambda: session.find("text", "Title", required=False),
+                     "the work item open in its editor")
+    session.press("push button", "Checklist")
+    dialog = session.wait_for(lambda: session.find("dialog", "Work checklist", required=False),
+                              "the checklist, as a dialog")
+    session.settle(0.5)
+    problems = []
+    for role, name, action in BEHIND_THE_CHECKLIST:
+        node = session.find(role, name)
+        before = session.snapshot()
+        node.queryAction().doAction(bridge.action_names(node).index(action))
+        session.settle(0.5)
+        after = session.snapshot()
+        if after != before:
+            changed = [line for line in difflib.unified_diff(
+                [repr(n) for n in before], [repr(n) for n in after], lineterm="", n=0)
+                if line[:1] in "+-" and line[:3] not in ("+++", "---")]
+            problems.append(f"{action} on {bridge.describe(node)} behind the dialog changed:\n    "
+                            + "\n    ".join(changed[:8]))
+    if problems:
+        raise bridge.Failure("\n  " + "\n  ".join(problems))
+    # The dialog itself still answers.
+    session.type_into(session.find("text", "New checklist step", root=dialog), "Tell the team")
+    session.press("push button", "Close", root=dialog)
+    session.wait_for(lambda: not session.find("dialog", "Work checklist", required=False),
+                     "the checklist to close")
+    session.act(session.find("text", "Search work"), "SetFocus")
+    session.wait_for(lambda: "focused" in bridge.state_names(session.find("text", "Search work")),
+                     "the page's field to take the focus once the dialog is gone")
+
+
+def the_import_dialog_shuts_out_the_page_behind(session):
+    mark = len(session.events)
+    session.press("push button", "Import servers")
+    dialog = session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
+                              "the import dialog, as a dialog")
+    session.wait_for(lambda: any(who == "dialog 'Import servers'" and detail == 1 for
+                                 _, who, detail, _ in session.events_since(
+                                     mark, "object:state-changed:focused")),
+                     "the dialog to take the focus, so it is announced")
+    assert dialog is not None
+    # The page's controls and the sidebar stay in sight, but their actions do nothing now.
+    for role, name in (("push button", "New server"), ("push button", "Hidden (0)"),
+                       ("page tab", "Sites"), ("check box", "Auto-fit on open")):
+        node = session.find(role, name)
+        actions = node.queryAction()
+        actions.doAction(0)
+        session.settle(0.3)
+    session.settle(0.5)
+    leaks = []
+    if session.find("push button", "Add server", required=False):
+        leaks.append("New server opened the server editor")
+    if session.find("label", "Hidden servers", required=False):
+        leaks.append("Hidden (0) switched to the hidden servers")
+    if session.shown_page() != "Servers":
+        leaks.append(f"the sidebar went to {session.shown_page()}")
+    if "checked" in bridge.state_names(session.find("check box", "Auto-fit on open")):
+        leaks.append("the page's box was ticked")
+    if leaks:
+        raise bridge.Failure("behind the open dialog: " + "; ".join(leaks))
+    session.press("push button", "Cancel", root=dialog)
+    session.wait_for(lambda: not session.find("dialog", "Import servers", required=False),
+                     "the dialog to close")
+    session.press("push button", "New server")
+    session.wait_for(lambda: session.find("push button", "Add server", required=False),
+                     "the page to answer again once the dialog is gone")
+
+
+def the_window_dialogs_are_named_dialogs(session):
+    # Opened from the header, each dialog is announced by its title, and closing it gives the
+    # page back.
+    for opener, title, closer in (("Guide", "Start with one server", "Close guide"),
+                                  ("Appearance", "Appearance", "Close appearance")):
+        session.press("push button", opener)
+        dialog = session.wait_for(lambda: session.find("dialog", title, required=False),
+                                  f"the {opener} dialog, as a dialog named {title!r}")
+        session.press("push button", closer, root=dialog)
+        session.wait_for(lambda: not session.find("dialog", title, required=False),
+                         f"the {opener} dialog to close")
+
+
+def the_ports_dialog_shuts_out_the_page_behind(session):
+    session.press("push button", "New server")
+    session.type_into(session.find("text", "Server name"), "web-02")
+    session.type_into(session.find("text", "Server IP address"), "10.0.0.6")
+    session.type_into(session.find("text", "Server tags"), "web")
+    session.press("push button", "Add server")
+    session.wait_for(lambda: session.query(
+        "SELECT id FROM server_records WHERE ip_address = '10.0.0.6'"), "the server stored")
+    session.press("push button", "Ports")
+    dialog = session.wait_for(lambda: session.find("push button", "Close ports", required=False),
+                              "the Ports dialog")
+    # Behind it, the sidebar and the page's buttons are in sight but do nothing.
+    for role, name in (("page tab", "Sites"), ("push button", "Hidden (0)")):
+        session.find(role, name).queryAction().doAction(0)
+        session.settle(0.3)
+    session.settle(0.5)
+    if session.shown_page() != "Servers":
+        raise bridge.Failure(f"behind the Ports dialog the sidebar went to {session.shown_page()}")
+    if session.find("label", "Hidden servers", required=False):
+        raise bridge.Failure("behind the Ports dialog Hidden (0) switched to the hidden servers")
+    session.act(dialog, "Press")
+    session.wait_for(lambda: not session.find("push button", "Close ports", required=False),
+                     "the Ports dialog to close")
+
+
+CASES = [the_page_behind_the_checklist_takes_no_action, the_import_dialog_shuts_out_the_page_behind,
+         the_window_dialogs_are_named_dialogs, the_ports_dialog_shuts_out_the_page_behind]
+
+if __name__ == "__main__":
+    sys.exit(bridge.run(CASES))
