@@ -121,10 +121,11 @@ inline void print_samples(const InputSamples& s) {
 inline void print_against_floor(const InputSamples& s, const InputSamples& floor) {
     print_samples(s);
     const double limit = kFloorFactor * floor.median();
-    std::printf("%-44s floor median %.1f ms; %.2fx the floor; target <= %.1fx the floor (%.1f "
-                "ms): %s\n",
-                "", floor.median(), s.median() / std::max(floor.median(), 0.01), kFloorFactor,
-                limit, s.median() <= limit ? "met" : "NOT met");
+    std::printf(
+        "%-44s floor median %.1f ms; %.2f\u00d7 the floor; target \u2264 %.1f\u00d7 the floor "
+        "(%.1f ms): %s\n",
+        "", floor.median(), s.median() / std::max(floor.median(), 0.01), kFloorFactor, limit,
+        s.median() <= limit ? "met" : "NOT met");
 }
 
 /// Sets what the program's own start-up sets once per process (the software renderer, the

@@ -13,7 +13,8 @@
 // floor: a child that starts a trivial window with a text field, drawn the same way. Targets:
 // under 500 ms with the estate, under 300 ms on an empty folder.
 //
-// Usage: norva_window_frames_bench [ROUNDS] | --startup [RUNS]. Under X (e.g. Xvfb with
+// Usage: norva_window_frames_bench [ROUNDS [ROW]] | --startup [RUNS]; ROW measures only the
+// rows whose name holds it ("Services", "Connections", "Work status"). Under X (e.g. Xvfb with
 // DISPLAY set) it draws in a real window; without a display, offscreen.
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
@@ -129,23 +130,40 @@ bool measure_connections_filter(QQuickWindow& native, ui::AppWindowState& window
     filter->forceActiveFocus();
     ui::RelationshipsArea* area = ui::RelationshipsArea::create(nullptr, nullptr);
     InputSamples samples{"Connections filter change", {}, {}, {}};
-    // Opens the list on the chosen entry and moves its highlight one entry by `move`.
-    const auto highlight = [&](Qt::Key move) {
+    QObject* list = filter->property("popup").value<QObject*>();
+    if (!list) {
+        std::fputs("Connections: the business filter has no list\n", stderr);
+        return false;
+    }
+    // The list highlights the entry under the pointer (which an X server leaves in the middle
+    // of the screen): the pointer rests in a corner, away from where the list opens.
+    QTest::mouseMove(&native, QPoint(2, native.height() - 2));
+    // Opens the list on the chosen entry and moves its highlight one entry by `move`, each
+    // step waited for: under load the list may open later than a fixed pause.
+    const auto highlight = [&](Qt::Key move, int entry) {
         QTest::keyClick(&native, Qt::Key_Down);
-        QTest::qWait(50);
+        const bool opened = QTest::qWaitFor([&] { return list->property("opened").toBool(); });
         QTest::keyClick(&native, move);
-        QTest::qWait(50);
+        const bool moved =
+            QTest::qWaitFor([&] { return filter->property("highlightedIndex").toInt() == entry; });
+        if (!opened || !moved)
+            std::fprintf(stderr, "Connections: the list %s, its highlight is on entry %d\n",
+                         opened ? "opened" : "did not open",
+                         filter->property("highlightedIndex").toInt());
+        return opened && moved;
     };
     const auto choose = [&] { QTest::keyClick(&native, Qt::Key_Return); };
     for (int round = 0; round < rounds; ++round) {
-        highlight(Qt::Key_Down);
+        if (!highlight(Qt::Key_Down, 1))
+            return false;
         if (!samples.add(bench::time_input_to_frame(native, choose)))
             return false;
         if (area->business_filter_id() == 0) {
             std::fputs("Connections: Return on the next entry did not change the filter\n", stderr);
             return false;
         }
-        highlight(Qt::Key_Up);
+        if (!highlight(Qt::Key_Up, 0))
+            return false;
         if (!samples.add(bench::time_input_to_frame(native, choose)))
             return false;
         if (area->business_filter_id() != 0) {
@@ -182,8 +200,13 @@ bool measure_status_change(QQuickWindow& native, ui::AppWindowState& window, int
     return true;
 }
 
+/// Whether the row named `what` is measured: every row, or those whose name holds `only`.
+bool chosen(const char* what, const std::string& only) {
+    return only.empty() || std::string(what).find(only) != std::string::npos;
+}
+
 bool measure(QQuickWindow& native, ui::AppWindowState& window, int rounds,
-             const InputSamples& floor) {
+             const InputSamples& floor, const std::string& only) {
     std::printf("window %dx%d, %s platform, %d rounds\n", native.width(), native.height(),
                 qPrintable(QGuiApplication::platformName()), rounds);
     native.requestActivate();
@@ -195,13 +218,14 @@ bool measure(QQuickWindow& native, ui::AppWindowState& window, int rounds,
         {"Work table (2,000)", ui::Page::Work, "work_inbox_page", "work_search_field", true},
     };
     for (const KeystrokePage& page : pages)
-        if (!measure_keystrokes(native, window, page, rounds, floor))
+        if (chosen(page.what, only) && !measure_keystrokes(native, window, page, rounds, floor))
             return false;
-    return measure_connections_filter(native, window, rounds, floor) &&
-           measure_status_change(native, window, rounds);
+    return (!chosen("Connections", only) ||
+            measure_connections_filter(native, window, rounds, floor)) &&
+           (!chosen("Work status", only) || measure_status_change(native, window, rounds));
 }
 
-int run_keystrokes(int argc, char* argv[], int rounds) {
+int run_keystrokes(int argc, char* argv[], int rounds, const std::string& only) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     auto made = bench::make_store_on_disk("window-frames", fill_estate);
@@ -221,7 +245,7 @@ int run_keystrokes(int argc, char* argv[], int rounds) {
     options.after_first_frame = [&](ui::AppWindowState& window, QQuickWindow& native) {
         // Out of the frame's own signal before driving the window.
         QTimer::singleShot(0, &native, [&] {
-            measured = measure(native, window, rounds, *floor);
+            measured = measure(native, window, rounds, *floor, only);
             std::fflush(stdout);
             native.close();
         });
@@ -335,5 +359,6 @@ int main(int argc, char* argv[]) {
         return norva::run_floor_probe(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], norva::kStartupFlag) == 0)
         return norva::run_startups(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7);
-    return norva::run_keystrokes(argc, argv, argc > 1 ? std::max(1, std::atoi(argv[1])) : 15);
+    return norva::run_keystrokes(argc, argv, argc > 1 ? std::max(1, std::atoi(argv[1])) : 15,
+                                 argc > 2 ? argv[2] : "");
 }

@@ -109,9 +109,11 @@ PreparedInventoryEntry prepare_entry(const InventoryEntry& entry, const HostServ
     static const AssetContext kNoContext;
     const std::string hosts = text::join(host_server_labels(entry.host_server_ids, servers), ", ");
     const AssetContextRecord* record = find_context(contexts, entry);
-    return PreparedInventoryEntry{
+    PreparedInventoryEntry prepared{
         .row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
         .search_text = search_text(entry, hosts, record ? record->context : kNoContext)};
+    prepared.cell_chars = inventory_cell_chars(prepared.row);
+    return prepared;
 }
 
 std::string filter_label(const InventoryPageInput& input, const HostServerIndex& servers) {
@@ -153,6 +155,7 @@ InventoryListing build_inventory_listing(const InventoryPageData& data,
     const std::string search = text::lower_for_search(text::trim(input.search));
     InventoryListing listing;
     std::vector<GridRowData> rows;
+    InventoryCellChars widest{};
     const std::size_t count = std::min(data.entries.size(), prepared.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (!passes_filters(data.entries[i], input))
@@ -161,9 +164,11 @@ InventoryListing build_inventory_listing(const InventoryPageData& data,
             continue;
         rows.push_back(prepared[i].row);
         listing.listed.push_back(i);
+        for (std::size_t k = 0; k < kInventoryColumns; ++k)
+            widest[k] = std::max(widest[k], prepared[i].cell_chars[k]);
     }
     const bool domains = input.tab_kind == kDomainKind;
-    listing.widths = inventory_column_widths(rows, domains);
+    listing.widths = inventory_column_widths(widest, domains);
     listing.rows =
         sort_rows(std::move(rows), domains ? input.domain_sort_key : input.service_sort_key);
     return listing;

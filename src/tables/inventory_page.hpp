@@ -67,6 +67,8 @@ struct InventoryPageView {
 struct PreparedInventoryEntry {
     GridRowData row;
     std::string search_text;
+    /// The row's cells counted once, for the column widths of every listing it is in.
+    InventoryCellChars cell_chars{};
 };
 
 /// One prepared entry per loaded entry, in the same order.

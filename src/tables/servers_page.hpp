@@ -44,6 +44,19 @@ struct ServersPageView {
                                                                const ServerListState& state,
                                                                const ServerContextIndex& contexts);
 
+/// Every position of `shown`, in the order of `compare_servers` under `sort`, sorted stably: the
+/// order that `listed_server_positions` lists in, worked out once for any number of searches.
+[[nodiscard]] std::vector<std::size_t> sorted_server_positions(std::span<const ServerRecord> shown,
+                                                               std::uint32_t sort);
+
+/// The same servers in the same order as `listed_server_positions(shown, state, contexts)`,
+/// taken from `sorted`, which is `sorted_server_positions(shown, state.sort)`: filtering the
+/// sorted servers keeps their order, so a keystroke sorts nothing.
+[[nodiscard]] std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> shown,
+                                                               std::span<const std::size_t> sorted,
+                                                               const ServerListState& state,
+                                                               const ServerContextIndex& contexts);
+
 /// Build the Servers page from what a refresh loaded: the visible custom columns, the active
 /// and hidden servers (consumed: their texts move into the rows), the asset contexts, the list
 /// state and the grid's current column widths. The list shown is the hidden one when the state

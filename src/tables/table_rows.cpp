@@ -78,11 +78,25 @@ std::size_t widest_cell_chars(std::span<const GridRowData> rows, std::size_t col
 
 std::array<float, kInventoryColumns> inventory_column_widths(std::span<const GridRowData> rows,
                                                              bool domains) {
+    InventoryCellChars widest{};
+    for (std::size_t k = 0; k < kInventoryColumns; ++k)
+        widest[k] = widest_cell_chars(rows, k);
+    return inventory_column_widths(widest, domains);
+}
+
+InventoryCellChars inventory_cell_chars(const GridRowData& row) {
+    InventoryCellChars chars{};
+    for (std::size_t k = 0; k < kInventoryColumns && k < row.cells.size(); ++k)
+        chars[k] = text::char_count(row.cells[k]);
+    return chars;
+}
+
+std::array<float, kInventoryColumns> inventory_column_widths(const InventoryCellChars& widest,
+                                                             bool domains) {
     const auto& minimums = domains ? kDomainMinimums : kServiceMinimums;
     std::array<float, kInventoryColumns> widths{};
     for (std::size_t k = 0; k < kInventoryColumns; ++k)
-        widths[k] = static_cast<float>(
-            std::clamp(widest_cell_chars(rows, k), minimums[k], kInventoryCaps[k]));
+        widths[k] = static_cast<float>(std::clamp(widest[k], minimums[k], kInventoryCaps[k]));
     return widths;
 }
 

@@ -51,4 +51,13 @@ inline constexpr std::size_t kInventoryColumns = 7;
 [[nodiscard]] std::array<float, kInventoryColumns>
 inventory_column_widths(std::span<const GridRowData> rows, bool domains);
 
+/// The character count of each of the seven Inventory cells of `row` (0 where it has none).
+using InventoryCellChars = std::array<std::size_t, kInventoryColumns>;
+[[nodiscard]] InventoryCellChars inventory_cell_chars(const GridRowData& row);
+
+/// The same widths from each column's widest cell counted already: `widest[k]` is
+/// `widest_cell_chars(rows, k)`, so a listing whose rows were counted once needs no text.
+[[nodiscard]] std::array<float, kInventoryColumns>
+inventory_column_widths(const InventoryCellChars& widest, bool domains);
+
 } // namespace norva

@@ -94,6 +94,22 @@ TEST_F(InventoryPageBuild, SearchCoversRecordHostsAndContext) {
     }
 }
 
+// The widths follow the rows listed: a search that drops the entry with the widest cells
+// narrows the columns, counted from the entries prepared once.
+TEST_F(InventoryPageBuild, WidthsAreThoseOfTheListedRows) {
+    m_data.entries[0].details.notes = "front door";
+    m_data.entries[0].details.protocol = "HTTPS over a long winded tunnel";
+    const std::vector<PreparedInventoryEntry> prepared = prepare_inventory_entries(m_data);
+    for (const char* search : {"", "web", "api", "nothing like it"}) {
+        m_input.search = search;
+        const InventoryListing listing = build_inventory_listing(m_data, prepared, m_input);
+        EXPECT_EQ(listing.widths, inventory_column_widths(listing.rows, false)) << search;
+    }
+    m_input.search = "api";
+    EXPECT_NE(build_inventory_listing(m_data, prepared, m_input).widths,
+              build_inventory_listing(m_data, prepared, InventoryPageInput{}).widths);
+}
+
 TEST_F(InventoryPageBuild, RowsAndDetailsDescribeTheEntry) {
     m_input.service_sort_key = 0; // by name, ascending
     const InventoryPageView view = build_inventory_page(m_data, m_input);

@@ -114,6 +114,28 @@ TEST_F(ServersPage, WidthsAreNormalizedToTheColumns) {
     EXPECT_EQ(view.widths.totals, server_grid_totals(view.widths.widths));
 }
 
+// A keystroke filters the list sorted once instead of sorting what it filtered: the same servers
+// in the same order, servers that sort alike (equal names, equal tags) included.
+TEST(ServersPageSortedOnce, FilteringTheSortedListListsWhatSortingTheFilteredOneDoes) {
+    const std::vector<ServerRecord> shown = {
+        ServerRecord{.id = 4, .name = "web", .tags = {"edge"}, .ports = "443"},
+        ServerRecord{.id = 1, .name = "db", .tags = {"core"}, .ports = "5432"},
+        ServerRecord{.id = 7, .name = "web", .tags = {"core"}, .ports = "80, 443"},
+        ServerRecord{.id = 2, .name = "Web", .tags = {"edge"}, .ports = ""},
+        ServerRecord{.id = 5, .name = "mail", .tags = {"core"}, .ports = "25"},
+        ServerRecord{.id = 3, .name = "web", .tags = {"edge"}, .ports = "443"},
+    };
+    const ServerContextIndex no_contexts;
+    for (const std::uint32_t sort : {0u, 1u, 2u, 3u, 6u, 7u})
+        for (const char* search : {"", "web", "e", "core", "nothing"}) {
+            SCOPED_TRACE(std::string("sort ") + std::to_string(sort) + ", search " + search);
+            const ServerListState state{.search = search, .sort = sort};
+            EXPECT_EQ(listed_server_positions(shown, sorted_server_positions(shown, sort), state,
+                                              no_contexts),
+                      listed_server_positions(shown, state, no_contexts));
+        }
+}
+
 TEST(ServersPageEmpty, AnEmptyStoreShowsNothing) {
     auto view = build_servers_page({}, {}, {}, {}, ServerListState{.search = "x"}, {});
     EXPECT_FALSE(view.has_servers);

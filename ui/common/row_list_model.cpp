@@ -63,6 +63,11 @@ bool RowListModel::holds_same_rows(const Rows& incoming) const {
     return true;
 }
 
+void RowListModel::set_rows_in_sight(int first, int last) {
+    m_sight_first = first < 0 || last < first ? -1 : first;
+    m_sight_last = m_sight_first < 0 ? -1 : last;
+}
+
 QVariantMap RowListModel::get(int index) const {
     QVariantMap fields;
     if (index < 0 || index >= count())
@@ -132,6 +137,67 @@ void RowListModel::reorder_rows(const QList<qint64>& keys) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
+    QHash<qint64, qsizetype> new_place;
+    new_place.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        new_place.insert(keys.at(i), i);
+    // Stretches of rows that stay side by side in the old rows and the new ones: between two
+    // stretches rows go or come, so each stretch past the first costs a run of signals.
+    struct Stretch {
+        qsizetype begin;
+        qsizetype size;
+    };
+    QList<Stretch> stretches;
+    qsizetype last_place = -1;
+    bool previous_kept = false;
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const auto found = new_place.constFind(m_keys.at(i));
+        if (found == new_place.constEnd()) {
+            previous_kept = false;
+            continue;
+        }
+        const qsizetype place = *found;
+        if (place < last_place) {
+            // A new order: the rows that stay are reordered as a whole, in place.
+            QSet<qint64> all;
+            for (qint64 key : m_keys)
+                if (new_place.contains(key))
+                    all.insert(key);
+            return all;
+        }
+        if (previous_kept && place == last_place + 1)
+            ++stretches.back().size;
+        else
+            stretches.append({i, 1});
+        last_place = place;
+        previous_kept = true;
+    }
+    // Past the budget only the stretches in sight and the longest others stay (the earlier of
+    // equal ones); the rows of the rest go and come back with the rows around them, in a few
+    // long runs.
+    if (stretches.size() > kStretchBudget) {
+        const auto in_sight = [this](const Stretch& stretch) {
+            return m_sight_first >= 0 && stretch.begin <= m_sight_last &&
+                   stretch.begin + stretch.size > m_sight_first;
+        };
+        std::ranges::stable_sort(stretches, [&](const Stretch& a, const Stretch& b) {
+            if (in_sight(a) != in_sight(b))
+                return in_sight(a);
+            return a.size > b.size;
+        });
+        qsizetype kept = 0;
+        while (kept < stretches.size() && (kept < kStretchBudget || in_sight(stretches[kept])))
+            ++kept;
+        stretches.resize(kept);
+    }
+    QSet<qint64> kept;
+    for (const Stretch& stretch : stretches)
+        for (qsizetype i = stretch.begin; i < stretch.begin + stretch.size; ++i)
+            kept.insert(m_keys.at(i));
+    return kept;
+}
+
 void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
     const QSet<qint64> new_keys(keys.begin(), keys.end());
     // Keys are only kept when they were unique.
@@ -142,7 +208,7 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
         return;
     }
     const qsizetype count_before = m_rows->size();
-    remove_rows_not_in(new_keys);
+    remove_rows_not_in(rows_kept_in_place(keys));
     // The rows that stay must be in their new order among themselves before the new keys go in.
     {
         const QSet<qint64> kept(m_keys.begin(), m_keys.end());

@@ -123,6 +123,14 @@ class RowListModel : public QAbstractListModel {
     /// that stay come in another order (a new sort), they are put in it with one layout change
     /// (a vertical sort), which views answer by showing the moved rows in the delegates they
     /// have. Keys must be unique; when they are not, the model is reset once instead.
+    ///
+    /// A search over thousands of rows leaves rows that stay scattered among rows that go or
+    /// come, and a view spends time on every run of rows removed or inserted, most of them far
+    /// from sight. So when the rows that stay fall into more than `kStretchBudget` stretches
+    /// (rows side by side both before and after), only the longest stretches and those in
+    /// sight (`set_rows_in_sight`) stay in place;
+    /// the rows of the others are removed and inserted again with the rows around them, in
+    /// few runs. The rows end the same either way.
     template <typename Row, typename Key> void update_by_key(QList<Row> rows, Key key_of) {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
         QList<qint64> keys;
@@ -148,6 +156,11 @@ class RowListModel : public QAbstractListModel {
         return static_cast<const TypedRows<Row>&>(*m_rows).list();
     }
 
+    /// The rows a view shows, from `first` to `last`: past the stretch budget, the stretches
+    /// with rows there always stay in place, so the rows in sight keep their delegates.
+    /// Negative: no view says (the longest stretches stay).
+    Q_INVOKABLE void set_rows_in_sight(int first, int last);
+
     /// The row at `index` as a map of field name to value, for script code; empty when out
     /// of range.
     Q_INVOKABLE QVariantMap get(int index) const;
@@ -158,6 +171,10 @@ class RowListModel : public QAbstractListModel {
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    /// How many stretches of staying rows an update keeps in place at most, besides those in
+    /// sight.
+    static constexpr qsizetype kStretchBudget = 32;
 
   signals:
     void count_changed();
@@ -172,6 +189,10 @@ class RowListModel : public QAbstractListModel {
     /// differ, in field order.
     [[nodiscard]] QList<int> changed_roles(const void* before, const void* after) const;
     void update_rows(Rows& incoming, QList<qint64> keys);
+    /// The keys of the current rows that stay in place when the rows become those of `keys`
+    /// (unique): every current key also in `keys`, or, past the stretch budget, those of the
+    /// longest stretches and those in sight.
+    [[nodiscard]] QSet<qint64> rows_kept_in_place(const QList<qint64>& keys) const;
     /// Removes the rows whose key is not in `keys`, in runs (last first); `m_keys` keeps the
     /// keys of the rows that stay.
     void remove_rows_not_in(const QSet<qint64>& keys);
@@ -194,6 +215,8 @@ class RowListModel : public QAbstractListModel {
     std::unique_ptr<Rows> m_rows;
     qsizetype m_gap_at = 0;
     qsizetype m_gap_size = 0;
+    int m_sight_first = -1;
+    int m_sight_last = -1;
 };
 
 } // namespace norva::ui

@@ -23,6 +23,18 @@ ListView {
         policy: body.contentWidth > body.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
+    // The rows in sight, told to the model: an update over thousands of rows
+    // keeps them in place, so that they keep their delegates.
+    function report_rows_in_sight() {
+        const rows = model as RowListModel
+        if (rows && table.row_height > 0)
+            rows.set_rows_in_sight(Math.floor(contentY / table.row_height),
+                                   Math.ceil((contentY + height) / table.row_height))
+    }
+    onContentYChanged: report_rows_in_sight()
+    onHeightChanged: report_rows_in_sight()
+    onModelChanged: report_rows_in_sight()
+
     // Stands after the rows, so with no row it is at the top of the body.
     footer: Item {
         id: footer

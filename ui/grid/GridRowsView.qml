@@ -62,6 +62,19 @@ ListView {
         policy: view.contentWidth > view.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
+    // The rows in sight, told to the model: an update over thousands of rows
+    // keeps them in place, so that they keep their delegates.
+    function report_rows_in_sight() {
+        const rows = model as RowListModel
+        if (rows && row_height > 0)
+            rows.set_rows_in_sight(Math.floor(contentY / row_height),
+                                   Math.ceil((contentY + height) / row_height))
+    }
+    onContentYChanged: report_rows_in_sight()
+    onHeightChanged: report_rows_in_sight()
+    onRow_heightChanged: report_rows_in_sight()
+    onModelChanged: report_rows_in_sight()
+
     // A row calls this when it is complete, so that Tab and assistive technology
     // keep going down the list after the view has been scrolled up; a view that
     // reuses its rows sets them aside and shows them again through the other two.

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace norva::ui {
 namespace {
@@ -48,7 +49,7 @@ void DelegateOrder::keep_in_index_order(QQuickItem* row) const {
         row->stackAfter(previous);
 }
 
-void DelegateOrder::set_aside(QQuickItem* row) const {
+void DelegateOrder::set_aside(QQuickItem* row) {
     if (!row)
         return;
     if (QQuickWindow* window = row->window()) {
@@ -56,14 +57,27 @@ void DelegateOrder::set_aside(QQuickItem* row) const {
         if (focused && (focused == row || row->isAncestorOf(focused)))
             focused->setFocus(false);
     }
-    row->setVisible(false);
+    m_set_aside.append(row);
+    if (!m_hiding_queued) {
+        m_hiding_queued = true;
+        QMetaObject::invokeMethod(this, &DelegateOrder::hide_rows_set_aside, Qt::QueuedConnection);
+    }
 }
 
-void DelegateOrder::show_again(QQuickItem* row) const {
+void DelegateOrder::show_again(QQuickItem* row) {
     if (!row)
         return;
+    m_set_aside.removeAll(row);
     row->setVisible(true);
     keep_in_index_order(row);
+}
+
+void DelegateOrder::hide_rows_set_aside() {
+    m_hiding_queued = false;
+    const QList<QPointer<QQuickItem>> rows = std::exchange(m_set_aside, {});
+    for (const QPointer<QQuickItem>& row : rows)
+        if (row)
+            row->setVisible(false);
 }
 
 } // namespace norva::ui

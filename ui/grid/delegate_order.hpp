@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,11 +29,21 @@ class DelegateOrder : public QObject {
 
     /// A delegate set aside for reuse: the view only stops drawing it, so it is hidden too,
     /// which takes it out of the focus chain and away from assistive technology, and the
-    /// keyboard focus inside it (which hiding keeps) is given up, as destroying it did.
-    Q_INVOKABLE void set_aside(QQuickItem* row) const;
+    /// keyboard focus inside it (which hiding keeps) is given up at once, as destroying it did.
+    /// The hiding waits for the event loop's next turn (before the next frame): a view that
+    /// sets rows aside and takes them back in one layout, as a keystroke makes it do, then
+    /// hides and shows again only the rows it keeps aside, since hiding a row visits every
+    /// item in it.
+    Q_INVOKABLE void set_aside(QQuickItem* row);
 
     /// A delegate taken back from reuse for another row: shown again, in its row's place.
-    Q_INVOKABLE void show_again(QQuickItem* row) const;
+    Q_INVOKABLE void show_again(QQuickItem* row);
+
+  private:
+    void hide_rows_set_aside();
+
+    QList<QPointer<QQuickItem>> m_set_aside;
+    bool m_hiding_queued = false;
 };
 
 } // namespace norva::ui

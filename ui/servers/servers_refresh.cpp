@@ -97,6 +97,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
         snapshot.context_index.reset();
         snapshot.active_rows.reset();
         snapshot.hidden_rows.reset();
+        snapshot.sorted.reset();
         NORVA_CHECK(read_server_lists(store, snapshot));
     }
     area.set_has_servers(!snapshot.active.empty() || !snapshot.hidden.empty());
@@ -115,8 +116,13 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     if (!snapshot.context_index && !prepare_server_query(state).search.empty())
         snapshot.context_index = ServerContextIndex(snapshot.contexts);
     static const ServerContextIndex no_contexts;
-    const std::vector<std::size_t> listed = listed_server_positions(
-        shown, state, snapshot.context_index ? *snapshot.context_index : no_contexts);
+    if (!snapshot.sorted || snapshot.sorted->hidden != state.show_hidden ||
+        snapshot.sorted->sort != state.sort)
+        snapshot.sorted = ServersSnapshot::SortedList{state.show_hidden, state.sort,
+                                                      sorted_server_positions(shown, state.sort)};
+    const std::vector<std::size_t> listed =
+        listed_server_positions(shown, snapshot.sorted->positions, state,
+                                snapshot.context_index ? *snapshot.context_index : no_contexts);
     const std::size_t installed = std::min(listed.size(), first_rows);
     QList<ui::ServerRow> rows;
     rows.reserve(static_cast<qsizetype>(installed));

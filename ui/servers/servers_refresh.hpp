@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,14 @@ struct ServersSnapshot {
     std::optional<ServerContextIndex> context_index;
     std::optional<ServersListRows> active_rows;
     std::optional<ServersListRows> hidden_rows;
+    /// The shown list's servers in the order of a sort key, kept while that list and key are
+    /// shown: a search only filters it.
+    struct SortedList {
+        bool hidden = false;
+        std::uint32_t sort = 0;
+        std::vector<std::size_t> positions;
+    };
+    std::optional<SortedList> sorted;
 };
 
 /// Every store read a rebuild of the page makes, with the active list's grid rows converted,

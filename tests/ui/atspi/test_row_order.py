@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The rows of a list are heard in the order they are shown: a screen reader walks a list's
 children in the order the bridge gives them, so a list whose rows come back after a search is
-cleared (or that is scrolled) must give them top to bottom, not in the order they were made."""
+cleared (or that is scrolled) must give them top to bottom, not in the order they were made.
+Each list of the table is narrowed to one row in the middle and widened again."""
 
 import os
 import sqlite3
@@ -16,8 +17,9 @@ NARROWED = "Order check E"
 BACKSPACE = 0xFF08  # the key's X keysym
 
 
-def add_work_items(session):
-    """Work items written into the store beside the window, as another program would."""
+def add_rows(session):
+    """Work items and servers written into the store beside the window, as another program
+    would."""
     path = os.path.join(session.data_dir, "norva.db")
     session.wait_for(lambda: os.path.exists(path), "the store")
     store = sqlite3.connect(path, timeout=10)
@@ -26,6 +28,9 @@ def add_work_items(session):
             for position, title in enumerate(TITLES):
                 store.execute("INSERT INTO work_items (title, kind, status, priority, position) "
                               "VALUES (?, 'task', 'inbox', 'P2', ?)", (title, position))
+                store.execute("INSERT INTO server_records (name, purpose, ip_address, ports, "
+                              "position) VALUES (?, 'order check', ?, '22', ?)",
+                              (title, f"10.9.0.{position + 1}", position))
     finally:
         store.close()
 
@@ -51,7 +56,7 @@ def plain(name):
 
 def title_of(node):
     name = plain(node.name)
-    return next((title for title in TITLES if name.startswith(title)), name)
+    return next((title for title in TITLES if title in name), name)
 
 
 def card_nodes(session):
@@ -61,6 +66,12 @@ def card_nodes(session):
 
 def table_title_nodes(session):
     return [n for n in session.find_all("label") if plain(n.name) in TITLES]
+
+
+def server_row_nodes(session):
+    """Each server row by its Edit button ("Edit Order check A")."""
+    return [n for n in session.find_all("push button") if n.name.startswith("Edit ") and
+            title_of(n) in TITLES]
 
 
 def search_and_clear(session, field, rows, what):
@@ -89,20 +100,29 @@ def set_table_view(session, on):
         session.find("check box", "Table view"))) == on, "the Table view switch")
 
 
-def work_rows_are_heard_in_the_order_shown_after_a_search_is_cleared(session):
-    add_work_items(session)
-    session.go_to("Work")
-    # The page reads the store again on its search, so the first narrowing also brings the
-    # items written beside it.
-    for table, rows, what in ((True, table_title_nodes, "work table"),
-                              (False, card_nodes, "card list")):
-        set_table_view(session, table)
-        field = session.find("text", "Search work")
+# Each list: what it is, its page, the name of its search field, its rows in sight, and how
+# the page is set up to show it (None: as it opens).
+LISTS = [
+    ("work table", "Work", "Search work", table_title_nodes, lambda s: set_table_view(s, True)),
+    ("card list", "Work", "Search work", card_nodes, lambda s: set_table_view(s, False)),
+    ("server grid", "Servers", "Search servers", server_row_nodes, None),
+]
+
+
+def rows_are_heard_in_the_order_shown_after_a_search_is_cleared(session):
+    add_rows(session)
+    # A page reads the store again on its search, so the first narrowing also brings the rows
+    # written beside it.
+    for what, page, field_name, rows, set_up in LISTS:
+        session.go_to(page)
+        if set_up:
+            set_up(session)
+        field = session.find("text", field_name)
         check_order(*search_and_clear(session, field, lambda: rows(session), what),
                     f"{what} after the search was cleared")
 
 
-CASES = [work_rows_are_heard_in_the_order_shown_after_a_search_is_cleared]
+CASES = [rows_are_heard_in_the_order_shown_after_a_search_is_cleared]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva::ui {
@@ -180,6 +182,57 @@ TEST(RowListModel, PersistentIndexesFollowTheirRowsThroughANewOrder) {
     const int name_role = model.roleNames().key("name");
     EXPECT_EQ(third.data(name_role).toString(), QStringLiteral("3"));
     EXPECT_EQ(first.data(name_role).toString(), QStringLiteral("1"));
+}
+
+// A search over thousands of rows keeps every third one and a long stretch: the views are told
+// in a few runs, not one per gap, and the rows of the long stretch keep their place.
+TEST(RowListModel, AScatteredChangeComesInFewRunsAndKeepsTheLongStretchInPlace) {
+    std::vector<qint64> all(3000);
+    std::iota(all.begin(), all.end(), qint64{1});
+    std::vector<qint64> narrowed;
+    for (qint64 key : all)
+        if (key % 3 == 0 || (key >= 1000 && key <= 1100))
+            narrowed.push_back(key);
+    // Each way round: narrowing removes scattered rows, widening inserts them.
+    for (const auto& [before, after] : {std::pair{all, narrowed}, std::pair{narrowed, all}}) {
+        ServersAreaDouble servers{nullptr};
+        RowListModel& model = *servers.server_rows();
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.update_by_key(keyed_rows(before), &ServerRow::id);
+        const auto in_stretch = std::ranges::find(before, qint64{1050}) - before.begin();
+        const QPersistentModelIndex held(model.index(static_cast<int>(in_stretch)));
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.update_by_key(keyed_rows(after, " new"), &ServerRow::id);
+        EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(after, " new"));
+        EXPECT_LE(removed.count() + inserted.count(), 2 * (RowListModel::kStretchBudget + 1));
+        ASSERT_TRUE(held.isValid());
+        EXPECT_EQ(held.data(model.roleNames().key("name")).toString(), QStringLiteral("1050 new"));
+    }
+}
+
+// Past the budget the rows a view shows stay in place whatever their stretches' length, so the
+// view keeps their delegates; rows out of sight in short stretches may move.
+TEST(RowListModel, RowsInSightStayInPlaceThroughAScatteredChange) {
+    std::vector<qint64> all(3000);
+    std::iota(all.begin(), all.end(), qint64{1});
+    std::vector<qint64> narrowed;
+    for (qint64 key : all)
+        if (key % 3 != 0 || (key >= 1000 && key <= 1100))
+            narrowed.push_back(key);
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    model.update_by_key(keyed_rows(all), &ServerRow::id);
+    model.set_rows_in_sight(2000, 2019);
+    std::vector<QPersistentModelIndex> in_sight;
+    for (int row = 2000; row <= 2019; ++row)
+        if ((row + 1) % 3 != 0)
+            in_sight.emplace_back(model.index(row));
+    model.update_by_key(keyed_rows(narrowed, " new"), &ServerRow::id);
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(narrowed, " new"));
+    for (const QPersistentModelIndex& row : in_sight)
+        EXPECT_TRUE(row.isValid());
 }
 
 QList<SiteRow> named_sites(const std::vector<qint64>& ids) {

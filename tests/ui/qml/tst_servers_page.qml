@@ -240,7 +240,9 @@ Item {
             const last = view.itemAtIndex(9999)
             verify(last)
             compare(findChild(last, "name_cell").text, "srv-10000")
-            verify(shown_rows(view).length <= 20, "shown " + shown_rows(view).length + " rows")
+            // The rows set aside are hidden at the event loop's next turn.
+            tryVerify(() => shown_rows(view).length <= 20, 1000,
+                      "shown " + shown_rows(view).length + " rows")
             // The rows that left are kept for reuse, never more than were in sight.
             verify(built_rows(view).length <= 40, "built " + built_rows(view).length + " rows")
         }
