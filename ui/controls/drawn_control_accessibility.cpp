@@ -515,8 +515,8 @@ void report_enabled_changes(QQuickItem* item) {
 }
 
 bool is_activated_item(const QQuickItem* item) {
-    for (const char* type : {"NavEntry", "WorkCard", "GridColumnHeader", "GridCell",
-                             "HostingServersCell", "ScopeCheckRow", "IdChoiceBox"})
+    for (const char* type : {"NavEntry", "WorkCard", "ConnectionCardBox", "GridColumnHeader",
+                             "GridCell", "HostingServersCell", "ScopeCheckRow", "IdChoiceBox"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
     return false;

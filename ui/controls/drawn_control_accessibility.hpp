@@ -17,11 +17,11 @@ namespace norva::ui {
 ///   - the toolkit's `ScrollBar`: named by what it scrolls (the nearest named node around it)
 ///     and its direction unless the QML names it; its steps and value move it, never the
 ///     focus;
-///   - `NavEntry`, `WorkCard`, `GridColumnHeader`, `GridCell`, `HostingServersCell`,
-///     `ScopeCheckRow` and `IdChoiceBox`: their press (going to the page, opening the item,
-///     sorting, copying, listing the servers, choosing the row, opening the list) is the
-///     default action, before taking the focus; a sidebar entry reports the shown page as
-///     selected, a scope row whether it is chosen.
+///   - `NavEntry`, `WorkCard`, `ConnectionCardBox`, `GridColumnHeader`, `GridCell`,
+///     `HostingServersCell`, `ScopeCheckRow` and `IdChoiceBox`: their press (going to the page,
+///     opening the item, selecting the card, sorting, copying, listing the servers, choosing
+///     the row, opening the list) is the default action, before taking the focus; a sidebar
+///     entry reports the shown page as selected, a scope row whether it is chosen.
 /// Each of them reports focus while the keyboard focus is on it or on an inner strip of it, and
 /// each reads what the program's QML set, even where a control made while assistive
 /// technology listens holds a second, empty attached object. While a modal dialog

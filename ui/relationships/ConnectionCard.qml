@@ -36,7 +36,7 @@ Item {
     height: 66
     visible: on_screen
 
-    Rectangle {
+    ConnectionCardBox {
         id: box
         objectName: "card_box"
         anchors.fill: parent

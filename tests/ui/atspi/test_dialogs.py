@@ -143,8 +143,36 @@ def the_ports_dialog_shuts_out_the_page_behind(session):
                      "the Ports dialog to close")
 
 
+def the_map_behind_the_guide_takes_no_press(session):
+    # The map's cards are drawn by the page itself; behind an open dialog a screen reader's
+    # press on one must not select it, as a click there does not.
+    open_demo(session)
+    session.go_to("Connections")
+    card = session.wait_for(lambda: next((n for n in session.find_all("push button")
+                                          if n.name.startswith("Select ")), None),
+                            "a card of the map")
+    name = card.name
+    session.press("push button", "Guide")
+    dialog = session.wait_for(lambda: session.find("dialog", "Start with one server",
+                                                   required=False), "the Guide dialog")
+    session.settle(0.5)
+    before = session.snapshot()
+    session.act(session.find("push button", name), "Press")
+    session.settle(0.5)
+    if session.snapshot() != before:
+        raise bridge.Failure(f"a press on {name!r} behind the Guide dialog changed the window")
+    session.press("push button", "Close guide", root=dialog)
+    session.wait_for(lambda: not session.find("dialog", "Start with one server", required=False),
+                     "the Guide dialog to close")
+    # Once the dialog is gone the card answers again.
+    before = session.snapshot()
+    session.act(session.find("push button", name), "Press")
+    session.wait_for(lambda: session.snapshot() != before, f"{name!r} to be selected")
+
+
 CASES = [the_page_behind_the_checklist_takes_no_action, the_import_dialog_shuts_out_the_page_behind,
-         the_window_dialogs_are_named_dialogs, the_ports_dialog_shuts_out_the_page_behind]
+         the_window_dialogs_are_named_dialogs, the_ports_dialog_shuts_out_the_page_behind,
+         the_map_behind_the_guide_takes_no_press]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))
