@@ -4,7 +4,8 @@ import Norva
 // The text size control: a track with three step marks and a thumb on the
 // current step. A press or drag picks the step under the pointer; the arrow
 // keys, Home and End step it; assistive technology increases, decreases or
-// sets it. Every such input reports `step_chosen`, also when the step stays.
+// sets it (through the window's own accessible node). Every such input
+// reports `step_chosen`, also when the step stays.
 Item {
     id: slider
 
@@ -74,8 +75,17 @@ Item {
     Accessible.role: Accessible.Slider
     Accessible.name: "Text size control"
     Accessible.focusable: true
-    Accessible.onIncreaseAction: choose(Math.min(shown_step + 1, 3))
-    Accessible.onDecreaseAction: choose(Math.max(shown_step - 1, 1))
+
+    // Assistive technology's steps and focus, through the window's own node for this slider.
+    function increase() {
+        choose(Math.min(shown_step + 1, 3))
+    }
+    function decrease() {
+        choose(Math.max(shown_step - 1, 1))
+    }
+    function take_focus() {
+        focus_element.forceActiveFocus()
+    }
 
     Rectangle {
         objectName: "track"

@@ -439,16 +439,32 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
     }
 };
 
+/// A drawn control that steps and holds a value: a scroll bar, a slider.
+class DrawnValueAccessible : public DrawnItemAccessible,
+                             public QAccessibleActionInterface,
+                             public QAccessibleValueInterface {
+  public:
+    using DrawnItemAccessible::DrawnItemAccessible;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return DrawnItemAccessible::interface_cast(type);
+    }
+
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
 /// The toolkit's scroll bar. Qt Quick leaves it without a name, and "scroll bar" alone does not
 /// say what it scrolls: it is named by the nearest named node around it and its direction
 /// ("Work items, vertical scroll"), unless the QML names it. Its steps and its value move the
 /// view as the arrows and a drag do; it takes no keyboard focus, and behind an open modal
 /// dialog it moves nothing.
-class ScrollBarAccessible final : public DrawnItemAccessible,
-                                  public QAccessibleActionInterface,
-                                  public QAccessibleValueInterface {
+class ScrollBarAccessible final : public DrawnValueAccessible {
   public:
-    using DrawnItemAccessible::DrawnItemAccessible;
+    using DrawnValueAccessible::DrawnValueAccessible;
 
     QAccessible::Role role() const override { return QAccessible::ScrollBar; }
 
@@ -474,21 +490,12 @@ class ScrollBarAccessible final : public DrawnItemAccessible,
         return direction.front().toUpper() + direction.sliced(1);
     }
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return DrawnItemAccessible::interface_cast(type);
-    }
-
     QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
     void doAction(const QString& action) override {
         if (!item_enabled() || behind_modal_dialog(item()) || !actionNames().contains(action))
             return;
         QMetaObject::invokeMethod(item(), action == increaseAction() ? "increase" : "decrease");
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
     // Value interface: the position of the bar's start, from 0 to what its size leaves.
     QVariant currentValue() const override { return item_property("position"); }
@@ -500,6 +507,41 @@ class ScrollBarAccessible final : public DrawnItemAccessible,
         return std::max(0.0, 1.0 - item_property("size").toReal());
     }
     QVariant minimumValue() const override { return 0.0; }
+    QVariant minimumStepSize() const override { return item_property("stepSize"); }
+};
+
+/// A stepped slider drawn by the program (the text size control). Qt Quick's own node lists
+/// Increase and Decrease once for the role and again for the QML's handlers, so a screen reader
+/// offered each step twice; this node lists each action once, takes its steps and values
+/// through the slider's own functions (which report a step also when it stays), and does
+/// nothing behind a modal dialog that does not hold it.
+class StepSliderAccessible final : public DrawnValueAccessible {
+  public:
+    using DrawnValueAccessible::DrawnValueAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::Slider; }
+
+    QStringList actionNames() const override {
+        return {increaseAction(), decreaseAction(), setFocusAction()};
+    }
+    void doAction(const QString& action) override {
+        if (!item_enabled() || behind_modal_dialog(item()))
+            return;
+        if (action == increaseAction())
+            QMetaObject::invokeMethod(item(), "increase");
+        else if (action == decreaseAction())
+            QMetaObject::invokeMethod(item(), "decrease");
+        else if (action == setFocusAction())
+            QMetaObject::invokeMethod(item(), "take_focus");
+    }
+
+    QVariant currentValue() const override { return item_property("value"); }
+    void setCurrentValue(const QVariant& value) override {
+        if (item() && item_enabled() && !behind_modal_dialog(item()))
+            item()->setProperty("value", value);
+    }
+    QVariant maximumValue() const override { return item_property("maximumValue"); }
+    QVariant minimumValue() const override { return item_property("minimumValue"); }
     QVariant minimumStepSize() const override { return item_property("stepSize"); }
 };
 
@@ -529,7 +571,7 @@ bool is_text_field(const QQuickItem* item) {
 }
 
 bool is_drawn_control(const QQuickItem* item) {
-    for (const char* type : {"AppButton", "AppCheckBox", "QQuickScrollBar"})
+    for (const char* type : {"AppButton", "AppCheckBox", "QQuickScrollBar", "TextSizeSlider"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
     return is_text_field(item) || is_activated_item(item);
@@ -546,6 +588,8 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
         node = new DrawnCheckBoxAccessible(item);
     else if (is_of_type(item, QLatin1StringView("QQuickScrollBar")))
         node = new ScrollBarAccessible(item);
+    else if (is_of_type(item, QLatin1StringView("TextSizeSlider")))
+        node = new StepSliderAccessible(item);
     else if (is_text_field(item))
         node = new TextFieldAccessible(item, is_of_type(item, QLatin1StringView("QQuickTextArea")));
     else if (is_activated_item(item))

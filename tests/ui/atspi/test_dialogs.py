@@ -170,9 +170,36 @@ def the_map_behind_the_guide_takes_no_press(session):
     session.wait_for(lambda: session.snapshot() != before, f"{name!r} to be selected")
 
 
+def the_text_size_behind_the_guide_stays(session):
+    # The Settings page's text size control: behind an open dialog its steps, its value and its
+    # focus are refused; once the dialog is gone, a step is taken once.
+    session.go_to("Settings")
+    slider = session.wait_for(lambda: session.find("slider", "Text size control", required=False),
+                              "the text size control")
+    start = slider.queryValue().currentValue
+    session.press("push button", "Guide")
+    dialog = session.wait_for(lambda: session.find("dialog", "Start with one server",
+                                                   required=False), "the Guide dialog")
+    session.settle(0.5)
+    before = session.snapshot()
+    for action in ("Decrease", "Increase", "SetFocus"):
+        session.act(slider, action)
+    slider.queryValue().currentValue = start + 1 if start < 3 else start - 1
+    session.settle(0.5)
+    if session.snapshot() != before or slider.queryValue().currentValue != start:
+        raise bridge.Failure("the text size control behind the Guide dialog took a request")
+    session.press("push button", "Close guide", root=dialog)
+    session.wait_for(lambda: not session.find("dialog", "Start with one server", required=False),
+                     "the Guide dialog to close")
+    session.act(slider, "Decrease" if start > 1 else "Increase")
+    wanted = start - 1 if start > 1 else start + 1
+    session.wait_for(lambda: slider.queryValue().currentValue == wanted,
+                     f"the text size to step from {start} to {wanted}")
+
+
 CASES = [the_page_behind_the_checklist_takes_no_action, the_import_dialog_shuts_out_the_page_behind,
          the_window_dialogs_are_named_dialogs, the_ports_dialog_shuts_out_the_page_behind,
-         the_map_behind_the_guide_takes_no_press]
+         the_map_behind_the_guide_takes_no_press, the_text_size_behind_the_guide_stays]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

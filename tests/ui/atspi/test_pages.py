@@ -49,6 +49,12 @@ def check_in_sight(session, page, expected):
         # A drop-down's inner text is not a control of its own: the drop-down's name is said.
         if node.getRoleName() == "text" and node.parent.getRoleName() == "combo box":
             continue
+        # A screen reader offers each action as listed: one listed twice is heard twice.
+        actions = bridge.action_names(node)
+        twice = sorted({a for a in actions if actions.count(a) > 1})
+        if twice:
+            problems.append(f"{page}: {bridge.describe(node)} lists {twice} more than once "
+                            f"({actions})")
         if node.getRoleName() in CONTROL_ROLES and not node.name.strip():
             problems.append(f"{page}: a {node.getRoleName()} in sight has no name "
                             f"(states {sorted(bridge.state_names(node))}, parent "
