@@ -126,9 +126,9 @@ std::string with_chained_checks(std::string_view create) {
             at = end;
             continue;
         }
-        const bool word_starts = at == 0 || (std::isalnum(static_cast<unsigned char>(
-                                                 create[at - 1])) == 0 &&
-                                             create[at - 1] != '_');
+        const bool word_starts =
+            at == 0 || (std::isalnum(static_cast<unsigned char>(create[at - 1])) == 0 &&
+                        create[at - 1] != '_');
         if (auto check = word_starts ? rewrite_check(create, at) : std::nullopt) {
             out += check->second;
             at = check->first;
