@@ -30,7 +30,7 @@ Result<Store> open_writer(const std::filesystem::path& path) {
     db.set_cache_capacity(kStatementCacheCapacity);
     NORVA_CHECK(db.exec("PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; "
                         "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; "
-                        "PRAGMA wal_autocheckpoint = 0; PRAGMA cache_size = -65536;"));
+                        "PRAGMA wal_autocheckpoint = 0;"));
     NORVA_TRY(const std::int64_t version, read_schema_version(db));
     if (version != kSchemaVersion)
         return fail(AppError{errors::UnsupportedSchema{version, kSchemaVersion}});

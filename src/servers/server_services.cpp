@@ -188,17 +188,9 @@ Status ServerServiceSync::add_services(std::int64_t server_id, const Server& ser
         details.transport = service_transport(candidate);
         details.pending_confirmation = true;
 
-        if (m_hold_writes) {
-            m_held.push_back(HeldService{serialize_details(details), server.hidden, server_id});
-        } else {
-            NORVA_CHECK(db.run("INSERT INTO operational_inventory (kind, data, hidden) "
-                               "VALUES (0, ?1, ?2)",
-                               serialize_details(details), server.hidden ? 1 : 0));
-            const std::int64_t entry_id = db.last_insert_rowid();
-            NORVA_CHECK(db.run("INSERT INTO operational_hosts (inventory_id, server_id) "
-                               "VALUES (?1, ?2)",
-                               entry_id, server_id));
-        }
+        m_held.push_back(HeldService{serialize_details(details), server.hidden, server_id});
+        if (!m_hold_writes)
+            NORVA_CHECK(write_held());
         ++*m_entries;
         services.push_back(HostedService{details.ports, details.transport});
     }

@@ -40,7 +40,7 @@ class ServerServiceSync {
                                     const std::string& ip_address, const std::string& tags);
     /// Writes the services held back so far, in the order they were made, with the ids and
     /// rows one write each would have given them; the history rows of their entries come
-    /// before those of their hosts.
+    /// before those of their hosts. Without `hold_writes` each service is written as it is made.
     [[nodiscard]] Status write_held();
 
   private:

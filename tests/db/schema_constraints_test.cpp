@@ -41,12 +41,11 @@ std::vector<std::string> rows_and_objects(sql::Db& db) {
         // The names are the schema's own, read just above.
         const bool without_rowid =
             db.query_bool("SELECT wr FROM pragma_table_list WHERE name = ?", table).value_or(false);
-        for (const std::string& row :
-             column_texts(db, "SELECT * FROM \"" + table + "\" ORDER BY " +
-                                  (without_rowid ? "1" : "rowid")))
+        for (const std::string& row : column_texts(db, "SELECT * FROM \"" + table + "\" ORDER BY " +
+                                                           (without_rowid ? "1" : "rowid")))
             out.push_back(table + ": " + row);
-        for (const std::string& key : column_texts(
-                 db, "SELECT * FROM pragma_foreign_key_list('" + table + "') ORDER BY id, seq"))
+        for (const std::string& key : column_texts(db, "SELECT * FROM pragma_foreign_key_list('" +
+                                                           table + "') ORDER BY id, seq"))
             out.push_back(table + " foreign key: " + key);
     }
     return out;
@@ -59,16 +58,16 @@ void write_old_file(const fs::path& path) {
     ASSERT_TRUE(db.has_value());
     ASSERT_TRUE(db->exec("PRAGMA foreign_keys = ON;"));
     ASSERT_TRUE(migrate_to(*db, std::nullopt, 22));
-    ASSERT_TRUE(db->exec(
-        "INSERT INTO server_records (name, purpose, tags, ip_address, ports) "
-        "VALUES ('app', 'web', 't', '10.0.0.1', '22, 443');"
-        "UPDATE server_records SET name = 'app-01' WHERE id = 1;"
-        "UPDATE server_records SET archived_at = '2026-01-02 03:04:05' WHERE id = 1;"
-        "INSERT INTO businesses (name) VALUES ('Acme');"
-        "INSERT INTO operational_inventory (kind, data) VALUES (0, '{\"name\":\"web\"}');"
-        "INSERT INTO operational_hosts (inventory_id, server_id) VALUES (1, 1);"
-        "INSERT INTO resource_links (source_type, source_id, target_type, target_id, "
-        "relation_type) VALUES ('business', 1, 'service', 1, 'owns');"));
+    ASSERT_TRUE(
+        db->exec("INSERT INTO server_records (name, purpose, tags, ip_address, ports) "
+                 "VALUES ('app', 'web', 't', '10.0.0.1', '22, 443');"
+                 "UPDATE server_records SET name = 'app-01' WHERE id = 1;"
+                 "UPDATE server_records SET archived_at = '2026-01-02 03:04:05' WHERE id = 1;"
+                 "INSERT INTO businesses (name) VALUES ('Acme');"
+                 "INSERT INTO operational_inventory (kind, data) VALUES (0, '{\"name\":\"web\"}');"
+                 "INSERT INTO operational_hosts (inventory_id, server_id) VALUES (1, 1);"
+                 "INSERT INTO resource_links (source_type, source_id, target_type, target_id, "
+                 "relation_type) VALUES ('business', 1, 'service', 1, 'owns');"));
     ASSERT_EQ(db->query_int("SELECT count(*) FROM resource_history").value_or(0), 9);
     ASSERT_TRUE(db->run("VACUUM INTO ?", path.string()));
 }
@@ -108,26 +107,32 @@ TEST(SchemaConstraints, TheChainsAcceptAndRefuseWhatTheListsDid) {
         const char* refused;
     };
     const Case cases[] = {
-        {"history type", "INSERT INTO resource_history (resource_type, resource_id, action, "
-                         "summary) VALUES (?1, 1, 'created', 's')",
+        {"history type",
+         "INSERT INTO resource_history (resource_type, resource_id, action, "
+         "summary) VALUES (?1, 1, 'created', 's')",
          "link", "links"},
         {"history action (a list over lines)",
          "INSERT INTO resource_history (resource_type, resource_id, action, summary) "
          "VALUES ('server', 1, ?1, 's')",
          "baseline", "Baseline"},
-        {"link relation", "INSERT INTO resource_links (source_type, source_id, target_type, "
-                          "target_id, relation_type) VALUES ('business', 1, 'server', 2, ?1)",
+        {"link relation",
+         "INSERT INTO resource_links (source_type, source_id, target_type, "
+         "target_id, relation_type) VALUES ('business', 1, 'server', 2, ?1)",
          "related_to", "related"},
-        {"endpoint transport", "INSERT INTO server_endpoints (server_id, port, transport) "
-                               "VALUES (1, 8080, ?1)",
+        {"endpoint transport",
+         "INSERT INTO server_endpoints (server_id, port, transport) "
+         "VALUES (1, 8080, ?1)",
          "UDP", "SCTP"},
-        {"work item status", "INSERT INTO work_items (title, kind, status) VALUES ('t', 'task', ?1)",
-         "in_progress", ""},
-        {"asset health", "INSERT INTO assets (project_id, kind, name, health) "
-                         "VALUES (1, 'website', 'w' || ?1, ?1)",
+        {"work item status",
+         "INSERT INTO work_items (title, kind, status) VALUES ('t', 'task', ?1)", "in_progress",
+         ""},
+        {"asset health",
+         "INSERT INTO assets (project_id, kind, name, health) "
+         "VALUES (1, 'website', 'w' || ?1, ?1)",
          "critical", "ok"},
-        {"custom column type", "INSERT INTO server_custom_columns (name, value_type) "
-                               "VALUES ('c' || ?1, ?1)",
+        {"custom column type",
+         "INSERT INTO server_custom_columns (name, value_type) "
+         "VALUES ('c' || ?1, ?1)",
          "boolean", "bool"},
     };
     auto made_at_once = open_memory_store();
@@ -145,7 +150,8 @@ TEST(SchemaConstraints, TheChainsAcceptAndRefuseWhatTheListsDid) {
             EXPECT_TRUE(db->run(c.sql, c.accepted).has_value());
             const Status refused = db->run(c.sql, c.refused);
             ASSERT_FALSE(refused.has_value());
-            EXPECT_TRUE(is_constraint_violation(refused.error())) << error_structured(refused.error());
+            EXPECT_TRUE(is_constraint_violation(refused.error()))
+                << error_structured(refused.error());
         }
     }
 }
