@@ -6,7 +6,9 @@
 // refused (the message on standard error). With --servers --report it checks the rows as the
 // import dialog does and prints every refused row (row, column, reason; one a line), exiting 1
 // when any is refused; with --servers --skip-invalid it stores the valid rows and prints what
-// was added, updated and skipped. With --compare [ROUNDS] it times the read against the tool
+// was added, updated and skipped; with --servers --on-disk it imports into a fresh store on
+// disk as the import dialog does: through its connection, the whole table checked first.
+// With --compare [ROUNDS] it times the read against the tool
 // the import bars name, in alternating rounds (5 unless given): `sqlite3 .import` for a CSV or
 // TSV file (target: at most half its time), LibreOffice headless converting a workbook to CSV
 // (target: at least 12 times as fast), and prints both medians, the ratio and the target.
@@ -15,6 +17,7 @@
 // copy of it placed beside the installed window).
 #include "db/store.hpp"
 #include "generated_tables.hpp"
+#include "import/import_connection.hpp"
 #include "import/import_targets.hpp"
 #include "import/read_import_file.hpp"
 #include "import/server_import.hpp"
@@ -96,7 +99,7 @@ int print_table(const std::filesystem::path& path) {
 }
 
 /// What --servers does besides timing the import.
-enum class ServerMode { Import, Report, SkipInvalid };
+enum class ServerMode { Import, Report, SkipInvalid, OnDisk };
 
 int report_problems(norva::Store& store, const norva::ImportTable& table,
                     const std::vector<norva::ServerImportTarget>& mapping,
@@ -119,7 +122,17 @@ int report_problems(norva::Store& store, const norva::ImportTable& table,
 }
 
 int import_as_servers(const norva::ImportTable& table, ServerMode mode) {
-    auto store = norva::open_memory_store();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("norva-import-bench-store-" + std::to_string(::getpid()));
+    struct RemoveFolder {
+        const std::filesystem::path& folder;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } remove_folder{folder};
+    auto store =
+        mode == ServerMode::OnDisk ? norva::open_store_in(folder) : norva::open_memory_store();
     if (!store) {
         std::printf("cannot open a store: %s\n", norva::error_message(store.error()).c_str());
         return 1;
@@ -161,7 +174,18 @@ int import_as_servers(const norva::ImportTable& table, ServerMode mode) {
         std::printf("%s in %.3f s\n", norva::import_counts_text(*counts).c_str(), took);
         return 0;
     }
-    auto count = norva::import_servers(*store, table, mapping, defaults);
+    // On disk the import runs as the dialog runs it: through its own connection, the whole
+    // table checked first.
+    const norva::ImportConnection connection(*store);
+    auto count = connection.run<std::uint64_t>(
+        true, [&](norva::Store& writer) -> norva::Result<std::uint64_t> {
+            if (mode != ServerMode::OnDisk)
+                return norva::import_servers(writer, table, mapping, defaults);
+            NORVA_TRY(const norva::ImportCounts counts,
+                      norva::import_servers(writer, table, mapping, defaults,
+                                            norva::InvalidRows::RefuseAll));
+            return counts.written();
+        });
     double took = seconds_since(start);
     if (!count) {
         std::printf("import refused: %s\n", norva::error_message(count.error()).c_str());
@@ -344,6 +368,8 @@ int main(int argc, char** argv) {
             mode = ServerMode::Report;
         else if (arg == "--skip-invalid")
             mode = ServerMode::SkipInvalid;
+        else if (arg == "--on-disk")
+            mode = ServerMode::OnDisk;
         else if (arg == "--print")
             print = true;
         else if (arg == "--compare") {

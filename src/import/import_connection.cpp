@@ -13,6 +13,30 @@ bool file_has_moved(sql::Db& db) {
            moved != 0;
 }
 
+/// A second connection for writing to the store file at `path`, set as the store sets its own:
+/// foreign keys enforced, waits while another connection writes, temporary data in memory.
+/// The file's schema is the store's already (the store migrated it when it opened it), so
+/// nothing is migrated, and a file of another version is refused. Its commits are synced
+/// before they return, whether the file commits through its write-ahead log or not; folding
+/// the log back into the file is left to the store's own connection, whose syncer does it
+/// after its next commit and which does it at close in any case.
+Result<Store> open_writer(const std::filesystem::path& path) {
+    // Each connection is used by one thread at a time, which is safe only in a library built
+    // for threads.
+    if (sqlite3_threadsafe() == 0)
+        return fail(sql::misuse("this SQLite library cannot be used from two threads"));
+    // Without the create flag: a file gone from its path is refused, not made anew.
+    NORVA_TRY(sql::Db db, sql::Db::open(path.native(), sql::kOpenReadWrite | sql::kOpenNoMutex));
+    db.set_cache_capacity(kStatementCacheCapacity);
+    NORVA_CHECK(db.exec("PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; "
+                        "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; "
+                        "PRAGMA wal_autocheckpoint = 0;"));
+    NORVA_TRY(const std::int64_t version, read_schema_version(db));
+    if (version != kSchemaVersion)
+        return fail(AppError{errors::UnsupportedSchema{version, kSchemaVersion}});
+    return Store(path, std::move(db));
+}
+
 } // namespace
 
 ImportConnection::ImportConnection(Store& store) : m_store(store) {
@@ -23,12 +47,7 @@ ImportConnection::ImportConnection(Store& store) : m_store(store) {
 Result<Store> ImportConnection::open(bool write) const {
     if (!write)
         return open_store_reader(*m_file);
-    NORVA_TRY(Store own, open_store_in(m_file->parent_path()));
-    // Every store file is opened under the one name in its data folder; another name would
-    // have opened another file.
-    if (own.database_path() != m_file)
-        return fail(sql::misuse("the store's file was not opened again"));
-    return own;
+    return open_writer(*m_file);
 }
 
 } // namespace norva

@@ -10,8 +10,10 @@
 namespace norva {
 
 /// The connection an import's write, or the read that follows it, goes through on a thread that
-/// is not the store's own. A store on disk is opened again for it, so the store's own thread
-/// may go on reading meanwhile and SQLite's locks keep the two connections' writes apart. The
+/// is not the store's own. A store on disk gets a second connection to its file for it (the
+/// file's schema is the store's already: nothing is migrated, and no syncer of its own runs),
+/// so the store's own thread may go on reading meanwhile and SQLite's locks keep the two
+/// connections' writes apart. The
 /// in-memory store has no other connection, and a file moved or replaced since it was opened
 /// must be refused as the store's own connection refuses it (a new connection would open
 /// whatever now lies at the path): both lend the store's own connection, which its thread then

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace norva {
 namespace {
@@ -20,30 +21,6 @@ using Kind = ServerImportTarget::Kind;
 
 constexpr std::string_view kImportSummary = "Server imported from a table";
 constexpr std::uint16_t kSshPort = 22;
-
-/// While it lives, the statements run on the connection leave out the tables' CHECK
-/// constraints. Every value the import writes has been checked by the import already, like a
-/// hand-entered server's, and the triggers add constant texts; but the history table checks
-/// each of its rows against lists of words, and SQLite builds a temporary index of such a list
-/// every time a trigger writes a row, which took most of a large import's time. SQLite compiles
-/// its statements again whenever the setting changes, so none compiled without the constraints
-/// runs after this ends.
-class StatementsWithoutCheckConstraints {
-  public:
-    explicit StatementsWithoutCheckConstraints(sql::Db& db) : m_db(db) {
-        m_on = m_db.exec("PRAGMA ignore_check_constraints = ON").has_value();
-    }
-    ~StatementsWithoutCheckConstraints() {
-        if (m_on)
-            (void)m_db.exec("PRAGMA ignore_check_constraints = OFF");
-    }
-    StatementsWithoutCheckConstraints(const StatementsWithoutCheckConstraints&) = delete;
-    StatementsWithoutCheckConstraints& operator=(const StatementsWithoutCheckConstraints&) = delete;
-
-  private:
-    sql::Db& m_db;
-    bool m_on = false;
-};
 
 /// The mapping's custom destinations with their ids, creating the `New` columns no column
 /// answers to yet.
@@ -109,8 +86,7 @@ Result<std::unordered_map<std::int64_t, std::string>> visible_value_types(sql::D
 class ServerWriter {
   public:
     ServerWriter(sql::Db& db, std::vector<MappedColumn> destinations)
-        : m_db(db), m_destinations(std::move(destinations)),
-          m_custom_sql(custom_values_sql(m_destinations.size())), m_services(db) {}
+        : m_db(db), m_destinations(std::move(destinations)), m_services(db, true) {}
 
     Status load() {
         NORVA_TRY(m_next_position, m_db.query_int("SELECT COALESCE(MAX(position), -1) + 1 "
@@ -160,6 +136,10 @@ class ServerWriter {
     }
 
     Status update(std::int64_t id, const ServerInput& s, const std::string& tags) {
+        // A server already written by an earlier row of the file keeps its history in the
+        // order of the rows: what that row still holds back is written first.
+        if (m_held_servers.contains(id))
+            NORVA_CHECK(write_held());
         return m_db.run("UPDATE server_records SET name = ?1, purpose = ?2, tags = ?3, "
                         "ip_address = ?4, ports = ?5, environment = ?6, status = ?7, "
                         "updated_at = CURRENT_TIMESTAMP WHERE id = ?8",
@@ -167,11 +147,9 @@ class ServerWriter {
                         id);
     }
 
-    /// Writes the row's non-empty custom values, all of them with one statement: each
-    /// statement whose triggers write history keeps a journal of the pages it changes, so
-    /// one statement per value would copy the same pages once per value.
+    /// Checks the row's non-empty custom values and holds them back, with the row's history
+    /// entry, for `write_held`.
     Status write_custom(std::int64_t server_id, const std::vector<std::string>& values) {
-        bool any = false;
         for (std::size_t i = 0; i < m_destinations.size(); ++i) {
             if (values[i].empty())
                 continue;
@@ -184,55 +162,97 @@ class ServerWriter {
                 return fail(sql::misuse("a mapped custom column is hidden"));
             }
             NORVA_CHECK(validate_custom_value(type->second, values[i]));
-            any = true;
         }
-        if (any) {
-            NORVA_TRY(auto stmt, m_db.prepare(m_custom_sql));
-            stmt.bind(1, server_id);
-            for (std::size_t i = 0; i < m_destinations.size(); ++i) {
-                const int first = 2 + 2 * static_cast<int>(i);
-                stmt.bind(first, m_destinations[i].column_id);
-                if (values[i].empty())
-                    stmt.bind(first + 1, sql::Null{});
-                else
-                    stmt.bind(first + 1, values[i]);
+        for (std::size_t i = 0; i < m_destinations.size(); ++i)
+            if (!values[i].empty())
+                m_held_values.push_back({server_id, m_destinations[i].column_id, values[i]});
+        m_held_order.push_back(server_id);
+        m_held_servers.insert(server_id);
+        if (m_held_order.size() >= kServersPerWrite)
+            return write_held();
+        return {};
+    }
+
+    /// Writes what the rows so far hold back: their pending services, then their custom
+    /// values, then each row's history entry. Every statement whose triggers write history
+    /// keeps a journal of the pages it changes, so writing many rows with one statement
+    /// copies each page once where a statement per row (or per value) copied it every time.
+    /// A server's own history keeps the order one write per row gave it; only entries of
+    /// different servers interleave otherwise, which no reader of the history sees (it lists
+    /// one resource's entries at a time).
+    Status write_held() {
+        NORVA_CHECK(m_services.write_held());
+        for (std::size_t start = 0; start < m_held_values.size(); start += kRowsPerStatement) {
+            const std::size_t rows = std::min(kRowsPerStatement, m_held_values.size() - start);
+            NORVA_TRY(auto stmt, m_db.prepare(values_sql(rows)));
+            for (std::size_t i = 0; i < rows; ++i) {
+                const HeldValue& held = m_held_values[start + i];
+                const int first = 1 + 3 * static_cast<int>(i);
+                stmt.bind(first, held.server_id);
+                stmt.bind(first + 1, held.column_id);
+                stmt.bind(first + 2, held.value);
             }
             NORVA_CHECK(stmt.run());
         }
-        return m_db.run(
-            "INSERT INTO resource_history (resource_type, resource_id, action, summary) "
-            "VALUES ('server', ?1, 'updated', ?2)",
-            server_id, kImportSummary);
+        for (std::size_t start = 0; start < m_held_order.size(); start += kRowsPerStatement) {
+            const std::size_t rows = std::min(kRowsPerStatement, m_held_order.size() - start);
+            NORVA_TRY(auto stmt, m_db.prepare(history_sql(rows)));
+            stmt.bind(1, kImportSummary);
+            for (std::size_t i = 0; i < rows; ++i)
+                stmt.bind(2 + static_cast<int>(i), m_held_order[start + i]);
+            NORVA_CHECK(stmt.run());
+        }
+        m_held_values.clear();
+        m_held_order.clear();
+        m_held_servers.clear();
+        return {};
     }
 
   private:
-    /// One insert of every destination's value for a server: ?1 the server, then a column
-    /// id and a value (NULL for none) per destination, written in destination order.
-    static std::string custom_values_sql(std::size_t destinations) {
-        std::string rows;
-        for (std::size_t i = 0; i < destinations; ++i) {
-            const std::string first = std::to_string(2 + 2 * i);
-            const std::string second = std::to_string(3 + 2 * i);
-            rows +=
-                (i == 0 ? "(" : ", (") + std::to_string(i) + ", ?" + first + ", ?" + second + ")";
-        }
-        return "INSERT INTO server_custom_values (server_id, column_id, value) "
-               "SELECT ?1, column2, column3 FROM (VALUES " +
-               rows +
-               ") "
-               "WHERE column3 IS NOT NULL ORDER BY column1 "
-               "ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
+    /// Rows held back before they are written: enough that a statement's journal copies
+    /// each page for many rows, few enough that a refusal comes soon and the import's memory
+    /// stays small.
+    static constexpr std::size_t kServersPerWrite = 256;
+    /// Rows one statement writes at most: three parameters a row stay within the 999 any
+    /// SQLite build allows.
+    static constexpr std::size_t kRowsPerStatement = 250;
+
+    struct HeldValue {
+        std::int64_t server_id;
+        std::int64_t column_id;
+        std::string value;
+    };
+
+    /// An insert of `rows` custom values, three parameters each (server, column, value),
+    /// written in the order given.
+    static std::string values_sql(std::size_t rows) {
+        std::string sql = "INSERT INTO server_custom_values (server_id, column_id, value) VALUES ";
+        for (std::size_t i = 0; i < rows; ++i)
+            sql += i == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
+        return sql + " ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
+    }
+
+    /// An insert of `rows` history entries of the import: ?1 the summary, then a server each.
+    static std::string history_sql(std::size_t rows) {
+        std::string sql =
+            "INSERT INTO resource_history (resource_type, resource_id, action, summary) VALUES ";
+        for (std::size_t i = 0; i < rows; ++i)
+            sql += (i == 0 ? "('server', ?" : ", ('server', ?") + std::to_string(i + 2) +
+                   ", 'updated', ?1)";
+        return sql;
     }
 
     sql::Db& m_db;
     std::vector<MappedColumn> m_destinations;
-    std::string m_custom_sql;
     bool m_has_defaults = false;
     std::int64_t m_next_position = 0;
     std::unordered_map<std::string, std::int64_t> m_active; // the lowest id per address
     std::unordered_map<std::int64_t, std::string> m_types;
     /// The import adds no inventory entry but the pending services it makes.
     ServerServiceSync m_services;
+    std::vector<HeldValue> m_held_values;
+    std::vector<std::int64_t> m_held_order; ///< the servers of the rows held, in row order
+    std::unordered_set<std::int64_t> m_held_servers;
 };
 
 /// Pending services the import makes for a new server: one per port, and SSH on port 22
@@ -328,7 +348,6 @@ Result<ImportCounts> write_servers(Store& store, const ImportTable& table,
                                    const ImportProgress& progress) {
     NORVA_CHECK(check_server_import_mapping(table, mapping, defaults));
     sql::Db& db = store.db();
-    const StatementsWithoutCheckConstraints checked_here(db);
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
     std::vector<bool> refused;
     if (invalid_rows) {
@@ -363,6 +382,7 @@ Result<ImportCounts> write_servers(Store& store, const ImportTable& table,
     NORVA_TRY(
         const ImportCounts counts,
         write_import_rows(table.rows.size(), defaults.import_duplicate_policy, progress, steps));
+    NORVA_CHECK(writer.write_held());
     NORVA_CHECK(tx.commit());
     return counts;
 }

@@ -105,6 +105,21 @@ std::string field_value(const ServerInput& s, Field field) {
     return {};
 }
 
+bool is_ascii_blank(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && text::is_white_space(static_cast<char32_t>(c));
+}
+
+/// The cell without blanks at its ends, as `text::trim` gives it. Most cells of a large table
+/// begin and end with a character that is no blank, which one look at each end shows; only
+/// the others are read through.
+std::string trimmed(std::string_view cell) {
+    if (!cell.empty() && static_cast<unsigned char>(cell.front()) < 0x80 &&
+        static_cast<unsigned char>(cell.back()) < 0x80 && !is_ascii_blank(cell.front()) &&
+        !is_ascii_blank(cell.back()))
+        return std::string(cell);
+    return text::trim(cell);
+}
+
 std::string custom_length_message() {
     return "custom values must be 2,048 characters or fewer";
 }
@@ -199,7 +214,7 @@ ServerRowCheck check_server_row(const ImportTable& table, std::size_t index,
     // Problems keyed by source column (defaults after every column), listed in that order.
     std::vector<std::pair<std::size_t, ImportProblem>> ordered;
     for (std::size_t c = 0; c < mapping.size(); ++c) {
-        std::string cell = text::trim(table.rows.cell(index, c));
+        std::string cell = trimmed(table.rows.cell(index, c));
         const auto place = std::ranges::find(kFieldKinds, mapping[c].kind);
         if (place != kFieldKinds.end() && !cell.empty())
             sources.column[static_cast<std::size_t>(place - kFieldKinds.begin())] = c;
@@ -233,7 +248,7 @@ ServerRowCheck check_server_row(const ImportTable& table, std::size_t index,
     std::vector<std::string> custom;
     custom.reserve(columns.size());
     for (const MappedColumn& column : columns) {
-        std::string cell = text::trim(table.rows.cell(index, column.source));
+        std::string cell = trimmed(table.rows.cell(index, column.source));
         if (text::char_count(cell) > kCustomValueMaxChars) {
             if (!check.first_error)
                 check.first_error =

@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "servers/endpoints.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,21 @@ Result<std::vector<Candidate>> read_candidates(sql::Db& db, std::int64_t server_
                                        stmt.text(2), stmt.text(3)});
     }
     return candidates;
+}
+
+/// Rows one statement of `write_held` writes at most: three parameters a row stay within the
+/// 999 any SQLite build allows.
+constexpr std::size_t kHeldRowsPerStatement = 250;
+
+/// `head` followed by `rows` copies of the parenthesized `row`, separated by commas.
+std::string rows_sql(std::string_view head, std::string_view row, std::size_t rows) {
+    std::string sql(head);
+    for (std::size_t i = 0; i < rows; ++i) {
+        sql += i == 0 ? " (" : ", (";
+        sql += row;
+        sql += ')';
+    }
+    return sql;
 }
 
 std::string candidate_label(const Candidate& candidate) {
@@ -172,16 +188,51 @@ Status ServerServiceSync::add_services(std::int64_t server_id, const Server& ser
         details.transport = service_transport(candidate);
         details.pending_confirmation = true;
 
-        NORVA_CHECK(db.run("INSERT INTO operational_inventory (kind, data, hidden) "
-                           "VALUES (0, ?1, ?2)",
-                           serialize_details(details), server.hidden ? 1 : 0));
-        const std::int64_t entry_id = db.last_insert_rowid();
-        NORVA_CHECK(db.run("INSERT INTO operational_hosts (inventory_id, server_id) "
-                           "VALUES (?1, ?2)",
-                           entry_id, server_id));
+        m_held.push_back(HeldService{serialize_details(details), server.hidden, server_id});
+        if (!m_hold_writes)
+            NORVA_CHECK(write_held());
         ++*m_entries;
         services.push_back(HostedService{details.ports, details.transport});
     }
+    return {};
+}
+
+Status ServerServiceSync::write_held() {
+    if (m_held.empty())
+        return {};
+    // Nothing else adds entries while services are held (see the class), so the ids each
+    // insert would have taken, one more than the highest, are known before the first.
+    NORVA_TRY(const std::int64_t first_id,
+              m_db.query_int("SELECT coalesce(max(id), 0) + 1 FROM operational_inventory"));
+    for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
+        const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
+        NORVA_TRY(auto stmt,
+                  m_db.prepare(
+                      rows_sql("INSERT INTO operational_inventory (id, kind, data, hidden) VALUES",
+                               "?, 0, ?, ?", rows)));
+        for (std::size_t i = 0; i < rows; ++i) {
+            const HeldService& held = m_held[start + i];
+            const int first = 1 + 3 * static_cast<int>(i);
+            stmt.bind(first, first_id + static_cast<std::int64_t>(start + i));
+            stmt.bind(first + 1, held.data);
+            stmt.bind(first + 2, held.hidden ? 1 : 0);
+        }
+        NORVA_CHECK(stmt.run());
+    }
+    for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
+        const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
+        NORVA_TRY(auto stmt,
+                  m_db.prepare(rows_sql("INSERT INTO operational_hosts (inventory_id, server_id) "
+                                        "VALUES",
+                                        "?, ?", rows)));
+        for (std::size_t i = 0; i < rows; ++i) {
+            const int first = 1 + 2 * static_cast<int>(i);
+            stmt.bind(first, first_id + static_cast<std::int64_t>(start + i));
+            stmt.bind(first + 1, m_held[start + i].server_id);
+        }
+        NORVA_CHECK(stmt.run());
+    }
+    m_held.clear();
     return {};
 }
 

@@ -25,7 +25,12 @@ inline constexpr std::int64_t kPendingServiceInventoryLimit = 5000;
 /// and counted on from there, instead of once per service.
 class ServerServiceSync {
   public:
-    explicit ServerServiceSync(sql::Db& db) : m_db(db) {}
+    /// With `hold_writes`, the services made are kept back until `write_held`, which writes
+    /// them all with a few statements: each statement whose triggers write (every insert of an
+    /// entry or a host does) copies the pages it changes once, so one per entry would copy the
+    /// same pages once per entry.
+    explicit ServerServiceSync(sql::Db& db, bool hold_writes = false)
+        : m_db(db), m_hold_writes(hold_writes) {}
 
     [[nodiscard]] Status sync(std::int64_t server_id, bool add_ssh_default);
     /// `sync` with SSH for a server just added with these fields (`tags` as stored): no
@@ -33,6 +38,10 @@ class ServerServiceSync {
     /// such call, so its own row and its hosted services are not read again per server.
     [[nodiscard]] Status sync_added(std::int64_t server_id, const std::string& name,
                                     const std::string& ip_address, const std::string& tags);
+    /// Writes the services held back so far, in the order they were made, with the ids and
+    /// rows one write each would have given them; the history rows of their entries come
+    /// before those of their hosts. Without `hold_writes` each service is written as it is made.
+    [[nodiscard]] Status write_held();
 
   private:
     struct Server {
@@ -52,7 +61,16 @@ class ServerServiceSync {
     [[nodiscard]] Result<Server> read_server(std::int64_t server_id);
     [[nodiscard]] Result<std::vector<HostedService>> read_hosted_services(std::int64_t server_id);
 
+    /// A service made but not yet written.
+    struct HeldService {
+        std::string data; ///< the serialized details
+        bool hidden = false;
+        std::int64_t server_id = 0;
+    };
+
     sql::Db& m_db;
+    bool m_hold_writes = false;
+    std::vector<HeldService> m_held;
     std::optional<std::int64_t> m_entries;
     /// The highest server id any service was hosted on at the first `sync_added`.
     std::optional<std::int64_t> m_last_hosted_server;

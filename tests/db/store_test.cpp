@@ -63,14 +63,15 @@ TEST(Store, NewerSchemaIsRefusedAndTheFileKept) {
         auto db = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
         ASSERT_TRUE(db.has_value());
         ASSERT_TRUE(db->exec("CREATE TABLE future (id INTEGER PRIMARY KEY); "
-                             "PRAGMA user_version = 23;"));
+                             "PRAGMA user_version = " +
+                             std::to_string(kSchemaVersion + 1)));
     }
     const std::string before = test::read_file(dir / "norva.db");
 
     auto store = open_store_in(dir.path());
     ASSERT_FALSE(store.has_value());
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 23);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, kSchemaVersion + 1);
     EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, kSchemaVersion);
     EXPECT_EQ(test::read_file(dir / "norva.db"), before);
     EXPECT_FALSE(fs::exists(dir / "backups"));

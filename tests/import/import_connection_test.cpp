@@ -78,9 +78,8 @@ TEST(ImportConnection, TheWorkGetsAConnectionOfItsOwnOrBorrowsTheStoresOwn) {
     }
 }
 
-// The import writes without the tables' CHECK constraints (it checks every value itself), and
-// no statement prepared that way outlives it: afterwards the same connection refuses again
-// what the constraints refuse, whether the import was committed or refused.
+// The import writes with the tables' checks in force, like every other write: afterwards the
+// same connection still refuses what they refuse, whether the import was committed or refused.
 TEST(ImportConnection, TheStoresConstraintsHoldAgainAfterAnImport) {
     using Kind = ServerImportTarget::Kind;
     ServerImportDefaults defaults;
@@ -100,6 +99,37 @@ TEST(ImportConnection, TheStoresConstraintsHoldAgainAfterAnImport) {
         const Status blank_purpose =
             store.db().run(insert, "x", "", "t", "10.0.0.7", "22", "Production", "Active", 9);
         EXPECT_FALSE(blank_purpose.has_value()) << "a blank purpose is refused by the table";
+    }
+}
+
+// The connection a write gets of its own is set as the store's own (foreign keys enforced, a
+// commit synced before it returns) but migrates nothing: a file that is no longer at the
+// store's schema is refused as it is found, and nothing is written to it.
+TEST(ImportConnection, TheWritersConnectionIsTheStoresKindAndMigratesNothing) {
+    for (const bool older_file : {false, true}) {
+        SCOPED_TRACE(older_file ? "older file" : "current file");
+        test::TempDir dir;
+        Store store = open_store_in(dir.path()).value();
+        const ImportConnection connection(store);
+        ASSERT_TRUE(connection.is_own());
+        if (older_file)
+            ASSERT_TRUE(
+                store.db().exec("PRAGMA user_version = " + std::to_string(kSchemaVersion - 1)));
+        const Result<std::int64_t> written =
+            connection.run<std::int64_t>(true, [&](Store& writer) -> Result<std::int64_t> {
+                EXPECT_EQ(writer.db().query_int("PRAGMA foreign_keys").value_or(-1), 1);
+                EXPECT_EQ(writer.db().query_int("PRAGMA synchronous").value_or(-1), 2);
+                NORVA_CHECK(writer.db().run("INSERT INTO businesses (name) VALUES ('Acme')"));
+                return businesses(writer);
+            });
+        EXPECT_EQ(written.has_value(), !older_file);
+        if (older_file) {
+            EXPECT_TRUE(written.error().is<errors::UnsupportedSchema>())
+                << error_structured(written.error());
+            EXPECT_EQ(read_schema_version(store).value_or(-1), kSchemaVersion - 1);
+            EXPECT_FALSE(fs::exists(dir / "backups")) << "no step ran, so no copy was taken";
+        }
+        EXPECT_EQ(businesses(store), older_file ? 0 : 1);
     }
 }
 

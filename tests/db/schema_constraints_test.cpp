@@ -1,0 +1,172 @@
+// The step that writes the tables' checks of a word against a list as chains of comparisons:
+// an older file keeps every row, id, index, trigger and foreign key, its checks accept and
+// refuse what they did, and no write builds a temporary index of a list any more.
+
+#include "db/schema_steps.hpp"
+#include "db/store.hpp"
+#include "support/temp_dir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace norva {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> column_texts(sql::Db& db, const std::string& query) {
+    auto stmt = db.prepare(query);
+    EXPECT_TRUE(stmt.has_value()) << query;
+    std::vector<std::string> out;
+    while (stmt && stmt->step().value_or(false)) {
+        std::string line;
+        for (int c = 0; c < stmt->column_count(); ++c)
+            line += (c == 0 ? "" : "|") + (stmt->is_null(c) ? std::string("-") : stmt->text(c));
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+/// Every row of every table in rowid order (times included: nothing may rewrite a row), the
+/// indexes and triggers with their texts, and every table's foreign keys.
+std::vector<std::string> rows_and_objects(sql::Db& db) {
+    std::vector<std::string> out =
+        column_texts(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema "
+                         "WHERE type <> 'table' ORDER BY type, name");
+    for (const std::string& table :
+         column_texts(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
+        // The names are the schema's own, read just above.
+        const bool without_rowid =
+            db.query_bool("SELECT wr FROM pragma_table_list WHERE name = ?", table).value_or(false);
+        for (const std::string& row : column_texts(db, "SELECT * FROM \"" + table + "\" ORDER BY " +
+                                                           (without_rowid ? "1" : "rowid")))
+            out.push_back(table + ": " + row);
+        for (const std::string& key : column_texts(db, "SELECT * FROM pragma_foreign_key_list('" +
+                                                           table + "') ORDER BY id, seq"))
+            out.push_back(table + " foreign key: " + key);
+    }
+    return out;
+}
+
+/// A file at version 22 holding history the triggers wrote: a server edited and hidden, a
+/// business, a service hosted on the server and a link between them.
+void write_old_file(const fs::path& path) {
+    auto db = sql::Db::open(":memory:", kStoreOpenFlags);
+    ASSERT_TRUE(db.has_value());
+    ASSERT_TRUE(db->exec("PRAGMA foreign_keys = ON;"));
+    ASSERT_TRUE(migrate_to(*db, std::nullopt, 22));
+    ASSERT_TRUE(
+        db->exec("INSERT INTO server_records (name, purpose, tags, ip_address, ports) "
+                 "VALUES ('app', 'web', 't', '10.0.0.1', '22, 443');"
+                 "UPDATE server_records SET name = 'app-01' WHERE id = 1;"
+                 "UPDATE server_records SET archived_at = '2026-01-02 03:04:05' WHERE id = 1;"
+                 "INSERT INTO businesses (name) VALUES ('Acme');"
+                 "INSERT INTO operational_inventory (kind, data) VALUES (0, '{\"name\":\"web\"}');"
+                 "INSERT INTO operational_hosts (inventory_id, server_id) VALUES (1, 1);"
+                 "INSERT INTO resource_links (source_type, source_id, target_type, target_id, "
+                 "relation_type) VALUES ('business', 1, 'service', 1, 'owns');"));
+    ASSERT_EQ(db->query_int("SELECT count(*) FROM resource_history").value_or(0), 9);
+    ASSERT_TRUE(db->run("VACUUM INTO ?", path.string()));
+}
+
+TEST(SchemaConstraints, AnOlderFileKeepsItsRowsIdsIndexesTriggersAndKeys) {
+    test::TempDir dir;
+    write_old_file(dir / "norva.db");
+    std::vector<std::string> before;
+    {
+        auto old = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
+        ASSERT_TRUE(old.has_value());
+        before = rows_and_objects(*old);
+    }
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    sql::Db& db = store->db();
+    EXPECT_EQ(read_schema_version(db).value_or(-1), kSchemaVersion);
+    EXPECT_EQ(rows_and_objects(db), before);
+    EXPECT_EQ(column_texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_TRUE(column_texts(db, "PRAGMA foreign_key_check").empty());
+    EXPECT_TRUE(fs::exists(dir / "backups" / "pre-schema-23.db"));
+
+    // No table checks a word against a list of more than two any more.
+    const std::regex list_of_three(R"(IN\s*\(\s*'[^']*'\s*,\s*'[^']*'\s*,)");
+    for (const std::string& create :
+         column_texts(db, "SELECT sql FROM sqlite_schema WHERE type = 'table'"))
+        EXPECT_FALSE(std::regex_search(create, list_of_three)) << create;
+}
+
+// The chains accept every word of their lists and refuse any other, on a file made at once as
+// on one that took every step.
+TEST(SchemaConstraints, TheChainsAcceptAndRefuseWhatTheListsDid) {
+    struct Case {
+        const char* name;
+        const char* sql; // ?1 the word
+        const char* accepted;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"history type",
+         "INSERT INTO resource_history (resource_type, resource_id, action, "
+         "summary) VALUES (?1, 1, 'created', 's')",
+         "link", "links"},
+        {"history action (a list over lines)",
+         "INSERT INTO resource_history (resource_type, resource_id, action, summary) "
+         "VALUES ('server', 1, ?1, 's')",
+         "baseline", "Baseline"},
+        {"link relation",
+         "INSERT INTO resource_links (source_type, source_id, target_type, "
+         "target_id, relation_type) VALUES ('business', 1, 'server', 2, ?1)",
+         "related_to", "related"},
+        {"endpoint transport",
+         "INSERT INTO server_endpoints (server_id, port, transport) "
+         "VALUES (1, 8080, ?1)",
+         "UDP", "SCTP"},
+        {"work item status",
+         "INSERT INTO work_items (title, kind, status) VALUES ('t', 'task', ?1)", "in_progress",
+         ""},
+        {"asset health",
+         "INSERT INTO assets (project_id, kind, name, health) "
+         "VALUES (1, 'website', 'w' || ?1, ?1)",
+         "critical", "ok"},
+        {"custom column type",
+         "INSERT INTO server_custom_columns (name, value_type) "
+         "VALUES ('c' || ?1, ?1)",
+         "boolean", "bool"},
+    };
+    auto made_at_once = open_memory_store();
+    ASSERT_TRUE(made_at_once.has_value());
+    auto step_by_step = sql::Db::open(":memory:", kStoreOpenFlags);
+    ASSERT_TRUE(step_by_step.has_value());
+    ASSERT_TRUE(step_by_step->exec("PRAGMA foreign_keys = ON;"));
+    ASSERT_TRUE(migrate_to(*step_by_step, std::nullopt, kSchemaVersion));
+    for (sql::Db* db : {&made_at_once->db(), &*step_by_step}) {
+        SCOPED_TRACE(db == &*step_by_step ? "step by step" : "made at once");
+        ASSERT_TRUE(db->exec("INSERT INTO server_records (name, purpose, ip_address, ports) "
+                             "VALUES ('a', 'a', '10.0.0.1', '22')"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_TRUE(db->run(c.sql, c.accepted).has_value());
+            const Status refused = db->run(c.sql, c.refused);
+            ASSERT_FALSE(refused.has_value());
+            EXPECT_TRUE(is_constraint_violation(refused.error()))
+                << error_structured(refused.error());
+        }
+    }
+}
+
+// The history row a trigger writes is checked without a temporary index of a list: one would
+// be built again at every row the trigger writes.
+TEST(SchemaConstraints, AHistoryRowIsCheckedWithoutATemporaryIndex) {
+    auto store = open_memory_store();
+    ASSERT_TRUE(store.has_value());
+    const std::vector<std::string> plan = column_texts(
+        store->db(), "EXPLAIN INSERT INTO resource_history (resource_type, resource_id, action, "
+                     "summary) VALUES ('server', 1, 'updated', 's')");
+    for (const std::string& line : plan)
+        EXPECT_EQ(line.find("|OpenEphemeral|"), std::string::npos) << line;
+}
+
+} // namespace
+} // namespace norva
