@@ -15,7 +15,9 @@
 //
 // Usage: norva_window_frames_bench [ROUNDS [ROW]] | --startup [RUNS]; ROW measures only the
 // rows whose name holds it ("Services", "Connections", "Work status"). Under X (e.g. Xvfb with
-// DISPLAY set) it draws in a real window; without a display, offscreen.
+// DISPLAY set) it draws in a real window; without a display, offscreen. With NORVA_FRAMES_EACH
+// set, each page's keystrokes are also listed one by one. For a profile of the keystrokes alone:
+// valgrind --tool=callgrind --instr-atstart=no norva_window_frames_bench 4 Servers.
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
 #include "fixture_stores.hpp"
@@ -44,10 +46,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define NORVA_HAVE_CALLGRIND 1
+#else
+#define NORVA_HAVE_CALLGRIND 0
+#endif
 
 Q_IMPORT_QML_PLUGIN(NorvaPlugin)
 
@@ -85,6 +95,33 @@ void open_page(ui::AppWindowState& window, int page) {
     QTest::qWait(600);
 }
 
+/// Under callgrind started with --instr-atstart=no, only the keystrokes after a page's first
+/// round are instrumented (the first one still makes rows the later ones reuse), and the estate
+/// is written at full speed; elsewhere these do nothing.
+void start_profiled_part() {
+#if NORVA_HAVE_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
+}
+
+void stop_profiled_part() {
+#if NORVA_HAVE_CALLGRIND
+    CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+}
+
+/// With NORVA_FRAMES_EACH set, every sample on a line of its own, named by the input it timed
+/// (`inputs` in turn), to tell the inputs of a row apart and to see where a worst time falls.
+void print_each(const InputSamples& samples, std::initializer_list<const char*> inputs) {
+    if (qEnvironmentVariableIsEmpty("NORVA_FRAMES_EACH"))
+        return;
+    const std::vector<const char*> names(inputs);
+    for (std::size_t i = 0; i < samples.frame_ms.size(); ++i)
+        std::printf("  %3zu %-10s frame %6.1f ms  delivered %6.1f ms  processor %6.1f ms\n", i,
+                    names[i % names.size()], samples.frame_ms[i], samples.delivered_ms[i],
+                    samples.cpu_ms[i]);
+}
+
 /// Types "7" then Backspace into the page's field, `rounds` times, each timed to the frame.
 bool measure_keystrokes(QQuickWindow& native, ui::AppWindowState& window, const KeystrokePage& spec,
                         int rounds, const InputSamples& floor) {
@@ -100,6 +137,8 @@ bool measure_keystrokes(QQuickWindow& native, ui::AppWindowState& window, const 
     field->forceActiveFocus();
     InputSamples samples{std::string(spec.what) + " search keystroke", {}, {}, {}};
     for (int round = 0; round < rounds; ++round) {
+        if (round == 1)
+            start_profiled_part();
         if (!samples.add(
                 bench::time_input_to_frame(native, [&] { QTest::keyClick(&native, Qt::Key_7); })))
             return false;
@@ -111,7 +150,9 @@ bool measure_keystrokes(QQuickWindow& native, ui::AppWindowState& window, const 
                 native, [&] { QTest::keyClick(&native, Qt::Key_Backspace); })))
             return false;
     }
+    stop_profiled_part();
     bench::print_against_floor(samples, floor);
+    print_each(samples, {"7", "Backspace"});
     return true;
 }
 

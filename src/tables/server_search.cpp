@@ -79,6 +79,49 @@ bool server_matches_search(const ServerRecord& server, const ServerQuery& query,
     return context && context->find(query.search) != std::string::npos;
 }
 
+ServerSearchTexts::ServerSearchTexts(std::span<const ServerRecord> servers,
+                                     const ServerContextIndex& contexts) {
+    m_texts.reserve(servers.size());
+    std::string joined;
+    for (const ServerRecord& server : servers) {
+        joined.clear();
+        const auto add = [&](const std::string& field) {
+            joined += field;
+            joined.push_back('\n');
+        };
+        add(server.name);
+        std::ranges::for_each(server.tags, add);
+        add(server.ip_address);
+        add(server.ports);
+        add(server.environment);
+        add(server.status);
+        add(server.purpose);
+        std::ranges::for_each(server.custom_values, add);
+        // Lowered as a whole: the case mapping looks at neighbouring letters only (a final
+        // sigma), and a line break between two fields is no letter, so each field lowers as it
+        // would alone.
+        std::string lowered = text::lower_for_search(joined);
+        if (const std::string* context = contexts.search_text(server.id))
+            lowered += *context;
+        m_texts.push_back(std::move(lowered));
+    }
+}
+
+bool ServerSearchTexts::matches(std::span<const ServerRecord> servers, std::size_t position,
+                                const ServerQuery& query,
+                                const ServerContextIndex& contexts) const {
+    const ServerRecord& server = servers[position];
+    if (!server_passes_tag_filter(server, query.tag_filter))
+        return false;
+    if (query.search.empty())
+        return true;
+    // The fields are joined by line breaks: a query holding one could match across two of
+    // them, which the search never does.
+    if (query.search.find('\n') != std::string::npos || position >= m_texts.size())
+        return server_matches_search(server, query, contexts);
+    return m_texts[position].find(query.search) != std::string::npos;
+}
+
 std::vector<std::string> server_tag_choices(std::span<const ServerRecord> servers) {
     // A tag repeated exactly can only ever lose to its first occurrence, so drop repeats
     // before sorting: the list shrinks from one entry per server tag to the distinct tags.

@@ -63,6 +63,24 @@ class ServerContextIndex {
 [[nodiscard]] bool server_matches_search(const ServerRecord& server, const ServerQuery& query,
                                          const ServerContextIndex& contexts);
 
+/// Everything the search looks at in each server of a list (the fields `server_matches_filter`
+/// tries and the responsibility search text), lower-cased once and joined one per line, so that
+/// a keystroke tests one string per server instead of lower-casing a dozen fields of each.
+/// Made from the list it is asked about, and only valid for that list.
+class ServerSearchTexts {
+  public:
+    ServerSearchTexts() = default;
+    ServerSearchTexts(std::span<const ServerRecord> servers, const ServerContextIndex& contexts);
+
+    /// The same answer as `server_matches_search(servers[position], query, contexts)` for the
+    /// list and contexts the texts were made from.
+    [[nodiscard]] bool matches(std::span<const ServerRecord> servers, std::size_t position,
+                               const ServerQuery& query, const ServerContextIndex& contexts) const;
+
+  private:
+    std::vector<std::string> m_texts;
+};
+
 /// The tag filter choices: every tag of the servers, in `text_order` (stable), keeping only the
 /// first of the tags that are equal without regard to ASCII case.
 [[nodiscard]] std::vector<std::string> server_tag_choices(std::span<const ServerRecord> servers);

@@ -43,6 +43,20 @@ std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> s
     return order;
 }
 
+std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> shown,
+                                                 std::span<const std::size_t> sorted,
+                                                 const ServerListState& state,
+                                                 const ServerContextIndex& contexts,
+                                                 const ServerSearchTexts& texts) {
+    const ServerQuery query = prepare_server_query(state);
+    std::vector<std::size_t> order;
+    order.reserve(sorted.size());
+    for (std::size_t i : sorted)
+        if (texts.matches(shown, i, query, contexts))
+            order.push_back(i);
+    return order;
+}
+
 ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
                                    std::vector<ServerRecord> active,
                                    std::vector<ServerRecord> hidden,

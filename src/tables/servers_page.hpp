@@ -57,6 +57,14 @@ struct ServersPageView {
                                                                const ServerListState& state,
                                                                const ServerContextIndex& contexts);
 
+/// The same, with the search tested on `texts`, made from `shown` and `contexts` (see
+/// `ServerSearchTexts`).
+[[nodiscard]] std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> shown,
+                                                               std::span<const std::size_t> sorted,
+                                                               const ServerListState& state,
+                                                               const ServerContextIndex& contexts,
+                                                               const ServerSearchTexts& texts);
+
 /// Build the Servers page from what a refresh loaded: the visible custom columns, the active
 /// and hidden servers (consumed: their texts move into the rows), the asset contexts, the list
 /// state and the grid's current column widths. The list shown is the hidden one when the state

@@ -214,5 +214,60 @@ TEST(ServerSearch, TagChoicesAreSortedWithAsciiCaseVariantsMerged) {
     }
 }
 
+// The texts made once per list stand in for the field by field test on every keystroke, so
+// they must agree with it everywhere: on each field, across field boundaries, on text whose
+// lower case depends on its neighbours (a final sigma), on malformed bytes, on the
+// responsibility text and under the tag filter.
+TEST(ServerSearchTexts, AgreeWithTheFieldByFieldSearch) {
+    const std::vector<ServerRecord> servers = {
+        sample_server(),
+        ServerRecord{.id = 8,
+                     .name = "\xCE\x9F\xCE\x94\xCE\x9F\xCE\xA3", // ΟΔΟΣ
+                     .tags = {"\xC3\x84rger"},                   // Ärger
+                     .ip_address = "fe80::1",
+                     .purpose = "\xCE\xA3igma", // Σigma
+                     .custom_values = {"bad \xFF byte", ""}},
+        ServerRecord{.id = 9, .name = "bare", .tags = {}, .custom_values = {}},
+    };
+    AssetContextMap contexts;
+    contexts.emplace(AssetContextKey{"server", 9},
+                     AssetContextRecord{.context = {.owner = "Alice Smith", .source = "CMDB"}});
+    const ServerContextIndex index(contexts);
+    const ServerSearchTexts texts(servers, index);
+    const std::vector<std::pair<std::string, std::string>> queries = {
+        {"", ""},
+        {"", "web"},
+        {"atl", ""},
+        {"ATLAS", "edge"},
+        {"atlasweb", ""},
+        {"atlas\nweb", ""},
+        {"web\nedge", ""},
+        {"rack 4", ""},
+        {"eu-west\nrack", ""},
+        {"\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x82", ""}, // οδος, the final sigma
+        {"\xCE\xBF\xCE\xB4\xCE\xBF\xCF\x83", ""}, // οδοσ
+        {"\xCF\x83igma", ""},                     // σigma
+        {"\xC3\xA4rger", ""},
+        {"\xEF\xBF\xBD", ""}, // U+FFFD, what a malformed byte lowers to
+        {"fe80", "db"},
+        {"alice", ""},
+        {"smith\ncmdb", ""},
+        {"cmdb", "web"},
+        {"bare\nalice", ""},
+        {"\n", ""},
+        {"nowhere", ""},
+    };
+    for (const auto& [search, tag_filter] : queries) {
+        const ServerQuery query =
+            prepare_server_query(ServerListState{.search = search, .tag_filter = tag_filter});
+        for (std::size_t i = 0; i < servers.size(); ++i) {
+            SCOPED_TRACE("search \"" + search + "\", tag filter \"" + tag_filter + "\", server " +
+                         std::to_string(servers[i].id));
+            EXPECT_EQ(texts.matches(servers, i, query, index),
+                      server_matches_search(servers[i], query, index));
+        }
+    }
+}
+
 } // namespace
 } // namespace norva

@@ -28,9 +28,13 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     pixelAligned: true
     spacing: 0
-    // A few rows beyond the edges are built ahead (after the visible ones) for
-    // smooth scrolling; Tab's next row is made sure of by reveal().
-    cacheBuffer: Math.max(2 * row_height, 160)
+    // Only the rows in sight exist: a keystroke in the search changes every row
+    // that exists, and rows kept beyond the edges were re-bound, laid out and
+    // hidden or shown again with the others in the frame the user waits for,
+    // for nothing on screen. A row scrolled into sight takes a row that left
+    // (the views reuse their rows), and Tab's next row is made sure of by
+    // reveal().
+    cacheBuffer: 0
 
     // Flickable's contentX is positive where the window keeps 0 or less.
     Binding {

@@ -97,6 +97,8 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
         snapshot.context_index.reset();
         snapshot.active_rows.reset();
         snapshot.hidden_rows.reset();
+        snapshot.active_search.reset();
+        snapshot.hidden_search.reset();
         snapshot.sorted.reset();
         NORVA_CHECK(read_server_lists(store, snapshot));
     }
@@ -113,16 +115,24 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     if (!shown_rows)
         shown_rows = list_rows(shown);
     // The responsibility texts are only searched by a search that is not blank.
-    if (!snapshot.context_index && !prepare_server_query(state).search.empty())
+    const bool searching = !prepare_server_query(state).search.empty();
+    if (!snapshot.context_index && searching)
         snapshot.context_index = ServerContextIndex(snapshot.contexts);
+    std::optional<ServerSearchTexts>& shown_search =
+        state.show_hidden ? snapshot.hidden_search : snapshot.active_search;
+    if (!shown_search && searching)
+        shown_search = ServerSearchTexts(shown, *snapshot.context_index);
     static const ServerContextIndex no_contexts;
     if (!snapshot.sorted || snapshot.sorted->hidden != state.show_hidden ||
         snapshot.sorted->sort != state.sort)
         snapshot.sorted = ServersSnapshot::SortedList{state.show_hidden, state.sort,
                                                       sorted_server_positions(shown, state.sort)};
+    const ServerContextIndex& contexts =
+        snapshot.context_index ? *snapshot.context_index : no_contexts;
     const std::vector<std::size_t> listed =
-        listed_server_positions(shown, snapshot.sorted->positions, state,
-                                snapshot.context_index ? *snapshot.context_index : no_contexts);
+        shown_search ? listed_server_positions(shown, snapshot.sorted->positions, state, contexts,
+                                               *shown_search)
+                     : listed_server_positions(shown, snapshot.sorted->positions, state, contexts);
     const std::size_t installed = std::min(listed.size(), first_rows);
     QList<ui::ServerRow> rows;
     rows.reserve(static_cast<qsizetype>(installed));

@@ -49,6 +49,10 @@ struct ServersSnapshot {
     std::optional<ServerContextIndex> context_index;
     std::optional<ServersListRows> active_rows;
     std::optional<ServersListRows> hidden_rows;
+    // What a search tests of each server of the list, lower-cased once: made the first time a
+    // search is not blank (after the context index it includes), dropped with the records.
+    std::optional<ServerSearchTexts> active_search;
+    std::optional<ServerSearchTexts> hidden_search;
     /// The shown list's servers in the order of a sort key, kept while that list and key are
     /// shown: a search only filters it.
     struct SortedList {
