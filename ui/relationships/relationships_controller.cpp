@@ -161,10 +161,16 @@ void RelationshipsController::report(const AppError& error) {
 
 void RelationshipsController::install_map(const ConnectionsSources& read,
                                           const ConnectionsPage& page) {
-    business_filter_choices()->update_by_key(business_choices(page, read.businesses),
-                                             &ui::ChoiceRow::update_key);
-    link_resources()->update_by_key(resource_choices(page.linkable_resource_labels, read.resources),
-                                    &ui::ChoiceRow::update_key);
+    // Both lists come from the reads alone: a change of the map's choices leaves them as they
+    // are, and 16,000 linkable resources are not compared again for a filter change.
+    if (m_cache.generation() != m_choices_generation) {
+        business_filter_choices()->update_by_key(business_choices(page, read.businesses),
+                                                 &ui::ChoiceRow::update_key);
+        link_resources()->update_by_key(
+            resource_choices(page.linkable_resource_labels, read.resources),
+            &ui::ChoiceRow::update_key);
+        m_choices_generation = m_cache.generation();
+    }
     // Row by row: a card or route that stays keeps its delegate, so hiding one card of 200
     // builds none of the others again.
     connections_nodes()->update_by_key(window_nodes(page.nodes), card_key);

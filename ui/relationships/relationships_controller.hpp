@@ -146,6 +146,8 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     ConnectionsSourcesCache m_cache;
     ConnectionsViewKeys m_view;
     std::int64_t m_filter_business = 0;
+    /// The reads the choice lists were last built from (see `ConnectionsSourcesCache`).
+    std::uint64_t m_choices_generation = 0;
 };
 
 } // namespace norva::ui
