@@ -17,43 +17,13 @@ namespace {
 
 constexpr std::string_view kCollapsedSuffix = " | Branch collapsed";
 
-/// The linkable list as resources, with a lookup from resource to its position.
-struct ResourceIndex {
-    std::vector<ResourceRef> refs;
-    std::unordered_map<ResourceRef, std::size_t, ResourceRefHash> position;
-
-    explicit ResourceIndex(const std::vector<LinkableResource>& resources) {
-        refs.reserve(resources.size());
-        position.reserve(resources.size());
-        for (const LinkableResource& r : resources) {
-            // The list only holds the four kinds, so every type word reads.
-            const ResourceRef ref{resource_type_from_word(r.type).value_or(ResourceType::Service),
-                                  r.id};
-            position.try_emplace(ref, refs.size());
-            refs.push_back(ref);
-        }
-    }
-
-    std::optional<std::size_t> find(const ResourceRef& ref) const {
-        const auto found = position.find(ref);
-        if (found == position.end())
-            return std::nullopt;
-        return found->second;
-    }
-
-    std::optional<std::size_t> find_key(std::string_view key) const {
-        const auto ref = parse_resource_key(key);
-        return ref ? find(*ref) : std::nullopt;
-    }
-
-    std::vector<char> flags_of(const std::set<std::string>& keys) const {
-        std::vector<char> flags(refs.size(), 0);
-        for (const std::string& key : keys)
-            if (const auto i = find_key(key))
-                flags[*i] = 1;
-        return flags;
-    }
-};
+std::vector<char> flags_of(const ConnectionsMapBasis& index, const std::set<std::string>& keys) {
+    std::vector<char> flags(index.refs.size(), 0);
+    for (const std::string& key : keys)
+        if (const auto i = index.find_key(key))
+            flags[*i] = 1;
+    return flags;
+}
 
 std::string resource_label(const LinkableResource& r) {
     return r.type + ": " + r.title;
@@ -67,9 +37,6 @@ std::string relation_label(LinkRelation relation) {
 
 void build_choice_lists(const ConnectionsSources& sources, const ConnectionsPageInput& input,
                         ConnectionsPage& page) {
-    page.linkable_resource_labels.reserve(sources.resources.size());
-    for (const LinkableResource& r : sources.resources)
-        page.linkable_resource_labels.push_back(resource_label(r));
     page.business_filter_choices.reserve(sources.businesses.size() + 1);
     page.business_filter_choices.emplace_back("All businesses");
     for (const LinkableBusiness& b : sources.businesses)
@@ -85,7 +52,7 @@ void build_choice_lists(const ConnectionsSources& sources, const ConnectionsPage
     page.business_filter_index = static_cast<std::int32_t>(chosen - sources.businesses.begin()) + 1;
 }
 
-void build_restore_list(const ConnectionsSources& sources, const ResourceIndex& index,
+void build_restore_list(const ConnectionsSources& sources, const ConnectionsMapBasis& index,
                         const std::vector<char>& hidden, const std::vector<char>& collapsed,
                         ConnectionsPage& page) {
     for (std::size_t i = 0; i < sources.resources.size(); ++i) {
@@ -97,10 +64,10 @@ void build_restore_list(const ConnectionsSources& sources, const ResourceIndex& 
     }
 }
 
-void build_map(const ConnectionsSources& sources, const ResourceIndex& index,
-               const std::vector<MapLink>& map_links,
-               const std::vector<std::size_t>& link_of_map_link, const std::vector<char>& visible,
-               const std::vector<char>& collapsed, ConnectionsPage& page) {
+void build_map(const ConnectionsSources& sources, const ConnectionsMapBasis& index,
+               const std::vector<char>& visible, const std::vector<char>& collapsed,
+               ConnectionsPage& page) {
+    const std::vector<MapLink>& map_links = index.map_links;
     std::vector<std::size_t> drawn;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < visible.size(); ++i) {
@@ -129,14 +96,9 @@ void build_map(const ConnectionsSources& sources, const ResourceIndex& index,
         if (source == index.refs.size() || target == index.refs.size())
             continue;
         layout_links.push_back({source, target, link.relation == LinkRelation::HostedOn});
-        edge_links.push_back(link_of_map_link[m]);
+        edge_links.push_back(index.link_of_map_link[m]);
     }
     const ConnectionsLayout layout = layout_connections(drawn_refs, layout_links);
-
-    std::unordered_set<std::int64_t> contained_domains;
-    for (const ConnectionLink& link : sources.links)
-        if (link.relation == LinkRelation::Contains && link.target.type == ResourceType::Domain)
-            contained_domains.insert(link.target.id);
 
     page.nodes.reserve(drawn.size());
     page.node_labels.reserve(drawn.size());
@@ -167,7 +129,7 @@ void build_map(const ConnectionsSources& sources, const ResourceIndex& index,
             link.relation == LinkRelation::Contains || link.relation == LinkRelation::HostedOn ||
             link.relation == LinkRelation::OriginOn ||
             (link.relation == LinkRelation::Owns && link.target.type == ResourceType::Domain &&
-             !contained_domains.contains(link.target.id));
+             !index.contained_domains.contains(link.target.id));
         page.edges.push_back(std::move(edge));
     }
     page.canvas_height = layout.canvas_height;
@@ -191,45 +153,79 @@ ConnectionsPage build_connections_page(const ConnectionsSources& sources,
     return page;
 }
 
-ConnectionsPage build_connections_map(const ConnectionsSources& sources,
-                                      const ConnectionsPageInput& input) {
-    ConnectionsPage page;
-    build_choice_lists(sources, input, page);
-
-    const ResourceIndex index(sources.resources);
+ConnectionsMapBasis::ConnectionsMapBasis(const ConnectionsSources& sources) {
+    refs.reserve(sources.resources.size());
+    position.reserve(sources.resources.size());
+    linkable_resource_labels.reserve(sources.resources.size());
+    for (const LinkableResource& r : sources.resources) {
+        // The list only holds the four kinds, so every type word reads.
+        const ResourceRef ref{resource_type_from_word(r.type).value_or(ResourceType::Service),
+                              r.id};
+        position.try_emplace(ref, refs.size());
+        refs.push_back(ref);
+        linkable_resource_labels.push_back(resource_label(r));
+    }
     // Only links between two listed resources can keep, reach or hide anything on the map.
-    std::vector<MapLink> map_links;
-    std::vector<std::size_t> link_of_map_link;
     map_links.reserve(sources.links.size());
     link_of_map_link.reserve(sources.links.size());
     for (std::size_t l = 0; l < sources.links.size(); ++l) {
         const ConnectionLink& link = sources.links[l];
-        const auto source = index.find(link.source);
-        const auto target = index.find(link.target);
+        if (link.relation == LinkRelation::Contains && link.target.type == ResourceType::Domain)
+            contained_domains.insert(link.target.id);
+        const auto source = find(link.source);
+        const auto target = find(link.target);
         if (!source || !target)
             continue;
         map_links.push_back(MapLink{*source, *target, link.relation});
         link_of_map_link.push_back(l);
     }
+}
+
+std::optional<std::size_t> ConnectionsMapBasis::find(const ResourceRef& ref) const {
+    const auto found = position.find(ref);
+    if (found == position.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::optional<std::size_t> ConnectionsMapBasis::find_key(std::string_view key) const {
+    const auto ref = parse_resource_key(key);
+    return ref ? find(*ref) : std::nullopt;
+}
+
+ConnectionsPage build_connections_map(const ConnectionsSources& sources,
+                                      const ConnectionsPageInput& input) {
+    ConnectionsMapBasis basis(sources);
+    ConnectionsPage page = build_connections_map(sources, basis, input);
+    page.linkable_resource_labels = std::move(basis.linkable_resource_labels);
+    return page;
+}
+
+ConnectionsPage build_connections_map(const ConnectionsSources& sources,
+                                      const ConnectionsMapBasis& basis,
+                                      const ConnectionsPageInput& input) {
+    ConnectionsPage page;
+    build_choice_lists(sources, input, page);
 
     std::optional<std::size_t> business;
     if (page.business_filter_index > 0)
-        business = index.find({ResourceType::Business, input.business_filter_id});
-    const std::vector<char> candidates = filtered_resources(index.refs.size(), map_links, business);
+        business = basis.find({ResourceType::Business, input.business_filter_id});
+    const std::vector<char> candidates =
+        filtered_resources(basis.refs.size(), basis.map_links, business);
 
     MapChoices choices;
     if (!input.focus_key.empty()) {
-        choices.selected = index.find_key(input.focus_key);
+        choices.selected = basis.find_key(input.focus_key);
         choices.selection_listed = choices.selected.has_value();
     }
-    choices.hidden = index.flags_of(key_list_from_text(input.hidden_keys));
-    choices.collapsed = index.flags_of(key_list_from_text(input.collapsed_keys));
-    const std::vector<char> visible = visible_resources(candidates, map_links, choices);
+    choices.hidden = flags_of(basis, key_list_from_text(input.hidden_keys));
+    choices.collapsed = flags_of(basis, key_list_from_text(input.collapsed_keys));
+    const std::vector<char> visible = visible_resources(candidates, basis.map_links, choices);
 
     page.hidden_count = static_cast<std::size_t>(std::ranges::count(candidates, 1)) -
                         static_cast<std::size_t>(std::ranges::count(visible, 1));
-    build_restore_list(sources, index, choices.hidden, choices.collapsed, page);
-    build_map(sources, index, map_links, link_of_map_link, visible, choices.collapsed, page);
+    build_restore_list(sources, basis, choices.hidden, choices.collapsed, page);
+    build_map(sources, basis, visible, choices.collapsed, page);
     return page;
 }
 

@@ -5,10 +5,16 @@
 #include "tables/table_rows.hpp"
 #include "topology/connections_layout.hpp"
 #include "topology/connections_sources.hpp"
+#include "topology/connections_visibility.hpp"
+#include "topology/resource_keys.hpp"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 /// Everything the Relationships page shows, built from the store and the page's own choices:
@@ -87,6 +93,31 @@ struct ConnectionsPage {
     std::string message;
 };
 
+/// What the map takes from the reads alone, whatever the page's choices: the linkable
+/// resources as indexes, the links between two of them, and the link editor's labels. An estate
+/// of 16,000 resources and 20,000 links takes longer to index than to lay out a map, so a
+/// change of the map's choices builds on the basis of the reads it last built from.
+struct ConnectionsMapBasis {
+    explicit ConnectionsMapBasis(const ConnectionsSources& sources);
+
+    /// The position of `ref` in the linkable list.
+    [[nodiscard]] std::optional<std::size_t> find(const ResourceRef& ref) const;
+    /// The position of the resource under `key` in canonical form.
+    [[nodiscard]] std::optional<std::size_t> find_key(std::string_view key) const;
+
+    /// The linkable list's resources, in its order.
+    std::vector<ResourceRef> refs;
+    std::unordered_map<ResourceRef, std::size_t, ResourceRefHash> position;
+    /// The links between two listed resources, in link order, and the position of each in
+    /// the links read.
+    std::vector<MapLink> map_links;
+    std::vector<std::size_t> link_of_map_link;
+    /// The domains some domain contains.
+    std::unordered_set<std::int64_t> contained_domains;
+    /// "<type>: <title>" per linkable resource; the link editor's choices index this list.
+    std::vector<std::string> linkable_resource_labels;
+};
+
 /// Build the page from what a refresh read. Cannot fail.
 [[nodiscard]] ConnectionsPage build_connections_page(const ConnectionsSources& sources,
                                                      const ConnectionsPageInput& input);
@@ -94,6 +125,12 @@ struct ConnectionsPage {
 /// The same page without its business table (`business_rows` stays empty): what a change of
 /// the map's own choices rebuilds. Cannot fail.
 [[nodiscard]] ConnectionsPage build_connections_map(const ConnectionsSources& sources,
+                                                    const ConnectionsPageInput& input);
+
+/// The map over `basis`, which must have been built from `sources`; the page's
+/// `linkable_resource_labels` stay empty (the basis holds them). Cannot fail.
+[[nodiscard]] ConnectionsPage build_connections_map(const ConnectionsSources& sources,
+                                                    const ConnectionsMapBasis& basis,
                                                     const ConnectionsPageInput& input);
 
 /// Read the store and build the page. A failing read returns its error and no page, so the

@@ -105,6 +105,7 @@ Result<const ConnectionsSources*> ConnectionsSourcesCache::read(Store& store,
     if (m_sources && mark == m_mark && show_hidden_businesses == m_show_hidden)
         return &*m_sources;
     m_sources.reset();
+    ++m_generation;
     if (std::optional<ConnectionsSources> ahead = take_read_ahead(mark, show_hidden_businesses)) {
         m_sources = std::move(*ahead);
     } else {
@@ -118,6 +119,7 @@ Result<const ConnectionsSources*> ConnectionsSourcesCache::read(Store& store,
 }
 
 void ConnectionsSourcesCache::clear() {
+    ++m_generation;
     m_sources.reset();
     m_ahead.reset();
 }

@@ -4,6 +4,7 @@
 #include "db/store.hpp"
 #include "topology/connections_sources.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <optional>
@@ -70,6 +71,10 @@ class ConnectionsSourcesCache {
     /// Forget what was read, and drop a read ahead, waiting for it to end (another store is
     /// in use).
     void clear();
+    /// Changes whenever `read` hands out other sources than the last ones (and on `clear`), so
+    /// what is built from the sources alone, not from the page's choices, is built once per
+    /// read: 16,000 linkable resources make a choice list worth keeping.
+    [[nodiscard]] std::uint64_t generation() const { return m_generation; }
     /// Run `hook` on the read ahead's thread once it has read and before it hands over what it
     /// read, so a test can write to the store in between.
     void set_read_ahead_hook(std::function<void()> hook) { m_read_ahead_hook = std::move(hook); }
@@ -87,6 +92,7 @@ class ConnectionsSourcesCache {
     std::optional<ConnectionsSources> m_sources;
     StoreChangeMark m_mark;
     bool m_show_hidden = false;
+    std::uint64_t m_generation = 0;
     std::optional<ReadAhead> m_ahead;
     std::function<void()> m_read_ahead_hook;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <future>
 #include <optional>
@@ -99,21 +100,33 @@ TEST_F(SourcesCacheTest, ReadsAgainOnlyAfterAWriteOrForTheOtherBusinessList) {
     auto first = cache.read(store(), false);
     ASSERT_TRUE(first);
     ASSERT_EQ((*first)->table_businesses.size(), 1u);
+    const std::uint64_t first_generation = cache.generation();
 
     // Nothing written: the same reads come back.
     auto again = cache.read(store(), false);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, *first);
     EXPECT_EQ((*again)->table_businesses.size(), 1u);
+    EXPECT_EQ(cache.generation(), first_generation);
 
+    // New reads may well sit where the old ones did: only the generation tells them apart.
     add_business("Beta");
     auto after_write = cache.read(store(), false);
     ASSERT_TRUE(after_write);
     EXPECT_EQ((*after_write)->table_businesses.size(), 2u);
+    const std::uint64_t write_generation = cache.generation();
+    EXPECT_NE(write_generation, first_generation);
 
     auto hidden = cache.read(store(), true);
     ASSERT_TRUE(hidden);
     EXPECT_TRUE((*hidden)->table_businesses.empty());
+    EXPECT_NE(cache.generation(), write_generation);
+
+    const std::uint64_t before_clear = cache.generation();
+    cache.clear();
+    EXPECT_NE(cache.generation(), before_clear);
+    ASSERT_TRUE(cache.read(store(), true));
+    EXPECT_NE(cache.generation(), before_clear) << "the same reads, but of a store used afresh";
 
     // A failed read keeps nothing: the next read after the repair reads again.
     run("INSERT INTO operational_inventory (kind, data) VALUES (0, 'not json')");

@@ -68,20 +68,21 @@ Item {
           width: Math.max(1, Math.abs(route.ex - route.tlx)); height: route.line }
 
     // The arrowhead: two strokes meeting at the end point, opening away from the card.
+    // Written out rather than repeated: a route is made for every link coming into sight, and
+    // a repeater of its own in each would be a model and two more delegates to make.
+    component Stroke: Rectangle {
+        required property real turn
+        width: 8
+        height: route.line
+        color: route.line_color
+        transformOrigin: Item.Left
+        rotation: route.target_on_right ? -turn : 180 + turn
+    }
     Item {
         objectName: "arrowhead"
         x: route.ex
         y: route.end_y
-        Repeater {
-            model: [-45, 45]
-            Rectangle {
-                required property var modelData
-                width: 8
-                height: route.line
-                color: route.line_color
-                transformOrigin: Item.Left
-                rotation: route.target_on_right ? -modelData : 180 + modelData
-            }
-        }
+        Stroke { turn: -45 }
+        Stroke { turn: 45 }
     }
 }

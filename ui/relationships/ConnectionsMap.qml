@@ -12,6 +12,8 @@ import Norva
 // below it) have items: a map of 200 cards opens, and comes back from a
 // business filter, with the few dozen in sight, and scrolling makes the
 // others as they come near. Each item still hides itself by its own band test.
+// A rebuilt map first makes the items in sight, and those of the margin once
+// that frame is drawn.
 Item {
     id: map
 
@@ -36,6 +38,14 @@ Item {
     function scroll_to(y) {
         const lowest = Math.min(viewport_height - content_height, 0)
         canvas_view.contentY = -Math.max(lowest, Math.min(y, 0))
+    }
+
+    Connections {
+        target: map.Window.window
+        function onFrameSwapped() {
+            routes_near_view.settle()
+            cards_near_view.settle()
+        }
     }
 
     Rectangle {

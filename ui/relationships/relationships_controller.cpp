@@ -155,16 +155,30 @@ Result<const ConnectionsSources*> RelationshipsController::sources() {
     return m_cache.read(m_workspace.store(), show_hidden_businesses());
 }
 
+const ConnectionsMapBasis& RelationshipsController::map_basis(const ConnectionsSources& read) {
+    if (!m_basis || m_basis_generation != m_cache.generation()) {
+        m_basis.emplace(read);
+        m_basis_generation = m_cache.generation();
+    }
+    return *m_basis;
+}
+
 void RelationshipsController::report(const AppError& error) {
     set_connections_message(status_message(error));
 }
 
 void RelationshipsController::install_map(const ConnectionsSources& read,
                                           const ConnectionsPage& page) {
-    business_filter_choices()->update_by_key(business_choices(page, read.businesses),
-                                             &ui::ChoiceRow::update_key);
-    link_resources()->update_by_key(resource_choices(page.linkable_resource_labels, read.resources),
-                                    &ui::ChoiceRow::update_key);
+    // Both lists come from the reads alone: a change of the map's choices leaves them as they
+    // are, and 16,000 linkable resources are not compared again for a filter change.
+    if (m_cache.generation() != m_choices_generation) {
+        business_filter_choices()->update_by_key(business_choices(page, read.businesses),
+                                                 &ui::ChoiceRow::update_key);
+        link_resources()->update_by_key(
+            resource_choices(map_basis(read).linkable_resource_labels, read.resources),
+            &ui::ChoiceRow::update_key);
+        m_choices_generation = m_cache.generation();
+    }
     // Row by row: a card or route that stays keeps its delegate, so hiding one card of 200
     // builds none of the others again.
     connections_nodes()->update_by_key(window_nodes(page.nodes), card_key);
@@ -199,8 +213,12 @@ void RelationshipsController::install_map(const ConnectionsSources& read,
 
 Status RelationshipsController::refresh() {
     NORVA_TRY(const ConnectionsSources* read, sources());
-    const ConnectionsPage page = build_connections_page(*read, page_input());
-    business_rows()->update_by_key(window_grid_rows(page.business_rows), &ui::GridRow::id);
+    const ConnectionsPageInput input = page_input();
+    const ConnectionsPage page = build_connections_map(*read, map_basis(*read), input);
+    business_rows()->update_by_key(
+        window_grid_rows(build_business_rows(read->table_businesses, read->contexts,
+                                             input.business_search, input.business_sort_key)),
+        &ui::GridRow::id);
     install_map(*read, page);
     return {};
 }
@@ -232,7 +250,7 @@ void RelationshipsController::rebuild_map() {
         report(read.error());
         return;
     }
-    install_map(**read, build_connections_map(**read, page_input()));
+    install_map(**read, build_connections_map(**read, map_basis(**read), page_input()));
 }
 
 void RelationshipsController::connections_refresh() {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace norva::ui {
 
@@ -116,6 +117,8 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     [[nodiscard]] ConnectionsPageInput page_input() const;
     /// The reads of the current store (kept while it writes nothing).
     [[nodiscard]] Result<const ConnectionsSources*> sources();
+    /// The map's basis of `read`, the current reads: built again only for other reads.
+    [[nodiscard]] const ConnectionsMapBasis& map_basis(const ConnectionsSources& read);
     /// Write the map, its choice lists and its summary. A chosen link end or business that
     /// `read` no longer lists is dropped (the business filter falls back to all), said in the
     /// message line.
@@ -146,6 +149,11 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     ConnectionsSourcesCache m_cache;
     ConnectionsViewKeys m_view;
     std::int64_t m_filter_business = 0;
+    /// The reads the choice lists and the basis were last built from (see
+    /// `ConnectionsSourcesCache::generation`).
+    std::uint64_t m_choices_generation = 0;
+    std::optional<ConnectionsMapBasis> m_basis;
+    std::uint64_t m_basis_generation = 0;
 };
 
 } // namespace norva::ui

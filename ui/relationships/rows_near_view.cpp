@@ -14,7 +14,16 @@ RowsNearView::RowsNearView(QObject* parent)
 void RowsNearView::set_rows(RowListModel* rows) {
     if (rows == m_rows)
         return;
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
     m_rows = rows;
+    if (rows) {
+        // Ahead of the filter, which judges the rows as they come in.
+        connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                &RowsNearView::narrow_to_view);
+        connect(rows, &QAbstractItemModel::modelAboutToBeReset, this,
+                &RowsNearView::narrow_to_view);
+    }
     resolve_roles();
     m_model->set_source(rows);
     emit rows_changed();
@@ -80,8 +89,30 @@ void RowsNearView::follow_view() {
     const double half = m_margin / 2;
     if (m_band_top <= m_view_top - half && m_band_bottom >= m_view_top + m_view_height + half)
         return;
+    widen_band();
+    m_model->refilter();
+}
+
+void RowsNearView::widen_band() {
+    m_narrowed = false;
     m_band_top = m_view_top - m_margin;
     m_band_bottom = m_view_top + m_view_height + m_margin;
+}
+
+void RowsNearView::narrow_to_view() {
+    // Rows already kept stay; only those coming in are judged by the view alone. Without a
+    // margin there is nothing to put off.
+    if (m_narrowed || m_margin <= 0)
+        return;
+    m_narrowed = true;
+    m_band_top = m_view_top;
+    m_band_bottom = m_view_top + m_view_height;
+}
+
+void RowsNearView::settle() {
+    if (!m_narrowed)
+        return;
+    widen_band();
     m_model->refilter();
 }
 

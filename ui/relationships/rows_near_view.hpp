@@ -21,6 +21,11 @@ namespace norva::ui {
 /// `view_height`) grown by `margin` above and below. The band moves only once the view, grown
 /// by half the margin, leaves it, so a scroll chooses the rows again once per half margin, not
 /// once per frame.
+///
+/// Rows that come into `rows` (a map rebuilt, a filter changed) are first kept only when they
+/// reach into the view itself, and those in the margin follow at `settle`, which the view calls
+/// once it has drawn: the frame that answers a filter change makes only the items it shows.
+/// A scroll meanwhile chooses the rows of the whole band at once.
 class RowsNearView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +55,9 @@ class RowsNearView : public QObject {
     [[nodiscard]] double margin() const { return m_margin; }
     void set_margin(double margin);
     [[nodiscard]] FilteredRows* model() const { return m_model; }
+    /// Let the rows in the margin that came in since the last call (kept to the view until
+    /// now) in; nothing when none came.
+    Q_INVOKABLE void settle();
 
   signals:
     void rows_changed();
@@ -65,6 +73,10 @@ class RowsNearView : public QObject {
     /// Moves the band around the view once the view comes within half the margin of its edge.
     void follow_view();
     void resolve_roles();
+    /// Rows are coming into `rows`: judge them by the view alone until `settle`.
+    void narrow_to_view();
+    /// The band: the view grown by the margin.
+    void widen_band();
 
     QPointer<RowListModel> m_rows;
     QStringList m_extent_roles;
@@ -75,6 +87,8 @@ class RowsNearView : public QObject {
     double m_margin = 0;
     double m_band_top = 0;
     double m_band_bottom = 0;
+    /// The band is the view alone, rows having come in since the last `settle`.
+    bool m_narrowed = false;
     FilteredRows* m_model;
 };
 

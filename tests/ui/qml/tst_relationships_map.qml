@@ -204,6 +204,15 @@ Item {
             verify(cards < 20, cards + " cards have items")
             compare(find(page, "cards").count, cards)
             verify(map.viewport_height > 0)
+
+            // The frame that shows the new map makes the items in sight; the first card
+            // below the view, in the margin, has its item once that frame is drawn.
+            let below = 1
+            while (48 + 96 * (below - 1) <= map.viewport_height)
+                ++below
+            verify(!items["card_server_" + below], "card " + below + " waits for the frame")
+            tryVerify(() => items_of(page)["card_server_" + below] !== undefined, 2000,
+                      "card " + below + " has its item after the frame")
         }
 
         function test_a_card_is_selected_by_pointer_keys_and_screen_reader() {

@@ -156,6 +156,36 @@ TEST_F(RowsNearViewTest, FollowsTheCardsRowByRow) {
     EXPECT_EQ(resets.count(), 0);
 }
 
+// Cards that come in are first those in sight; those of the margin follow at `settle`, so the
+// first frame of a rebuilt map makes only the items it shows. Cards already kept stay, and a
+// scroll before `settle` takes the whole band at once.
+TEST_F(RowsNearViewTest, CardsComingInFillTheMarginAtSettle) {
+    near.set_margin(192);
+    near.set_view_height(300);
+    show(column_of(2));
+    near.settle();
+    ASSERT_EQ(kept(), (QList<qint64>{1, 2}));
+
+    // In sight (0..300): cards 1 to 3 (card 3 at 240..306); in the margin (to 492): 4 and 5.
+    show(column_of(10));
+    EXPECT_EQ(kept(), (QList<qint64>{1, 2, 3}));
+    near.settle();
+    EXPECT_EQ(kept(), (QList<qint64>{1, 2, 3, 4, 5}));
+
+    // Cards far away come in: the margin's cards, already kept, stay.
+    show(column_of(12));
+    EXPECT_EQ(kept(), (QList<qint64>{1, 2, 3, 4, 5}));
+    near.settle();
+    EXPECT_EQ(kept(), (QList<qint64>{1, 2, 3, 4, 5}));
+
+    // Back to two and to ten, then a scroll of 30 px before the frame: the band -162..522.
+    show(column_of(2));
+    show(column_of(10));
+    ASSERT_EQ(kept(), (QList<qint64>{1, 2, 3}));
+    near.set_view_top(30);
+    EXPECT_EQ(kept(), (QList<qint64>{1, 2, 3, 4, 5}));
+}
+
 // A link reaches from the least to the greatest of its y values: one that runs through the
 // view from far above to far below is kept though none of its points is in sight.
 TEST(RowsNearView, ALinkThroughTheViewIsKept) {
