@@ -9,9 +9,10 @@ import Norva
 // beside the panel and Escape do nothing, and while it is open the keyboard
 // stays inside it (see ModalFocusScope). While the import's write runs (off
 // the window's thread) the dialog shows how far it is and offers nothing else.
-// A loaded servers table is checked as it is mapped: the dialog shows the
-// first rows as they will be stored and every refused cell, and offers to
-// import only the valid rows.
+// A loaded servers table is checked as it is mapped (off the window's
+// thread): the dialog shows the first rows as they will be stored and every
+// refused cell, and offers to import only the valid rows. A check that takes
+// a moment says so; an Import pressed meanwhile goes on once it is in.
 ModalFocusScope {
     id: dialog
 
@@ -19,22 +20,21 @@ ModalFocusScope {
     readonly property bool writing: Import.import_running
     // Where the first row of default fields starts, below its caption.
     readonly property real first_defaults_y: Math.max(path_field.y + 64, defaults_caption.y + defaults_caption.height + 2)
-    // A read that takes a moment says so; a quick one never flickers.
+    // The file is read, or the loaded table checked; the read comes first.
+    readonly property bool waiting: Import.import_loading || Import.import_checking
+    // A read or a check that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
 
     dialog_name: sites ? "Import sites" : "Import servers"
 
     Timer {
         interval: 200
-        running: Import.import_loading
+        running: dialog.waiting
         onTriggered: dialog.busy_shown = true
     }
-    Connections {
-        target: Import
-        function onImport_loading_changed() {
-            if (!Import.import_loading)
-                dialog.busy_shown = false
-        }
+    onWaitingChanged: {
+        if (!waiting)
+            busy_shown = false
     }
 
     ModalBackdrop {}
@@ -255,7 +255,7 @@ ModalFocusScope {
             width: Import.import_loaded ? Math.min(implicitWidth, view_switch.x - 12 - x) : implicitWidth
             elide: Text.ElideRight
             text: dialog.writing ? Import.import_progress_text
-                  : dialog.busy_shown ? "Reading the file…"
+                  : dialog.busy_shown ? (Import.import_loading ? "Reading the file…" : "Checking the rows…")
                   : Import.import_loaded ? Import.import_row_count + " rows ready · "
                                            + (Import.import_mapping_recalled ? "the mapping last used for these columns"
                                                                              : "auto-matched where possible")

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace norva::ui {
 namespace {
@@ -37,6 +38,11 @@ SitesController::SitesController(ui::AppWindowState& window, Workspace& workspac
 
 Status SitesController::refresh() {
     return refresh_sites_page(*this, m_workspace.store(), m_list, m_snapshot, m_rows);
+}
+
+Status SitesController::refresh_from(SitesSnapshot snapshot) {
+    m_snapshot = std::move(snapshot);
+    return refresh();
 }
 
 bool SitesController::refresh_or_report() {

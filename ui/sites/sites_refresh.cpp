@@ -27,6 +27,13 @@ ui::SiteRow window_site_row(const SiteRowData& row) {
                        .id = row.id};
 }
 
+Result<SitesSnapshot> read_sites_snapshot(Store& store) {
+    SitesSnapshot snapshot;
+    NORVA_TRY(snapshot.hidden, list_sites(store, true));
+    NORVA_TRY(snapshot.active, list_sites(store, false));
+    return snapshot;
+}
+
 Status refresh_sites_page(ui::SitesArea& area, Store& store, const SiteListState& state,
                           SitesSnapshot& snapshot, std::vector<SiteRowData>& rows) {
     NORVA_TRY(const StoreChangeMark mark, store.change_mark());

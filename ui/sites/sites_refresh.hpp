@@ -25,6 +25,11 @@ struct SitesSnapshot {
     std::vector<SiteRecord> hidden;
 };
 
+/// Both lists of sites, the reads a rebuild of the page makes, for a thread that is not the
+/// window's: the caller gives the snapshot the change mark the store had when (or before) the
+/// read began, so that what a later write changes is read again.
+[[nodiscard]] Result<SitesSnapshot> read_sites_snapshot(Store& store);
+
 /// Rebuild what the Sites page shows from the store and the list state: `site_rows` (the
 /// hidden or the active sites, searched and sorted), `listed_site_count`, `hidden_site_count`
 /// and `site_sort`. The rows are updated by site id, so the delegates of the rows that stay
