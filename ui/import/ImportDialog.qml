@@ -24,6 +24,7 @@ ModalFocusScope {
     readonly property bool waiting: Import.import_loading || Import.import_checking
     // A read or a check that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
+    readonly property bool waiting_shown: busy_shown && waiting
 
     dialog_name: sites ? "Import sites" : "Import servers"
 
@@ -32,9 +33,14 @@ ModalFocusScope {
         running: dialog.waiting
         onTriggered: dialog.busy_shown = true
     }
+    // A read hands over to its check within one turn of the event loop: the
+    // wait goes on showing instead of blinking out in between.
     onWaitingChanged: {
         if (!waiting)
-            busy_shown = false
+            Qt.callLater(() => {
+                if (!dialog.waiting)
+                    dialog.busy_shown = false
+            })
     }
 
     ModalBackdrop {}
@@ -255,7 +261,7 @@ ModalFocusScope {
             width: Import.import_loaded ? Math.min(implicitWidth, view_switch.x - 12 - x) : implicitWidth
             elide: Text.ElideRight
             text: dialog.writing ? Import.import_progress_text
-                  : dialog.busy_shown ? (Import.import_loading ? "Reading the file…" : "Checking the rows…")
+                  : dialog.waiting_shown ? (Import.import_loading ? "Reading the file…" : "Checking the rows…")
                   : Import.import_loaded ? Import.import_row_count + " rows ready · "
                                            + (Import.import_mapping_recalled ? "the mapping last used for these columns"
                                                                              : "auto-matched where possible")
@@ -274,7 +280,7 @@ ModalFocusScope {
             y: status_line.y + (status_line.implicitHeight - 20) / 2
             width: 20
             height: 20
-            running: dialog.busy_shown || dialog.writing
+            running: dialog.waiting_shown || dialog.writing
             visible: running
         }
 
