@@ -28,15 +28,16 @@ std::filesystem::path file_path(const QString& text) {
 
 /// Read the imported kind's page over `connection` (on the read's thread); what is returned
 /// fills the page on the window's thread. The controllers are only touched there.
-Result<std::function<Status(const StoreChangeMark&)>> read_page(const ImportConnection& connection,
-                                                                bool sites,
-                                                                ServersController& servers,
-                                                                SitesController& sites_page) {
+Result<std::function<Status(const StoreChangeMark&)>>
+read_page(const ImportConnection& connection, bool sites, ServersController& servers,
+          SitesController& sites_page, const SiteListState& site_state) {
     if (sites) {
-        NORVA_TRY(SitesSnapshot read, connection.run<SitesSnapshot>(false, &read_sites_snapshot));
-        return [&sites_page, read = std::make_shared<SitesSnapshot>(std::move(read))](
+        NORVA_TRY(SitesPageRead read, connection.run<SitesPageRead>(false, [&](Store& store) {
+            return read_sites_page(store, site_state);
+        }));
+        return [&sites_page, read = std::make_shared<SitesPageRead>(std::move(read))](
                    const StoreChangeMark& mark) {
-            read->mark = mark;
+            read->snapshot.mark = mark;
             return sites_page.refresh_from(std::move(*read));
         };
     }
@@ -507,9 +508,11 @@ void ImportController::import_ended() {
     }
     const ImportConnection connection(store);
     m_page_read.emplace(PageRead{nullptr, *mark, done});
+    // The page is built for the list state it has now; a change of it meanwhile builds the
+    // page again from the records read.
     m_page_read->task = std::make_unique<BackgroundTask<Result<PageFill>>>(
-        [this, connection, sites]() -> Result<PageFill> {
-            Result<PageFill> read = read_page(connection, sites, m_servers, m_sites);
+        [this, connection, sites, site_state = m_sites.list_state()]() -> Result<PageFill> {
+            Result<PageFill> read = read_page(connection, sites, m_servers, m_sites, site_state);
             QMetaObject::invokeMethod(this, &ImportController::page_read_ended,
                                       Qt::QueuedConnection);
             return read;
