@@ -66,8 +66,9 @@ TEST_F(SitesRefresh, APageBuiltElsewhereIsShownOnlyWhileItIsStillTheOneThePageWo
         // The next case starts from the sites it began with.
         const std::vector<SiteRecord> listed = list_sites(workspace.store(), false).value();
         for (const SiteRecord& site : listed) {
-            if (site.name == "extra" || site.name == "another")
+            if (site.name == "extra" || site.name == "another") {
                 ASSERT_TRUE(hide_site(workspace.store(), site.id).has_value());
+            }
         }
     }
 }
