@@ -35,12 +35,10 @@ ModalFocusScope {
     }
     // A read hands over to its check within one turn of the event loop: the
     // wait goes on showing instead of blinking out in between.
-    onWaitingChanged: {
-        if (!waiting)
-            Qt.callLater(() => {
-                if (!dialog.waiting)
-                    dialog.busy_shown = false
-            })
+    Timer {
+        interval: 0
+        running: !dialog.waiting && dialog.busy_shown
+        onTriggered: dialog.busy_shown = false
     }
 
     ModalBackdrop {}
