@@ -1,13 +1,16 @@
-// The import dialog's two slow paths as the window runs them, timed from the callback to the
+// The import dialog's slow paths as the window runs them, timed from the callback to the
 // last window property written:
-//  - loading a 10,000 × 32 xlsx workbook (read on a worker thread, header guessing included),
-//    with the longest pause of the window's event loop meanwhile, its texts once in the shared
-//    string table and once inline;
+//  - loading a 10,000 × 32 xlsx workbook into a store on disk (read on a worker thread, header
+//    guessing included, then checked on a worker thread, until the problems and the preview
+//    are in), with the longest pause of the window's event loop meanwhile, its texts once in
+//    the shared string table and once inline; target: no pause over 16 ms;
 //  - importing 4,000 servers from a CSV file into an on-disk store (the write off the window's
 //    thread), the Servers page refresh included, with the longest pause of the event loop: once
 //    with the columns of the servers import template, once with 32 columns; the 32 columns
 //    beside `sqlite3 .import` of the same CSV file into an empty database. Targets: the import
-//    at most 10 times the sqlite3 import, and no pause of the event loop over 16 ms.
+//    at most 10 times the sqlite3 import, and no pause of the event loop over 16 ms;
+//  - importing 10,000 sites from a CSV file, the Sites page refresh included, with the longest
+//    pause of the event loop; target: no pause over 16 ms.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/workbook_child.hpp"
@@ -31,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +72,9 @@ struct ImportWindow {
           servers(window, workspace, navigation, inventory), sites(window, workspace),
           controller(window, workspace, servers, sites, ui::qt_import_file_dialogs()) {}
 
-    /// Open the dialog for servers and start reading `path`, as Load file does.
-    void start_load(const fs::path& path) {
-        controller.open_import_dialog(false);
+    /// Open the dialog for the kind and start reading `path`, as Load file does.
+    void start_load(const fs::path& path, bool for_sites = false) {
+        controller.open_import_dialog(for_sites);
         controller.set_import_file_path(QString::fromStdString(path.string()));
         controller.load_import_file();
     }
@@ -131,16 +135,28 @@ struct ImportFigures {
     qint64 stall_ms = 0;
 };
 
-/// Imports `csv` into a store of its own, from the press of Import to the refreshed page.
+/// A CSV of `rows` sites (name, URL, environment, status, tags) in `dir`.
+fs::path write_sites_csv(const fs::path& dir, int rows) {
+    const fs::path path = dir / ("sites-" + std::to_string(rows) + ".csv");
+    std::ofstream out(path, std::ios::binary);
+    out << "Name,URL,Environment,Status,Tags\n";
+    for (int r = 0; r < rows; ++r)
+        out << "site-" << r << ",https://site-" << r << ".example.com,production,Active,\"web, "
+            << r % 40 << "\"\n";
+    return path;
+}
+
+/// Imports `csv` (servers, or `sites`) into a store of its own, from the press of Import to the
+/// refreshed page.
 std::optional<ImportFigures> time_import(const fs::path& data, const fs::path& csv,
-                                         const char* label) {
+                                         const char* label, bool sites = false) {
     auto opened = open_window(data);
     if (!opened)
         return std::nullopt;
     ui::AppWindowState& window = opened->window;
     ui::ImportController& dialog = opened->controller;
-    opened->start_load(csv);
-    run_until([&] { return !dialog.import_loading(); });
+    opened->start_load(csv, sites);
+    run_until([&] { return !dialog.import_loading() && !dialog.import_checking(); });
     // Import is pressed from inside the event loop, as the dialog's button does, so what the
     // press itself does before it returns counts as a pause of the loop too.
     bool pressed = false;
@@ -153,10 +169,12 @@ std::optional<ImportFigures> time_import(const fs::path& data, const fs::path& c
     // The write runs on a thread of its own; the window's loop turns meanwhile.
     const qint64 stall = run_until([&] { return pressed && !dialog.import_running(); });
     const qint64 total = took.elapsed();
-    std::printf("import 4,000 servers, %s, with the page refresh: %lld ms (longest event-loop "
-                "pause %lld ms) (%s)\n",
+    const int page_rows =
+        sites ? opened->sites.site_rows()->count() : opened->servers.server_rows()->count();
+    std::printf("import %s, with the page refresh: %lld ms (longest event-loop pause %lld ms) "
+                "(%s; %d rows on the page)\n",
                 label, static_cast<long long>(total), static_cast<long long>(stall),
-                window.status_text().toStdString().c_str());
+                window.status_text().toStdString().c_str(), page_rows);
     if (window.status_is_error())
         return std::nullopt;
     return ImportFigures{total, stall};
@@ -167,6 +185,7 @@ int run_bench(const fs::path& folder) {
     if (!opened)
         return 1;
     ui::ImportController& dialog = opened->controller;
+    qint64 load_stall = 0;
     const struct {
         bench::XlsxStrings strings;
         const char* label;
@@ -178,23 +197,31 @@ int run_bench(const fs::path& folder) {
             QElapsedTimer took;
             took.start();
             opened->start_load(xlsx);
-            const qint64 stall = run_until(
-                [&] { return dialog.import_loaded() || !dialog.import_status().isEmpty(); });
+            // Loaded means checked too: until then the dialog shows no problems or preview.
+            const qint64 stall = run_until([&] {
+                return (dialog.import_loaded() && !dialog.import_checking()) ||
+                       !dialog.import_status().isEmpty();
+            });
+            load_stall = std::max(load_stall, stall);
             std::printf("load 10,000 x 32 xlsx, %s, round %d: %lld ms (longest event-loop pause "
-                        "%lld ms) %s\n",
+                        "%lld ms; %d preview rows) %s\n",
                         workbook.label, round, static_cast<long long>(took.elapsed()),
-                        static_cast<long long>(stall),
+                        static_cast<long long>(stall), dialog.import_preview_rows()->count(),
                         dialog.import_status().toStdString().c_str());
         }
     }
+    std::printf("longest event-loop pause during the loads: %lld ms; target <= %lld ms: %s\n",
+                static_cast<long long>(load_stall), static_cast<long long>(kPauseTargetMs),
+                load_stall <= kPauseTargetMs ? "met" : "NOT met");
     // Two tables, each into a fresh store (together they would pass the inventory's limit on
     // pending services): the template's columns, and 32 columns of which 29 become custom
     // columns, so every server also gets 29 custom values, each with its history row.
     const bool ok = time_import(folder / "template", bench::write_template_csv(folder, 4000),
-                                "template columns")
+                                "4,000 servers, template columns")
                         .has_value();
     const fs::path wide_csv = bench::write_csv(folder, 4000, 32, 8);
-    const std::optional<ImportFigures> wide = time_import(folder / "wide", wide_csv, "32 columns");
+    const std::optional<ImportFigures> wide =
+        time_import(folder / "wide", wide_csv, "4,000 servers, 32 columns");
     if (!wide)
         return 1;
     const double sqlite3_ms = time_sqlite3_import(folder, wide_csv);
@@ -211,6 +238,14 @@ int run_bench(const fs::path& folder) {
                 "ms: %s\n",
                 static_cast<long long>(wide->stall_ms), static_cast<long long>(kPauseTargetMs),
                 wide->stall_ms <= kPauseTargetMs ? "met" : "NOT met");
+    const std::optional<ImportFigures> sites =
+        time_import(folder / "sites", write_sites_csv(folder, 10000), "10,000 sites", true);
+    if (!sites)
+        return 1;
+    std::printf("longest event-loop pause during the sites import: %lld ms; target <= %lld ms: "
+                "%s\n",
+                static_cast<long long>(sites->stall_ms), static_cast<long long>(kPauseTargetMs),
+                sites->stall_ms <= kPauseTargetMs ? "met" : "NOT met");
     return ok ? 0 : 1;
 }
 

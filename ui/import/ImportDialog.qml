@@ -9,9 +9,10 @@ import Norva
 // beside the panel and Escape do nothing, and while it is open the keyboard
 // stays inside it (see ModalFocusScope). While the import's write runs (off
 // the window's thread) the dialog shows how far it is and offers nothing else.
-// A loaded servers table is checked as it is mapped: the dialog shows the
-// first rows as they will be stored and every refused cell, and offers to
-// import only the valid rows.
+// A loaded servers table is checked as it is mapped (off the window's
+// thread): the dialog shows the first rows as they will be stored and every
+// refused cell, and offers to import only the valid rows. A check that takes
+// a moment says so; an Import pressed meanwhile goes on once it is in.
 ModalFocusScope {
     id: dialog
 
@@ -19,22 +20,25 @@ ModalFocusScope {
     readonly property bool writing: Import.import_running
     // Where the first row of default fields starts, below its caption.
     readonly property real first_defaults_y: Math.max(path_field.y + 64, defaults_caption.y + defaults_caption.height + 2)
-    // A read that takes a moment says so; a quick one never flickers.
+    // The file is read, or the loaded table checked; the read comes first.
+    readonly property bool waiting: Import.import_loading || Import.import_checking
+    // A read or a check that takes a moment says so; a quick one never flickers.
     property bool busy_shown: false
+    readonly property bool waiting_shown: busy_shown && waiting
 
     dialog_name: sites ? "Import sites" : "Import servers"
 
     Timer {
         interval: 200
-        running: Import.import_loading
+        running: dialog.waiting
         onTriggered: dialog.busy_shown = true
     }
-    Connections {
-        target: Import
-        function onImport_loading_changed() {
-            if (!Import.import_loading)
-                dialog.busy_shown = false
-        }
+    // A read hands over to its check within one turn of the event loop: the
+    // wait goes on showing instead of blinking out in between.
+    Timer {
+        interval: 0
+        running: !dialog.waiting && dialog.busy_shown
+        onTriggered: dialog.busy_shown = false
     }
 
     ModalBackdrop {}
@@ -255,7 +259,7 @@ ModalFocusScope {
             width: Import.import_loaded ? Math.min(implicitWidth, view_switch.x - 12 - x) : implicitWidth
             elide: Text.ElideRight
             text: dialog.writing ? Import.import_progress_text
-                  : dialog.busy_shown ? "Reading the file…"
+                  : dialog.waiting_shown ? (Import.import_loading ? "Reading the file…" : "Checking the rows…")
                   : Import.import_loaded ? Import.import_row_count + " rows ready · "
                                            + (Import.import_mapping_recalled ? "the mapping last used for these columns"
                                                                              : "auto-matched where possible")
@@ -274,7 +278,7 @@ ModalFocusScope {
             y: status_line.y + (status_line.implicitHeight - 20) / 2
             width: 20
             height: 20
-            running: dialog.busy_shown || dialog.writing
+            running: dialog.waiting_shown || dialog.writing
             visible: running
         }
 

@@ -8,7 +8,6 @@
 #include "import/server_import.hpp"
 #include "import/site_import.hpp"
 #include "ui/common/qt_text.hpp"
-#include "ui/import/import_check.hpp"
 #include "ui/import/import_mapping.hpp"
 #include "ui/window/status_line.hpp"
 
@@ -27,6 +26,29 @@ std::filesystem::path file_path(const QString& text) {
 #endif
 }
 
+/// Read the imported kind's page over `connection` (on the read's thread); what is returned
+/// fills the page on the window's thread. The controllers are only touched there.
+Result<std::function<Status(const StoreChangeMark&)>>
+read_page(const ImportConnection& connection, bool sites, ServersController& servers,
+          SitesController& sites_page, const SiteListState& site_state) {
+    if (sites) {
+        NORVA_TRY(SitesPageRead read, connection.run<SitesPageRead>(false, [&](Store& store) {
+            return read_sites_page(store, site_state);
+        }));
+        return [&sites_page, read = std::make_shared<SitesPageRead>(std::move(read))](
+                   const StoreChangeMark& mark) {
+            read->snapshot.mark = mark;
+            return sites_page.refresh_from(std::move(*read));
+        };
+    }
+    NORVA_TRY(ServersSnapshot read, connection.run<ServersSnapshot>(false, &read_servers_snapshot));
+    return [&servers, read = std::make_shared<ServersSnapshot>(std::move(read))](
+               const StoreChangeMark& mark) {
+        read->mark = mark;
+        return servers.refresh_from(std::move(*read));
+    };
+}
+
 QString imported_text(std::uint64_t count, bool sites) {
     return QStringLiteral("Imported %1 %2")
         .arg(count)
@@ -38,11 +60,14 @@ QString imported_text(std::uint64_t count, bool sites) {
 ImportController::ImportController(ui::AppWindowState& window, Workspace& workspace,
                                    ServersController& servers, SitesController& sites,
                                    std::unique_ptr<ImportFileDialogs> dialogs,
-                                   std::unique_ptr<ImportFileLoader> loader, QObject* parent)
+                                   std::unique_ptr<ImportFileLoader> loader,
+                                   std::unique_ptr<ImportCheckRunner> checks, QObject* parent)
     : ui::ImportArea(parent), m_window(window), m_workspace(workspace), m_servers(servers),
       m_sites(sites), m_dialogs(std::move(dialogs)),
-      m_loader(loader ? std::move(loader) : std::make_unique<ImportFileLoader>()) {
+      m_loader(loader ? std::move(loader) : std::make_unique<ImportFileLoader>()),
+      m_checks(checks ? std::move(checks) : std::make_unique<ImportCheckRunner>()) {
     connect(m_loader.get(), &ImportFileLoader::loaded, this, &ImportController::delivered);
+    connect(m_checks.get(), &ImportCheckRunner::checked, this, &ImportController::checked);
     // Custom column ids belong to the store they were read from.
     connect(&workspace, &Workspace::store_switched, this, [this] {
         forget();
@@ -85,6 +110,8 @@ void ImportController::close_import_dialog() {
     // A write under way ends first: the dialog says how it ended.
     if (busy())
         return;
+    // What is in flight was for this dialog: nothing of it may land once it is closed.
+    stop_check();
     set_show_import(false);
 }
 
@@ -133,6 +160,11 @@ void ImportController::delivered(const ImportLoadOutcome& outcome) {
     set_import_loaded(true);
     (outcome.sites ? m_site_import : m_server_import) = std::move(loaded);
     check();
+    // The lists of the table before are not this one's; its own check fills them in.
+    if (import_checking()) {
+        set_import_room_text(QString());
+        clear_check_rows();
+    }
 }
 
 void ImportController::recall_mapping(LoadedImport& loaded, bool sites) {
@@ -165,57 +197,80 @@ void ImportController::check() {
     if (busy())
         return;
     const LoadedImport* loaded = import_target_is_sites() ? nullptr : current();
-    if (!loaded) {
-        show_room(nullptr, std::nullopt);
-        clear_check();
-        return;
-    }
-    const std::optional<std::vector<ServerImportTarget>> mapping = server_mapping(*loaded);
-    show_room(loaded, mapping);
+    std::optional<std::vector<ServerImportTarget>> mapping;
+    if (loaded)
+        mapping = server_mapping(*loaded);
     if (!mapping) {
+        // Nothing to judge; an earlier check must not land on top of this.
+        m_checks->cancel();
+        set_import_checking(false);
+        set_import_room_text(QString());
         clear_check();
+        after_check();
         return;
     }
+    // The settings are read here, on the store's own thread; the check reads the rest through
+    // a connection of its own (the in-memory store's is lent, and the check then runs here).
     Store& store = m_workspace.store();
-    // A mapping the import refuses as a whole ("Map a Ports column ...") has no rows to judge;
-    // Import says why when it is pressed.
-    const Result<ServerImportPlan> plan =
-        plan_server_import(store, *loaded->table, *mapping, server_defaults(store));
-    if (!plan) {
-        clear_check();
-        return;
-    }
-    import_problem_rows()->update_by_key(import_problem_list(*plan), &ImportProblemRow::place);
-    import_preview_rows()->update_by_key(import_preview_list(*plan), &ImportPreviewRow::row);
-    set_import_refusal_text(
-        plan->expected.skipped_invalid == 0
-            ? QString()
-            : to_qstring(norva::import_refusal_text(plan->expected.skipped_invalid, plan->rows)));
-    set_import_skip_text(to_qstring(import_skip_choice_text(*plan)));
-    if (plan->problems.empty() && import_view() == QLatin1String("problems"))
-        set_import_view(QStringLiteral("columns"));
+    set_import_checking(true);
+    m_checks->start({.connection = ImportConnection(store),
+                     .table = loaded->table,
+                     .mapping = std::move(*mapping),
+                     .defaults = server_defaults(store)});
 }
 
-void ImportController::clear_check() {
+void ImportController::checked(const ImportCheckOutcome& outcome) {
+    set_import_checking(false);
+    set_import_room_text(outcome.room_text);
+    if (!outcome.planned) {
+        clear_check();
+    } else {
+        // In place, by key: the row the user is on in either list keeps its delegate.
+        import_problem_rows()->update_by_key(outcome.problems, &ImportProblemRow::place);
+        import_preview_rows()->update_by_key(outcome.preview, &ImportPreviewRow::row);
+        set_import_refusal_text(outcome.refusal_text);
+        set_import_skip_text(outcome.skip_text);
+        if (outcome.problems.empty() && import_view() == QLatin1String("problems"))
+            set_import_view(QStringLiteral("columns"));
+    }
+    after_check();
+}
+
+void ImportController::stop_check() {
+    m_checks->cancel();
+    set_import_checking(false);
+    m_after_check = AfterCheck::Nothing;
+}
+
+void ImportController::after_check() {
+    switch (std::exchange(m_after_check, AfterCheck::Nothing)) {
+    case AfterCheck::Nothing:
+        return;
+    case AfterCheck::Import:
+        start_import(InvalidRows::RefuseAll);
+        return;
+    case AfterCheck::ImportSkipping:
+        start_import(InvalidRows::Skip);
+        return;
+    case AfterCheck::ShowRefusal:
+        // The store changed under the dialog and the write found rows the check had passed.
+        if (!import_refusal_text().isEmpty())
+            refuse_invalid_rows();
+        return;
+    }
+}
+
+void ImportController::clear_check_rows() {
     import_problem_rows()->update_by_key(QList<ImportProblemRow>{}, &ImportProblemRow::place);
     import_preview_rows()->update_by_key(QList<ImportPreviewRow>{}, &ImportPreviewRow::row);
     set_import_refusal_text(QString());
     set_import_skip_text(QString());
-    if (import_view() == QLatin1String("problems"))
-        set_import_view(QStringLiteral("columns"));
 }
 
-void ImportController::show_room(const LoadedImport* loaded,
-                                 const std::optional<std::vector<ServerImportTarget>>& mapping) {
-    if (!loaded || !mapping) {
-        set_import_room_text(QString());
-        return;
-    }
-    Store& store = m_workspace.store();
-    // A measure that fails says nothing here: the import itself reports what stops it.
-    const Result<ServerImportRoom> room =
-        measure_server_import_room(store, *loaded->table, *mapping, server_defaults(store));
-    set_import_room_text(room ? to_qstring(server_import_room_text(*room)) : QString());
+void ImportController::clear_check() {
+    clear_check_rows();
+    if (import_view() == QLatin1String("problems"))
+        set_import_view(QStringLiteral("columns"));
 }
 
 void ImportController::show_mapping(const LoadedImport& loaded) {
@@ -380,6 +435,12 @@ void ImportController::start_import(InvalidRows invalid_rows) {
         set_import_status(QStringLiteral("Load a file before importing"));
         return;
     }
+    // What the press decides on is the check of what is shown: it goes on once that is in.
+    if (import_checking()) {
+        m_after_check =
+            invalid_rows == InvalidRows::Skip ? AfterCheck::ImportSkipping : AfterCheck::Import;
+        return;
+    }
     // The check shown is the one of the mapping and defaults shown (it follows every change of
     // them), so it is not made again here on the window's thread: the write checks the whole
     // table again inside its transaction, and a refusal there is shown as this one is.
@@ -430,21 +491,15 @@ void ImportController::import_ended() {
         set_import_running(false);
         set_import_progress_text(QString());
         set_import_status(to_qstring(error_message(imported.error())));
+        if (!sites && m_running_invalid_rows == InvalidRows::RefuseAll)
+            m_after_check = AfterCheck::ShowRefusal;
         check();
-        // The store changed under the dialog and the write found rows the check had passed.
-        if (!sites && m_running_invalid_rows == InvalidRows::RefuseAll &&
-            !import_refusal_text().isEmpty())
-            refuse_invalid_rows();
         return;
     }
     const QString done = sites || !counts ? imported_text(*imported, sites)
                                           : to_qstring(import_counts_text(*counts));
-    if (sites) {
-        finish_import(done, m_sites.refresh());
-        return;
-    }
-    // The Servers page is read again off this thread, from a mark taken now: a write made
-    // after it (by this program or another) makes the page read the store once more.
+    // The page is read again off this thread, from a mark taken now: a write made after it (by
+    // this program or another) makes the page read the store once more.
     Store& store = m_workspace.store();
     const Result<StoreChangeMark> mark = store.change_mark();
     if (!mark) {
@@ -453,10 +508,11 @@ void ImportController::import_ended() {
     }
     const ImportConnection connection(store);
     m_page_read.emplace(PageRead{nullptr, *mark, done});
-    m_page_read->task = std::make_unique<BackgroundTask<Result<ServersSnapshot>>>(
-        [this, connection]() -> Result<ServersSnapshot> {
-            Result<ServersSnapshot> read =
-                connection.run<ServersSnapshot>(false, &read_servers_snapshot);
+    // The page is built for the list state it has now; a change of it meanwhile builds the
+    // page again from the records read.
+    m_page_read->task = std::make_unique<BackgroundTask<Result<PageFill>>>(
+        [this, connection, sites, site_state = m_sites.list_state()]() -> Result<PageFill> {
+            Result<PageFill> read = read_page(connection, sites, m_servers, m_sites, site_state);
             QMetaObject::invokeMethod(this, &ImportController::page_read_ended,
                                       Qt::QueuedConnection);
             return read;
@@ -466,7 +522,7 @@ void ImportController::import_ended() {
 void ImportController::page_read_ended() {
     if (!m_page_read)
         return;
-    std::optional<Result<ServersSnapshot>> read = m_page_read->task->wait();
+    std::optional<Result<PageFill>> read = m_page_read->task->wait();
     PageRead ended = std::move(*m_page_read);
     m_page_read.reset();
     if (!read || !*read) {
@@ -474,8 +530,7 @@ void ImportController::page_read_ended() {
                                        : fail(sql::misuse("the page was not read")));
         return;
     }
-    read->value().mark = ended.mark;
-    finish_import(ended.done, m_servers.refresh_from(std::move(read->value())));
+    finish_import(ended.done, read->value()(ended.mark));
 }
 
 void ImportController::finish_import(const QString& done, const Status& refreshed) {
@@ -518,6 +573,7 @@ void ImportController::save_import_template() {
 void ImportController::forget() {
     m_loader->cancel();
     set_import_loading(false);
+    stop_check();
     m_server_import.reset();
     m_site_import.reset();
     set_import_room_text(QString());

@@ -7,6 +7,7 @@
 #include "servers/servers.hpp"
 #include "ui/areas/import_area.hpp"
 #include "ui/common/workspace.hpp"
+#include "ui/import/import_check_runner.hpp"
 #include "ui/import/import_file_dialogs.hpp"
 #include "ui/import/import_file_loader.hpp"
 #include "ui/servers/servers_controller.hpp"
@@ -16,6 +17,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,28 +31,34 @@ namespace norva::ui {
 ///
 /// A loaded table is only ever imported while the dialog shows it as loaded: every opening of
 /// the dialog, a switch of the store and a committed import forget it, and drop the result of
-/// a read still running.
+/// a read still running. A loaded servers table is checked off the window's thread too; only
+/// the check of the table, mapping and defaults shown last is ever shown, and a closing of the
+/// dialog drops the one under way.
 class ImportController final : public ui::ImportArea {
     Q_OBJECT
 
   public:
     ImportController(ui::AppWindowState& window, Workspace& workspace, ServersController& servers,
                      SitesController& sites, std::unique_ptr<ImportFileDialogs> dialogs,
-                     std::unique_ptr<ImportFileLoader> loader = nullptr, QObject* parent = nullptr);
+                     std::unique_ptr<ImportFileLoader> loader = nullptr,
+                     std::unique_ptr<ImportCheckRunner> checks = nullptr,
+                     QObject* parent = nullptr);
 
     // The area's actions.
 
     /// Forget any loaded table and a read under way, empty the message, put back the defaults
     /// of the kind (`sites` or servers) and open the dialog. The path stays as it was.
     void open_import_dialog(bool sites) override;
-    /// Close the dialog; what it holds is forgotten at the next opening. Not while the import's
-    /// write runs.
+    /// Close the dialog, dropping a check under way and an Import waiting for it; what the
+    /// dialog holds is forgotten at the next opening. Not while the import's write runs.
     void close_import_dialog() override;
     /// A chosen table's path goes into `import_file_path`; a cancelled choice changes nothing.
     void choose_import_file() override;
     /// Clear the dialog's message and start reading `import_file_path` for the current kind
     /// (`import_loading` while it runs). When it is read the mapping rows, the choices and
-    /// `import_loaded` follow; a refusal shows in `import_status` and changes nothing else.
+    /// `import_loaded` follow, and a servers table's check starts (`import_checking` until its
+    /// problems and preview are in, those of the table before emptied meanwhile); a refusal
+    /// shows in `import_status` and changes nothing else.
     void load_import_file() override;
     /// "Auto match": propose the mapping of the loaded table again.
     void refresh_import_preview() override;
@@ -58,19 +66,19 @@ class ImportController final : public ui::ImportArea {
     /// nothing).
     void set_import_column_target(int column, int target) override;
     /// Import the loaded table with its mapping, the dialog's defaults and the stored duplicate
-    /// policy. A servers table is checked whole first: while any row is refused nothing is
-    /// written, the dialog's message says how many rows cannot be imported and the dialog shows
-    /// its problems (the check shown decides at once; the write checks again in its
-    /// transaction). The write runs on a thread of its own, over a connection of its own to a
-    /// store on disk (`import_running`, with its progress in `import_progress_text`); until it
-    /// and the page's read after it end every action of the area does nothing, so nothing else
-    /// of the area uses the store meanwhile. A refusal shows in `import_status` and keeps
-    /// everything. Once the import is committed, with its mapping remembered for the header row
-    /// in the write's thread, the table is forgotten, so the same rows can never be imported
-    /// twice; the Servers page is read off the window's thread and its rows changed in place,
-    /// then the dialog closes and the status line says what was added, updated and skipped
-    /// (servers) or how many sites were imported, with a failed rebuild's message when there is
-    /// one.
+    /// policy. A servers table is checked whole first (a press while its check runs is acted on
+    /// once the check is in): while any row is refused nothing is written, the dialog's message
+    /// says how many rows cannot be imported and the dialog shows its problems (the check shown
+    /// decides at once; the write checks again in its transaction). The write runs on a thread of
+    /// its own, over a connection of its own to a store on disk (`import_running`, with its
+    /// progress in `import_progress_text`); until it and the page's read after it end every action
+    /// of the area does nothing, so nothing else of the area uses the store meanwhile. A refusal
+    /// shows in `import_status` and keeps everything. Once the import is committed, with its
+    /// mapping remembered for the header row in the write's thread, the table is forgotten, so the
+    /// same rows can never be imported twice; the Servers page is read off the window's thread and
+    /// its rows changed in place, then the dialog closes and the status line says what was added,
+    /// updated and skipped (servers) or how many sites were imported, with a failed rebuild's
+    /// message when there is one.
     void run_import() override;
     /// As `run_import`, for a servers table with refused rows: the rows that pass the check are
     /// written in one transaction and the refused ones skipped.
@@ -85,6 +93,12 @@ class ImportController final : public ui::ImportArea {
         std::vector<CustomColumn> columns; ///< servers: the columns known when it was loaded
     };
 
+    /// What follows the check under way once it is in.
+    enum class AfterCheck { Nothing, Import, ImportSkipping, ShowRefusal };
+    /// How the page an import filled is rebuilt on the window's thread, from what was read
+    /// elsewhere, once it is given the store's change mark from before that read.
+    using PageFill = std::function<Status(const StoreChangeMark&)>;
+
     void delivered(const ImportLoadOutcome& outcome);
     /// Forget both kinds' tables and any read in progress.
     void forget();
@@ -92,14 +106,20 @@ class ImportController final : public ui::ImportArea {
     /// Offer the mapping last imported with the table's header row instead of the proposed one,
     /// when one was kept and every place of it can still be shown.
     void recall_mapping(LoadedImport& loaded, bool sites);
-    /// Check the loaded servers table under the mapping and defaults shown, and say what the
-    /// import would make of it: the room in the inventory, the problems, the preview.
+    /// Start checking the loaded servers table under the mapping and defaults shown (a check
+    /// under way is superseded); its outcome says what the import would make of it.
     void check();
-    /// Say how many rows of a loaded servers table fit the inventory (nothing when all do).
-    void show_room(const LoadedImport* loaded,
-                   const std::optional<std::vector<ServerImportTarget>>& mapping);
+    /// Show a check's outcome: the room in the inventory, the problems, the preview; then do
+    /// what waited for it.
+    void checked(const ImportCheckOutcome& outcome);
+    /// Drop the check under way and what waited for it.
+    void stop_check();
+    /// Do what waited for the check, now that it is in.
+    void after_check();
     /// Empty the problems, the preview and the offer to skip.
     void clear_check();
+    /// As `clear_check`, keeping the list shown: a check is about to fill them again.
+    void clear_check_rows();
     /// Start the write of the current kind's table (`invalid_rows` for servers).
     void start_import(InvalidRows invalid_rows);
     /// The servers mapping of the loaded table; nothing when a target no longer names a field.
@@ -110,11 +130,10 @@ class ImportController final : public ui::ImportArea {
     /// target no longer names a field.
     [[nodiscard]] std::optional<BackgroundImport::Work>
     import_work(const LoadedImport& loaded, bool sites, InvalidRows invalid_rows);
-    /// The write has ended (posted by its thread): a refusal is shown; a committed servers
-    /// import starts the read of the Servers page off this thread, and a sites import rebuilds
-    /// its page.
+    /// The write has ended (posted by its thread): a refusal is shown; a committed import
+    /// starts the read of its page (Servers or Sites) off this thread.
     void import_ended();
-    /// The Servers page's read after a committed import has ended (posted by its thread).
+    /// The page's read after a committed import has ended (posted by its thread).
     void page_read_ended();
     /// The dialog closes and the status line says what was imported, with the rebuild's
     /// failure when there is one.
@@ -131,6 +150,8 @@ class ImportController final : public ui::ImportArea {
     SitesController& m_sites;
     std::unique_ptr<ImportFileDialogs> m_dialogs;
     std::unique_ptr<ImportFileLoader> m_loader;
+    std::unique_ptr<ImportCheckRunner> m_checks;
+    AfterCheck m_after_check = AfterCheck::Nothing;
     std::optional<LoadedImport> m_server_import;
     std::optional<LoadedImport> m_site_import;
     /// The columns could not be listed when the read in progress began (servers).
@@ -139,10 +160,10 @@ class ImportController final : public ui::ImportArea {
     InvalidRows m_running_invalid_rows = InvalidRows::RefuseAll;
     /// What the running servers write made of the rows, filled in by its thread before it ends.
     std::shared_ptr<ImportCounts> m_running_counts;
-    /// The read of the Servers page after a committed import, from the store's change mark
-    /// taken when the write had ended, with the result line to show once it is in.
+    /// The read of the imported kind's page after a committed import, from the store's change
+    /// mark taken when the write had ended, with the result line to show once it is in.
     struct PageRead {
-        std::unique_ptr<BackgroundTask<Result<ServersSnapshot>>> task;
+        std::unique_ptr<BackgroundTask<Result<PageFill>>> task;
         StoreChangeMark mark;
         QString done;
     };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace norva::ui {
 namespace {
@@ -37,6 +38,17 @@ SitesController::SitesController(ui::AppWindowState& window, Workspace& workspac
 
 Status SitesController::refresh() {
     return refresh_sites_page(*this, m_workspace.store(), m_list, m_snapshot, m_rows);
+}
+
+Status SitesController::refresh_from(SitesPageRead read) {
+    m_snapshot = std::move(read.snapshot);
+    NORVA_TRY(const StoreChangeMark mark, m_workspace.store().change_mark());
+    const SiteListState& built = read.state;
+    if (m_snapshot.mark != mark || built.search != m_list.search || built.sort != m_list.sort ||
+        built.show_hidden != m_list.show_hidden)
+        return refresh();
+    install_sites_page(*this, read, m_rows);
+    return {};
 }
 
 bool SitesController::refresh_or_report() {

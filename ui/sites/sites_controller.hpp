@@ -29,6 +29,11 @@ class SitesController final : public ui::SitesArea, public PageController {
     /// Rebuild the page from the store and the list state (see refresh_sites_page). Also what
     /// an import of sites calls once it has stored them.
     [[nodiscard]] Status refresh();
+    /// Show the page read and built elsewhere (see read_sites_page), its snapshot marked with
+    /// the store's change mark from before its read. While the store and the list state have
+    /// not changed since, its rows are shown as they are; otherwise the page is rebuilt as
+    /// `refresh` does, from its records while the store has not changed.
+    [[nodiscard]] Status refresh_from(SitesPageRead read);
     /// The list state the page is built from.
     [[nodiscard]] const SiteListState& list_state() const { return m_list; }
 

@@ -27,27 +27,62 @@ ui::SiteRow window_site_row(const SiteRowData& row) {
                        .id = row.id};
 }
 
+namespace {
+
+QList<ui::SiteRow> window_site_rows(const std::vector<SiteRowData>& rows) {
+    QList<ui::SiteRow> window_rows;
+    window_rows.reserve(static_cast<qsizetype>(rows.size()));
+    for (const SiteRowData& row : rows)
+        window_rows.append(window_site_row(row));
+    return window_rows;
+}
+
+SitesPageView build_view(const SitesSnapshot& snapshot, const SiteListState& state) {
+    const std::vector<SiteRecord>& shown = state.show_hidden ? snapshot.hidden : snapshot.active;
+    return build_sites_page(shown, snapshot.hidden.size(), state);
+}
+
+/// Reads both lists into `snapshot`, its mark dropped first: lists half read are never reused.
+Status read_site_lists(Store& store, SitesSnapshot& snapshot) {
+    snapshot.mark.reset();
+    NORVA_TRY(snapshot.hidden, list_sites(store, true));
+    NORVA_TRY(snapshot.active, list_sites(store, false));
+    return {};
+}
+
+void install(ui::SitesArea& area, SitesPageView& view, QList<ui::SiteRow> window_rows,
+             std::vector<SiteRowData>& rows) {
+    area.set_listed_site_count(window_int(view.listed_site_count));
+    area.set_hidden_site_count(window_int(view.hidden_site_count));
+    area.set_site_sort(static_cast<int>(std::min<std::uint32_t>(view.site_sort, INT_MAX)));
+    area.site_rows()->update_by_key(std::move(window_rows), &ui::SiteRow::id);
+    rows = std::move(view.rows);
+}
+
+} // namespace
+
+Result<SitesPageRead> read_sites_page(Store& store, const SiteListState& state) {
+    SitesPageRead read;
+    NORVA_CHECK(read_site_lists(store, read.snapshot));
+    read.state = state;
+    read.view = build_view(read.snapshot, state);
+    read.window_rows = window_site_rows(read.view.rows);
+    return read;
+}
+
+void install_sites_page(ui::SitesArea& area, SitesPageRead& read, std::vector<SiteRowData>& rows) {
+    install(area, read.view, std::move(read.window_rows), rows);
+}
+
 Status refresh_sites_page(ui::SitesArea& area, Store& store, const SiteListState& state,
                           SitesSnapshot& snapshot, std::vector<SiteRowData>& rows) {
     NORVA_TRY(const StoreChangeMark mark, store.change_mark());
     if (snapshot.mark != mark) {
-        snapshot.mark.reset();
-        NORVA_TRY(snapshot.hidden, list_sites(store, true));
-        NORVA_TRY(snapshot.active, list_sites(store, false));
+        NORVA_CHECK(read_site_lists(store, snapshot));
         snapshot.mark = mark;
     }
-    const std::vector<SiteRecord>& shown = state.show_hidden ? snapshot.hidden : snapshot.active;
-    SitesPageView view = build_sites_page(shown, snapshot.hidden.size(), state);
-
-    QList<ui::SiteRow> window_rows;
-    window_rows.reserve(static_cast<qsizetype>(view.rows.size()));
-    for (const SiteRowData& row : view.rows)
-        window_rows.append(window_site_row(row));
-    area.set_listed_site_count(window_int(view.listed_site_count));
-    area.set_hidden_site_count(window_int(view.hidden_site_count));
-    area.set_site_sort(static_cast<int>(std::min<std::uint32_t>(view.site_sort, INT_MAX)));
-    area.site_rows()->update_by_key(window_rows, &ui::SiteRow::id);
-    rows = std::move(view.rows);
+    SitesPageView view = build_view(snapshot, state);
+    install(area, view, window_site_rows(view.rows), rows);
     return {};
 }
 

@@ -28,7 +28,8 @@ Item {
             tryVerify(() => slot.item !== null && slot.item.opened, 5000, "the dialog opens")
             live.type_into(findChild(slot.item, "path_field"), TestStore.data_file(file))
             mouseClick(findChild(slot.item, "load_button"))
-            tryVerify(() => Import.import_loaded, 10000, Import.import_status)
+            // The table is checked off the window's thread once it is read.
+            tryVerify(() => Import.import_loaded && !Import.import_checking, 10000, Import.import_status)
             return slot
         }
 

@@ -37,12 +37,13 @@ Item {
             compare(findChild(dialog, "status_line").text, "2 rows ready · auto-matched where possible")
             compare(Import.import_mapping_rows.rowCount(), 4)
 
+            // Pressed while the table may still be checked (off the window's thread), Import
+            // goes on once the check is in; the write runs on a thread of its own, and the
+            // dialog waits for both.
             mouseClick(findChild(dialog, "import_button"))
-            // The write runs on a thread of its own; the dialog waits for it.
-            tryVerify(() => !Import.import_running, 10000)
+            tryVerify(() => !slot.active, 10000, "the dialog closes once the import is in")
             compare(App.status_is_error, false, App.status_text)
             compare(App.status_text, "Imported 2 rows: 2 added, 0 updated, 0 skipped as duplicates, 0 skipped as invalid")
-            verify(!slot.active, "the dialog closed")
             compare(TestStore.server_names(false), ["web-01", "db-01"])
             compare(live.row_names(), ["db-01", "web-01"], "the grid sorts by name")
         }

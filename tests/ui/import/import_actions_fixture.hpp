@@ -90,14 +90,22 @@ class GatedReader {
 
 class ImportActions : public testing::Test {
   protected:
-    ImportActions() {
+    ImportActions() { make_controller(nullptr); }
+    /// Over a store on disk in the test's folder, as the program's stores are: its checks run
+    /// off the window's thread, by `checks`.
+    explicit ImportActions(std::unique_ptr<ImportCheckRunner> checks)
+        : workspace(open_store_in(dir / "store").value()) {
+        make_controller(std::move(checks));
+    }
+    void make_controller(std::unique_ptr<ImportCheckRunner> checks) {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         auto loader = std::make_unique<ImportFileLoader>(
             [reader = reader](const std::filesystem::path& path) { return reader->read(path); },
             nullptr);
         controller = std::make_unique<ImportController>(window, workspace, servers, sites_page,
-                                                        std::move(fake), std::move(loader));
+                                                        std::move(fake), std::move(loader),
+                                                        std::move(checks));
     }
     ~ImportActions() override {
         // A read left waiting would hold the thread pool at exit.

@@ -279,6 +279,34 @@ Item {
             compare(slot_item(dialog, "status_message"), null)
         }
 
+        function test_a_long_check_shows_that_it_is_busy() {
+            const dialog = open(false)
+            const line = findChild(dialog, "status_line")
+            const busy = findChild(dialog, "busy_indicator")
+            Import.put("import_loading", true)
+            tryCompare(line, "text", "Reading the file…")
+            // The read ends and the check begins as the Import area does it, in one go: the
+            // wait shows throughout, saying what is waited for.
+            load([["Name", "a", 1]], 1)
+            Import.put("import_loading", false)
+            Import.put("import_checking", true)
+            compare(line.text, "Checking the rows…")
+            wait(20)
+            compare(line.text, "Checking the rows…")
+            verify(busy.visible)
+            // Import stays offered: a press goes on once the check is in.
+            verify(findChild(dialog, "import_button").enabled)
+            Import.put("import_checking", false)
+            compare(line.text, "1 rows ready · auto-matched where possible")
+            verify(!busy.visible)
+            tryVerify(() => !dialog.busy_shown)
+            // A check that takes a moment says so; a quick one never flickers.
+            Import.put("import_checking", true)
+            compare(line.text, "1 rows ready · auto-matched where possible")
+            tryCompare(line, "text", "Checking the rows…")
+            Import.put("import_checking", false)
+        }
+
         function test_a_long_read_shows_that_it_is_busy() {
             const dialog = open(false)
             const line = findChild(dialog, "status_line")

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace norva::ui {
 namespace {
 
@@ -27,6 +31,46 @@ TEST_F(SitesRefresh, ListsTheActiveSitesAndCountsTheHiddenOnes) {
     EXPECT_EQ(row_names(), QStringList{"gamma"});
     EXPECT_EQ(sites.hidden_site_count(), 1);
     EXPECT_TRUE(window.status_text().isEmpty());
+}
+
+// A page read and built elsewhere is shown as built only while it still is what the page would
+// build: a search typed or a site saved since makes the page built again.
+TEST_F(SitesRefresh, APageBuiltElsewhereIsShownOnlyWhileItIsStillTheOneThePageWouldBuild) {
+    add_site("web-b");
+    add_site("mail");
+    refresh();
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        QStringList rows;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [] {}, {"extra", "mail", "web-b"}},
+        {"a search typed", [this] { sites.site_search_changed(QStringLiteral("web")); }, {"web-b"}},
+        {"a site stored", [this] { add_site("another"); }, {"another", "extra", "mail", "web-b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sites.site_search_changed(QString());
+        add_site("extra");
+        Result<StoreChangeMark> mark = workspace.store().change_mark();
+        ASSERT_TRUE(mark.has_value());
+        Result<ui::SitesPageRead> read = ui::read_sites_page(workspace.store(), sites.list_state());
+        ASSERT_TRUE(read.has_value());
+        read->snapshot.mark = *mark;
+        c.meanwhile();
+        ASSERT_TRUE(sites.refresh_from(std::move(*read)).has_value());
+        QStringList names = row_names();
+        std::ranges::sort(names);
+        EXPECT_EQ(names, c.rows);
+        // The next case starts from the sites it began with.
+        const std::vector<SiteRecord> listed = list_sites(workspace.store(), false).value();
+        for (const SiteRecord& site : listed) {
+            if (site.name == "extra" || site.name == "another") {
+                ASSERT_TRUE(hide_site(workspace.store(), site.id).has_value());
+            }
+        }
+    }
 }
 
 // Each change of the list state rebuilds from the stored search, sort and list choice
