@@ -312,7 +312,18 @@ Item {
             const line = findChild(dialog, "status_line")
             Import.put("import_loading", true)
             tryCompare(line, "text", "Reading the file…")
-            verify(findChild(dialog, "busy_indicator").visible)
+            const busy = findChild(dialog, "busy_indicator")
+            verify(busy.visible)
+            // Seen, not only visible: some of its pixels stand out from the dialog.
+            wait(300)
+            const shot = grabImage(busy)
+            const corner = shot.pixel(0, 0)
+            let drawn = 0
+            for (let x = 0; x < busy.width; ++x)
+                for (let y = 0; y < busy.height; ++y)
+                    if (!Qt.colorEqual(shot.pixel(x, y), corner))
+                        ++drawn
+            verify(drawn > 20, "the busy indicator draws " + drawn + " pixels")
             Import.put("import_loading", false)
             compare(line.text, "Load a file to configure column mapping")
             verify(!findChild(dialog, "busy_indicator").visible)
