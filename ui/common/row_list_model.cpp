@@ -63,9 +63,11 @@ bool RowListModel::holds_same_rows(const Rows& incoming) const {
     return true;
 }
 
-void RowListModel::set_rows_in_sight(int first, int last) {
+void RowListModel::set_rows_in_sight(int first, int last, bool interchangeable, int focused) {
     m_sight_first = first < 0 || last < first ? -1 : first;
     m_sight_last = m_sight_first < 0 ? -1 : last;
+    m_sight_interchangeable = interchangeable;
+    m_sight_focused = focused;
 }
 
 QVariantMap RowListModel::get(int index) const {
@@ -208,7 +210,10 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
         return;
     }
     const qsizetype count_before = m_rows->size();
-    remove_rows_not_in(rows_kept_in_place(keys));
+    QSet<qint64> in_place = rows_kept_in_place(keys);
+    if (m_sight_interchangeable && m_sight_first >= 0)
+        hand_leaving_rows_in_sight_over(keys, in_place);
+    remove_rows_not_in(in_place);
     // The rows that stay must be in their new order among themselves before the new keys go in.
     {
         const QSet<qint64> kept(m_keys.begin(), m_keys.end());
@@ -224,6 +229,54 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
     m_keys = std::move(keys);
     if (m_rows->size() != count_before)
         emit count_changed();
+}
+
+void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QSet<qint64>& kept) {
+    const qsizetype first = std::min<qsizetype>(m_sight_first, m_keys.size());
+    const qsizetype last = std::min<qsizetype>(m_sight_last, m_keys.size() - 1);
+    const qsizetype span = qsizetype{m_sight_last} - m_sight_first + 1;
+    // The view stays where it is, or shows the last rows when the rows end before it.
+    const qsizetype new_first = std::max<qsizetype>(0, std::min(first, keys.size() - span));
+    const qsizetype new_last = std::min(keys.size() - 1, new_first + span - 1);
+    if (first > last || new_first > new_last)
+        return;
+    const QSet<qint64> old_sight(m_keys.begin() + first, m_keys.begin() + last + 1);
+    const QSet<qint64> new_sight(keys.begin() + new_first, keys.begin() + new_last + 1);
+    // A row in sight gives its delegate away when it leaves, or when it stays but goes out of
+    // sight; the focused row never does, lest its focus pass to another record. Rows that come
+    // into sight take them in order.
+    QList<qsizetype> givers;
+    for (qsizetype i = first; i <= last; ++i)
+        if (i != m_sight_focused && !new_sight.contains(m_keys.at(i)))
+            givers.append(i);
+    QHash<qint64, qsizetype> takers;
+    QList<qint64> taking;
+    for (qsizetype i = new_first; i <= new_last && taking.size() < givers.size(); ++i) {
+        if (!old_sight.contains(keys.at(i))) {
+            taking.append(keys.at(i));
+            takers.insert(keys.at(i), -1);
+        }
+    }
+    if (taking.isEmpty())
+        return;
+    // A row that comes from elsewhere in the list leaves its old place with the giver's key,
+    // which no row keeps there, so that place goes; the giver's row, if it stays, comes back
+    // where it belongs.
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const auto found = takers.find(m_keys.at(i));
+        if (found != takers.end())
+            *found = i;
+    }
+    for (qsizetype n = 0; n < taking.size(); ++n) {
+        const qsizetype at = givers.at(n);
+        const qint64 key = taking.at(n);
+        const qint64 given = m_keys.at(at);
+        if (const qsizetype before = takers.value(key); before >= 0)
+            m_keys[before] = given;
+        m_keys[at] = key;
+        kept.remove(given);
+        kept.insert(key);
+    }
 }
 
 void RowListModel::remove_rows_not_in(const QSet<qint64>& keys) {

@@ -159,7 +159,16 @@ class RowListModel : public QAbstractListModel {
     /// The rows a view shows, from `first` to `last`: past the stretch budget, the stretches
     /// with rows there always stay in place, so the rows in sight keep their delegates.
     /// Negative: no view says (the longest stretches stay).
-    Q_INVOKABLE void set_rows_in_sight(int first, int last);
+    ///
+    /// A view whose delegates show whatever row they are given (`interchangeable`) builds few
+    /// delegates when a change brings rows into sight: a view builds the delegates of inserted
+    /// rows before it lets go of those of removed rows, so a search that replaces the rows in
+    /// sight would build every one of them anew. Instead a row in sight that leaves, or that
+    /// stays but goes out of sight, takes the key and values of a row that comes into sight at
+    /// the same place among the rows that stay in sight (reported as a change), and is listed
+    /// again where it belongs. The row at `focused` (none when negative) keeps its record.
+    Q_INVOKABLE void set_rows_in_sight(int first, int last, bool interchangeable = false,
+                                       int focused = -1);
 
     /// The row at `index` as a map of field name to value, for script code; empty when out
     /// of range.
@@ -193,6 +202,10 @@ class RowListModel : public QAbstractListModel {
     /// (unique): every current key also in `keys`, or, past the stretch budget, those of the
     /// longest stretches and those in sight.
     [[nodiscard]] QSet<qint64> rows_kept_in_place(const QList<qint64>& keys) const;
+    /// Gives rows in sight that leave it (their key is not in `keys`, or not among the rows in
+    /// sight after) the keys of rows that come into sight at the same place among the rows that
+    /// stay (`kept` follows); nothing when the rows that stay change their order.
+    void hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QSet<qint64>& kept);
     /// Removes the rows whose key is not in `keys`, in runs (last first); `m_keys` keeps the
     /// keys of the rows that stay.
     void remove_rows_not_in(const QSet<qint64>& keys);
@@ -217,6 +230,8 @@ class RowListModel : public QAbstractListModel {
     qsizetype m_gap_size = 0;
     int m_sight_first = -1;
     int m_sight_last = -1;
+    bool m_sight_interchangeable = false;
+    int m_sight_focused = -1;
 };
 
 } // namespace norva::ui

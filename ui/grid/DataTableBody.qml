@@ -23,16 +23,31 @@ ListView {
         policy: body.contentWidth > body.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 
-    // The rows in sight, told to the model: an update over thousands of rows
-    // keeps them in place, so that they keep their delegates.
+    // The rows in sight and in the cache, told to the model: an update over
+    // thousands of rows keeps them in place, so that they keep their delegates,
+    // and a row that comes where one of them leaves is shown in the leaving
+    // row's delegate, since a row shows whatever its model entry holds.
+    // The row holding the focus keeps its own record, so that a key goes on
+    // acting on the record the user chose.
     function report_rows_in_sight() {
         const rows = model as RowListModel
         if (rows && table.row_height > 0)
-            rows.set_rows_in_sight(Math.floor(contentY / table.row_height),
-                                   Math.ceil((contentY + height) / table.row_height))
+            rows.set_rows_in_sight(Math.max(0, Math.floor((contentY - cacheBuffer) / table.row_height)),
+                                   Math.ceil((contentY + height + cacheBuffer) / table.row_height),
+                                   true, focused_row())
     }
+    function focused_row() {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item.parent === contentItem)
+                return indexAt(item.x + 1, item.y + 1)
+        }
+        return -1
+    }
+    readonly property Item focus_item: Window.activeFocusItem
+    onFocus_itemChanged: report_rows_in_sight()
     onContentYChanged: report_rows_in_sight()
     onHeightChanged: report_rows_in_sight()
+    onCacheBufferChanged: report_rows_in_sight()
     onModelChanged: report_rows_in_sight()
 
     // Stands after the rows, so with no row it is at the top of the body.

@@ -235,6 +235,132 @@ TEST(RowListModel, RowsInSightStayInPlaceThroughAScatteredChange) {
         EXPECT_TRUE(row.isValid());
 }
 
+/// An update by key under a view that reports rows `first` to `last` in sight (and `focused`
+/// focused): what each of those rows shows afterwards (the key of its record, 0 when the row
+/// went away). A view whose delegates show any row (`interchangeable`) keeps a delegate for
+/// each row that comes into sight while another leaves it.
+struct HandOverCase {
+    const char* name;
+    std::vector<qint64> before;
+    std::vector<qint64> after;
+    int first;
+    int last;
+    bool interchangeable;
+    std::vector<qint64> shown;
+    int focused = -1;
+};
+
+class RowListModelHandOver : public testing::TestWithParam<HandOverCase> {};
+
+std::vector<qint64> numbered(qint64 count) {
+    std::vector<qint64> keys(static_cast<std::size_t>(count));
+    std::iota(keys.begin(), keys.end(), qint64{1});
+    return keys;
+}
+
+TEST_P(RowListModelHandOver, RowsInSightShowTheRowsThatCome) {
+    const HandOverCase& c = GetParam();
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.update_by_key(keyed_rows(c.before), &ServerRow::id);
+    model.set_rows_in_sight(c.first, c.last, c.interchangeable, c.focused);
+    // What a view holds on to for each row in sight, as its delegates do.
+    std::vector<QPersistentModelIndex> held;
+    for (int row = c.first; row <= c.last && row < model.count(); ++row)
+        held.emplace_back(model.index(row));
+    model.update_by_key(keyed_rows(c.after, " new"), &ServerRow::id);
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.after, " new"));
+    const int id_role = model.roleNames().key("id");
+    const int name_role = model.roleNames().key("name");
+    std::vector<qint64> shown;
+    for (const QPersistentModelIndex& row : held) {
+        shown.push_back(row.isValid() ? row.data(id_role).toLongLong() : 0);
+        // A row handed over shows all of the coming row, not a mix of both.
+        if (row.isValid())
+            EXPECT_EQ(row.data(name_role).toString(), QString::number(shown.back()) + " new");
+    }
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelHandOver,
+    testing::Values(
+        HandOverCase{"ReplacedAtTheTop",
+                     {1, 2, 3, 4, 5, 6, 7, 8},
+                     {11, 12, 13, 14, 15},
+                     0,
+                     2,
+                     true,
+                     {11, 12, 13}},
+        HandOverCase{"ReplacedUnderAViewOfFixedDelegates",
+                     {1, 2, 3, 4, 5, 6, 7, 8},
+                     {11, 12, 13, 14, 15},
+                     0,
+                     2,
+                     false,
+                     {0, 0, 0}},
+        // 5 stays but goes out of sight, so it gives its delegate to 52 and comes back below.
+        HandOverCase{"StayingRowsKeepTheirRecords",
+                     {1, 2, 3, 4, 5, 6},
+                     {1, 50, 3, 51, 52, 5},
+                     0,
+                     4,
+                     true,
+                     {1, 50, 3, 51, 52}},
+        HandOverCase{"FocusedRowKeepsItsRecord",
+                     {1, 2, 3, 4, 5, 6},
+                     {1, 50, 3, 51, 52, 5},
+                     0,
+                     4,
+                     true,
+                     {1, 50, 3, 51, 5},
+                     4},
+        HandOverCase{"FewerCome", {1, 2, 3, 4, 5, 6}, {1, 50}, 0, 4, true, {1, 50, 0, 0, 0}},
+        // Backspace: rows come in among the rows in sight and push the last ones down, which
+        // give their delegates to the coming rows.
+        HandOverCase{"WidenedSearch",
+                     {1, 3, 5, 6, 7, 8},
+                     {1, 2, 3, 4, 5, 6, 7, 8},
+                     0,
+                     3,
+                     true,
+                     {1, 3, 2, 4}},
+        // A narrowed search: the rows in sight that stay move up, and the rows that come up
+        // from below are shown in the delegates of the rows that left.
+        HandOverCase{
+            "NarrowedSearch", {1, 2, 3, 4, 5, 6, 7, 8}, {2, 4, 5, 6, 8}, 0, 3, true, {5, 2, 6, 4}},
+        HandOverCase{"WidenedAfterTheRowsThatStay",
+                     {1, 3, 8, 9},
+                     {1, 3, 4, 5, 8, 9},
+                     0,
+                     3,
+                     true,
+                     {1, 3, 4, 5}},
+        // A row that stays comes up from below into sight: it has no delegate yet.
+        HandOverCase{"MovedUpIntoSight", {1, 2, 3, 4, 5, 6}, {1, 6, 7}, 0, 2, true, {1, 6, 7}},
+        // A view scrolled far down over a list that shrinks ends on the last rows.
+        HandOverCase{"ShrunkUnderAScrolledView",
+                     numbered(100),
+                     {201, 202, 203, 204, 205},
+                     90,
+                     93,
+                     true,
+                     {202, 203, 204, 205}},
+        HandOverCase{"ScrolledPastRowsThatCome",
+                     numbered(100),
+                     {201, 202, 203, 204, 205},
+                     2,
+                     3,
+                     true,
+                     {203, 204}},
+        // The rows that stay in a new order keep their records.
+        HandOverCase{"NewOrder", {1, 2, 3}, {3, 1, 7}, 0, 2, true, {1, 7, 3}},
+        HandOverCase{"SightPastTheEnd", {1, 2}, {5, 6, 7}, 1, 40, true, {5}}),
+    [](const testing::TestParamInfo<HandOverCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
 QList<SiteRow> named_sites(const std::vector<qint64>& ids) {
     QList<SiteRow> rows;
     for (qint64 id : ids) {
