@@ -61,6 +61,9 @@ Item {
             }
         }
 
+        // The texts declare nothing for assistive technology: the card is heard as one button
+        // by its name, and a text made while a screen reader listens names itself; an
+        // attached object of their own would be two more objects made for every card.
         ColumnLayout {
             x: 10
             y: 10
@@ -76,8 +79,6 @@ Item {
                 font.weight: 700
                 font.pixelSize: AppTheme.base_size
                 color: AppTheme.text_color
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Text {
                 objectName: "card_detail"
@@ -87,8 +88,6 @@ Item {
                 elide: Text.ElideRight
                 font.pixelSize: AppTheme.base_size - 1
                 color: AppTheme.secondary_text_color
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
         }
 

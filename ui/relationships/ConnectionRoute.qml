@@ -70,19 +70,18 @@ Item {
     // The arrowhead: two strokes meeting at the end point, opening away from the card.
     // Written out rather than repeated: a route is made for every link coming into sight, and
     // a repeater of its own in each would be a model and two more delegates to make.
+    // Each stroke starts at the end point itself rather than inside an item of their own there:
+    // one item fewer for every route.
     component Stroke: Rectangle {
         required property real turn
+        x: route.ex
+        y: route.end_y
         width: 8
         height: route.line
         color: route.line_color
         transformOrigin: Item.Left
         rotation: route.target_on_right ? -turn : 180 + turn
     }
-    Item {
-        objectName: "arrowhead"
-        x: route.ex
-        y: route.end_y
-        Stroke { turn: -45 }
-        Stroke { turn: 45 }
-    }
+    Stroke { turn: -45 }
+    Stroke { turn: 45 }
 }

@@ -116,21 +116,10 @@ Item {
             Repeater {
                 objectName: "routes"
                 model: routes_near_view.model
+                // The route's required properties named as the link's roles are set, and kept,
+                // from its row by the repeater itself: far cheaper than a binding each.
                 ConnectionRoute {
-                    required property var model
-                    objectName: "route_" + Math.round(model.link_id)
-                    source_key: model.source_key
-                    target_key: model.target_key
-                    link_id: model.link_id
-                    structural: model.structural
-                    source_lane_x: model.source_lane_x
-                    target_lane_x: model.target_lane_x
-                    corridor_y: model.corridor_y
-                    start_x: model.start_x
-                    start_y: model.start_y
-                    end_x: model.end_x
-                    end_y: model.end_y
-                    target_on_right: model.target_on_right
+                    objectName: "route_" + Math.round(link_id)
                     scale_x: map.scale_x
                     selected_key: map.selected_key
                     editing_link_id: Relationships.editing_link_id
@@ -143,13 +132,12 @@ Item {
             Repeater {
                 objectName: "cards"
                 model: cards_near_view.model
+                // Kind, title and subtitle are set from the row as the routes' roles are; the
+                // id and place need bindings, their roles being names an item cannot take.
                 ConnectionCard {
                     id: card
                     required property var model
-                    objectName: "card_" + model.kind + "_" + Math.round(model.id)
-                    kind: model.kind
-                    title: model.title
-                    subtitle: model.subtitle
+                    objectName: "card_" + kind + "_" + Math.round(model.id)
                     resource_id: model.id
                     node_x: model.x
                     node_y: model.y

@@ -215,6 +215,27 @@ Item {
                       "card " + below + " has its item after the frame")
         }
 
+        // A link or card whose row changes in place keeps its item, which follows the row.
+        function test_an_item_follows_its_row_changed_in_place() {
+            const page = make_page()
+            const route = items_of(page)["route_3"]
+            const card = items_of(page)["card_server_2"]
+            verify(route.visible, "structural")
+            verify(Relationships.connections_edges.set(
+                       2, { target_key: "server:5", end_y: 48 + 96 * 4 + 30, structural: false }))
+            verify(Relationships.connections_nodes.set(1, { title: "beta", x: 320 }))
+
+            const items = items_of(page)
+            verify(items["route_3"] === route, "the route kept its item")
+            compare(route.target_key, "server:5")
+            compare(route.end_y, 48 + 96 * 4 + 30)
+            verify(!route.visible, "no longer structural, with nothing selected")
+            verify(items["card_server_2"] === card, "the card kept its item")
+            compare(card.title, "beta")
+            compare(card.x, 320 * map_of(page).scale_x)
+            compare(TestAccess.name(find(card, "card_box")), "Select server: beta")
+        }
+
         function test_a_card_is_selected_by_pointer_keys_and_screen_reader() {
             const page = make_page()
             const alpha = find(page, "card_server_1")
