@@ -54,6 +54,7 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
     connect(&workspace, &Workspace::store_switched, this, [this] {
         m_items_mark.reset();
         m_items.clear();
+        items_changed();
         m_inbox_rows.clear();
     });
 }
@@ -70,6 +71,7 @@ Result<const std::vector<WorkItem>*> WorkController::items() {
         return &m_items;
     NORVA_TRY(std::vector<WorkItem> listed, list_work_items(store(), today));
     m_items = std::move(listed);
+    items_changed();
     m_items_mark = mark;
     m_items_today = std::move(today);
     return &m_items;
@@ -80,13 +82,32 @@ bool WorkController::items_current() {
     return mark && m_items_mark && *m_items_mark == *mark && m_items_today == m_today();
 }
 
+void WorkController::items_changed() {
+    m_page.reset();
+    m_page_cards.clear();
+    m_page_rows.clear();
+}
+
 Status WorkController::refresh() {
     NORVA_TRY(const std::vector<WorkItem>* listed, items());
-    const WorkPageView view = build_work_page(*listed, m_list);
+    if (!m_page) {
+        m_page.emplace(*listed);
+        m_page_cards = m_inbox_rows.cards(m_page->cards());
+        m_page_rows = m_inbox_rows.table_rows(m_page->rows());
+    }
+    const WorkPageListing listing = m_page->list(m_list);
+    QList<ui::WorkCardRow> cards;
+    cards.reserve(static_cast<qsizetype>(listing.cards.size()));
+    for (const std::size_t at : listing.cards)
+        cards.append(m_page_cards[static_cast<qsizetype>(at)]);
+    QList<ui::GridRow> rows;
+    rows.reserve(static_cast<qsizetype>(listing.rows.size()));
+    for (const std::size_t at : listing.rows)
+        rows.append(m_page_rows[static_cast<qsizetype>(at)]);
     // Row by row, so the cards and table rows that stay keep their delegates, the focus and
     // the list's scroll position.
-    work_cards()->update_by_key(m_inbox_rows.cards(view.cards), &ui::WorkCardRow::id);
-    work_rows()->update_by_key(m_inbox_rows.table_rows(view.rows), &ui::GridRow::id);
+    work_cards()->update_by_key(cards, &ui::WorkCardRow::id);
+    work_rows()->update_by_key(rows, &ui::GridRow::id);
     set_work_table_sort(m_list.table_sort);
     return {};
 }
@@ -297,6 +318,7 @@ void WorkController::change_work_status(qint64 id, const QString& status) {
         m_items_mark = *mark;
     else
         m_items_mark.reset();
+    items_changed();
     // A refresh that fails after the change says so: the list no longer shows what is stored.
     const Status refreshed = refresh();
     if (id == work_id())

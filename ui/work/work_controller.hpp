@@ -3,6 +3,7 @@
 #include "base/app_error.hpp"
 #include "db/store.hpp"
 #include "tables/work_list.hpp"
+#include "tables/work_page_index.hpp"
 #include "ui/areas/work_area.hpp"
 #include "ui/common/page_controller.hpp"
 #include "ui/common/workspace.hpp"
@@ -91,6 +92,8 @@ class WorkController final : public ui::WorkArea, public PageController {
     [[nodiscard]] Result<const std::vector<WorkItem>*> items();
     /// Whether the items read last are still what the store holds.
     [[nodiscard]] bool items_current();
+    /// Forget what was made from the items, once they are no longer those of the last read.
+    void items_changed();
     bool refresh_or_report();
     void fill_editor(const WorkItem& item);
     /// The editor's scope, impact review and readiness for the open item; a failed read is
@@ -113,6 +116,11 @@ class WorkController final : public ui::WorkArea, public PageController {
     std::string m_items_today;
     std::vector<WorkItem> m_items;
     WorkInboxRows m_inbox_rows;
+    // Made from `m_items` at the first refresh after they change, with every item's window
+    // rows: a keystroke, a filter or a sort then only picks and copies rows.
+    std::optional<WorkPageIndex> m_page;
+    QList<ui::WorkCardRow> m_page_cards;
+    QList<ui::GridRow> m_page_rows;
 };
 
 } // namespace norva::ui

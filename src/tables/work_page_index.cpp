@@ -1,0 +1,101 @@
+#include "tables/work_page_index.hpp"
+
+#include "base/text.hpp"
+
+#include <numeric>
+#include <unordered_map>
+
+namespace norva {
+
+WorkPageIndex::WorkPageIndex(std::span<const WorkItem> items) : m_items(items.begin(), items.end()) {
+    m_cards.reserve(m_items.size());
+    m_rows.reserve(m_items.size());
+    for (const WorkItem& item : m_items) {
+        m_cards.push_back(work_card(item));
+        m_rows.push_back(work_grid_row(item));
+    }
+}
+
+const std::vector<std::size_t>& WorkPageIndex::card_order(std::int32_t sort) {
+    auto [at, added] = m_card_orders.try_emplace(sort);
+    if (added) {
+        // The sort orders by id last, so a filtered list in this order is the same as the
+        // filtered items sorted afresh.
+        std::vector<WorkItem> sorted = m_items;
+        sort_work_items(sorted, sort);
+        std::unordered_map<std::int64_t, std::size_t> place;
+        place.reserve(m_items.size());
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            place.emplace(m_items[i].id, i);
+        at->second.reserve(sorted.size());
+        for (const WorkItem& item : sorted)
+            at->second.push_back(place.at(item.id));
+    }
+    return at->second;
+}
+
+const std::vector<std::size_t>& WorkPageIndex::table_order(std::int32_t sort,
+                                                           std::int32_t table_sort) {
+    auto [at, added] = m_table_orders.try_emplace(std::pair(sort, table_sort));
+    if (added) {
+        // The column sort is stable and breaks ties by id over rows in the card order, so
+        // the whole list sorted once keeps, for any subset, the order it would get alone.
+        const std::vector<std::size_t>& cards = card_order(sort);
+        std::vector<GridRowData> rows;
+        rows.reserve(cards.size());
+        std::unordered_map<std::int64_t, std::size_t> place;
+        place.reserve(cards.size());
+        for (std::size_t i : cards) {
+            rows.push_back(m_rows[i]);
+            place.emplace(m_rows[i].id, i);
+        }
+        rows = sort_rows(std::move(rows), table_sort);
+        at->second.reserve(rows.size());
+        for (const GridRowData& row : rows)
+            at->second.push_back(place.at(row.id));
+    }
+    return at->second;
+}
+
+WorkPageListing WorkPageIndex::list(const WorkListState& state) {
+    const std::string query = text::lower_for_search(text::trim(state.search));
+    if (!query.empty() && !m_search) {
+        m_search.emplace();
+        m_search->reserve(m_items.size());
+        for (const WorkItem& item : m_items)
+            m_search->push_back({text::lower_for_search(item.title),
+                                 text::lower_for_search(item.owner),
+                                 text::lower_for_search(item.notes)});
+    }
+    std::vector<bool> kept(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const WorkItem& item = m_items[i];
+        if (state.kind_filter != 0 && state.kind_filter != static_cast<std::int32_t>(item.kind) + 1)
+            continue;
+        if (state.status_filter != 0 &&
+            state.status_filter != static_cast<std::int32_t>(item.status) + 1)
+            continue;
+        if (!query.empty()) {
+            const SearchTexts& texts = (*m_search)[i];
+            if (texts.title.find(query) == std::string::npos &&
+                texts.owner.find(query) == std::string::npos &&
+                texts.notes.find(query) == std::string::npos)
+                continue;
+        }
+        kept[i] = true;
+    }
+    WorkPageListing listing;
+    for (std::size_t i : card_order(state.sort))
+        if (kept[i])
+            listing.cards.push_back(i);
+    if (!work_table_sort_accepted(state.table_sort)) {
+        listing.rows = listing.cards;
+        return listing;
+    }
+    for (std::size_t i : table_order(state.sort, state.table_sort))
+        if (kept[i])
+            listing.rows.push_back(i);
+    return listing;
+}
+
+} // namespace norva
