@@ -7,7 +7,8 @@
 
 namespace norva {
 
-WorkPageIndex::WorkPageIndex(std::span<const WorkItem> items) : m_items(items.begin(), items.end()) {
+WorkPageIndex::WorkPageIndex(std::span<const WorkItem> items)
+    : m_items(items.begin(), items.end()) {
     m_cards.reserve(m_items.size());
     m_rows.reserve(m_items.size());
     for (const WorkItem& item : m_items) {

@@ -36,8 +36,8 @@ std::vector<WorkItem> fixture() {
         item(9, "ÄRGER mit DNS", WorkKind::Incident, WorkStatus::InProgress, "P1", "  ", "Jörg",
              "Zone prüfen"),
         item(1, "move BLOG", WorkKind::Task, WorkStatus::Done, "P2", "2026-01-15", "Lee", "blog"),
-        item(4, "Cancel old plan", WorkKind::Change, WorkStatus::Cancelled, "P3", "2025-12-31",
-             "", "certificate"),
+        item(4, "Cancel old plan", WorkKind::Change, WorkStatus::Cancelled, "P3", "2025-12-31", "",
+             "certificate"),
     };
 }
 
@@ -46,8 +46,8 @@ TEST(WorkPageIndex, ListsWhatBuildingThePageFromTheItemsLists) {
     // One index over every state in turn: the orders and search texts it keeps from one
     // state must not leak into the next.
     WorkPageIndex index(items);
-    const std::vector<std::string> searches = {"",     "  ",   "blog", "CERT", " dana ",
-                                               "ärg",  "ÜFEN", "p1",   "zzz",  "move b"};
+    const std::vector<std::string> searches = {"",    "  ",   "blog", "CERT", " dana ",
+                                               "ärg", "ÜFEN", "p1",   "zzz",  "move b"};
     const std::vector<std::int32_t> table_sorts = {-1, 0, 1, 2, 3, 6, 7, 10, 11, 12};
     for (const std::string& search : searches)
         for (const std::int32_t kind : {0, 2, 4})
