@@ -139,6 +139,62 @@ void RowListModel::reorder_rows(const QList<qint64>& keys) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+template <typename Stays> void RowListModel::remove_rows_not_staying(const Stays& stays) {
+    // Going from the last run to the first, the gap is where the next run ends: the rows that
+    // stay between two runs cross the gap once, and each run then joins it.
+    m_gap_at = m_rows->size();
+    m_gap_size = 0;
+    QList<qint64> kept;
+    kept.reserve(m_keys.size());
+    for (qsizetype end = m_keys.size(); end > 0;) {
+        if (stays(end - 1)) {
+            kept.append(m_keys.at(end - 1));
+            --end;
+            continue;
+        }
+        qsizetype begin = end - 1;
+        while (begin > 0 && !stays(begin - 1))
+            --begin;
+        if (m_gap_size > 0)
+            for (qsizetype j = m_gap_at; j-- > end;)
+                m_rows->move_within(j + m_gap_size, j);
+        m_gap_at = end;
+        beginRemoveRows({}, static_cast<int>(begin), static_cast<int>(end - 1));
+        m_gap_at = begin;
+        m_gap_size += end - begin;
+        endRemoveRows();
+        end = begin;
+    }
+    // The gap holds the removed rows (and rows moved from): close it.
+    m_rows->remove(m_gap_at, m_gap_size);
+    m_gap_at = 0;
+    m_gap_size = 0;
+    std::reverse(kept.begin(), kept.end());
+    m_keys = std::move(kept);
+}
+
+QList<RowListModel::Stretch> RowListModel::stretches_within_budget(QList<Stretch> stretches) const {
+    // Past the budget only the stretches in sight and the longest others stay (the earlier of
+    // equal ones); the rows of the rest go and come back with the rows around them, in a few
+    // long runs.
+    if (stretches.size() > kStretchBudget) {
+        const auto in_sight = [this](const Stretch& stretch) {
+            return m_sight_first >= 0 && stretch.begin <= m_sight_last &&
+                   stretch.begin + stretch.size > m_sight_first;
+        };
+        std::ranges::stable_sort(stretches, [&](const Stretch& a, const Stretch& b) {
+            if (in_sight(a) != in_sight(b))
+                return in_sight(a);
+            return a.size > b.size;
+        });
+        qsizetype kept = 0;
+        while (kept < stretches.size() && (kept < kStretchBudget || in_sight(stretches[kept])))
+            ++kept;
+        stretches.resize(kept);
+    }
+    return stretches;
+}
+
 QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
     QHash<qint64, qsizetype> new_place;
     new_place.reserve(keys.size());
@@ -146,10 +202,6 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
         new_place.insert(keys.at(i), i);
     // Stretches of rows that stay side by side in the old rows and the new ones: between two
     // stretches rows go or come, so each stretch past the first costs a run of signals.
-    struct Stretch {
-        qsizetype begin;
-        qsizetype size;
-    };
     QList<Stretch> stretches;
     qsizetype last_place = -1;
     bool previous_kept = false;
@@ -175,24 +227,7 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
         last_place = place;
         previous_kept = true;
     }
-    // Past the budget only the stretches in sight and the longest others stay (the earlier of
-    // equal ones); the rows of the rest go and come back with the rows around them, in a few
-    // long runs.
-    if (stretches.size() > kStretchBudget) {
-        const auto in_sight = [this](const Stretch& stretch) {
-            return m_sight_first >= 0 && stretch.begin <= m_sight_last &&
-                   stretch.begin + stretch.size > m_sight_first;
-        };
-        std::ranges::stable_sort(stretches, [&](const Stretch& a, const Stretch& b) {
-            if (in_sight(a) != in_sight(b))
-                return in_sight(a);
-            return a.size > b.size;
-        });
-        qsizetype kept = 0;
-        while (kept < stretches.size() && (kept < kStretchBudget || in_sight(stretches[kept])))
-            ++kept;
-        stretches.resize(kept);
-    }
+    stretches = stretches_within_budget(std::move(stretches));
     QSet<qint64> kept;
     for (const Stretch& stretch : stretches)
         for (qsizetype i = stretch.begin; i < stretch.begin + stretch.size; ++i)
@@ -200,7 +235,59 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
     return kept;
 }
 
+bool RowListModel::update_rows_in_order(Rows& incoming, QList<qint64>& keys) {
+    // Handing rows in sight over moves keys about; that takes the general way.
+    if (m_keys.size() != m_rows->size() || (m_sight_interchangeable && m_sight_first >= 0))
+        return false;
+    // Where each current row goes among the new ones; -1: it goes away.
+    QList<qsizetype> new_place(m_keys.size(), -1);
+    if (keys.size() <= m_keys.size()) {
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < m_keys.size() && next < keys.size(); ++i)
+            if (m_keys.at(i) == keys.at(next))
+                new_place[i] = next++;
+        // Picked from unique keys, the new keys are unique too.
+        if (next != keys.size())
+            return false;
+    } else {
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < keys.size() && next < m_keys.size(); ++i)
+            if (keys.at(i) == m_keys.at(next))
+                new_place[next++] = i;
+        if (next != m_keys.size())
+            return false;
+        // Keys added may repeat each other or a current key: the general way resets then.
+        QList<qint64> sorted = keys;
+        std::ranges::sort(sorted);
+        if (std::ranges::adjacent_find(sorted) != sorted.end())
+            return false;
+    }
+    QList<Stretch> stretches;
+    for (qsizetype i = 0; i < new_place.size(); ++i) {
+        if (new_place.at(i) < 0)
+            continue;
+        if (i > 0 && new_place.at(i - 1) >= 0 && new_place.at(i) == new_place.at(i - 1) + 1)
+            ++stretches.back().size;
+        else
+            stretches.append({i, 1});
+    }
+    stretches = stretches_within_budget(std::move(stretches));
+    QList<bool> stays(m_keys.size(), false);
+    for (const Stretch& stretch : stretches)
+        std::fill_n(stays.begin() + stretch.begin, stretch.size, true);
+    const qsizetype count_before = m_rows->size();
+    remove_rows_not_staying([&stays](qsizetype i) { return stays.at(i); });
+    // The rows that stay kept their order: no layout change.
+    insert_and_update_rows(incoming, keys);
+    m_keys = std::move(keys);
+    if (m_rows->size() != count_before)
+        emit count_changed();
+    return true;
+}
+
 void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
+    if (update_rows_in_order(incoming, keys))
+        return;
     const QSet<qint64> new_keys(keys.begin(), keys.end());
     // Keys are only kept when they were unique.
     if (new_keys.size() != keys.size() || m_keys.size() != m_rows->size()) {
@@ -213,7 +300,7 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
     QSet<qint64> in_place = rows_kept_in_place(keys);
     if (m_sight_interchangeable && m_sight_first >= 0)
         hand_leaving_rows_in_sight_over(keys, in_place);
-    remove_rows_not_in(in_place);
+    remove_rows_not_staying([&](qsizetype i) { return in_place.contains(m_keys.at(i)); });
     // The rows that stay must be in their new order among themselves before the new keys go in.
     {
         const QSet<qint64> kept(m_keys.begin(), m_keys.end());
@@ -277,40 +364,6 @@ void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QS
         kept.remove(given);
         kept.insert(key);
     }
-}
-
-void RowListModel::remove_rows_not_in(const QSet<qint64>& keys) {
-    // Going from the last run to the first, the gap is where the next run ends: the rows that
-    // stay between two runs cross the gap once, and each run then joins it.
-    m_gap_at = m_rows->size();
-    m_gap_size = 0;
-    QList<qint64> kept;
-    kept.reserve(m_keys.size());
-    for (qsizetype end = m_keys.size(); end > 0;) {
-        if (keys.contains(m_keys.at(end - 1))) {
-            kept.append(m_keys.at(end - 1));
-            --end;
-            continue;
-        }
-        qsizetype begin = end - 1;
-        while (begin > 0 && !keys.contains(m_keys.at(begin - 1)))
-            --begin;
-        if (m_gap_size > 0)
-            for (qsizetype j = m_gap_at; j-- > end;)
-                m_rows->move_within(j + m_gap_size, j);
-        m_gap_at = end;
-        beginRemoveRows({}, static_cast<int>(begin), static_cast<int>(end - 1));
-        m_gap_at = begin;
-        m_gap_size += end - begin;
-        endRemoveRows();
-        end = begin;
-    }
-    // The gap holds the removed rows (and rows moved from): close it.
-    m_rows->remove(m_gap_at, m_gap_size);
-    m_gap_at = 0;
-    m_gap_size = 0;
-    std::reverse(kept.begin(), kept.end());
-    m_keys = std::move(kept);
 }
 
 void RowListModel::insert_and_update_rows(Rows& incoming, const QList<qint64>& keys) {

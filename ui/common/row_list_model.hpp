@@ -206,9 +206,21 @@ class RowListModel : public QAbstractListModel {
     /// sight after) the keys of rows that come into sight at the same place among the rows that
     /// stay (`kept` follows); nothing when the rows that stay change their order.
     void hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QSet<qint64>& kept);
-    /// Removes the rows whose key is not in `keys`, in runs (last first); `m_keys` keeps the
-    /// keys of the rows that stay.
-    void remove_rows_not_in(const QSet<qint64>& keys);
+    /// Rows side by side both in the current rows (from `begin`) and in the new ones.
+    struct Stretch {
+        qsizetype begin;
+        qsizetype size;
+    };
+    /// `stretches` (in row order), past the stretch budget only those in sight and the longest
+    /// others.
+    [[nodiscard]] QList<Stretch> stretches_within_budget(QList<Stretch> stretches) const;
+    /// `update_rows` when the new keys are the current ones with some left out (a search
+    /// narrowed) or with some added (widened), found with one walk over both: the rows end the
+    /// same, with the same signals. False, having changed nothing, for any other change.
+    bool update_rows_in_order(Rows& incoming, QList<qint64>& keys);
+    /// Removes the rows for whose position `stays` is false, in runs (last first); `m_keys`
+    /// keeps the keys of the rows that stay.
+    template <typename Stays> void remove_rows_not_staying(const Stays& stays);
     /// Puts the rows in the order of `keys` (which hold exactly the current keys) with one
     /// layout change, carrying persistent indexes along with their rows.
     void reorder_rows(const QList<qint64>& keys);

@@ -58,10 +58,35 @@ void DelegateOrder::set_aside(QQuickItem* row) {
             focused->setFocus(false);
     }
     m_set_aside.append(row);
-    if (!m_hiding_queued) {
+    QQuickWindow* window = row->window();
+    if (window && window->isExposed()) {
+        hide_after_frame(window);
+    } else if (!m_hiding_queued) {
         m_hiding_queued = true;
         QMetaObject::invokeMethod(this, &DelegateOrder::hide_rows_set_aside, Qt::QueuedConnection);
     }
+}
+
+void DelegateOrder::hide_after_frame(QQuickWindow* window) {
+    for (const WatchedWindow& watched : std::as_const(m_watched))
+        if (watched.window == window)
+            return;
+    // Queued, so that the hiding runs on the event loop's turn after the frame, not inside
+    // the render loop (and, with a render thread, on this thread).
+    const QMetaObject::Connection frame_shown =
+        connect(window, &QQuickWindow::frameSwapped, this, &DelegateOrder::hide_rows_set_aside,
+                Qt::QueuedConnection);
+    m_watched.append({window, frame_shown});
+    window->installEventFilter(this);
+    // The view that set the row aside has changed what it shows, so a frame is coming; asking
+    // for it makes sure of it.
+    window->update();
+}
+
+bool DelegateOrder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->isInputEvent() && !m_set_aside.isEmpty())
+        hide_rows_set_aside();
+    return QObject::eventFilter(watched, event);
 }
 
 void DelegateOrder::show_again(QQuickItem* row) {
@@ -74,6 +99,11 @@ void DelegateOrder::show_again(QQuickItem* row) {
 
 void DelegateOrder::hide_rows_set_aside() {
     m_hiding_queued = false;
+    for (const WatchedWindow& watched : std::exchange(m_watched, {})) {
+        disconnect(watched.frame_shown);
+        if (watched.window)
+            watched.window->removeEventFilter(this);
+    }
     const QList<QPointer<QQuickItem>> rows = std::exchange(m_set_aside, {});
     for (const QPointer<QQuickItem>& row : rows)
         if (row)

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlregistration.h>
 
 namespace norva::ui {
@@ -30,19 +31,32 @@ class DelegateOrder : public QObject {
     /// A delegate set aside for reuse: the view only stops drawing it, so it is hidden too,
     /// which takes it out of the focus chain and away from assistive technology, and the
     /// keyboard focus inside it (which hiding keeps) is given up at once, as destroying it did.
-    /// The hiding waits for the event loop's next turn (before the next frame): a view that
-    /// sets rows aside and takes them back in one layout, as a keystroke makes it do, then
-    /// hides and shows again only the rows it keeps aside, since hiding a row visits every
-    /// item in it.
+    /// The hiding waits until the window has shown its next frame: a view that sets rows aside
+    /// and takes them back in one layout, as a keystroke makes it do, then hides and shows
+    /// again only the rows it keeps aside, and hiding a row, which visits every item in it and
+    /// drops its nodes from the scene, is not paid for by the frame that answers the keystroke.
+    /// Input that reaches the window before then hides them first, so a Tab pressed in between
+    /// cannot land on a row set aside.
     Q_INVOKABLE void set_aside(QQuickItem* row);
 
     /// A delegate taken back from reuse for another row: shown again, in its row's place.
     Q_INVOKABLE void show_again(QQuickItem* row);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void hide_after_frame(QQuickWindow* window);
     void hide_rows_set_aside();
 
+    struct WatchedWindow {
+        QPointer<QQuickWindow> window;
+        QMetaObject::Connection frame_shown;
+    };
     QList<QPointer<QQuickItem>> m_set_aside;
+    /// The windows whose next frame the hiding waits for (a window that shows no frames,
+    /// none: then the event loop's next turn).
+    QList<WatchedWindow> m_watched;
     bool m_hiding_queued = false;
 };
 

@@ -473,3 +473,110 @@ TEST(RowListModel, AChangedRowNamesTheRolesOfTheFieldsThatChanged) {
 
 } // namespace
 } // namespace norva::ui
+
+namespace norva::ui {
+namespace {
+
+/// Every signal of an update by key, in order: "-first:last" rows removed, "+first:last"
+/// inserted, "~row" changed, "L" a new order, "R" a reset, "#" the count changed.
+class SignalLog {
+  public:
+    explicit SignalLog(RowListModel& model) {
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, &m_context,
+                         [this](const QModelIndex&, int first, int last) {
+                             m_log << QStringLiteral("-%1:%2").arg(first).arg(last);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, &m_context,
+                         [this](const QModelIndex&, int first, int last) {
+                             m_log << QStringLiteral("+%1:%2").arg(first).arg(last);
+                         });
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, &m_context,
+                         [this](const QModelIndex& top, const QModelIndex&) {
+                             m_log << QStringLiteral("~%1").arg(top.row());
+                         });
+        QObject::connect(&model, &QAbstractItemModel::layoutChanged, &m_context,
+                         [this] { m_log << QStringLiteral("L"); });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &m_context,
+                         [this] { m_log << QStringLiteral("R"); });
+        QObject::connect(&model, &RowListModel::count_changed, &m_context,
+                         [this] { m_log << QStringLiteral("#"); });
+    }
+
+    [[nodiscard]] QString text() const { return m_log.join(QLatin1Char(' ')); }
+    [[nodiscard]] const QStringList& entries() const { return m_log; }
+
+  private:
+    QObject m_context;
+    QStringList m_log;
+};
+
+/// An update by key whose rows that stay change a field, and the signals it must send: a
+/// search narrowed or widened in order and any other change send the same kinds of runs.
+struct SignalCase {
+    const char* name;
+    std::vector<qint64> before;
+    std::vector<qint64> after;
+    const char* log;
+};
+
+class RowListModelSignals : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(RowListModelSignals, AreTheRunsOfTheChange) {
+    const SignalCase& c = GetParam();
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.update_by_key(keyed_rows(c.before), &ServerRow::id);
+    const SignalLog log(model);
+    model.update_by_key(keyed_rows(c.after, " new"), &ServerRow::id);
+    EXPECT_EQ(log.text(), QString::fromLatin1(c.log));
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.after, " new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelSignals,
+    testing::Values(
+        SignalCase{"Narrowed", {1, 2, 3, 4, 5, 6}, {2, 3, 5}, "-5:5 -3:3 -0:0 ~0 ~1 ~2 #"},
+        SignalCase{"NarrowedAtBothEnds", {1, 2, 3, 4}, {2, 3}, "-3:3 -0:0 ~0 ~1 #"},
+        SignalCase{"NarrowedToNothing", {1, 2, 3}, {}, "-0:2 #"},
+        SignalCase{"Widened", {2, 5}, {1, 2, 3, 4, 5, 6}, "+0:0 ~1 +2:3 ~4 +5:5 #"},
+        SignalCase{"WidenedFromNothing", {}, {1, 2}, "+0:1 #"},
+        SignalCase{"TheSameKeys", {1, 2, 3}, {1, 2, 3}, "~0 ~1 ~2"},
+        // Keys added that repeat each other, or a key that stays, cannot be kept apart.
+        SignalCase{"WidenedWithARepeatedKey", {1, 2}, {1, 3, 3, 2}, "R #"},
+        SignalCase{"WidenedWithAKeyThatStays", {1, 2}, {1, 2, 1}, "R #"},
+        SignalCase{"NarrowedWithARepeatedKey", {1, 2, 3}, {2, 2}, "R #"},
+        // Neither narrowed nor widened in order.
+        SignalCase{"RemovedAndInserted", {1, 2, 3}, {0, 2, 5}, "-2:2 -0:0 +0:0 ~1 +2:2"},
+        SignalCase{"Reordered", {1, 2, 3}, {3, 1}, "-1:1 L ~0 ~1 #"}),
+    [](const testing::TestParamInfo<SignalCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+// A narrowed search past the stretch budget: the stretches past the budget go and come back in
+// one run, as for any other change.
+TEST(RowListModel, ANarrowedSearchPastTheBudgetComesInFewRuns) {
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    std::vector<qint64> all(2 * (RowListModel::kStretchBudget + 2));
+    std::iota(all.begin(), all.end(), 1);
+    std::vector<qint64> odd;
+    for (qint64 key : all)
+        if (key % 2 == 1)
+            odd.push_back(key);
+    model.update_by_key(keyed_rows(all), &ServerRow::id);
+    const SignalLog log(model);
+    model.update_by_key(keyed_rows(odd), &ServerRow::id);
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(odd));
+    const qsizetype budget = RowListModel::kStretchBudget;
+    // The rows past the budget's last stretch go with the even rows around them, in one run.
+    ASSERT_FALSE(log.entries().isEmpty());
+    EXPECT_EQ(log.entries().front(),
+              QStringLiteral("-%1:%2").arg(2 * budget - 1).arg(all.size() - 1));
+    EXPECT_EQ(log.entries().filter(QStringLiteral("-")).size(), budget);
+    EXPECT_EQ(log.entries().filter(QStringLiteral("+")),
+              QStringList{QStringLiteral("+%1:%2").arg(budget).arg(budget + 1)});
+}
+
+} // namespace
+} // namespace norva::ui
