@@ -277,8 +277,9 @@ TEST_P(RowListModelHandOver, RowsInSightShowTheRowsThatCome) {
     for (const QPersistentModelIndex& row : held) {
         shown.push_back(row.isValid() ? row.data(id_role).toLongLong() : 0);
         // A row handed over shows all of the coming row, not a mix of both.
-        if (row.isValid())
+        if (row.isValid()) {
             EXPECT_EQ(row.data(name_role).toString(), QString::number(shown.back()) + " new");
+        }
     }
     EXPECT_EQ(shown, c.shown);
 }

@@ -185,8 +185,9 @@ TEST_F(ImportCheckThread, AnImportPressedWhileCheckingGoesOnOnceTheCheckIsIn) {
         EXPECT_EQ(import().show_import(), c.stored == 0) << "a committed import closes it";
         EXPECT_TRUE(import().import_status().startsWith(c.status_start))
             << import().import_status().toStdString();
-        if (c.stored == 0)
+        if (c.stored == 0) {
             EXPECT_EQ(import().import_view(), "problems");
+        }
     }
 }
 
