@@ -8,14 +8,50 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norva {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Whether `create` has an `IN (...)` list of three or more quoted words (words without quotes
+/// inside, as every list of the schema has).
+bool checks_a_list_of_three_words(std::string_view create) {
+    for (std::size_t at = create.find("IN"); at != std::string_view::npos;
+         at = create.find("IN", at + 2)) {
+        std::size_t next = at + 2;
+        const auto skip_blanks = [&] {
+            while (next < create.size() && std::isspace(static_cast<unsigned char>(create[next])))
+                ++next;
+        };
+        skip_blanks();
+        if (next >= create.size() || create[next] != '(')
+            continue;
+        ++next;
+        int words = 0;
+        for (;;) {
+            skip_blanks();
+            if (next >= create.size() || create[next] != '\'')
+                break;
+            const std::size_t close = create.find('\'', next + 1);
+            if (close == std::string_view::npos)
+                break;
+            ++words;
+            next = close + 1;
+            skip_blanks();
+            if (next >= create.size() || create[next] != ',')
+                break;
+            ++next;
+        }
+        if (words >= 3)
+            return true;
+    }
+    return false;
+}
 
 std::vector<std::string> column_texts(sql::Db& db, const std::string& query) {
     auto stmt = db.prepare(query);
@@ -91,10 +127,11 @@ TEST(SchemaConstraints, AnOlderFileKeepsItsRowsIdsIndexesTriggersAndKeys) {
     EXPECT_TRUE(fs::exists(dir / "backups" / "pre-schema-23.db"));
 
     // No table checks a word against a list of more than two any more.
-    const std::regex list_of_three(R"(IN\s*\(\s*'[^']*'\s*,\s*'[^']*'\s*,)");
+    ASSERT_TRUE(checks_a_list_of_three_words("CHECK (kind IN ('a', 'b','c'))"));
+    ASSERT_FALSE(checks_a_list_of_three_words("CHECK (kind IN ('a', 'b'))"));
     for (const std::string& create :
          column_texts(db, "SELECT sql FROM sqlite_schema WHERE type = 'table'"))
-        EXPECT_FALSE(std::regex_search(create, list_of_three)) << create;
+        EXPECT_FALSE(checks_a_list_of_three_words(create)) << create;
 }
 
 // The chains accept every word of their lists and refuse any other, on a file made at once as
