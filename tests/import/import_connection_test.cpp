@@ -112,9 +112,10 @@ TEST(ImportConnection, TheWritersConnectionIsTheStoresKindAndMigratesNothing) {
         Store store = open_store_in(dir.path()).value();
         const ImportConnection connection(store);
         ASSERT_TRUE(connection.is_own());
-        if (older_file)
+        if (older_file) {
             ASSERT_TRUE(
                 store.db().exec("PRAGMA user_version = " + std::to_string(kSchemaVersion - 1)));
+        }
         const Result<std::int64_t> written =
             connection.run<std::int64_t>(true, [&](Store& writer) -> Result<std::int64_t> {
                 EXPECT_EQ(writer.db().query_int("PRAGMA foreign_keys").value_or(-1), 1);
