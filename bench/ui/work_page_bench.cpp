@@ -2,10 +2,10 @@
 // items, each with a 10-step checklist and a scope of 3 servers and 2 resources, beside 5,000
 // inventory entries joined by 20,000 relations and a project model of 5,000 resources joined by
 // 20,000 relationships.
-// Opening the page (the work list read afresh, both views built), a search keystroke (the list
-// reused while the store is unchanged), opening an item with its impact review at depth 2, and
-// a status change from a card (stored, applied to the list read before, and the one card and
-// table row updated).
+// Opening the page in its table view (the work list read afresh, the table built; the cards wait
+// for the card view), a search keystroke there (the list reused while the store is unchanged),
+// opening an item with its impact review at depth 2, and a status change from a card in the card
+// view (stored, applied to the list read before, and the one card and table row updated).
 //
 // With --frames the program instead runs the real start-up on an on-disk copy of that
 // workspace and prints, in milliseconds (median and worst of seven; the worst of `work_page` is
@@ -96,17 +96,19 @@ void record_memory(benchmark::State& state) {
     state.counters["resident_mb"] = bench::resident_bytes() / (1024.0 * 1024.0);
 }
 
-// The page as navigation opens it: the work list read afresh and both views built.
+// The page as navigation opens it in the table view: the work list read afresh and the table
+// built.
 void BM_WorkPage_Open(benchmark::State& state) {
     WorkPage* p = page();
     if (!p)
         return state.SkipWithError("fixture failed");
+    p->work->set_work_table_view(true);
     for (auto _ : state) {
         p->work->set_today_source([] { return std::string("2027-01-01"); });
         if (!p->work->refresh())
             return state.SkipWithError("refresh failed");
     }
-    state.counters["cards"] = p->work->work_cards()->count();
+    state.counters["rows"] = p->work->work_rows()->count();
     record_memory(state);
 }
 BENCHMARK(BM_WorkPage_Open)->Unit(benchmark::kMillisecond);
@@ -117,6 +119,7 @@ void BM_WorkPage_SearchKeystroke(benchmark::State& state) {
     WorkPage* p = page();
     if (!p)
         return state.SkipWithError("fixture failed");
+    p->work->set_work_table_view(true);
     bool narrow = false;
     for (auto _ : state) {
         p->work->work_search_changed(
@@ -150,6 +153,7 @@ void BM_WorkCard_StatusChange(benchmark::State& state) {
     WorkPage* p = page();
     if (!p)
         return state.SkipWithError("fixture failed");
+    p->work->set_work_table_view(false);
     bool block = true;
     for (auto _ : state) {
         p->work->change_work_status(7, block ? QStringLiteral("blocked")

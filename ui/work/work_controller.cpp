@@ -46,6 +46,16 @@ bool choose_row(QList<Row>& rows, qint64 id, bool selected, bool mark_direct = f
     return true;
 }
 
+/// The rows of `made` at the places `at`, in that order.
+template <typename Row>
+QList<Row> picked(const QList<Row>& made, const std::vector<std::size_t>& at) {
+    QList<Row> rows;
+    rows.reserve(static_cast<qsizetype>(at.size()));
+    for (const std::size_t place : at)
+        rows.append(made[static_cast<qsizetype>(place)]);
+    return rows;
+}
+
 } // namespace
 
 WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace, QObject* parent)
@@ -56,6 +66,12 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
         m_items.clear();
         items_changed();
         m_inbox_rows.clear();
+    });
+    // The cards are hidden behind the table: a change of the list in the table view leaves
+    // them as they were, and they catch up as the card view opens, before its list is built.
+    connect(this, &ui::WorkArea::work_table_view_changed, this, [this] {
+        if (!work_table_view() && m_cards_behind)
+            refresh_or_report();
     });
 }
 
@@ -96,18 +112,12 @@ Status WorkController::refresh() {
         m_page_rows = m_inbox_rows.table_rows(m_page->rows());
     }
     const WorkPageListing listing = m_page->list(m_list);
-    QList<ui::WorkCardRow> cards;
-    cards.reserve(static_cast<qsizetype>(listing.cards.size()));
-    for (const std::size_t at : listing.cards)
-        cards.append(m_page_cards[static_cast<qsizetype>(at)]);
-    QList<ui::GridRow> rows;
-    rows.reserve(static_cast<qsizetype>(listing.rows.size()));
-    for (const std::size_t at : listing.rows)
-        rows.append(m_page_rows[static_cast<qsizetype>(at)]);
     // Row by row, so the cards and table rows that stay keep their delegates, the focus and
-    // the list's scroll position.
-    work_cards()->update_by_key(cards, &ui::WorkCardRow::id);
-    work_rows()->update_by_key(rows, &ui::GridRow::id);
+    // the list's scroll position. The cards wait while the table shows.
+    m_cards_behind = work_table_view();
+    if (!m_cards_behind)
+        work_cards()->update_by_key(picked(m_page_cards, listing.cards), &ui::WorkCardRow::id);
+    work_rows()->update_by_key(picked(m_page_rows, listing.rows), &ui::GridRow::id);
     set_work_table_sort(m_list.table_sort);
     return {};
 }

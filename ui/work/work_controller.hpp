@@ -38,7 +38,8 @@ class WorkController final : public ui::WorkArea, public PageController {
     /// The one place today's date comes from; tests hand in a fixed one.
     void set_today_source(TodaySource today);
 
-    /// Rebuild both views of the inbox from the store and the list state.
+    /// Rebuild the inbox from the store and the list state: its table, and its cards unless
+    /// the table view shows (the card view then rebuilds them as it opens).
     [[nodiscard]] Status refresh();
     /// The editor as it stands with nothing open: blank form, scope lists of every project,
     /// server and resource with nothing chosen, no suggestions, no checklist.
@@ -121,6 +122,9 @@ class WorkController final : public ui::WorkArea, public PageController {
     std::optional<WorkPageIndex> m_page;
     QList<ui::WorkCardRow> m_page_cards;
     QList<ui::GridRow> m_page_rows;
+    // The cards were last left as they were, the table view showing: the card view brings
+    // them up to date as it opens.
+    bool m_cards_behind = false;
 };
 
 } // namespace norva::ui

@@ -106,11 +106,12 @@ class Startup : public testing::Test {
         return run_application(options);
     }
 
-    /// How many work cards and project choices the Work page holds.
+    /// How many rows of the work table (the view the page opens in) and project choices the
+    /// Work page holds.
     static std::pair<int, int> work_loaded(const ui::WorkArea* work) {
         if (!work)
             return {-1, -1};
-        return {work->work_cards()->count(), work->work_project_choices()->count()};
+        return {work->work_rows()->count(), work->work_project_choices()->count()};
     }
 
     /// A store prepared before the program starts.

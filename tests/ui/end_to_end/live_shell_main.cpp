@@ -157,8 +157,10 @@ class StoreProbe : public QObject {
         ui::Workspace workspace{std::move(*store)};
         ui::AppWindowState window{nullptr};
         ui::Shell fresh{window, workspace, m_live.platform.services()};
-        (void)fresh.load();
         ui::WorkController& work = fresh.work();
+        // The cards are listed in the card view.
+        work.set_work_table_view(false);
+        (void)fresh.load();
         for (const ui::WorkCardRow& card : work.work_cards_list())
             if (card.title == title)
                 work.open_work_item(card.id);

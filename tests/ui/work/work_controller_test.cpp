@@ -421,6 +421,59 @@ TEST_F(WorkInbox, ItemsListedAgainShowWhatChangedWhileTheyWereLeftOut) {
     EXPECT_EQ(work.work_cards_list().at(0).status_label, QStringLiteral("Planned"));
 }
 
+// The cards are hidden behind the table and follow it only once the card view opens: then
+// they list what the table lists, row by row (no reset), with what changed meanwhile.
+TEST_F(WorkInbox, TheCardViewOpensOnWhatTheTableViewListed) {
+    const std::int64_t a = add_item("alpha");
+    const std::int64_t b = add_item("beta");
+    add_item("gamma");
+    refresh();
+    struct Case {
+        const char* what;
+        std::function<void()> in_table_view;
+        QStringList cards;
+    };
+    const Case cases[] = {
+        {"a search", [&] { work.work_search_changed(QStringLiteral("ta"), 0, 0, 0); }, {"beta"}},
+        {"a search widened again",
+         [&] { work.work_search_changed(QStringLiteral("a"), 0, 0, 0); },
+         {"alpha", "beta", "gamma"}},
+        {"a status change",
+         [&] { work.change_work_status(b, QStringLiteral("cancelled")); },
+         {"alpha", "gamma", "beta"}},
+        {"a sort",
+         [&] { work.work_search_changed(QStringLiteral("a"), 0, 0, 4); },
+         {"alpha", "beta", "gamma"}},
+        {"an item renamed in the store, then a search",
+         [&] {
+             run_sql("UPDATE work_items SET title = 'alpha, renamed' WHERE id = " +
+                     std::to_string(a));
+             work.work_search_changed(QStringLiteral("alpha"), 0, 0, 0);
+         },
+         {"alpha, renamed"}},
+    };
+    for (const Case& c : cases) {
+        work.set_work_table_view(true);
+        c.in_table_view();
+        QStringList table;
+        for (const ui::GridRow& row : work.work_rows_list())
+            table.append(row.cells.front());
+        ModelSpy cards(work.work_cards());
+        work.set_work_table_view(false);
+        EXPECT_EQ(card_titles(), c.cards) << c.what;
+        EXPECT_EQ(table, c.cards) << c.what << ": the table listed the same items";
+        EXPECT_EQ(cards.resets.count(), 0) << c.what;
+        EXPECT_FALSE(window.status_is_error()) << c.what;
+    }
+    // Back and forth with nothing changed: the cards stay as they are.
+    work.set_work_table_view(true);
+    ModelSpy cards(work.work_cards());
+    work.set_work_table_view(false);
+    EXPECT_EQ(cards.changed.count() + cards.removed.count() + cards.inserted.count() +
+                  cards.resets.count(),
+              0);
+}
+
 TEST_F(WorkEditor, KindAndStatusOutsideTheirListsAreRefused) {
     work.set_work_title(QStringLiteral("x"));
     work.set_work_kind_index(7);

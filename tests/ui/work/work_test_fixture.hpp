@@ -24,6 +24,8 @@ class WorkShell : public testing::Test {
     WorkShell() {
         run_sql("DELETE FROM work_items; DELETE FROM projects;");
         work.set_today_source([this] { return today; });
+        // The card view, where the cards' actions are: both views follow every change.
+        work.set_work_table_view(false);
         work.blank_editor();
     }
 
