@@ -235,9 +235,10 @@ class ServerWriter {
 
   private:
     /// Rows held back before they are written: enough that a statement's journal copies
-    /// each page for many rows, few enough that a refusal comes soon and the import's memory
-    /// stays small.
-    static constexpr std::size_t kServersPerWrite = 256;
+    /// each page for many rows, and that the connection switches its triggers (which makes
+    /// it compile its statements again) only a few times in a large import; few enough that
+    /// the import's memory stays small.
+    static constexpr std::size_t kServersPerWrite = 2048;
     /// Rows one statement writes at most: three parameters a row stay within the 999 any
     /// SQLite build allows.
     static constexpr std::size_t kRowsPerStatement = 250;
