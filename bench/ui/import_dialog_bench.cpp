@@ -11,6 +11,8 @@
 //    at most 10 times the sqlite3 import, and no pause of the event loop over 16 ms;
 //  - importing 10,000 sites from a CSV file, the Sites page refresh included, with the longest
 //    pause of the event loop; target: no pause over 16 ms.
+// With the argument `wide [ROUNDS]` it runs only the 32-column server import, ROUNDS times (1
+// unless given), each into a fresh store: short enough to run under callgrind.
 #include "db/store.hpp"
 #include "generated_tables.hpp"
 #include "import/workbook_child.hpp"
@@ -33,11 +35,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -180,6 +184,16 @@ std::optional<ImportFigures> time_import(const fs::path& data, const fs::path& c
     return ImportFigures{total, stall};
 }
 
+/// The 32-column server import alone, `rounds` times.
+int run_wide_imports(const fs::path& folder, int rounds) {
+    const fs::path wide_csv = bench::write_csv(folder, 4000, 32, 8);
+    for (int round = 1; round <= rounds; ++round)
+        if (!time_import(folder / ("wide-" + std::to_string(round)), wide_csv,
+                         "4,000 servers, 32 columns"))
+            return 1;
+    return 0;
+}
+
 int run_bench(const fs::path& folder) {
     auto opened = open_window(folder / "load");
     if (!opened)
@@ -259,7 +273,10 @@ int main(int argc, char* argv[]) {
     const fs::path folder =
         fs::temp_directory_path() / ("norva-import-dialog-bench-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    const int rc = run_bench(folder);
+    const bool wide_only = argc > 1 && std::string_view(argv[1]) == "wide";
+    const int rc = wide_only
+                       ? run_wide_imports(folder, argc > 2 ? std::max(1, std::atoi(argv[2])) : 1)
+                       : run_bench(folder);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return rc;

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cstddef>
+
 namespace norva {
 namespace {
+
+/// Statements the import's connection keeps prepared.
+constexpr std::size_t kImportStatementCacheCapacity = 64;
 
 /// The file the connection opened is no longer the one at its path (renamed, deleted or
 /// replaced by another program).
@@ -27,10 +32,15 @@ Result<Store> open_writer(const std::filesystem::path& path) {
         return fail(sql::misuse("this SQLite library cannot be used from two threads"));
     // Without the create flag: a file gone from its path is refused, not made anew.
     NORVA_TRY(sql::Db db, sql::Db::open(path.native(), sql::kOpenReadWrite | sql::kOpenNoMutex));
-    db.set_cache_capacity(kStatementCacheCapacity);
+    // An import writes with a few statements of many rows each, of several lengths, beside
+    // its statements per row: the store's cache would drop them before their next use.
+    db.set_cache_capacity(kImportStatementCacheCapacity);
+    // The pages a large import changes stay in memory until it commits, instead of being
+    // written to the log and read back while it runs (what is written at the commit is the
+    // same; the memory is given back when the connection closes).
     NORVA_CHECK(db.exec("PRAGMA foreign_keys = ON; PRAGMA busy_timeout = 5000; "
                         "PRAGMA temp_store = MEMORY; PRAGMA synchronous = FULL; "
-                        "PRAGMA wal_autocheckpoint = 0;"));
+                        "PRAGMA wal_autocheckpoint = 0; PRAGMA cache_size = -65536;"));
     NORVA_TRY(const std::int64_t version, read_schema_version(db));
     if (version != kSchemaVersion)
         return fail(AppError{errors::UnsupportedSchema{version, kSchemaVersion}});

@@ -1,6 +1,7 @@
 #include "import/server_import.hpp"
 
 #include "base/text.hpp"
+#include "db/row_triggers.hpp"
 #include "import/import_rows.hpp"
 #include "import/server_import_rows.hpp"
 #include "servers/endpoints.hpp"
@@ -20,6 +21,9 @@ namespace {
 using Kind = ServerImportTarget::Kind;
 
 constexpr std::string_view kImportSummary = "Server imported from a table";
+// The summaries the custom values' triggers give their history rows.
+constexpr std::string_view kValueAdded = "Server custom field added";
+constexpr std::string_view kValueUpdated = "Server custom field updated";
 constexpr std::uint16_t kSshPort = 22;
 
 /// The mapping's custom destinations with their ids, creating the `New` columns no column
@@ -125,6 +129,8 @@ class ServerWriter {
                      m_next_position++));
         std::int64_t id = m_db.last_insert_rowid();
         m_active.emplace(server_address_key(s.ip_address), id);
+        if (!m_has_defaults)
+            m_without_values.insert(id);
         if (m_has_defaults)
             NORVA_CHECK(m_db.run("INSERT INTO server_custom_values (server_id, column_id, value) "
                                  "SELECT ?1, id, default_value FROM server_custom_columns "
@@ -174,14 +180,21 @@ class ServerWriter {
     }
 
     /// Writes what the rows so far hold back: their pending services, then their custom
-    /// values, then each row's history entry. Every statement whose triggers write history
-    /// keeps a journal of the pages it changes, so writing many rows with one statement
-    /// copies each page once where a statement per row (or per value) copied it every time.
-    /// A server's own history keeps the order one write per row gave it; only entries of
-    /// different servers interleave otherwise, which no reader of the history sees (it lists
-    /// one resource's entries at a time).
+    /// values, then each row's history entry. Every statement that writes many rows keeps a
+    /// journal of the pages it changes, so writing many rows with one statement copies each
+    /// page once where a statement per row (or per value) copied it every time. A server's own
+    /// history keeps the order one write per row gave it; only entries of different servers
+    /// interleave otherwise, which no reader of the history sees (it lists one resource's
+    /// entries at a time).
+    ///
+    /// The connection's triggers are off meanwhile: a trigger runs a program of its own for
+    /// every row it fires on, which costs more than the row's own write. The history rows the
+    /// custom values' triggers would add are written here instead, with the same contents and
+    /// in the same order (and the services write what theirs would).
     Status write_held() {
+        NORVA_TRY(const sql::RowTriggersOff off, sql::RowTriggersOff::begin(m_db));
         NORVA_CHECK(m_services.write_held());
+        NORVA_TRY(const std::vector<ValueHistory> history, value_history());
         for (std::size_t start = 0; start < m_held_values.size(); start += kRowsPerStatement) {
             const std::size_t rows = std::min(kRowsPerStatement, m_held_values.size() - start);
             NORVA_TRY(auto stmt, m_db.prepare(values_sql(rows)));
@@ -194,6 +207,16 @@ class ServerWriter {
             }
             NORVA_CHECK(stmt.run());
         }
+        for (std::size_t start = 0; start < history.size(); start += kRowsPerStatement) {
+            const std::size_t rows = std::min(kRowsPerStatement, history.size() - start);
+            NORVA_TRY(auto stmt, m_db.prepare(value_history_sql(rows)));
+            for (std::size_t i = 0; i < rows; ++i) {
+                const int first = 1 + 2 * static_cast<int>(i);
+                stmt.bind(first, history[start + i].server_id);
+                stmt.bind(first + 1, history[start + i].summary);
+            }
+            NORVA_CHECK(stmt.run());
+        }
         for (std::size_t start = 0; start < m_held_order.size(); start += kRowsPerStatement) {
             const std::size_t rows = std::min(kRowsPerStatement, m_held_order.size() - start);
             NORVA_TRY(auto stmt, m_db.prepare(history_sql(rows)));
@@ -202,6 +225,8 @@ class ServerWriter {
                 stmt.bind(2 + static_cast<int>(i), m_held_order[start + i]);
             NORVA_CHECK(stmt.run());
         }
+        for (const std::int64_t server : m_held_order)
+            m_without_values.erase(server);
         m_held_values.clear();
         m_held_order.clear();
         m_held_servers.clear();
@@ -210,9 +235,10 @@ class ServerWriter {
 
   private:
     /// Rows held back before they are written: enough that a statement's journal copies
-    /// each page for many rows, few enough that a refusal comes soon and the import's memory
-    /// stays small.
-    static constexpr std::size_t kServersPerWrite = 256;
+    /// each page for many rows, and that the connection switches its triggers (which makes
+    /// it compile its statements again) only a few times in a large import; few enough that
+    /// the import's memory stays small.
+    static constexpr std::size_t kServersPerWrite = 2048;
     /// Rows one statement writes at most: three parameters a row stay within the 999 any
     /// SQLite build allows.
     static constexpr std::size_t kRowsPerStatement = 250;
@@ -222,6 +248,57 @@ class ServerWriter {
         std::int64_t column_id;
         std::string value;
     };
+
+    /// A history row the write of a held value adds, as the custom values' triggers add it.
+    struct ValueHistory {
+        std::int64_t server_id;
+        std::string_view summary;
+    };
+
+    /// The history rows of the held values, in their order, found before they are written: a
+    /// value a server has no value for yet is added, one that differs from the server's value
+    /// updates it, and one equal to it writes no history. A server the import added without
+    /// any value is not read.
+    Result<std::vector<ValueHistory>> value_history() {
+        std::vector<ValueHistory> history;
+        history.reserve(m_held_values.size());
+        std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, std::string>> stored;
+        for (const HeldValue& held : m_held_values) {
+            if (m_without_values.contains(held.server_id)) {
+                history.push_back({held.server_id, kValueAdded});
+                continue;
+            }
+            auto [values, unread] = stored.try_emplace(held.server_id);
+            if (unread) {
+                NORVA_TRY(auto stmt, m_db.prepare("SELECT column_id, value FROM "
+                                                  "server_custom_values WHERE server_id = ?1"));
+                stmt.bind(1, held.server_id);
+                for (;;) {
+                    NORVA_TRY(const bool row, stmt.step());
+                    if (!row)
+                        break;
+                    values->second.emplace(stmt.int64(0), stmt.text(1));
+                }
+            }
+            auto [value, added] = values->second.try_emplace(held.column_id, held.value);
+            if (added)
+                history.push_back({held.server_id, kValueAdded});
+            else if (value->second != held.value)
+                history.push_back({held.server_id, kValueUpdated});
+            value->second = held.value;
+        }
+        return history;
+    }
+
+    /// An insert of `rows` history rows of custom values, two parameters each (server,
+    /// summary).
+    static std::string value_history_sql(std::size_t rows) {
+        std::string sql =
+            "INSERT INTO resource_history (resource_type, resource_id, action, summary) VALUES ";
+        for (std::size_t i = 0; i < rows; ++i)
+            sql += i == 0 ? "('server', ?, 'updated', ?)" : ", ('server', ?, 'updated', ?)";
+        return sql;
+    }
 
     /// An insert of `rows` custom values, three parameters each (server, column, value),
     /// written in the order given.
@@ -253,6 +330,8 @@ class ServerWriter {
     std::vector<HeldValue> m_held_values;
     std::vector<std::int64_t> m_held_order; ///< the servers of the rows held, in row order
     std::unordered_set<std::int64_t> m_held_servers;
+    /// Servers the import added without a custom value, whose held values are not written yet.
+    std::unordered_set<std::int64_t> m_without_values;
 };
 
 /// Pending services the import makes for a new server: one per port, and SSH on port 22

@@ -2,6 +2,7 @@
 
 #include "base/json_records.hpp"
 #include "base/text.hpp"
+#include "db/row_triggers.hpp"
 #include "servers/endpoints.hpp"
 
 #include <algorithm>
@@ -204,12 +205,60 @@ Status ServerServiceSync::write_held() {
     // insert would have taken, one more than the highest, are known before the first.
     NORVA_TRY(const std::int64_t first_id,
               m_db.query_int("SELECT coalesce(max(id), 0) + 1 FROM operational_inventory"));
+    const std::int64_t last_id = first_id + static_cast<std::int64_t>(m_held.size()) - 1;
+    if (!m_hold_writes) {
+        NORVA_CHECK(write_entries(first_id, false));
+        NORVA_CHECK(write_hosts(first_id));
+    } else {
+        // The writes the triggers of the entries and hosts would make, each with one statement
+        // for all the services held: they stamp the entry as they create it (the stamps are
+        // written with the entry here), file its history, link it to its server with the
+        // link's history, and clear the confirmation of what it is hosted on.
+        NORVA_TRY(const sql::RowTriggersOff off, sql::RowTriggersOff::begin(m_db));
+        NORVA_TRY(const std::int64_t links_before,
+                  m_db.query_int("SELECT coalesce(max(id), 0) FROM resource_links"));
+        NORVA_CHECK(write_entries(first_id, true));
+        NORVA_CHECK(m_db.run("INSERT INTO resource_history (resource_type, resource_id, action, "
+                             "summary) SELECT 'service', id, 'created', 'Service added' "
+                             "FROM operational_inventory WHERE id BETWEEN ?1 AND ?2 ORDER BY id",
+                             first_id, last_id));
+        NORVA_CHECK(write_hosts(first_id));
+        // A new entry's own confirmation is empty already.
+        NORVA_CHECK(m_db.run("UPDATE asset_context SET verified_at = NULL, verified_by = '' "
+                             "WHERE resource_type IN ('service', 'domain') "
+                             "AND resource_id BETWEEN ?1 AND ?2",
+                             first_id, last_id));
+        // A link already made on an id is kept as it is, without history (as the hosts'
+        // trigger leaves it); every link made now has an id past the highest before.
+        NORVA_CHECK(m_db.run("INSERT OR IGNORE INTO resource_links "
+                             "(source_type, source_id, target_type, target_id, relation_type) "
+                             "SELECT 'service', inventory_id, 'server', server_id, 'hosted_on' "
+                             "FROM operational_hosts WHERE inventory_id BETWEEN ?1 AND ?2 "
+                             "ORDER BY inventory_id, server_id",
+                             first_id, last_id));
+        NORVA_CHECK(
+            m_db.run("INSERT INTO resource_history (resource_type, resource_id, action, summary) "
+                     "SELECT CASE e.side WHEN 0 THEN l.source_type ELSE l.target_type END, "
+                     "CASE e.side WHEN 0 THEN l.source_id ELSE l.target_id END, 'linked', "
+                     "'Relationship added: ' || l.relation_type "
+                     "FROM resource_links AS l, (SELECT 0 AS side UNION ALL SELECT 1) AS e "
+                     "WHERE l.id > ?1 ORDER BY l.id, e.side",
+                     links_before));
+    }
+    m_held.clear();
+    return {};
+}
+
+Status ServerServiceSync::write_entries(std::int64_t first_id, bool stamped) {
+    const std::string_view head =
+        stamped ? "INSERT INTO operational_inventory (id, kind, data, hidden, created_at, "
+                  "updated_at) VALUES"
+                : "INSERT INTO operational_inventory (id, kind, data, hidden) VALUES";
+    const std::string_view row =
+        stamped ? "?, 0, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP" : "?, 0, ?, ?";
     for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
         const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
-        NORVA_TRY(auto stmt,
-                  m_db.prepare(
-                      rows_sql("INSERT INTO operational_inventory (id, kind, data, hidden) VALUES",
-                               "?, 0, ?, ?", rows)));
+        NORVA_TRY(auto stmt, m_db.prepare(rows_sql(head, row, rows)));
         for (std::size_t i = 0; i < rows; ++i) {
             const HeldService& held = m_held[start + i];
             const int first = 1 + 3 * static_cast<int>(i);
@@ -219,6 +268,10 @@ Status ServerServiceSync::write_held() {
         }
         NORVA_CHECK(stmt.run());
     }
+    return {};
+}
+
+Status ServerServiceSync::write_hosts(std::int64_t first_id) {
     for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
         const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
         NORVA_TRY(auto stmt,
@@ -232,7 +285,6 @@ Status ServerServiceSync::write_held() {
         }
         NORVA_CHECK(stmt.run());
     }
-    m_held.clear();
     return {};
 }
 

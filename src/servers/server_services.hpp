@@ -28,7 +28,8 @@ class ServerServiceSync {
     /// With `hold_writes`, the services made are kept back until `write_held`, which writes
     /// them all with a few statements: each statement whose triggers write (every insert of an
     /// entry or a host does) copies the pages it changes once, so one per entry would copy the
-    /// same pages once per entry.
+    /// same pages once per entry. The held services are written with the connection's triggers
+    /// off, and what their triggers would write is written with a statement for all of them.
     explicit ServerServiceSync(sql::Db& db, bool hold_writes = false)
         : m_db(db), m_hold_writes(hold_writes) {}
 
@@ -60,6 +61,11 @@ class ServerServiceSync {
                                       bool add_ssh_default, std::vector<HostedService> services);
     [[nodiscard]] Result<Server> read_server(std::int64_t server_id);
     [[nodiscard]] Result<std::vector<HostedService>> read_hosted_services(std::int64_t server_id);
+    /// The entries of the services held, from id `first_id` on; `stamped` writes the times of
+    /// their creation with them.
+    [[nodiscard]] Status write_entries(std::int64_t first_id, bool stamped);
+    /// The hosts of the services held, whose entries have ids from `first_id` on.
+    [[nodiscard]] Status write_hosts(std::int64_t first_id);
 
     /// A service made but not yet written.
     struct HeldService {

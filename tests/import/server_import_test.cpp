@@ -651,5 +651,39 @@ TEST_F(ServerImportTest, AServiceAlreadyHostedOnANewServersIdCoversItsPort) {
               (std::vector<std::string>{"1|1", "2|1", "3|2", "4|2"}));
 }
 
+// An import writes its custom values, pending services and their links with the connection's
+// triggers off, and writes what those triggers would itself. These are the triggers it stands
+// in for: a trigger added on one of these tables must be written by the import too.
+TEST_F(ServerImportTest, TheTriggersAnImportStandsInForAreTheseOnly) {
+    auto stmt = m_store->db().prepare(
+        "SELECT tbl_name || ': ' || name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name "
+        "IN ('server_custom_values', 'operational_inventory', 'operational_hosts', "
+        "'resource_links', 'resource_history', 'asset_context') ORDER BY tbl_name, name");
+    ASSERT_TRUE(stmt);
+    std::vector<std::string> triggers;
+    while (stmt->step().value_or(false))
+        triggers.push_back(stmt->text(0));
+    // The import stands in for those that fire on an insert; it updates only custom values
+    // (their update trigger) and confirmations (no trigger), and deletes none of these rows.
+    EXPECT_EQ(triggers, (std::vector<std::string>{
+                            "operational_hosts: context_host_added",
+                            "operational_hosts: context_host_removed",
+                            "operational_hosts: host_link_delete",
+                            "operational_hosts: host_link_insert",
+                            "operational_inventory: context_inventory_deleted",
+                            "operational_inventory: context_inventory_updated",
+                            "operational_inventory: inventory_history_created",
+                            "operational_inventory: inventory_history_credentials",
+                            "operational_inventory: inventory_history_hidden",
+                            "operational_inventory: inventory_history_restored",
+                            "operational_inventory: inventory_history_updated",
+                            "resource_links: resource_link_history_created",
+                            "resource_links: resource_link_history_deleted",
+                            "resource_links: resource_link_history_updated",
+                            "server_custom_values: server_custom_history_insert",
+                            "server_custom_values: server_custom_history_update",
+                        }));
+}
+
 } // namespace
 } // namespace norva

@@ -320,5 +320,96 @@ TEST_F(ServerServicesTest, FailureInsideTheCallersTransactionLeavesNothing) {
     EXPECT_EQ(db().query_int("SELECT count(*) FROM operational_inventory").value_or(-1), 4999);
 }
 
+/// The rows of `table` in the order given, each its `columns` joined by '|' (NULL as '-').
+std::vector<std::string> table_lines(sql::Db& db, const std::string& table,
+                                     const std::string& columns, const std::string& order) {
+    std::vector<std::string> lines;
+    auto stmt = db.prepare("SELECT " + columns + " FROM " + table + " ORDER BY " + order);
+    EXPECT_TRUE(stmt) << table;
+    while (stmt && stmt->step().value_or(false)) {
+        std::string line;
+        for (int c = 0; c < stmt->column_count(); ++c)
+            line += (c == 0 ? "" : "|") + stmt->optional_text(c).value_or("-");
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The services an import holds back are written with the connection's triggers off, together
+// with what the triggers would write: the entries' stamps and history, the links to their
+// servers with the links' history, and the cleared confirmations. They leave the rows that
+// services written one at a time leave, down to the ids, including where a link or a
+// confirmation is already stored on the id a new entry takes; only the history rows of
+// different resources interleave otherwise (each resource's own come in the same order).
+TEST(ServerServicesHeld, HeldServicesLeaveTheRowsTheirTriggersWould) {
+    auto stored = [](bool held) {
+        auto store = open_memory_store();
+        EXPECT_TRUE(store) << error_message(store.error());
+        sql::Db& db = store->db();
+        auto add = [&db](const std::string& name, const std::string& ports, bool hidden) {
+            EXPECT_TRUE(db.run("INSERT INTO server_records (name, purpose, ip_address, ports, "
+                               "tags, archived_at) VALUES (?1, 'app', '10.0.0.5', ?2, 'prod', "
+                               "CASE WHEN ?3 THEN CURRENT_TIMESTAMP END)",
+                               name, ports, hidden));
+            return db.last_insert_rowid();
+        };
+        const std::int64_t web = add("web", "80, 22", false);
+        const std::int64_t hidden = add("old", "443", true);
+        const std::int64_t db_server = add("db", "5432", false);
+        // A service already hosted on the last server covers its port 5432.
+        Details covering;
+        covering.name = "db - Port 5432";
+        covering.ports = "5432";
+        EXPECT_TRUE(db.run("INSERT INTO operational_inventory (kind, data) VALUES (0, ?1)",
+                           serialize_details(covering)));
+        const std::int64_t covered = db.last_insert_rowid();
+        EXPECT_TRUE(db.run("INSERT INTO operational_hosts (inventory_id, server_id) "
+                           "VALUES (?1, ?2)",
+                           covered, db_server));
+        // Left behind on the ids the next entries take: a link and a confirmation.
+        EXPECT_TRUE(db.run("INSERT INTO resource_links (source_type, source_id, target_type, "
+                           "target_id, relation_type) VALUES ('service', ?1, 'server', ?2, "
+                           "'hosted_on')",
+                           covered + 3, hidden));
+        EXPECT_TRUE(db.run("INSERT INTO asset_context (resource_type, resource_id, verified_at, "
+                           "verified_by) VALUES ('service', ?1, '2024-01-01', 'ann')",
+                           covered + 1));
+        {
+            auto tx = sql::Transaction::begin(db);
+            EXPECT_TRUE(tx);
+            ServerServiceSync sync(db, held);
+            for (const std::int64_t server : {web, hidden, db_server})
+                EXPECT_TRUE(sync.sync(server, true));
+            EXPECT_TRUE(sync.write_held());
+            EXPECT_TRUE(tx->commit());
+        }
+        struct Table {
+            std::string name;
+            std::string columns;
+            std::string order = "rowid";
+        };
+        const std::vector<Table> tables{
+            {"operational_inventory",
+             "id, kind, data, hidden, verified_at, created_at <> '', updated_at <> ''"},
+            {"operational_hosts", "inventory_id, server_id"},
+            {"resource_links", "id, source_type, source_id, target_type, target_id, "
+                               "relation_type, notes"},
+            {"resource_history", "resource_type, resource_id, action, summary",
+             "resource_type, resource_id, id"},
+            {"asset_context", "resource_type, resource_id, verified_at, verified_by"},
+        };
+        std::vector<std::vector<std::string>> lines;
+        for (const Table& table : tables)
+            lines.push_back(table_lines(db, table.name, table.columns, table.order));
+        return lines;
+    };
+    const std::vector<std::vector<std::string>> held = stored(true);
+    EXPECT_EQ(held, stored(false));
+    // Made: two entries on the first server, two (hidden) on the second, SSH on the last.
+    ASSERT_EQ(held.size(), 5u);
+    EXPECT_EQ(held[0].size(), 6u);
+    EXPECT_EQ(held[2].size(), 6u) << "the link already stored is kept, not made again";
+}
+
 } // namespace
 } // namespace norva
