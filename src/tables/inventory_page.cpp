@@ -154,7 +154,7 @@ InventoryListing build_inventory_listing(const InventoryPageData& data,
     // dotted capital I finds itself.
     const std::string search = text::lower_for_search(text::trim(input.search));
     InventoryListing listing;
-    std::vector<GridRowData> rows;
+    std::vector<const GridRowData*> rows;
     InventoryCellChars widest{};
     const std::size_t count = std::min(data.entries.size(), prepared.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -162,16 +162,27 @@ InventoryListing build_inventory_listing(const InventoryPageData& data,
             continue;
         if (!search.empty() && prepared[i].search_text.find(search) == std::string::npos)
             continue;
-        rows.push_back(prepared[i].row);
+        rows.push_back(&prepared[i].row);
         listing.listed.push_back(i);
         for (std::size_t k = 0; k < kInventoryColumns; ++k)
             widest[k] = std::max(widest[k], prepared[i].cell_chars[k]);
     }
     const bool domains = input.tab_kind == kDomainKind;
     listing.widths = inventory_column_widths(widest, domains);
-    listing.rows =
-        sort_rows(std::move(rows), domains ? input.domain_sort_key : input.service_sort_key);
+    listing.shown.reserve(rows.size());
+    for (const std::size_t k :
+         sorted_row_order(rows, domains ? input.domain_sort_key : input.service_sort_key))
+        listing.shown.push_back(listing.listed[k]);
     return listing;
+}
+
+std::vector<GridRowData> listing_rows(std::span<const PreparedInventoryEntry> prepared,
+                                      const InventoryListing& listing) {
+    std::vector<GridRowData> rows;
+    rows.reserve(listing.shown.size());
+    for (const std::size_t place : listing.shown)
+        rows.push_back(prepared[place].row);
+    return rows;
 }
 
 InventoryPanelView build_inventory_panel(const InventoryPageData& data,
@@ -189,8 +200,8 @@ InventoryPanelView build_inventory_panel(const InventoryPageData& data,
 
 InventoryPageView build_inventory_page(const InventoryPageData& data,
                                        const InventoryPageInput& input) {
-    InventoryListing listing =
-        build_inventory_listing(data, prepare_inventory_entries(data), input);
+    const std::vector<PreparedInventoryEntry> prepared = prepare_inventory_entries(data);
+    InventoryListing listing = build_inventory_listing(data, prepared, input);
     InventoryPanelView panel = build_inventory_panel(data, input);
 
     const HostServerIndex servers(data.active_servers, data.hidden_servers);
@@ -201,7 +212,7 @@ InventoryPageView build_inventory_page(const InventoryPageData& data,
         view.details.push_back(detail_row(entry, servers, find_context(data.contexts, entry)));
     }
     view.widths = listing.widths;
-    view.rows = std::move(listing.rows);
+    view.rows = listing_rows(prepared, listing);
     view.server_choices = std::move(panel.server_choices);
     view.service_choices = inventory_choices_except_open(data.entries, input.open_id);
     view.service_labels = choice_labels(view.service_choices);

@@ -79,10 +79,18 @@ prepare_inventory_entries(const InventoryPageData& data);
 /// search list, sorted by the tab's sort key, with the column widths.
 struct InventoryListing {
     std::array<float, kInventoryColumns> widths{};
-    std::vector<GridRowData> rows;
-    /// The listed entries' places in the loaded entries, in listing order (newest first).
+    /// The listed entries' places in the loaded entries (and in their prepared forms), in
+    /// listing order (newest first).
     std::vector<std::size_t> listed;
+    /// The same places in the order the table shows them, sorted by the tab's sort key. The
+    /// rows stay in the prepared entries: a keystroke over thousands of entries copies none.
+    std::vector<std::size_t> shown;
 };
+
+/// The table rows of `listing` in the order shown, copied from `prepared` (which it was built
+/// from).
+[[nodiscard]] std::vector<GridRowData>
+listing_rows(std::span<const PreparedInventoryEntry> prepared, const InventoryListing& listing);
 
 /// `prepared` is `prepare_inventory_entries(data)`.
 [[nodiscard]] InventoryListing

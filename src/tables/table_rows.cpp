@@ -44,26 +44,37 @@ std::weak_ordering compare_grid_rows(const GridRowData& a, const GridRowData& b,
                    a.id, b.id);
 }
 
-std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key) {
+std::vector<std::size_t> sorted_row_order(std::span<const GridRowData* const> rows,
+                                          std::int32_t sort_key) {
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     if (sort_key < 0 || rows.size() < 2)
-        return rows;
+        return order;
     std::size_t column = sort_column(sort_key);
     bool descending = sort_key & 1;
 
     std::vector<CellSortKey> keys;
     keys.reserve(rows.size());
-    for (const auto& row : rows)
-        keys.push_back(make_cell_sort_key(grid_cell(row, column)));
+    for (const GridRowData* row : rows)
+        keys.push_back(make_cell_sort_key(grid_cell(*row, column)));
 
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     std::ranges::stable_sort(order, [&](std::size_t x, std::size_t y) {
-        return ordered(compare_cell_keys(keys[x], keys[y]), descending, rows[x].id, rows[y].id) < 0;
+        return ordered(compare_cell_keys(keys[x], keys[y]), descending, rows[x]->id, rows[y]->id) <
+               0;
     });
+    return order;
+}
 
+std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key) {
+    if (sort_key < 0 || rows.size() < 2)
+        return rows;
+    std::vector<const GridRowData*> pointers;
+    pointers.reserve(rows.size());
+    for (const GridRowData& row : rows)
+        pointers.push_back(&row);
     std::vector<GridRowData> sorted;
     sorted.reserve(rows.size());
-    for (std::size_t index : order)
+    for (std::size_t index : sorted_row_order(pointers, sort_key))
         sorted.push_back(std::move(rows[index]));
     return sorted;
 }

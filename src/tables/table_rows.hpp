@@ -38,6 +38,11 @@ struct GridRowData {
 [[nodiscard]] std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows,
                                                  std::int32_t sort_key);
 
+/// The order `sort_rows` puts `rows` in, as their positions in `rows`, without moving a row:
+/// for rows kept elsewhere, which a listing names by place.
+[[nodiscard]] std::vector<std::size_t> sorted_row_order(std::span<const GridRowData* const> rows,
+                                                        std::int32_t sort_key);
+
 /// The largest character count (Unicode scalar values) of the cells at `column`, over the rows
 /// that have one there; 0 when none has.
 [[nodiscard]] std::size_t widest_cell_chars(std::span<const GridRowData> rows, std::size_t column);

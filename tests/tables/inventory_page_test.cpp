@@ -103,7 +103,8 @@ TEST_F(InventoryPageBuild, WidthsAreThoseOfTheListedRows) {
     for (const char* search : {"", "web", "api", "nothing like it"}) {
         m_input.search = search;
         const InventoryListing listing = build_inventory_listing(m_data, prepared, m_input);
-        EXPECT_EQ(listing.widths, inventory_column_widths(listing.rows, false)) << search;
+        EXPECT_EQ(listing.widths, inventory_column_widths(listing_rows(prepared, listing), false))
+            << search;
     }
     m_input.search = "api";
     EXPECT_NE(build_inventory_listing(m_data, prepared, m_input).widths,
@@ -239,7 +240,7 @@ TEST_F(InventoryPageRefresh, TheCacheReadsAgainAfterAnyWriteAndFollowsTheOpenEnt
     ASSERT_TRUE(cache.load(store(), input));
     EXPECT_TRUE(find_open_inventory_entry(cache.data().entries, added));
     const InventoryListing listing = build_inventory_listing(cache.data(), cache.prepared(), input);
-    EXPECT_EQ(listing.rows.size(), 3u);
+    EXPECT_EQ(listing_rows(cache.prepared(), listing).size(), 3u);
 
     // A failure leaves nothing to reuse; once mended, everything is read again.
     ASSERT_TRUE(store().db().exec("ALTER TABLE operational_relations RENAME TO moved"));

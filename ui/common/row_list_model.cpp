@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace norva::ui {
 
@@ -24,6 +25,15 @@ int role_of(int field) {
 
 int field_of(int role) {
     return role - Qt::UserRole;
+}
+
+/// The place of each of `keys` (unique ones; of repeated keys, the last).
+QHash<qint64, qsizetype> places_of(const QList<qint64>& keys) {
+    QHash<qint64, qsizetype> places;
+    places.reserve(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        places.insert(keys.at(i), i);
+    return places;
 }
 
 } // namespace
@@ -116,10 +126,7 @@ void RowListModel::replace_rows(Rows& incoming) {
 }
 
 void RowListModel::reorder_rows(const QList<qint64>& keys) {
-    QHash<qint64, qsizetype> old_position;
-    old_position.reserve(m_keys.size());
-    for (qsizetype i = 0; i < m_keys.size(); ++i)
-        old_position.insert(m_keys.at(i), i);
+    const QHash<qint64, qsizetype> old_position = places_of(m_keys);
     QList<qsizetype> order;
     order.reserve(keys.size());
     QList<int> new_position(keys.size(), 0);
@@ -137,6 +144,67 @@ void RowListModel::reorder_rows(const QList<qint64>& keys) {
     m_keys = keys;
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool RowListModel::relabel_rows_in_order(const QList<qint64>& keys, std::optional<qint64> focused) {
+    qsizetype relabelled = 0;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys.at(i) == m_keys.at(i))
+            continue;
+        if (keys.at(i) == focused || m_keys.at(i) == focused || ++relabelled > kMoveBudget)
+            return false;
+    }
+    // Each place keeps its record until the new values come in as changes of that place.
+    m_keys = keys;
+    return true;
+}
+
+bool RowListModel::move_rows_into_order(const QList<qint64>& keys) {
+    // The rows whose places in `keys` rise along the longest run of the current rows stay;
+    // every other row moves.
+    const QHash<qint64, qsizetype> place = places_of(keys);
+    // Patience sorting: `tails[n]` is the current row ending the best rising run of n + 1
+    // rows found so far, `previous[i]` the row before row i in its run.
+    QList<qsizetype> tails;
+    QList<qsizetype> previous(m_keys.size(), -1);
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const qsizetype at = place.value(m_keys.at(i));
+        const auto longer = std::ranges::lower_bound(
+            tails, at, {}, [&](qsizetype row) { return place.value(m_keys.at(row)); });
+        if (longer != tails.begin())
+            previous[i] = *(longer - 1);
+        if (longer == tails.end())
+            tails.append(i);
+        else
+            *longer = i;
+    }
+    if (m_keys.size() - tails.size() > kMoveBudget)
+        return false;
+    QList<bool> stays(m_keys.size(), false);
+    for (qsizetype row = tails.isEmpty() ? -1 : tails.back(); row >= 0; row = previous.at(row))
+        stays[row] = true;
+    QList<qint64> moving;
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (!stays.at(i))
+            moving.append(m_keys.at(i));
+    std::ranges::sort(moving, {}, [&](qint64 key) { return place.value(key); });
+    // In the order of their new places, each row that moves goes right after the row it
+    // follows in `keys`, which stays or has moved already; a row that follows none goes first.
+    for (const qint64 key : std::as_const(moving)) {
+        const qsizetype from = m_keys.indexOf(key);
+        const qsizetype at = place.value(key);
+        const qsizetype after = at == 0 ? -1 : m_keys.indexOf(keys.at(at - 1));
+        const qsizetype before = after + 1;
+        if (before == from)
+            continue;
+        beginMoveRows({}, static_cast<int>(from), static_cast<int>(from), {},
+                      static_cast<int>(before));
+        const qsizetype to = from < before ? before - 1 : before;
+        m_rows->move_row(from, to);
+        m_keys.move(from, to);
+        endMoveRows();
+    }
+    return true;
 }
 
 template <typename Stays> void RowListModel::remove_rows_not_staying(const Stays& stays) {
@@ -195,11 +263,9 @@ QList<RowListModel::Stretch> RowListModel::stretches_within_budget(QList<Stretch
     return stretches;
 }
 
-QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
-    QHash<qint64, qsizetype> new_place;
-    new_place.reserve(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        new_place.insert(keys.at(i), i);
+QSet<qint64> RowListModel::rows_kept_in_place(const QHash<qint64, qsizetype>& new_place,
+                                              bool& new_order) const {
+    new_order = false;
     // Stretches of rows that stay side by side in the old rows and the new ones: between two
     // stretches rows go or come, so each stretch past the first costs a run of signals.
     QList<Stretch> stretches;
@@ -214,6 +280,7 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
         const qsizetype place = *found;
         if (place < last_place) {
             // A new order: the rows that stay are reordered as a whole, in place.
+            new_order = true;
             QSet<qint64> all;
             for (qint64 key : m_keys)
                 if (new_place.contains(key))
@@ -229,6 +296,10 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QList<qint64>& keys) const {
     }
     stretches = stretches_within_budget(std::move(stretches));
     QSet<qint64> kept;
+    qsizetype staying = 0;
+    for (const Stretch& stretch : stretches)
+        staying += stretch.size;
+    kept.reserve(staying);
     for (const Stretch& stretch : stretches)
         for (qsizetype i = stretch.begin; i < stretch.begin + stretch.size; ++i)
             kept.insert(m_keys.at(i));
@@ -288,28 +359,41 @@ bool RowListModel::update_rows_in_order(Rows& incoming, QList<qint64>& keys) {
 void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
     if (update_rows_in_order(incoming, keys))
         return;
-    const QSet<qint64> new_keys(keys.begin(), keys.end());
-    // Keys are only kept when they were unique.
-    if (new_keys.size() != keys.size() || m_keys.size() != m_rows->size()) {
+    // Where each key goes; keys are only kept when they were unique.
+    const QHash<qint64, qsizetype> new_place = places_of(keys);
+    if (new_place.size() != keys.size() || m_keys.size() != m_rows->size()) {
         replace_rows(incoming);
-        if (new_keys.size() == keys.size())
+        if (new_place.size() == keys.size())
             m_keys = std::move(keys);
         return;
     }
     const qsizetype count_before = m_rows->size();
-    QSet<qint64> in_place = rows_kept_in_place(keys);
+    bool new_order = false;
+    QSet<qint64> in_place = rows_kept_in_place(new_place, new_order);
+    const std::optional<qint64> focused = m_sight_focused >= 0 && m_sight_focused < m_keys.size()
+                                              ? std::optional<qint64>(m_keys.at(m_sight_focused))
+                                              : std::nullopt;
     if (m_sight_interchangeable && m_sight_first >= 0)
         hand_leaving_rows_in_sight_over(keys, in_place);
     remove_rows_not_staying([&](qsizetype i) { return in_place.contains(m_keys.at(i)); });
     // The rows that stay must be in their new order among themselves before the new keys go in.
-    {
-        const QSet<qint64> kept(m_keys.begin(), m_keys.end());
+    QList<std::pair<qsizetype, qint64>> kept;
+    kept.reserve(m_keys.size());
+    for (const qint64 key : std::as_const(m_keys))
+        kept.append({new_place.value(key), key});
+    if (!std::ranges::is_sorted(kept)) {
+        std::ranges::sort(kept);
         QList<qint64> kept_in_new_order;
-        kept_in_new_order.reserve(m_keys.size());
-        for (qint64 key : keys)
-            if (kept.contains(key))
-                kept_in_new_order.append(key);
-        if (kept_in_new_order != m_keys)
+        kept_in_new_order.reserve(kept.size());
+        for (const auto& [place, key] : std::as_const(kept))
+            kept_in_new_order.append(key);
+        // Rows in sight handed over may stand out of order among the rows that stay. A new
+        // sort takes a layout change; otherwise the rows stay where they are and take the
+        // records of the new order, reported as changes, or, should the focused row take
+        // another record, a few moves put them in order. A layout change would have the views
+        // read every row they hold again.
+        if (new_order || (!relabel_rows_in_order(kept_in_new_order, focused) &&
+                          !move_rows_into_order(kept_in_new_order)))
             reorder_rows(kept_in_new_order);
     }
     insert_and_update_rows(incoming, keys);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVariant>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace norva::ui {
@@ -42,6 +44,9 @@ class RowListModel : public QAbstractListModel {
         virtual void take(qsizetype index, Rows& other, qsizetype other_index) = 0;
         /// Row `to` becomes row `from`, which is left moved from.
         virtual void move_within(qsizetype to, qsizetype from) = 0;
+        /// Row `from` is taken out and put back so that it ends at `to`; the rows between
+        /// shift by one.
+        virtual void move_row(qsizetype from, qsizetype to) = 0;
         /// `n` default rows go in before row `index`.
         virtual void insert_default(qsizetype index, qsizetype n) = 0;
         virtual void remove(qsizetype begin, qsizetype n) = 0;
@@ -73,6 +78,7 @@ class RowListModel : public QAbstractListModel {
         void move_within(qsizetype to, qsizetype from) override {
             m_list[to] = std::move(m_list[from]);
         }
+        void move_row(qsizetype from, qsizetype to) override { m_list.move(from, to); }
         void insert_default(qsizetype index, qsizetype n) override {
             m_list.insert(index, n, Row{});
         }
@@ -166,7 +172,11 @@ class RowListModel : public QAbstractListModel {
     /// sight would build every one of them anew. Instead a row in sight that leaves, or that
     /// stays but goes out of sight, takes the key and values of a row that comes into sight at
     /// the same place among the rows that stay in sight (reported as a change), and is listed
-    /// again where it belongs. The row at `focused` (none when negative) keeps its record.
+    /// again where it belongs; rows that then stand out of order among the rows that stay take
+    /// the records of the new order in their places (or, should the focused row take another
+    /// record, are moved to their places one by one): a layout change would have the view
+    /// read every row it holds again. The row at `focused` (none when negative) keeps its
+    /// record.
     Q_INVOKABLE void set_rows_in_sight(int first, int last, bool interchangeable = false,
                                        int focused = -1);
 
@@ -184,6 +194,10 @@ class RowListModel : public QAbstractListModel {
     /// How many stretches of staying rows an update keeps in place at most, besides those in
     /// sight.
     static constexpr qsizetype kStretchBudget = 32;
+    /// How many rows an update that has handed rows in sight over gives other records, or
+    /// moves one by one, at most to put the rows that stay in order; past it, one layout
+    /// change puts them in order.
+    static constexpr qsizetype kMoveBudget = 64;
 
   signals:
     void count_changed();
@@ -198,10 +212,12 @@ class RowListModel : public QAbstractListModel {
     /// differ, in field order.
     [[nodiscard]] QList<int> changed_roles(const void* before, const void* after) const;
     void update_rows(Rows& incoming, QList<qint64> keys);
-    /// The keys of the current rows that stay in place when the rows become those of `keys`
-    /// (unique): every current key also in `keys`, or, past the stretch budget, those of the
-    /// longest stretches and those in sight.
-    [[nodiscard]] QSet<qint64> rows_kept_in_place(const QList<qint64>& keys) const;
+    /// The keys of the current rows that stay in place when the rows become those whose
+    /// places `new_place` gives (by key): every current key also there, or, past the stretch
+    /// budget, those of the longest stretches and those in sight. `new_order` tells whether
+    /// the rows that stay come in another order among themselves (a new sort).
+    [[nodiscard]] QSet<qint64> rows_kept_in_place(const QHash<qint64, qsizetype>& new_place,
+                                                  bool& new_order) const;
     /// Gives rows in sight that leave it (their key is not in `keys`, or not among the rows in
     /// sight after) the keys of rows that come into sight at the same place among the rows that
     /// stay (`kept` follows); nothing when the rows that stay change their order.
@@ -224,6 +240,16 @@ class RowListModel : public QAbstractListModel {
     /// Puts the rows in the order of `keys` (which hold exactly the current keys) with one
     /// layout change, carrying persistent indexes along with their rows.
     void reorder_rows(const QList<qint64>& keys);
+    /// Gives the rows whose key differs from the key at their place in `keys` (which hold
+    /// exactly the current keys) that key, so that the update reports their new values as
+    /// changes of the same places; false, having changed nothing, when the row of `focused`
+    /// would change its place or more than `kMoveBudget` rows would change their key.
+    bool relabel_rows_in_order(const QList<qint64>& keys, std::optional<qint64> focused);
+    /// Puts the rows in the order of `keys` (which hold exactly the current keys) by moving
+    /// the rows out of their order one by one, the longest run of rows already in order
+    /// staying where it is; false, having changed nothing, when more than `kMoveBudget` rows
+    /// would move.
+    bool move_rows_into_order(const QList<qint64>& keys);
     /// Inserts the rows of `incoming` whose key is new, in runs (first first), and gives the
     /// rows that stay their new values; the rows that stay are in the order of `keys` already.
     void insert_and_update_rows(Rows& incoming, const QList<qint64>& keys);

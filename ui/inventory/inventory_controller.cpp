@@ -174,26 +174,28 @@ void InventoryController::install_listing(const InventoryPageInput& input) {
                            input.tab_kind == 0 ? input.service_sort_key : input.domain_sort_key};
     if (m_listed == listing)
         return;
-    InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
-    if (!m_listing_shown || m_listing_shown->rows != built.rows ||
+    const InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
+    QList<ui::GridRow> rows = window_rows_of(built.shown);
+    if (!m_listing_shown || m_listing_shown->rows != rows ||
         m_listing_shown->widths != built.widths)
-        install_inventory_listing(*this, built.widths, window_rows_of(built.rows));
-    m_listing_shown = std::move(built);
+        install_inventory_listing(*this, built.widths, rows);
+    m_listing_shown = ShownListing{.widths = built.widths, .rows = std::move(rows)};
     m_listed = std::move(listing);
 }
 
-QList<ui::GridRow> InventoryController::window_rows_of(std::span<const GridRowData> rows) {
-    if (m_window_rows_mark != m_cache.mark()) {
+QList<ui::GridRow> InventoryController::window_rows_of(std::span<const std::size_t> places) {
+    const std::span<const PreparedInventoryEntry> prepared = m_cache.prepared();
+    // The rows of entries no longer loaded are let go now and then.
+    if (m_window_rows.size() > 2 * prepared.size() + 64)
         m_window_rows.clear();
-        m_window_rows_mark = m_cache.mark();
-    }
     QList<ui::GridRow> out;
-    out.reserve(static_cast<qsizetype>(rows.size()));
-    for (const GridRowData& row : rows) {
+    out.reserve(static_cast<qsizetype>(places.size()));
+    for (const std::size_t place : places) {
+        const GridRowData& row = prepared[place].row;
         auto known = m_window_rows.find(row.id);
-        // A row of the same id carries the same cells while the mark stays, but a row built
-        // otherwise (a save applied to the loaded entries) is converted again rather than
-        // trusted.
+        // A row of the same id carries the same cells while the store holds what was read,
+        // and a reading after a write mostly the same again; a row whose cells differ (a save,
+        // another reading) is converted again rather than trusted.
         if (known == m_window_rows.end() || known->second.cells != row.cells) {
             ui::GridRow converted{.cells = isolated_names(row.cells), .id = row.id};
             known = m_window_rows.insert_or_assign(row.id, CachedRow{row.cells, converted}).first;
@@ -206,7 +208,6 @@ QList<ui::GridRow> InventoryController::window_rows_of(std::span<const GridRowDa
 void InventoryController::forget_loaded() {
     m_cache.clear();
     m_window_rows.clear();
-    m_window_rows_mark.reset();
     m_listed.reset();
     m_choices.reset();
     m_listing_shown.reset();
@@ -264,13 +265,12 @@ void InventoryController::sort_inventory(int key) {
         set_service_sort(key);
     else
         set_domain_sort(key);
-    if (!m_listing_shown)
+    if (!m_listing_shown || !m_cache.mark())
         return;
-    // The rows shown are this controller's own: sorted here, they need no store and no view.
-    m_listing_shown->rows = sort_rows(std::move(m_listing_shown->rows), key);
-    inventory_rows()->update_by_key(window_rows_of(m_listing_shown->rows), &ui::GridRow::id);
-    // The next refresh builds the listing afresh and compares it with these rows.
+    // The rows shown are listed again from the entries in memory, in the new order: they need
+    // no store.
     m_listed.reset();
+    install_listing(page_input());
 }
 
 void InventoryController::inventory_panel_reset() {

@@ -149,8 +149,9 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void install_page(const InventoryPageInput& input);
     /// The table part of `install_page` alone: what a search keystroke changes.
     void install_listing(const InventoryPageInput& input);
-    /// The window form of `rows`, each row converted once while the loaded inventory stays.
-    [[nodiscard]] QList<ui::GridRow> window_rows_of(std::span<const GridRowData> rows);
+    /// The window form of the prepared entries at `places`, each row converted once while
+    /// its cells stay.
+    [[nodiscard]] QList<ui::GridRow> window_rows_of(std::span<const std::size_t> places);
     /// Forget the loaded inventory and what the properties were built from.
     void forget_loaded();
     /// `refresh`, a failure to the status line.
@@ -171,17 +172,20 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// The table rows and widths, and the relation targets, last written. A rebuild that comes
     /// to the same writes nothing: after a save that changed nothing the table shows,
     /// converting and comparing thousands of rows again is the page's main cost.
-    std::optional<InventoryListing> m_listing_shown;
+    struct ShownListing {
+        std::array<float, kInventoryColumns> widths{};
+        QList<ui::GridRow> rows;
+    };
+    std::optional<ShownListing> m_listing_shown;
     std::optional<std::vector<norva::InventoryChoice>> m_targets_shown;
     /// A row's cells and their window form.
     struct CachedRow {
         std::vector<std::string> cells;
         ui::GridRow shown;
     };
-    /// The window forms made for the loaded inventory of `m_window_rows_mark`, by entry id: a
-    /// keystroke that brings rows back converts none of them again.
+    /// The window forms made for the loaded entries, by entry id: a keystroke that brings
+    /// rows back converts none of them again.
     std::unordered_map<std::int64_t, CachedRow> m_window_rows;
-    std::optional<StoreChangeMark> m_window_rows_mark;
     /// The services a relation may point to, as `relation_targets` lists them.
     std::vector<norva::InventoryChoice> m_relation_targets;
 };

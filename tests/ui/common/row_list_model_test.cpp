@@ -248,6 +248,9 @@ struct HandOverCase {
     bool interchangeable;
     std::vector<qint64> shown;
     int focused = -1;
+    /// The rows that stay come in another order: put in it with one layout change. Otherwise
+    /// the rows handed over are moved to their places, and the view reads no other row again.
+    bool new_order = false;
 };
 
 class RowListModelHandOver : public testing::TestWithParam<HandOverCase> {};
@@ -269,8 +272,10 @@ TEST_P(RowListModelHandOver, RowsInSightShowTheRowsThatCome) {
     std::vector<QPersistentModelIndex> held;
     for (int row = c.first; row <= c.last && row < model.count(); ++row)
         held.emplace_back(model.index(row));
+    QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
     model.update_by_key(keyed_rows(c.after, " new"), &ServerRow::id);
     EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.after, " new"));
+    EXPECT_EQ(layouts.count(), c.new_order ? 1 : 0);
     const int id_role = model.roleNames().key("id");
     const int name_role = model.roleNames().key("name");
     std::vector<qint64> shown;
@@ -319,18 +324,20 @@ INSTANTIATE_TEST_SUITE_P(
                      4},
         HandOverCase{"FewerCome", {1, 2, 3, 4, 5, 6}, {1, 50}, 0, 4, true, {1, 50, 0, 0, 0}},
         // Backspace: rows come in among the rows in sight and push the last ones down, which
-        // give their delegates to the coming rows.
+        // give their delegates to the coming rows; each row in sight then shows the row of its
+        // place.
         HandOverCase{"WidenedSearch",
                      {1, 3, 5, 6, 7, 8},
                      {1, 2, 3, 4, 5, 6, 7, 8},
                      0,
                      3,
                      true,
-                     {1, 3, 2, 4}},
+                     {1, 2, 3, 4}},
         // A narrowed search: the rows in sight that stay move up, and the rows that come up
-        // from below are shown in the delegates of the rows that left.
+        // from below are shown in the delegates of the rows that left, each row in sight
+        // showing the row of its place.
         HandOverCase{
-            "NarrowedSearch", {1, 2, 3, 4, 5, 6, 7, 8}, {2, 4, 5, 6, 8}, 0, 3, true, {5, 2, 6, 4}},
+            "NarrowedSearch", {1, 2, 3, 4, 5, 6, 7, 8}, {2, 4, 5, 6, 8}, 0, 3, true, {2, 4, 5, 6}},
         HandOverCase{"WidenedAfterTheRowsThatStay",
                      {1, 3, 8, 9},
                      {1, 3, 4, 5, 8, 9},
@@ -356,7 +363,17 @@ INSTANTIATE_TEST_SUITE_P(
                      true,
                      {203, 204}},
         // The rows that stay in a new order keep their records.
-        HandOverCase{"NewOrder", {1, 2, 3}, {3, 1, 7}, 0, 2, true, {1, 7, 3}},
+        HandOverCase{"NewOrder", {1, 2, 3}, {3, 1, 7}, 0, 2, true, {1, 7, 3}, -1, true},
+        // Rows handed over at both ends of the rows in sight, the focused one between, which
+        // keeps its record: the rows out of order are moved to their places.
+        HandOverCase{"NarrowedAroundTheFocusedRow",
+                     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                     {2, 4, 5, 7, 9, 10},
+                     0,
+                     5,
+                     true,
+                     {7, 2, 9, 4, 5, 10},
+                     3},
         HandOverCase{"SightPastTheEnd", {1, 2}, {5, 6, 7}, 1, 40, true, {5}}),
     [](const testing::TestParamInfo<HandOverCase>& param_info) {
         return std::string(param_info.param.name);
@@ -553,6 +570,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SignalCase>& param_info) {
         return std::string(param_info.param.name);
     });
+
+// A keystroke over thousands of rows under a view of interchangeable rows at the top: the rows
+// that come into sight take the delegates of those that leave, and the rows in sight then show
+// the rows of their places, so the view is told of changed rows, not of a new order of every
+// row it holds.
+TEST(RowListModel, ASearchUnderInterchangeableRowsTellsOfNoNewOrder) {
+    const std::vector<qint64> all = numbered(4000);
+    std::vector<qint64> narrowed;
+    for (qint64 key : all)
+        if (QString::number(key).contains(QLatin1Char('7')))
+            narrowed.push_back(key);
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.update_by_key(keyed_rows(all), &ServerRow::id);
+    model.set_rows_in_sight(0, 30, true);
+    for (const std::vector<qint64>& keys : {narrowed, all}) {
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        model.update_by_key(keyed_rows(keys, " new"), &ServerRow::id);
+        EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(keys, " new"));
+        EXPECT_EQ(layouts.count(), 0);
+        EXPECT_EQ(moves.count(), 0);
+    }
+}
 
 // A narrowed search past the stretch budget: the stretches past the budget go and come back in
 // one run, as for any other change.
