@@ -13,7 +13,9 @@ import Norva
 // business filter, with the few dozen in sight, and scrolling makes the
 // others as they come near. Each item still hides itself by its own band test.
 // A rebuilt map first makes the items in sight, and those of the margin once
-// that frame is drawn.
+// that frame is drawn. A card or link that leaves lends its item to one that
+// comes in (a filter change shows the new cards in the items of the old ones),
+// except the focused card, whose item goes with it.
 Item {
     id: map
 
@@ -98,6 +100,7 @@ Item {
                 id: routes_near_view
                 rows: Relationships.connections_edges
                 extent_roles: ["corridor_y", "start_y", "end_y"]
+                key_roles: ["link_id"]
                 view_top: canvas_view.contentY
                 view_height: canvas_view.height
                 margin: map.item_margin
@@ -108,6 +111,12 @@ Item {
                 rows: Relationships.connections_nodes
                 extent_roles: ["y"]
                 extent_below: 66
+                key_roles: ["kind", "id"]
+                // A focused card's item never shows another resource: focus stays with it.
+                held_key: {
+                    const box = map.Window.activeFocusItem as ConnectionCardBox
+                    return box ? (box.parent as ConnectionCard).key : ""
+                }
                 view_top: canvas_view.contentY
                 view_height: canvas_view.height
                 margin: map.item_margin

@@ -46,6 +46,22 @@ void RowsNearView::set_extent_below(double below) {
     emit extent_below_changed();
 }
 
+void RowsNearView::set_key_roles(const QStringList& roles) {
+    if (roles == m_key_roles)
+        return;
+    m_key_roles = roles;
+    m_model->set_key_roles(roles);
+    emit key_roles_changed();
+}
+
+void RowsNearView::set_held_key(const QString& key) {
+    if (key == m_held_key)
+        return;
+    m_held_key = key;
+    m_model->set_held_key(key);
+    emit held_key_changed();
+}
+
 void RowsNearView::set_view_top(double top) {
     if (top == m_view_top)
         return;
@@ -117,15 +133,7 @@ void RowsNearView::settle() {
 }
 
 void RowsNearView::resolve_roles() {
-    m_extent_role_ids.clear();
-    if (!m_rows)
-        return;
-    const QHash<int, QByteArray> names = m_rows->roleNames();
-    for (const QString& name : std::as_const(m_extent_roles)) {
-        const int role = names.key(name.toUtf8(), -1);
-        if (role >= 0)
-            m_extent_role_ids.append(role);
-    }
+    m_extent_role_ids = role_ids(m_rows, m_extent_roles);
 }
 
 } // namespace norva::ui

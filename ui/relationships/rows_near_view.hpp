@@ -16,6 +16,10 @@ namespace norva::ui {
 /// around them, and creates the others as scrolling brings them near (the Connections map holds
 /// up to 200 cards, of which a window shows a few dozen).
 ///
+/// The rows are known by the values of their `key_roles`: a row that stays keeps its place, and
+/// rows that leave give theirs to rows that come in (see `FilteredRows`), except the row under
+/// `held_key` (the map's focused card), which leaves as it is.
+///
 /// A row reaches vertically from the least to the greatest of its `extent_roles` values, plus
 /// `extent_below`. The rows kept are those that reach into the band: the view (`view_top`,
 /// `view_height`) grown by `margin` above and below. The band moves only once the view, grown
@@ -37,6 +41,8 @@ class RowsNearView : public QObject {
     Q_PROPERTY(double view_top READ view_top WRITE set_view_top NOTIFY view_top_changed)
     Q_PROPERTY(double view_height READ view_height WRITE set_view_height NOTIFY view_height_changed)
     Q_PROPERTY(double margin READ margin WRITE set_margin NOTIFY margin_changed)
+    Q_PROPERTY(QStringList key_roles READ key_roles WRITE set_key_roles NOTIFY key_roles_changed)
+    Q_PROPERTY(QString held_key READ held_key WRITE set_held_key NOTIFY held_key_changed)
     Q_PROPERTY(norva::ui::FilteredRows* model READ model CONSTANT)
 
   public:
@@ -54,6 +60,10 @@ class RowsNearView : public QObject {
     void set_view_height(double height);
     [[nodiscard]] double margin() const { return m_margin; }
     void set_margin(double margin);
+    [[nodiscard]] QStringList key_roles() const { return m_key_roles; }
+    void set_key_roles(const QStringList& roles);
+    [[nodiscard]] QString held_key() const { return m_held_key; }
+    void set_held_key(const QString& key);
     [[nodiscard]] FilteredRows* model() const { return m_model; }
     /// Let the rows in the margin that came in since the last call (kept to the view until
     /// now) in; nothing when none came.
@@ -66,6 +76,8 @@ class RowsNearView : public QObject {
     void view_top_changed();
     void view_height_changed();
     void margin_changed();
+    void key_roles_changed();
+    void held_key_changed();
 
   private:
     /// Whether row `row` of `source` reaches into the band.
@@ -85,6 +97,8 @@ class RowsNearView : public QObject {
     double m_view_top = 0;
     double m_view_height = 0;
     double m_margin = 0;
+    QStringList m_key_roles;
+    QString m_held_key;
     double m_band_top = 0;
     double m_band_bottom = 0;
     /// The band is the view alone, rows having come in since the last `settle`.

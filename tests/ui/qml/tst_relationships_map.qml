@@ -236,6 +236,27 @@ Item {
             compare(TestAccess.name(find(card, "card_box")), "Select server: beta")
         }
 
+        // Another map in place of this one shows its cards in the items the old cards had,
+        // but never in the focused card's: the focus does not pass to another resource.
+        function test_new_cards_take_the_items_of_old_ones_but_the_focused_one() {
+            const page = make_page()
+            const box = find(find(page, "card_server_1"), "card_box")
+            const second = find(page, "card_server_2")
+            box.forceActiveFocus()
+            verify(box.activeFocus)
+            const nodes = []
+            for (let i = 0; i < 40; ++i)
+                nodes.push(node("server", 101 + i, "other " + (101 + i), i, 2))
+            Relationships.put("connections_nodes", nodes)
+
+            const items = items_of(page)
+            verify(!items["card_server_1"])
+            compare(items["card_server_101"], second, "the first newcomer took an old card's item")
+            compare(TestAccess.name(find(second, "card_box")), "Select server: other 101")
+            const focused = page.Window.activeFocusItem
+            verify(!focused || focused.objectName !== "card_box", "no card has the focus")
+        }
+
         function test_a_card_is_selected_by_pointer_keys_and_screen_reader() {
             const page = make_page()
             const alpha = find(page, "card_server_1")

@@ -34,6 +34,7 @@ class RowsNearViewTest : public ::testing::Test {
     void SetUp() override {
         near.set_extent_roles({QStringLiteral("y")});
         near.set_extent_below(66);
+        near.set_key_roles({QStringLiteral("kind"), QStringLiteral("id")});
         tester = std::make_unique<QAbstractItemModelTester>(
             near.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         near.set_rows(cards.get());
@@ -154,6 +155,47 @@ TEST_F(RowsNearViewTest, FollowsTheCardsRowByRow) {
     show({card(9, 2000)});
     EXPECT_TRUE(kept().isEmpty());
     EXPECT_EQ(resets.count(), 0);
+}
+
+// A card that leaves gives its place to one that comes in at the same place among the cards
+// that stay (a view shows the newcomer in the item it has), except the focused card, which
+// leaves as it is; the cards stay in the map's order.
+TEST_F(RowsNearViewTest, CardsThatLeaveGiveTheirPlacesToCardsThatComeIn) {
+    near.set_margin(0);
+    near.set_view_height(400);
+    show(column_of(3));
+    const QPersistentModelIndex first = near.model()->index(0, 0);
+    QSignalSpy inserted(near.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(near.model(), &QAbstractItemModel::rowsRemoved);
+    const int id_role = near.model()->roleNames().key("id");
+
+    // Another business: four other cards where the three were.
+    show({card(4, 48), card(5, 144), card(6, 240), card(7, 336)});
+    EXPECT_EQ(kept(), (QList<qint64>{4, 5, 6, 7}));
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(first.row(), 0);
+    EXPECT_EQ(first.data(id_role).toLongLong(), 4);
+
+    // Card 5 has the focus: its place goes with it. Card 6 stays between the newcomers.
+    near.set_held_key(QStringLiteral("server:5"));
+    const QPersistentModelIndex focused = near.model()->index(1, 0);
+    const QPersistentModelIndex stays = near.model()->index(2, 0);
+    show({card(8, 48), card(9, 144), card(6, 240)});
+    EXPECT_EQ(kept(), (QList<qint64>{8, 9, 6}));
+    EXPECT_FALSE(focused.isValid());
+    EXPECT_EQ(first.data(id_role).toLongLong(), 8);
+    EXPECT_EQ(stays.data(id_role).toLongLong(), 6);
+
+    // Scrolled down: the cards that leave at the top make room for those coming in below.
+    show(column_of(10));
+    ASSERT_EQ(kept(), (QList<qint64>{1, 2, 3, 4}));
+    inserted.clear();
+    removed.clear();
+    near.set_view_top(480);
+    EXPECT_EQ(kept(), (QList<qint64>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(removed.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
 }
 
 // Cards that come in are first those in sight; those of the margin follow at `settle`, so the
