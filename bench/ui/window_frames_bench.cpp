@@ -195,6 +195,8 @@ bool measure_connections_filter(QQuickWindow& native, ui::AppWindowState& window
     };
     const auto choose = [&] { QTest::keyClick(&native, Qt::Key_Return); };
     for (int round = 0; round < rounds; ++round) {
+        if (round == 1)
+            start_profiled_part();
         if (!highlight(Qt::Key_Down, 1))
             return false;
         if (!samples.add(bench::time_input_to_frame(native, choose)))
@@ -212,6 +214,7 @@ bool measure_connections_filter(QQuickWindow& native, ui::AppWindowState& window
             return false;
         }
     }
+    stop_profiled_part();
     bench::print_against_floor(samples, floor);
     return true;
 }
