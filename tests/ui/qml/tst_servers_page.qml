@@ -298,6 +298,60 @@ Item {
             compare(findChild(focused_row(page), "name_cell").text, "srv-1012")
         }
 
+        // Rows changed by server id from the start, as the page's refreshes change them.
+        function update(rows) {
+            TestServers.update_server_rows(rows)
+            Servers.put("listed_server_count", rows.length)
+        }
+
+        // A search that shows other servers shows them in the rows already in sight: no row is
+        // built, set aside or shown again, and each shows its own server in index order.
+        function test_rows_in_sight_show_the_servers_that_come_data() {
+            return [
+                { tag: "all replaced", rows: servers(150, 1000) },
+                { tag: "fewer than fit", rows: servers(4, 1000) },
+                { tag: "one stays, moved down", rows: servers(5, 1000).concat(servers(1, 3), servers(100, 2000)) },
+            ]
+        }
+
+        function test_rows_in_sight_show_the_servers_that_come(data) {
+            update(servers(200))
+            const view = findChild(make_page(), "rows_scroll_view")
+            const before = shown_rows(view)
+            update(data.rows)
+            // Rows that leave with nothing coming in their place are hidden after the frame.
+            const expected = Math.min(before.length, data.rows.length)
+            tryVerify(() => shown_rows(view).length === expected, 1000,
+                      "shown " + shown_rows(view).length + " rows")
+            const after = shown_rows(view)
+            for (let i = 0; i < after.length; ++i) {
+                verify(before.includes(after[i]), "row " + after[i].index + " was built anew")
+                compare(findChild(after[i], "name_cell").text, data.rows[after[i].index].name)
+                if (i > 0)
+                    verify(after[i].index > after[i - 1].index, "rows out of index order")
+            }
+        }
+
+        // The row holding the focus keeps its server and the focus wherever the update moves
+        // that server, and the rows around it show their own servers.
+        function test_focused_row_keeps_its_server() {
+            update(servers(200))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            focus_cell(findChild(view.itemAtIndex(2), "ip_address_cell"))
+            const rows = servers(5, 1000).concat(servers(1, 3), servers(100, 2000))
+            update(rows)
+            const row = focused_row(page)
+            verify(row, "the focus left the rows")
+            compare(row.index, 5)
+            compare(findChild(row, "name_cell").text, "srv-3")
+            compare(page.Window.activeFocusItem.parent.objectName, "ip_address_cell")
+            // Rows set aside are hidden after the frame.
+            tryVerify(() => shown_rows(view).every(
+                          shown => findChild(shown, "name_cell").text === rows[shown.index]?.name),
+                      1000, "a row shows another server")
+        }
+
         // Tab order: the toolbar's controls, the sortable headers, then the rows.
         function test_focus_order() {
             fill(servers(1))
