@@ -67,32 +67,13 @@ ListView {
     }
 
     // The rows in sight, told to the model: an update over thousands of rows
-    // keeps them in place, so that they keep their delegates. While no row
-    // holds the keyboard focus (a keystroke in the search field), a row that
-    // comes where one of them leaves is shown in the leaving row's delegate (a
-    // row shows whatever its model entry holds), so the update neither sets
-    // rows aside nor shows them again. While a row holds it, every row keeps
-    // its own delegate: the focus stays on the record the user chose, wherever
-    // the update moves it.
+    // keeps them in place, so that they keep their delegates.
     function report_rows_in_sight() {
         const rows = model as RowListModel
-        if (rows && row_height > 0) {
-            const focused = focused_row()
+        if (rows && row_height > 0)
             rows.set_rows_in_sight(Math.floor(contentY / row_height),
-                                   Math.ceil((contentY + height) / row_height),
-                                   focused < 0, focused)
-        }
+                                   Math.ceil((contentY + height) / row_height))
     }
-    // The index of the row holding the keyboard focus, -1 for none.
-    function focused_row() {
-        for (let item = Window.activeFocusItem; item; item = item.parent) {
-            if (item.parent === contentItem)
-                return indexAt(item.x + 1, item.y + 1)
-        }
-        return -1
-    }
-    readonly property Item focus_item: Window.activeFocusItem
-    onFocus_itemChanged: report_rows_in_sight()
     onContentYChanged: report_rows_in_sight()
     onHeightChanged: report_rows_in_sight()
     onRow_heightChanged: report_rows_in_sight()

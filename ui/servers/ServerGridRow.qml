@@ -67,14 +67,9 @@ Rectangle {
         return value === undefined || value === null ? "" : String(value)
     }
 
-    // Never narrower than its cells and actions, so that clipping hides none of them.
-    width: Math.max(table_width, start_of(strip_layout.length - 1))
+    width: table_width
     height: row_height
     color: AppTheme.surface_color
-    // Clipped, the row is passed over by the pointer's hover unless the pointer is on it:
-    // after every frame that changed rows, Qt Quick offers the resting pointer to every hover
-    // area of the rows it walks, and a row holds one per cell and button.
-    clip: true
 
     Rectangle {
         objectName: "divider"

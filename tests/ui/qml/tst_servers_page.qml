@@ -304,34 +304,6 @@ Item {
             Servers.put("listed_server_count", rows.length)
         }
 
-        // A search that shows other servers shows them in the rows already in sight: no row is
-        // built, set aside or shown again, and each shows its own server in index order.
-        function test_rows_in_sight_show_the_servers_that_come_data() {
-            return [
-                { tag: "all replaced", rows: servers(150, 1000) },
-                { tag: "fewer than fit", rows: servers(4, 1000) },
-                { tag: "one stays, moved down", rows: servers(5, 1000).concat(servers(1, 3), servers(100, 2000)) },
-            ]
-        }
-
-        function test_rows_in_sight_show_the_servers_that_come(data) {
-            update(servers(200))
-            const view = findChild(make_page(), "rows_scroll_view")
-            const before = shown_rows(view)
-            update(data.rows)
-            // Rows that leave with nothing coming in their place are hidden after the frame.
-            const expected = Math.min(before.length, data.rows.length)
-            tryVerify(() => shown_rows(view).length === expected, 1000,
-                      "shown " + shown_rows(view).length + " rows")
-            const after = shown_rows(view)
-            for (let i = 0; i < after.length; ++i) {
-                verify(before.includes(after[i]), "row " + after[i].index + " was built anew")
-                compare(findChild(after[i], "name_cell").text, data.rows[after[i].index].name)
-                if (i > 0)
-                    verify(after[i].index > after[i - 1].index, "rows out of index order")
-            }
-        }
-
         // The row holding the focus keeps its server and the focus wherever the update moves
         // that server, and the rows around it show their own servers.
         function test_focused_row_keeps_its_server() {
