@@ -32,6 +32,10 @@ Rectangle {
     readonly property real filler_width: Math.max(0, table_width - columns_width - 116)
     readonly property double server_id: server ? server.id : 0
     readonly property var custom_values: server && server.custom_values ? server.custom_values : []
+    // The layout depends on how many custom values there are, not on the values: a row shown
+    // for another server (every keystroke in the search) keeps its layout and its cells'
+    // places without working them out again.
+    readonly property int custom_count: custom_values.length
 
     function width_of(column) {
         return widths && column < widths.length ? widths[column] : 0
@@ -46,7 +50,7 @@ Rectangle {
             starts.push(x)
             x += width_of(column)
         }
-        for (let i = 0; i < custom_values.length; ++i) {
+        for (let i = 0; i < custom_count; ++i) {
             starts.push(x)
             x += width_of(7 + i)
         }
@@ -107,7 +111,7 @@ Rectangle {
         // Each cell is given the strip, its value and its column's name as it is added.
         Repeater {
             objectName: "custom_cells"
-            model: grid_row.custom_values.length
+            model: grid_row.custom_count
             delegate: ServerCustomCell {}
             onItemAdded: (index, item) => {
                 const cell = item as ServerCustomCell

@@ -5,6 +5,7 @@
 #include "ui/areas/servers_area_double.hpp"
 #include "ui/areas/settings_area_double.hpp"
 #include "ui/common/gadget_rows.hpp"
+#include "ui/common/row_list_model.hpp"
 
 namespace norva::test {
 
@@ -12,7 +13,8 @@ namespace norva::test {
 /// action the page and its confirmation ask of the `Servers` double, and every window callback
 /// they invoke (copying a cell, the auto-fit preference), is recorded as [name, arguments...]
 /// in the order they came (and does nothing else); `set_server_rows` fills the servers grid,
-/// which QML cannot build.
+/// which QML cannot build, and `update_server_rows` changes its rows by server id, as a refresh
+/// of the page does.
 class ServersProbe : public CallRecorder {
     Q_OBJECT
   public:
@@ -31,6 +33,11 @@ class ServersProbe : public CallRecorder {
     /// Rows from maps of ServerRow's field names; missing fields keep their defaults.
     Q_INVOKABLE void set_server_rows(const QVariantList& rows) {
         m_servers.set_server_rows(ui::gadget_rows<ui::ServerRow>(rows));
+    }
+
+    Q_INVOKABLE void update_server_rows(const QVariantList& rows) {
+        m_servers.server_rows()->update_by_key(ui::gadget_rows<ui::ServerRow>(rows),
+                                               &ui::ServerRow::id);
     }
 
   private:

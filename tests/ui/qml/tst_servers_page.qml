@@ -298,6 +298,32 @@ Item {
             compare(findChild(focused_row(page), "name_cell").text, "srv-1012")
         }
 
+        // Rows changed by server id from the start, as the page's refreshes change them.
+        function update(rows) {
+            TestServers.update_server_rows(rows)
+            Servers.put("listed_server_count", rows.length)
+        }
+
+        // The row holding the focus keeps its server and the focus wherever the update moves
+        // that server, and the rows around it show their own servers.
+        function test_focused_row_keeps_its_server() {
+            update(servers(200))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            focus_cell(findChild(view.itemAtIndex(2), "ip_address_cell"))
+            const rows = servers(5, 1000).concat(servers(1, 3), servers(100, 2000))
+            update(rows)
+            const row = focused_row(page)
+            verify(row, "the focus left the rows")
+            compare(row.index, 5)
+            compare(findChild(row, "name_cell").text, "srv-3")
+            compare(page.Window.activeFocusItem.parent.objectName, "ip_address_cell")
+            // Rows set aside are hidden after the frame.
+            tryVerify(() => shown_rows(view).every(
+                          shown => findChild(shown, "name_cell").text === rows[shown.index]?.name),
+                      1000, "a row shows another server")
+        }
+
         // Tab order: the toolbar's controls, the sortable headers, then the rows.
         function test_focus_order() {
             fill(servers(1))
