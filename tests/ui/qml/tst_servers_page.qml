@@ -240,7 +240,7 @@ Item {
             const last = view.itemAtIndex(9999)
             verify(last)
             compare(findChild(last, "name_cell").text, "srv-10000")
-            // The rows set aside are hidden at the event loop's next turn.
+            // The rows set aside are hidden once the next frame is swapped.
             tryVerify(() => shown_rows(view).length <= 20, 1000,
                       "shown " + shown_rows(view).length + " rows")
             // The rows that left are kept for reuse, never more than were in sight.
