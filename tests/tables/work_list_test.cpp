@@ -1,5 +1,7 @@
 #include "tables/work_list.hpp"
 
+#include "work_item_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,20 +10,7 @@
 namespace norva {
 namespace {
 
-WorkItem item(std::int64_t id, std::string title, WorkKind kind, WorkStatus status,
-              std::string priority = "P2", std::string due = "", std::string owner = "",
-              std::string notes = "") {
-    WorkItem w;
-    w.id = id;
-    w.title = std::move(title);
-    w.kind = kind;
-    w.status = status;
-    w.priority = std::move(priority);
-    w.due_at = std::move(due);
-    w.owner = std::move(owner);
-    w.notes = std::move(notes);
-    return w;
-}
+using test::work_item;
 
 WorkListState list(std::string search = "", std::int32_t kind = 0, std::int32_t status = 0,
                    std::int32_t sort = 0, std::int32_t table_sort = -1) {
@@ -44,12 +33,12 @@ std::vector<std::int64_t> ids_of(const std::vector<WorkCardData>& cards) {
 class WorkList : public ::testing::Test {
   protected:
     std::vector<WorkItem> items = {
-        item(1, "Renew certificate", WorkKind::Renewal, WorkStatus::Ready, "P1", "2026-03-01",
-             "Dana"),
-        item(2, "apply patch", WorkKind::Change, WorkStatus::InProgress, "P10", "", "Lee",
-             "reboot the certificate host"),
-        item(3, "Move blog", WorkKind::Migration, WorkStatus::Inbox, "P2", "2026-01-15"),
-        item(4, "Move blog", WorkKind::Task, WorkStatus::Blocked, "p1", "week 3", "dana"),
+        work_item(1, "Renew certificate", WorkKind::Renewal, WorkStatus::Ready, "P1", "2026-03-01",
+                  "Dana"),
+        work_item(2, "apply patch", WorkKind::Change, WorkStatus::InProgress, "P10", "", "Lee",
+                  "reboot the certificate host"),
+        work_item(3, "Move blog", WorkKind::Migration, WorkStatus::Inbox, "P2", "2026-01-15"),
+        work_item(4, "Move blog", WorkKind::Task, WorkStatus::Blocked, "p1", "week 3", "dana"),
     };
 
     std::vector<std::int64_t> listed(WorkListState state) {
@@ -122,7 +111,7 @@ TEST(WorkLabels, ValuesOutsideTheirEnumerationGiveTheFirstLabel) {
 
 TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
     WorkItem w =
-        item(7, "Renew", WorkKind::Maintenance, WorkStatus::InProgress, "P3", "2026-05-01");
+        work_item(7, "Renew", WorkKind::Maintenance, WorkStatus::InProgress, "P3", "2026-05-01");
     w.checklist_done = 2;
     w.checklist_total = 5;
     w.project_count = 1;
@@ -164,7 +153,8 @@ TEST(WorkCards, EachStatusOffersItsChangeAsTypedFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        const WorkCardData card = work_card(item(1, "Item", WorkKind::Task, c.status, "P2", ""));
+        const WorkCardData card =
+            work_card(work_item(1, "Item", WorkKind::Task, c.status, "P2", ""));
         EXPECT_EQ(card.status, c.word);
         EXPECT_EQ(card.next_status_label, c.label);
         EXPECT_EQ(card.next_status, c.next);

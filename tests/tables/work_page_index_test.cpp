@@ -1,5 +1,7 @@
 #include "tables/work_page_index.hpp"
 
+#include "work_item_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,36 +10,26 @@
 namespace norva {
 namespace {
 
-WorkItem item(std::int64_t id, std::string title, WorkKind kind, WorkStatus status,
-              std::string priority, std::string due, std::string owner, std::string notes) {
-    WorkItem w;
-    w.id = id;
-    w.title = std::move(title);
-    w.kind = kind;
-    w.status = status;
-    w.priority = std::move(priority);
-    w.due_at = std::move(due);
-    w.owner = std::move(owner);
-    w.notes = std::move(notes);
-    return w;
-}
+using test::work_item;
 
 /// Ties on every sort text (equal titles, priorities differing only in case, blank and
 /// undated dues), texts outside ASCII, and ids out of the store's order, so that an order
 /// kept from the whole list that a subset would not get alone shows.
 std::vector<WorkItem> fixture() {
     return {
-        item(7, "Renew certificate", WorkKind::Renewal, WorkStatus::Ready, "P1", "2026-03-01",
-             "Dana", ""),
-        item(2, "apply patch", WorkKind::Change, WorkStatus::InProgress, "P10", "", "Lee",
-             "reboot the certificate host"),
-        item(5, "Move blog", WorkKind::Migration, WorkStatus::Inbox, "P2", "2026-01-15", "", ""),
-        item(3, "Move blog", WorkKind::Task, WorkStatus::Blocked, "p1", "week 3", "dana", ""),
-        item(9, "ÄRGER mit DNS", WorkKind::Incident, WorkStatus::InProgress, "P1", "  ", "Jörg",
-             "Zone prüfen"),
-        item(1, "move BLOG", WorkKind::Task, WorkStatus::Done, "P2", "2026-01-15", "Lee", "blog"),
-        item(4, "Cancel old plan", WorkKind::Change, WorkStatus::Cancelled, "P3", "2025-12-31", "",
-             "certificate"),
+        work_item(7, "Renew certificate", WorkKind::Renewal, WorkStatus::Ready, "P1", "2026-03-01",
+                  "Dana", ""),
+        work_item(2, "apply patch", WorkKind::Change, WorkStatus::InProgress, "P10", "", "Lee",
+                  "reboot the certificate host"),
+        work_item(5, "Move blog", WorkKind::Migration, WorkStatus::Inbox, "P2", "2026-01-15", "",
+                  ""),
+        work_item(3, "Move blog", WorkKind::Task, WorkStatus::Blocked, "p1", "week 3", "dana", ""),
+        work_item(9, "ÄRGER mit DNS", WorkKind::Incident, WorkStatus::InProgress, "P1", "  ",
+                  "Jörg", "Zone prüfen"),
+        work_item(1, "move BLOG", WorkKind::Task, WorkStatus::Done, "P2", "2026-01-15", "Lee",
+                  "blog"),
+        work_item(4, "Cancel old plan", WorkKind::Change, WorkStatus::Cancelled, "P3", "2025-12-31",
+                  "", "certificate"),
     };
 }
 
