@@ -52,8 +52,16 @@ Item {
     visible: wanted && on_screen
     z: highlighted ? 1 : 0
 
+    // The runs are drawn a shade short of opaque. The software renderer repaints only what
+    // changed, and takes an opaque rectangle to cover just the whole pixels inside it: a thin
+    // run off the pixel grid (most are, the map being scaled) covers none, so when something
+    // under it was repainted (the canvas shrinking on a business filter) it stayed erased.
+    // A blended run is repainted over whatever was repainted beneath it.
+    readonly property color run_color: Qt.rgba(line_color.r, line_color.g, line_color.b,
+                                               line_color.a * 254 / 255)
+
     component Run: Rectangle {
-        color: route.line_color
+        color: route.run_color
     }
 
     Run { x: Math.min(route.sx, route.slx); y: route.start_y

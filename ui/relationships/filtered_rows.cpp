@@ -176,10 +176,15 @@ void FilteredRows::follow_keys(bool test_all) {
     for (Place& place : m_places)
         place.source_row = row_of.value(place.key, -1);
     index_places();
-    if (test_all)
-        refilter();
-    else
+    if (!test_all) {
         sync(0, -1);
+        return;
+    }
+    refilter();
+    // A reset may have changed any value of the rows that kept their places, and says nothing
+    // of which: every row is read again, or a view would go on showing the old values.
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1));
 }
 
 void FilteredRows::sync(int first, int last) {

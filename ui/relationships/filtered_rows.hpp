@@ -76,7 +76,8 @@ class FilteredRows : public QAbstractListModel {
     void rows_came(int first, int last);
     /// Source rows `first` to `last` went: their places wait (see `Place`).
     void rows_went(int first, int last);
-    /// The source moved its rows about: each place follows its key.
+    /// The source moved its rows about: each place follows its key. After a reset
+    /// (`test_all`) every row is tested again and read again.
     void follow_keys(bool test_all);
     /// Let the places whose rows went that no row took go.
     void drop_waiting();

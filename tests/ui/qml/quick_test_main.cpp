@@ -13,6 +13,7 @@
 //   TestPorts   the Ports dialog's actions and callbacks, recorded, and its rows;
 //   TestRecordEditor the record editor's callbacks and list models;
 //   TestImport  the import dialog's mapping rows, handed over by column.
+//   TestScreen  what the window shows on screen, against an item drawn afresh.
 #include "../support/quick_test_platform.hpp"
 #include "accessibility_probe.hpp"
 #include "choice_rows_probe.hpp"
@@ -20,6 +21,7 @@
 #include "inventory_probe.hpp"
 #include "ports_probe.hpp"
 #include "record_editor_probe.hpp"
+#include "screen_pixels_probe.hpp"
 #include "servers_probe.hpp"
 #include "shell_probe.hpp"
 #include "timer_probe.hpp"
@@ -93,6 +95,7 @@ class Setup : public QObject {
         install<PortsProbe>(*engine, "TestPorts", ports);
         install<RecordEditorProbe>(*engine, "TestRecordEditor", inventory);
         install<ImportProbe>(*engine, "TestImport", import);
+        install<ScreenPixelsProbe>(*engine, "TestScreen");
     }
 
   private:

@@ -257,6 +257,38 @@ Item {
             verify(!focused || focused.objectName !== "card_box", "no card has the focus")
         }
 
+        // A map narrowed to one business, as the filter does: the canvas shrinks, cards go and
+        // a link moves, while a link that stays where it was is left unchanged. The window then
+        // shows what a fresh drawing of the map shows: the link that stayed keeps every run, even
+        // those off the pixel grid (the software renderer's partial repaint used to erase them).
+        function test_a_narrowed_map_shows_what_a_fresh_drawing_does() {
+            const staying = edge(3, "server:1", "server:2", 0, 1, true)
+            Object.assign(staying, { start_y: 62.25, start_x: 803.4, source_lane_x: 861.7,
+                                     target_lane_x: 861.7, corridor_y: 81 })
+            const page = make_page()
+            Relationships.put("connections_edges",
+                              [staying, edge(4, "server:3", "server:5", 2, 4, true)])
+            waitForRendering(page)
+
+            const nodes = []
+            for (let i = 0; i < 3; ++i)
+                nodes.push(node("server", i + 1, "server " + (i + 1), i, 2))
+            Relationships.put("connections_nodes", nodes)
+            Relationships.put("connections_canvas_height", 80 + 96 * 3)
+            Relationships.put("connections_edges",
+                              [staying, edge(4, "server:3", "server:1", 2, 0, true)])
+            waitForRendering(page)
+
+            const canvas = find(page, "canvas")
+            if (!TestScreen.take_screen(canvas))
+                skip("this platform does not show what is on screen")
+            // The grab's result lives only as long as its callback.
+            let unlike = null
+            canvas.grabToImage(drawn => unlike = TestScreen.pixels_unlike_screen(canvas, drawn))
+            tryVerify(() => unlike !== null)
+            compare(unlike, 0, "pixels of the map on screen unlike a fresh drawing")
+        }
+
         function test_a_card_is_selected_by_pointer_keys_and_screen_reader() {
             const page = make_page()
             const alpha = find(page, "card_server_1")

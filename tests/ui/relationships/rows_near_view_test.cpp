@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace norva::ui {
@@ -155,6 +156,30 @@ TEST_F(RowsNearViewTest, FollowsTheCardsRowByRow) {
     show({card(9, 2000)});
     EXPECT_TRUE(kept().isEmpty());
     EXPECT_EQ(resets.count(), 0);
+}
+
+// A source reset says nothing of what changed: a card that keeps its place through one shows
+// the values it came back with, as a view must hear.
+TEST_F(RowsNearViewTest, ACardThatStaysThroughAResetShowsItsNewValues) {
+    near.set_margin(0);
+    near.set_view_height(300);
+    show({card(1, 48), card(2, 144)});
+    const QPersistentModelIndex second = near.model()->index(1, 0);
+    QSignalSpy changed(near.model(), &QAbstractItemModel::dataChanged);
+
+    ConnectionNode renamed = card(2, 144);
+    renamed.title = QStringLiteral("beta");
+    cards->replace(QList<ConnectionNode>{card(3, 48), renamed});
+
+    EXPECT_EQ(kept(), (QList<qint64>{3, 2}));
+    ASSERT_TRUE(second.isValid());
+    EXPECT_EQ(second.data(near.model()->roleNames().key("title")).toString(), "beta");
+    const bool heard = std::ranges::any_of(changed, [&](const QList<QVariant>& signal) {
+        const int top = signal.at(0).toModelIndex().row();
+        const int bottom = signal.at(1).toModelIndex().row();
+        return top <= second.row() && second.row() <= bottom;
+    });
+    EXPECT_TRUE(heard) << "the card that stayed was not read again";
 }
 
 // A card that leaves gives its place to one that comes in at the same place among the cards
