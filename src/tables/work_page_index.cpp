@@ -7,30 +7,78 @@
 
 namespace norva {
 
+namespace {
+
+/// The sorts that order the items themselves; any other keeps them as given.
+bool sorts_items(std::int32_t sort) {
+    return sort >= 1 && sort <= 4;
+}
+
+} // namespace
+
 WorkPageIndex::WorkPageIndex(std::span<const WorkItem> items)
     : m_items(items.begin(), items.end()) {
     m_cards.reserve(m_items.size());
     m_rows.reserve(m_items.size());
-    for (const WorkItem& item : m_items) {
+    m_place_of.reserve(m_items.size());
+    m_given_order.reserve(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const WorkItem& item = m_items[i];
         m_cards.push_back(work_card(item));
         m_rows.push_back(work_grid_row(item));
+        m_place_of.emplace(item.id, i);
+        m_given_order.push_back(i);
     }
 }
 
+std::optional<std::size_t> WorkPageIndex::take_changed_item(std::span<const WorkItem> items,
+                                                            std::int64_t id) {
+    const auto changed = m_place_of.find(id);
+    if (changed == m_place_of.end() || items.size() != m_items.size())
+        return std::nullopt;
+    std::vector<std::size_t> order;
+    order.reserve(items.size());
+    const WorkItem* item = nullptr;
+    for (const WorkItem& given : items) {
+        const auto found = m_place_of.find(given.id);
+        if (found == m_place_of.end())
+            return std::nullopt;
+        order.push_back(found->second);
+        if (given.id == id)
+            item = &given;
+    }
+    if (!item)
+        return std::nullopt;
+    const std::size_t place = changed->second;
+    m_items[place] = *item;
+    m_cards[place] = work_card(*item);
+    m_rows[place] = work_grid_row(*item);
+    if (m_search)
+        (*m_search)[place] = search_texts(*item);
+    m_given_order = std::move(order);
+    // Any order may have moved the item; each is made again when next asked for.
+    m_card_orders.clear();
+    m_table_orders.clear();
+    return place;
+}
+
+WorkPageIndex::SearchTexts WorkPageIndex::search_texts(const WorkItem& item) {
+    return {text::lower_for_search(item.title), text::lower_for_search(item.owner),
+            text::lower_for_search(item.notes)};
+}
+
 const std::vector<std::size_t>& WorkPageIndex::card_order(std::int32_t sort) {
+    if (!sorts_items(sort))
+        return m_given_order;
     auto [at, added] = m_card_orders.try_emplace(sort);
     if (added) {
         // The sort orders by id last, so a filtered list in this order is the same as the
         // filtered items sorted afresh.
         std::vector<WorkItem> sorted = m_items;
         sort_work_items(sorted, sort);
-        std::unordered_map<std::int64_t, std::size_t> place;
-        place.reserve(m_items.size());
-        for (std::size_t i = 0; i < m_items.size(); ++i)
-            place.emplace(m_items[i].id, i);
         at->second.reserve(sorted.size());
         for (const WorkItem& item : sorted)
-            at->second.push_back(place.at(item.id));
+            at->second.push_back(m_place_of.at(item.id));
     }
     return at->second;
 }
@@ -64,9 +112,7 @@ WorkPageListing WorkPageIndex::list(const WorkListState& state) {
         m_search.emplace();
         m_search->reserve(m_items.size());
         for (const WorkItem& item : m_items)
-            m_search->push_back({text::lower_for_search(item.title),
-                                 text::lower_for_search(item.owner),
-                                 text::lower_for_search(item.notes)});
+            m_search->push_back(search_texts(item));
     }
     std::vector<bool> kept(m_items.size());
     for (std::size_t i = 0; i < m_items.size(); ++i) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,18 @@ struct WorkPageListing {
 /// The active items of one store read, with what a search keystroke needs made once: their
 /// cards and table rows, their search texts lower-cased, and each order asked for. A listing
 /// is exactly `build_work_page` over the same items, so the index may stand in for it while
-/// the items are what the store holds; it is made again from a fresh read, never patched.
+/// the items are what the store holds. It is made again from a fresh read; a change the
+/// window made itself to one item (a status change) is taken in place.
 class WorkPageIndex {
   public:
     explicit WorkPageIndex(std::span<const WorkItem> items);
+
+    /// Takes `items` (the index's items, in their order now) with the one of id `id` changed:
+    /// the index then lists what one made from `items` would. Returns that item's place, which
+    /// keeps its card and row there (the others are untouched); nothing, having changed
+    /// nothing, when `items` are not the index's items or hold no item `id`.
+    [[nodiscard]] std::optional<std::size_t> take_changed_item(std::span<const WorkItem> items,
+                                                               std::int64_t id);
 
     /// Every item's card and table row, in the order of the items given.
     [[nodiscard]] std::span<const WorkCardData> cards() const { return m_cards; }
@@ -45,10 +54,15 @@ class WorkPageIndex {
         std::string notes;
     };
 
+    [[nodiscard]] static SearchTexts search_texts(const WorkItem& item);
     const std::vector<std::size_t>& card_order(std::int32_t sort);
     const std::vector<std::size_t>& table_order(std::int32_t sort, std::int32_t table_sort);
 
     std::vector<WorkItem> m_items;
+    /// The place of each item's id, and the places in the order the items were given (the
+    /// order of a list not sorted).
+    std::unordered_map<std::int64_t, std::size_t> m_place_of;
+    std::vector<std::size_t> m_given_order;
     std::vector<WorkCardData> m_cards;
     std::vector<GridRowData> m_rows;
     std::optional<std::vector<SearchTexts>> m_search;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -61,6 +63,56 @@ TEST(WorkPageIndex, ListsWhatBuildingThePageFromTheItemsLists) {
                         ASSERT_EQ(cards, expected.cards);
                         ASSERT_EQ(rows, expected.rows);
                     }
+}
+
+/// What `index` lists for `state`: the cards and rows themselves.
+std::pair<std::vector<WorkCardData>, std::vector<GridRowData>> listed(WorkPageIndex& index,
+                                                                      const WorkListState& state) {
+    const WorkPageListing listing = index.list(state);
+    std::pair<std::vector<WorkCardData>, std::vector<GridRowData>> out;
+    for (const std::size_t at : listing.cards)
+        out.first.push_back(index.cards()[at]);
+    for (const std::size_t at : listing.rows)
+        out.second.push_back(index.rows()[at]);
+    return out;
+}
+
+// A status change taken in place lists what an index made afresh from the changed items lists,
+// in every order (the unsorted one follows the items' new order) and with the search texts
+// made before the change; items of another read are refused and change nothing.
+TEST(WorkPageIndex, AStatusChangeTakenInPlaceListsWhatAFreshIndexLists) {
+    std::vector<WorkItem> items = fixture();
+    WorkPageIndex index(items);
+    const std::vector<WorkListState> states = {
+        {"", 0, 0, 0, -1},    {"", 0, 0, 3, -1}, {"blog", 0, 0, 0, 6},  {"", 0, 4, 3, 7},
+        {"cert", 0, 0, 2, 3}, {"", 4, 0, 1, 2},  {"move", 0, 6, 4, 10}, {"", 0, 0, 5, 11}};
+    for (const WorkListState& state : states)
+        (void)index.list(state); // orders and search texts made before the change
+    for (const auto& [id, status] :
+         {std::pair{5, WorkStatus::Blocked}, std::pair{9, WorkStatus::Done},
+          std::pair{5, WorkStatus::Inbox}, std::pair{7, WorkStatus::InProgress}}) {
+        SCOPED_TRACE(testing::Message() << "item " << id << " status " << static_cast<int>(status));
+        ASSERT_TRUE(apply_work_status(items, id, status));
+        const std::optional<std::size_t> place = index.take_changed_item(items, id);
+        ASSERT_TRUE(place.has_value());
+        EXPECT_EQ(index.cards()[*place].id, id);
+        WorkPageIndex fresh(items);
+        for (const WorkListState& state : states) {
+            SCOPED_TRACE(testing::Message()
+                         << "search '" << state.search << "' status " << state.status_filter
+                         << " sort " << state.sort << " table " << state.table_sort);
+            ASSERT_EQ(listed(index, state), listed(fresh, state));
+        }
+    }
+
+    const auto before = listed(index, states[1]);
+    std::vector<WorkItem> fewer(items.begin(), items.end() - 1);
+    EXPECT_FALSE(index.take_changed_item(fewer, items.front().id));
+    std::vector<WorkItem> other = items;
+    other.back().id = 99;
+    EXPECT_FALSE(index.take_changed_item(other, 99));
+    EXPECT_FALSE(index.take_changed_item(items, 99));
+    EXPECT_EQ(listed(index, states[1]), before);
 }
 
 TEST(WorkPageIndex, AnEmptyListListsNothing) {

@@ -104,6 +104,20 @@ void WorkController::items_changed() {
     m_page_rows.clear();
 }
 
+void WorkController::take_changed_item(qint64 id) {
+    // The page's index and rows take the one item in place: remaking them would convert every
+    // item's card and row again for one that changed.
+    const std::optional<std::size_t> place =
+        m_page ? m_page->take_changed_item(m_items, id) : std::nullopt;
+    if (!place) {
+        items_changed();
+        return;
+    }
+    const auto at = static_cast<qsizetype>(*place);
+    m_page_cards[at] = m_inbox_rows.cards(m_page->cards().subspan(*place, 1)).front();
+    m_page_rows[at] = m_inbox_rows.table_rows(m_page->rows().subspan(*place, 1)).front();
+}
+
 Status WorkController::refresh() {
     NORVA_TRY(const std::vector<WorkItem>* listed, items());
     if (!m_page) {
@@ -324,11 +338,13 @@ void WorkController::change_work_status(qint64 id, const QString& status) {
         return;
     }
     const Result<StoreChangeMark> mark = store().change_mark();
-    if (list_current && mark && apply_work_status(m_items, id, *parsed))
+    if (list_current && mark && apply_work_status(m_items, id, *parsed)) {
         m_items_mark = *mark;
-    else
+        take_changed_item(id);
+    } else {
         m_items_mark.reset();
-    items_changed();
+        items_changed();
+    }
     // A refresh that fails after the change says so: the list no longer shows what is stored.
     const Status refreshed = refresh();
     if (id == work_id())

@@ -95,6 +95,9 @@ class WorkController final : public ui::WorkArea, public PageController {
     [[nodiscard]] bool items_current();
     /// Forget what was made from the items, once they are no longer those of the last read.
     void items_changed();
+    /// What was made from the items takes item `id`, changed in `m_items` by the window itself;
+    /// failing that it is forgotten.
+    void take_changed_item(qint64 id);
     bool refresh_or_report();
     void fill_editor(const WorkItem& item);
     /// The editor's scope, impact review and readiness for the open item; a failed read is
@@ -117,8 +120,9 @@ class WorkController final : public ui::WorkArea, public PageController {
     std::string m_items_today;
     std::vector<WorkItem> m_items;
     WorkInboxRows m_inbox_rows;
-    // Made from `m_items` at the first refresh after they change, with every item's window
-    // rows: a keystroke, a filter or a sort then only picks and copies rows.
+    // Made from `m_items` at the first refresh after a read, with every item's window rows: a
+    // keystroke, a filter or a sort then only picks and copies rows, a status change converts
+    // its one item.
     std::optional<WorkPageIndex> m_page;
     QList<ui::WorkCardRow> m_page_cards;
     QList<ui::GridRow> m_page_rows;
