@@ -26,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -54,38 +53,59 @@ class FakeDialogs final : public ImportFileDialogs {
     QStringList suggested;
 };
 
-/// Reads files as the program does, on whatever thread asks; a file whose name starts with
-/// "slow" waits until the test opens the gate.
-class GatedReader {
+/// A gate that work on any thread waits at until the test opens it; it notes the threads that
+/// came and counts the work finished.
+class WorkGate {
   public:
-    ImportResult<ImportTable> read(const std::filesystem::path& path) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_threads.push_back(std::this_thread::get_id());
-            if (path.filename().string().starts_with("slow"))
-                m_opened.wait(lock, [this] { return m_open; });
-        }
-        ImportResult<ImportTable> table = read_import_file(path);
-        ++m_finished;
-        return table;
-    }
     void open() {
         std::lock_guard lock(m_mutex);
         m_open = true;
         m_opened.notify_all();
     }
-    int finished() const { return m_finished; }
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    int finished() {
+        std::lock_guard lock(m_mutex);
+        return m_finished;
+    }
     std::vector<std::thread::id> threads() {
         std::lock_guard lock(m_mutex);
         return m_threads;
+    }
+
+  protected:
+    /// Notes the calling thread and, when `wait`, waits until the gate is open.
+    void arrive(bool wait) {
+        std::unique_lock lock(m_mutex);
+        m_threads.push_back(std::this_thread::get_id());
+        if (wait)
+            m_opened.wait(lock, [this] { return m_open; });
+    }
+    void finish() {
+        std::lock_guard lock(m_mutex);
+        ++m_finished;
     }
 
   private:
     std::mutex m_mutex;
     std::condition_variable m_opened;
     bool m_open = false;
-    std::atomic<int> m_finished = 0;
+    int m_finished = 0;
     std::vector<std::thread::id> m_threads;
+};
+
+/// Reads files as the program does, on whatever thread asks; a file whose name starts with
+/// "slow" waits until the test opens the gate.
+class GatedReader : public WorkGate {
+  public:
+    ImportResult<ImportTable> read(const std::filesystem::path& path) {
+        arrive(path.filename().string().starts_with("slow"));
+        ImportResult<ImportTable> table = read_import_file(path);
+        finish();
+        return table;
+    }
 };
 
 class ImportActions : public testing::Test {

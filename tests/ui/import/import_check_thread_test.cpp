@@ -10,10 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -33,46 +31,17 @@ const std::string kTwoRefused = "Name,IP,Ports\n"
 
 /// Checks as the program does, over the request's own connection, each one waiting until the
 /// test opens the gate.
-class GatedChecks {
+class GatedChecks : public WorkGate {
   public:
     ImportCheckOutcome check(const ImportCheckRequest& request) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_threads.push_back(std::this_thread::get_id());
-            m_opened.wait(lock, [this] { return m_open; });
-        }
+        arrive(true);
         Result<ImportCheckOutcome> checked = request.connection.run<ImportCheckOutcome>(
             false, [&](Store& store) -> Result<ImportCheckOutcome> {
                 return check_server_import(store, request);
             });
-        std::lock_guard lock(m_mutex);
-        ++m_finished;
+        finish();
         return checked ? *checked : ImportCheckOutcome{};
     }
-    void open() {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_opened.notify_all();
-    }
-    void close() {
-        std::lock_guard lock(m_mutex);
-        m_open = false;
-    }
-    int finished() {
-        std::lock_guard lock(m_mutex);
-        return m_finished;
-    }
-    std::vector<std::thread::id> threads() {
-        std::lock_guard lock(m_mutex);
-        return m_threads;
-    }
-
-  private:
-    std::mutex m_mutex;
-    std::condition_variable m_opened;
-    bool m_open = false;
-    int m_finished = 0;
-    std::vector<std::thread::id> m_threads;
 };
 
 class ImportCheckThread : public ImportActions {
