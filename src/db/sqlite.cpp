@@ -394,4 +394,14 @@ Status Transaction::commit() {
     return done;
 }
 
+std::string rows_sql(std::string_view head, std::string_view row, std::size_t rows) {
+    std::string sql(head);
+    for (std::size_t i = 0; i < rows; ++i) {
+        sql += i == 0 ? " (" : ", (";
+        sql += row;
+        sql += ')';
+    }
+    return sql;
+}
+
 } // namespace norva::sql

@@ -190,6 +190,10 @@ class Transaction {
 /// A `Database` error with our own text (for failures detected by our layer, not SQLite).
 [[nodiscard]] AppError misuse(std::string message);
 
+/// `head` followed by `rows` copies of the parenthesized `row`, separated by commas: the text of
+/// a statement that writes many rows at once ("INSERT ... VALUES" and "?, ?").
+[[nodiscard]] std::string rows_sql(std::string_view head, std::string_view row, std::size_t rows);
+
 } // namespace norva::sql
 
 // Propagate a failure: `NORVA_TRY(x, expr)` declares `x` as the value of a successful

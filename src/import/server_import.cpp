@@ -293,20 +293,18 @@ class ServerWriter {
     /// An insert of `rows` history rows of custom values, two parameters each (server,
     /// summary).
     static std::string value_history_sql(std::size_t rows) {
-        std::string sql =
-            "INSERT INTO resource_history (resource_type, resource_id, action, summary) VALUES ";
-        for (std::size_t i = 0; i < rows; ++i)
-            sql += i == 0 ? "('server', ?, 'updated', ?)" : ", ('server', ?, 'updated', ?)";
-        return sql;
+        return sql::rows_sql(
+            "INSERT INTO resource_history (resource_type, resource_id, action, summary) VALUES",
+            "'server', ?, 'updated', ?", rows);
     }
 
     /// An insert of `rows` custom values, three parameters each (server, column, value),
     /// written in the order given.
     static std::string values_sql(std::size_t rows) {
-        std::string sql = "INSERT INTO server_custom_values (server_id, column_id, value) VALUES ";
-        for (std::size_t i = 0; i < rows; ++i)
-            sql += i == 0 ? "(?, ?, ?)" : ", (?, ?, ?)";
-        return sql + " ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
+        return sql::rows_sql(
+                   "INSERT INTO server_custom_values (server_id, column_id, value) VALUES",
+                   "?, ?, ?", rows) +
+               " ON CONFLICT (server_id, column_id) DO UPDATE SET value = excluded.value";
     }
 
     /// An insert of `rows` history entries of the import: ?1 the summary, then a server each.

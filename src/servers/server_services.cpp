@@ -71,17 +71,6 @@ Result<std::vector<Candidate>> read_candidates(sql::Db& db, std::int64_t server_
 /// 999 any SQLite build allows.
 constexpr std::size_t kHeldRowsPerStatement = 250;
 
-/// `head` followed by `rows` copies of the parenthesized `row`, separated by commas.
-std::string rows_sql(std::string_view head, std::string_view row, std::size_t rows) {
-    std::string sql(head);
-    for (std::size_t i = 0; i < rows; ++i) {
-        sql += i == 0 ? " (" : ", (";
-        sql += row;
-        sql += ')';
-    }
-    return sql;
-}
-
 std::string candidate_label(const Candidate& candidate) {
     const std::string protocol = text::ascii_upper(text::trim(candidate.protocol));
     if (!protocol.empty())
@@ -258,7 +247,7 @@ Status ServerServiceSync::write_entries(std::int64_t first_id, bool stamped) {
         stamped ? "?, 0, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP" : "?, 0, ?, ?";
     for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
         const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
-        NORVA_TRY(auto stmt, m_db.prepare(rows_sql(head, row, rows)));
+        NORVA_TRY(auto stmt, m_db.prepare(sql::rows_sql(head, row, rows)));
         for (std::size_t i = 0; i < rows; ++i) {
             const HeldService& held = m_held[start + i];
             const int first = 1 + 3 * static_cast<int>(i);
@@ -274,10 +263,10 @@ Status ServerServiceSync::write_entries(std::int64_t first_id, bool stamped) {
 Status ServerServiceSync::write_hosts(std::int64_t first_id) {
     for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
         const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
-        NORVA_TRY(auto stmt,
-                  m_db.prepare(rows_sql("INSERT INTO operational_hosts (inventory_id, server_id) "
-                                        "VALUES",
-                                        "?, ?", rows)));
+        NORVA_TRY(auto stmt, m_db.prepare(sql::rows_sql(
+                                 "INSERT INTO operational_hosts (inventory_id, server_id) "
+                                 "VALUES",
+                                 "?, ?", rows)));
         for (std::size_t i = 0; i < rows; ++i) {
             const int first = 1 + 2 * static_cast<int>(i);
             stmt.bind(first, first_id + static_cast<std::int64_t>(start + i));
