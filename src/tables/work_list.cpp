@@ -71,8 +71,12 @@ std::vector<WorkItem> filter_work_items(std::span<const WorkItem> items, const W
     return kept;
 }
 
+bool work_sort_orders_items(std::int32_t sort) {
+    return sort >= 1 && sort <= 4;
+}
+
 void sort_work_items(std::vector<WorkItem>& items, std::int32_t sort) {
-    if (sort < 1 || sort > 4)
+    if (!work_sort_orders_items(sort))
         return;
     std::vector<SortEntry> entries;
     entries.reserve(items.size());

@@ -47,6 +47,8 @@ struct WorkListState {
 /// 3 status in status order, 4 title; each then by title and id (texts without regard to
 /// case). Any other choice keeps the order given.
 void sort_work_items(std::vector<WorkItem>& items, std::int32_t sort);
+/// Whether `sort_work_items` orders the items by the sort choice `sort` (else it keeps them).
+[[nodiscard]] bool work_sort_orders_items(std::int32_t sort);
 
 /// Number of columns of the work table: Title, Type, Owner, Status, Priority, Due date.
 inline constexpr std::size_t kWorkTableColumns = 6;

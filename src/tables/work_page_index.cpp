@@ -3,18 +3,8 @@
 #include "base/text.hpp"
 
 #include <numeric>
-#include <unordered_map>
 
 namespace norva {
-
-namespace {
-
-/// The sorts that order the items themselves; any other keeps them as given.
-bool sorts_items(std::int32_t sort) {
-    return sort >= 1 && sort <= 4;
-}
-
-} // namespace
 
 WorkPageIndex::WorkPageIndex(std::span<const WorkItem> items)
     : m_items(items.begin(), items.end()) {
@@ -68,7 +58,7 @@ WorkPageIndex::SearchTexts WorkPageIndex::search_texts(const WorkItem& item) {
 }
 
 const std::vector<std::size_t>& WorkPageIndex::card_order(std::int32_t sort) {
-    if (!sorts_items(sort))
+    if (!work_sort_orders_items(sort))
         return m_given_order;
     auto [at, added] = m_card_orders.try_emplace(sort);
     if (added) {
@@ -90,18 +80,13 @@ const std::vector<std::size_t>& WorkPageIndex::table_order(std::int32_t sort,
         // The column sort is stable and breaks ties by id over rows in the card order, so
         // the whole list sorted once keeps, for any subset, the order it would get alone.
         const std::vector<std::size_t>& cards = card_order(sort);
-        std::vector<GridRowData> rows;
+        std::vector<const GridRowData*> rows;
         rows.reserve(cards.size());
-        std::unordered_map<std::int64_t, std::size_t> place;
-        place.reserve(cards.size());
-        for (std::size_t i : cards) {
-            rows.push_back(m_rows[i]);
-            place.emplace(m_rows[i].id, i);
-        }
-        rows = sort_rows(std::move(rows), table_sort);
+        for (std::size_t i : cards)
+            rows.push_back(&m_rows[i]);
         at->second.reserve(rows.size());
-        for (const GridRowData& row : rows)
-            at->second.push_back(place.at(row.id));
+        for (std::size_t k : sorted_row_order(rows, table_sort))
+            at->second.push_back(cards[k]);
     }
     return at->second;
 }
