@@ -61,16 +61,28 @@ class RowListModel : public QAbstractListModel {
     };
 
     /// The rows of records of type `Row`.
+    /// The rows of records of type `Row`, each held through a shared pointer to an immutable
+    /// record: moving rows about (an update of 10,000 rows moves most of them) moves a pointer,
+    /// a caller that keeps its rows converted hands them over without copying their texts, and
+    /// a row handed over again unchanged is known equal without comparing its fields.
     template <typename Row> class TypedRows final : public Rows {
       public:
+        using Shared = std::shared_ptr<const Row>;
+
         TypedRows() = default;
-        explicit TypedRows(QList<Row> rows) : m_list(std::move(rows)) {}
+        explicit TypedRows(QList<Shared> rows) : m_list(std::move(rows)) {}
+        explicit TypedRows(QList<Row> rows) {
+            m_list.reserve(rows.size());
+            for (Row& row : rows)
+                m_list.append(std::make_shared<const Row>(std::move(row)));
+        }
 
         [[nodiscard]] qsizetype size() const override { return m_list.size(); }
-        [[nodiscard]] const void* at(qsizetype index) const override { return &m_list.at(index); }
+        [[nodiscard]] const void* at(qsizetype index) const override { return &record(index); }
         [[nodiscard]] bool equals(qsizetype index, const Rows& other,
                                   qsizetype other_index) const override {
-            return m_list.at(index) == of(other).m_list.at(other_index);
+            const Shared& theirs = of(other).m_list.at(other_index);
+            return m_list.at(index) == theirs || record(index) == of(other).record(other_index);
         }
         void take(qsizetype index, Rows& other, qsizetype other_index) override {
             m_list[index] = std::move(of(other).m_list[other_index]);
@@ -80,11 +92,11 @@ class RowListModel : public QAbstractListModel {
         }
         void move_row(qsizetype from, qsizetype to) override { m_list.move(from, to); }
         void insert_default(qsizetype index, qsizetype n) override {
-            m_list.insert(index, n, Row{});
+            m_list.insert(index, n, Shared{});
         }
         void remove(qsizetype begin, qsizetype n) override { m_list.remove(begin, n); }
         void permute(const QList<qsizetype>& order) override {
-            QList<Row> moved;
+            QList<Shared> moved;
             moved.reserve(order.size());
             for (qsizetype from : order)
                 moved.append(std::move(m_list[from]));
@@ -95,19 +107,33 @@ class RowListModel : public QAbstractListModel {
             of(other).m_list.clear();
         }
         [[nodiscard]] QVariant variant(qsizetype index) const override {
-            return QVariant::fromValue(m_list.at(index));
+            return QVariant::fromValue(record(index));
         }
         void assign(qsizetype index, const QVariant& value) override {
-            m_list[index] = *static_cast<const Row*>(value.constData());
+            m_list[index] =
+                std::make_shared<const Row>(*static_cast<const Row*>(value.constData()));
         }
 
-        [[nodiscard]] const QList<Row>& list() const { return m_list; }
+        /// Row `index`; a default record in a slot not filled yet.
+        [[nodiscard]] const Row& record(qsizetype index) const {
+            static const Row empty{};
+            const Shared& row = m_list.at(index);
+            return row ? *row : empty;
+        }
+
+        [[nodiscard]] QList<Row> list() const {
+            QList<Row> rows;
+            rows.reserve(m_list.size());
+            for (qsizetype i = 0; i < m_list.size(); ++i)
+                rows.append(record(i));
+            return rows;
+        }
 
       private:
         static TypedRows& of(Rows& rows) { return static_cast<TypedRows&>(rows); }
         static const TypedRows& of(const Rows& rows) { return static_cast<const TypedRows&>(rows); }
 
-        QList<Row> m_list;
+        QList<Shared> m_list;
     };
 
     template <typename Row> static RowListModel* create_for(QObject* parent) {
@@ -143,6 +169,19 @@ class RowListModel : public QAbstractListModel {
         keys.reserve(rows.size());
         for (const Row& row : rows)
             keys.append(static_cast<qint64>(std::invoke(key_of, row)));
+        TypedRows<Row> incoming(std::move(rows));
+        update_rows(incoming, std::move(keys));
+    }
+
+    /// `update_by_key` over records the caller keeps converted (none may be null): the model
+    /// shares them instead of copying them.
+    template <typename Row, typename Key>
+    void update_shared_by_key(QList<std::shared_ptr<const Row>> rows, Key key_of) {
+        Q_ASSERT(&Row::staticMetaObject == m_row_type);
+        QList<qint64> keys;
+        keys.reserve(rows.size());
+        for (const std::shared_ptr<const Row>& row : rows)
+            keys.append(static_cast<qint64>(std::invoke(key_of, *row)));
         TypedRows<Row> incoming(std::move(rows));
         update_rows(incoming, std::move(keys));
     }

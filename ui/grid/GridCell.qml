@@ -136,10 +136,15 @@ Rectangle {
         }
     }
 
+    // The tooltip host is made while the pointer is on a cell whose value does not fit: made
+    // for every such cell in sight, a keystroke in the search made and dropped hosts (a timer,
+    // a drop area, a popup facility each) for every value that came or went too wide. Made
+    // under the resting pointer, the host starts its wait at once, so the tooltip opens as it
+    // would have.
     Loader {
         id: tooltip_host
         objectName: "tooltip_host"
-        active: grid_cell.tooltip_possible
+        active: grid_cell.tooltip_possible && grid_cell.hovered
         width: grid_cell.width
         height: grid_cell.height
         sourceComponent: GridCellPopupHost {}

@@ -67,13 +67,27 @@ ListView {
     }
 
     // The rows in sight, told to the model: an update over thousands of rows
-    // keeps them in place, so that they keep their delegates.
+    // keeps them in place, so that they keep their delegates, and a row that
+    // comes where one of them leaves (a keystroke in the search) is shown in the
+    // leaving row's delegate, which only takes new texts: no row is set aside,
+    // shown again or restacked. The row holding the focus keeps its own record,
+    // so that a key goes on acting on the record the user chose.
     function report_rows_in_sight() {
         const rows = model as RowListModel
         if (rows && row_height > 0)
             rows.set_rows_in_sight(Math.floor(contentY / row_height),
-                                   Math.ceil((contentY + height) / row_height))
+                                   Math.ceil((contentY + height) / row_height),
+                                   true, focused_row())
     }
+    function focused_row() {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item.parent === contentItem)
+                return indexAt(item.x + 1, item.y + 1)
+        }
+        return -1
+    }
+    readonly property Item focus_item: Window.activeFocusItem
+    onFocus_itemChanged: report_rows_in_sight()
     onContentYChanged: report_rows_in_sight()
     onHeightChanged: report_rows_in_sight()
     onRow_heightChanged: report_rows_in_sight()

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,34 +26,36 @@ int window_int(std::size_t count) {
 }
 
 /// The tag choices of `servers`, and room for each one's row.
-ServersListRows list_rows(const std::vector<ServerRecord>& servers) {
-    ServersListRows list;
-    list.rows.resize(servers.size());
-    list.tag_options = to_qstring_list(server_tag_choices(servers));
+std::shared_ptr<ServersListRows> list_rows(const std::vector<ServerRecord>& servers) {
+    auto list = std::make_shared<ServersListRows>();
+    list->rows.resize(servers.size());
+    list->tag_options = to_qstring_list(server_tag_choices(servers));
     return list;
 }
 
 /// The row of `servers[position]`, converted now if it never was, with exactly one custom value
 /// per custom column: a record out of step with the columns must not leave the grid reading
-/// past the row's values.
-const ui::ServerRow& listed_row(ServersListRows& list, const std::vector<ServerRecord>& servers,
-                                std::size_t position, std::size_t custom_columns) {
-    std::optional<ui::ServerRow>& converted = list.rows.at(position);
+/// past the row's values. The row is shared with the list as a whole: handing 10,000 rows to
+/// the grid counts one owner many times instead of one owner per row, scattered in memory.
+std::shared_ptr<const ui::ServerRow> shared_row(const std::shared_ptr<ServersListRows>& list,
+                                                const std::vector<ServerRecord>& servers,
+                                                std::size_t position, std::size_t custom_columns) {
+    std::optional<ui::ServerRow>& converted = list->rows.at(position);
     if (!converted) {
         ServerRowData row = server_row_from_record(servers.at(position));
         row.custom_values.resize(custom_columns);
         converted = window_server_row(row);
     }
-    return *converted;
+    return {list, &*converted};
 }
 
 /// Every row of `servers` converted now, for a read off the window's thread, which then leaves
 /// the window nothing to convert.
-ServersListRows converted_rows(const std::vector<ServerRecord>& servers,
-                               std::size_t custom_columns) {
-    ServersListRows list = list_rows(servers);
+std::shared_ptr<ServersListRows> converted_rows(const std::vector<ServerRecord>& servers,
+                                                std::size_t custom_columns) {
+    std::shared_ptr<ServersListRows> list = list_rows(servers);
     for (std::size_t position = 0; position < servers.size(); ++position)
-        (void)listed_row(list, servers, position, custom_columns);
+        (void)shared_row(list, servers, position, custom_columns);
     return list;
 }
 
@@ -110,7 +113,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     }
 
     const std::vector<ServerRecord>& shown = state.show_hidden ? snapshot.hidden : snapshot.active;
-    std::optional<ServersListRows>& shown_rows =
+    std::shared_ptr<ServersListRows>& shown_rows =
         state.show_hidden ? snapshot.hidden_rows : snapshot.active_rows;
     if (!shown_rows)
         shown_rows = list_rows(shown);
@@ -134,10 +137,10 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
                                                *shown_search)
                      : listed_server_positions(shown, snapshot.sorted->positions, state, contexts);
     const std::size_t installed = std::min(listed.size(), first_rows);
-    QList<ui::ServerRow> rows;
+    QList<std::shared_ptr<const ui::ServerRow>> rows;
     rows.reserve(static_cast<qsizetype>(installed));
     for (std::size_t i = 0; i < installed; ++i)
-        rows.append(listed_row(*shown_rows, shown, listed[i], snapshot.columns.size()));
+        rows.append(shared_row(shown_rows, shown, listed[i], snapshot.columns.size()));
     const QStringList column_names = to_qstring_list(custom_column_names(snapshot.columns));
     const ServerGridWidths widths =
         normalize_server_column_widths(server_widths_of(area), snapshot.columns.size());
@@ -154,7 +157,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     area.set_server_custom_column_count(window_int(snapshot.columns.size()));
     install_server_column_widths(area, widths.widths);
     // The new rows come last, once everything they are drawn with is set.
-    area.server_rows()->update_by_key(std::move(rows), &ui::ServerRow::id);
+    area.server_rows()->update_shared_by_key(std::move(rows), &ui::ServerRow::id);
     return {};
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,8 @@ ui::ServerRow window_server_row(const ServerRowData& row);
 /// read of the store, when it is first listed, with the list's tag filter choices.
 struct ServersListRows {
     /// One per record of the list, in the same order; empty until the row is first listed.
+    /// Sized once: the grid's model shares the rows (see `shared_row`), so a keystroke hands
+    /// them over without copying their texts.
     std::vector<std::optional<ui::ServerRow>> rows;
     QStringList tag_options;
 };
@@ -47,8 +50,8 @@ struct ServersSnapshot {
     // Made from the records above the first time a refresh needs them, and dropped with
     // them: a keystroke then only filters and sorts, and copies rows that share their texts.
     std::optional<ServerContextIndex> context_index;
-    std::optional<ServersListRows> active_rows;
-    std::optional<ServersListRows> hidden_rows;
+    std::shared_ptr<ServersListRows> active_rows;
+    std::shared_ptr<ServersListRows> hidden_rows;
     // What a search tests of each server of the list, lower-cased once: made the first time a
     // search is not blank (after the context index it includes), dropped with the records.
     std::optional<ServerSearchTexts> active_search;

@@ -489,6 +489,40 @@ TEST(RowListModel, AChangedRowNamesTheRolesOfTheFieldsThatChanged) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// A caller that keeps its rows converted hands them over shared: the same records again are
+// no change, a script's change gives the model a record of its own without touching the
+// caller's, and the caller's record handed over again is then a change back.
+TEST(RowListModel, RowsHandedOverSharedAreNeverWrittenThrough) {
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto server = [](qint64 id, const QString& name, const QStringList& custom_values) {
+        ServerRow row;
+        row.id = id;
+        row.name = name;
+        row.custom_values = custom_values;
+        return std::make_shared<const ServerRow>(row);
+    };
+    const auto first = server(1, QStringLiteral("db-1"), {QStringLiteral("eu")});
+    const auto second = server(2, QStringLiteral("db-2"), {});
+    model.update_shared_by_key(QList{first, second}, &ServerRow::id);
+    const ModelSignals heard(model);
+    model.update_shared_by_key(QList{first, second}, &ServerRow::id);
+    // An equal record of another allocation is no change either.
+    model.update_shared_by_key(QList{std::make_shared<const ServerRow>(*first), second},
+                               &ServerRow::id);
+    EXPECT_EQ(heard.total(), 0);
+
+    EXPECT_TRUE(model.set(0, {{QStringLiteral("name"), QStringLiteral("db-one")}}));
+    EXPECT_EQ(first->name, QStringLiteral("db-1"));
+    EXPECT_EQ(model.row<ServerRow>(0).name, QStringLiteral("db-one"));
+    EXPECT_EQ(model.row<ServerRow>(0).custom_values, QStringList{QStringLiteral("eu")});
+
+    model.update_shared_by_key(QList{first, second}, &ServerRow::id);
+    EXPECT_EQ(heard.changed.count(), 2);
+    EXPECT_EQ(model.rows<ServerRow>(), (QList<ServerRow>{*first, *second}));
+}
+
 } // namespace
 } // namespace norva::ui
 

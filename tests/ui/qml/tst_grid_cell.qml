@@ -227,18 +227,24 @@ Item {
             compare(findChild(cell, "separator").x, 19)
         }
 
-        // The host exists exactly while the value is wider than width - 38.
+        // The host exists while the pointer is on the cell and the value is wider than
+        // width - 38; with the pointer elsewhere there is none.
         function test_tooltip_possible_boundary() {
             const cell = make()
             const host = findChild(cell, "tooltip_host")
             const natural = cell.natural_width
             verify(natural > 0)
+            mouseMove(cell, 5, 5)
             cell.width = natural + 38
             verify(!cell.tooltip_possible)
             verify(!host.item)
             compare(findChild(cell, "value").truncated, false)
             cell.width = natural + 37
             verify(cell.tooltip_possible)
+            verify(host.item)
+            mouseMove(root, 790, 390)
+            verify(!host.item)
+            mouseMove(cell, 5, 5)
             verify(host.item)
             compare(findChild(cell, "value").truncated, true)
             // The natural width is the whole value's, however narrow the cell and its elided text.
@@ -255,6 +261,7 @@ Item {
         function test_tooltip_opens_after_rest_and_closes_on_leave() {
             const cell = make({ width: 60, text: "web-frontend-01.example.org" })
             verify(cell.tooltip_possible)
+            mouseMove(cell, 10, 20)
             const host = findChild(cell, "tooltip_host").item
 
             // The program waits 500 ms; moving on keeps restarting the wait.
@@ -298,8 +305,8 @@ Item {
 
         function test_tooltip_box(data) {
             const cell = make({ width: 40, text: data.text })
-            const host = findChild(cell, "tooltip_host").item
             mouseMove(cell, 20, 20)
+            const host = findChild(cell, "tooltip_host").item
             tryVerify(() => host.shown, 1500)
             const popup = host.popup_handle
             const box = findChild(popup.background, "value_box")
@@ -329,8 +336,8 @@ Item {
         function test_tooltip_colours(data) {
             AppTheme.theme_index = data.theme
             const cell = make({ width: 40, text: "storage-array-07" })
-            const host = findChild(cell, "tooltip_host").item
             mouseMove(cell, 20, 20)
+            const host = findChild(cell, "tooltip_host").item
             tryVerify(() => host.shown, 1500)
             const frame = host.popup_handle.background
             const box = findChild(frame, "value_box")

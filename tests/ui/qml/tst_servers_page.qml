@@ -324,6 +324,30 @@ Item {
                       1000, "a row shows another server")
         }
 
+        // A search that replaces the servers in sight shows them in the rows already there:
+        // none is made, set aside or shown again, so each keeps its place in the scene and
+        // only its texts change.
+        function test_a_search_shows_its_servers_in_the_rows_in_sight() {
+            update(servers(200))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            const before = built_rows(view)
+            verify(before.length > 0)
+            const rows = servers(3, 1).concat(servers(150, 1000))
+            update(rows)
+            const after = built_rows(view)
+            compare(after.length, before.length)
+            for (let i = 0; i < after.length; ++i) {
+                verify(before.indexOf(after[i]) >= 0, "a row was made for the search")
+                verify(after[i].visible, "a row was set aside")
+                compare(findChild(after[i], "name_cell").text, rows[after[i].index].name)
+            }
+            // The rows stay stacked in index order, the order of Tab and of assistive
+            // technology.
+            for (let i = 1; i < after.length; ++i)
+                verify(after[i].index > after[i - 1].index, "rows out of index order")
+        }
+
         // Tab order: the toolbar's controls, the sortable headers, then the rows.
         function test_focus_order() {
             fill(servers(1))
