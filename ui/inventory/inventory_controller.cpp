@@ -175,7 +175,8 @@ void InventoryController::install_listing(const InventoryPageInput& input) {
     if (m_listed == listing)
         return;
     const InventoryListing built = build_inventory_listing(data, m_cache.prepared(), input);
-    QList<ui::GridRow> rows = window_rows_of(built.shown);
+    QList<std::shared_ptr<const ui::GridRow>> rows = window_rows_of(built.shown);
+    // Rows of the same records are the same shared rows: comparing them compares pointers.
     if (!m_listing_shown || m_listing_shown->rows != rows ||
         m_listing_shown->widths != built.widths)
         install_inventory_listing(*this, built.widths, rows);
@@ -183,12 +184,13 @@ void InventoryController::install_listing(const InventoryPageInput& input) {
     m_listed = std::move(listing);
 }
 
-QList<ui::GridRow> InventoryController::window_rows_of(std::span<const std::size_t> places) {
+QList<std::shared_ptr<const ui::GridRow>>
+InventoryController::window_rows_of(std::span<const std::size_t> places) {
     const std::span<const PreparedInventoryEntry> prepared = m_cache.prepared();
     // The rows of entries no longer loaded are let go now and then.
     if (m_window_rows.size() > 2 * prepared.size() + 64)
         m_window_rows.clear();
-    QList<ui::GridRow> out;
+    QList<std::shared_ptr<const ui::GridRow>> out;
     out.reserve(static_cast<qsizetype>(places.size()));
     for (const std::size_t place : places) {
         const GridRowData& row = prepared[place].row;
@@ -197,7 +199,8 @@ QList<ui::GridRow> InventoryController::window_rows_of(std::span<const std::size
         // and a reading after a write mostly the same again; a row whose cells differ (a save,
         // another reading) is converted again rather than trusted.
         if (known == m_window_rows.end() || known->second.cells != row.cells) {
-            ui::GridRow converted{.cells = isolated_names(row.cells), .id = row.id};
+            auto converted = std::make_shared<const ui::GridRow>(
+                ui::GridRow{.cells = isolated_names(row.cells), .id = row.id});
             known = m_window_rows.insert_or_assign(row.id, CachedRow{row.cells, converted}).first;
         }
         out.append(known->second.shown);

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -151,7 +152,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void install_listing(const InventoryPageInput& input);
     /// The window form of the prepared entries at `places`, each row converted once while
     /// its cells stay.
-    [[nodiscard]] QList<ui::GridRow> window_rows_of(std::span<const std::size_t> places);
+    [[nodiscard]] QList<std::shared_ptr<const ui::GridRow>>
+    window_rows_of(std::span<const std::size_t> places);
     /// Forget the loaded inventory and what the properties were built from.
     void forget_loaded();
     /// `refresh`, a failure to the status line.
@@ -174,14 +176,15 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// converting and comparing thousands of rows again is the page's main cost.
     struct ShownListing {
         std::array<float, kInventoryColumns> widths{};
-        QList<ui::GridRow> rows;
+        QList<std::shared_ptr<const ui::GridRow>> rows;
     };
     std::optional<ShownListing> m_listing_shown;
     std::optional<std::vector<norva::InventoryChoice>> m_targets_shown;
     /// A row's cells and their window form.
     struct CachedRow {
         std::vector<std::string> cells;
-        ui::GridRow shown;
+        /// Shared with the window's model: a keystroke hands rows over without copying them.
+        std::shared_ptr<const ui::GridRow> shown;
     };
     /// The window forms made for the loaded entries, by entry id: a keystroke that brings
     /// rows back converts none of them again.

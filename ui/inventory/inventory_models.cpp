@@ -104,13 +104,13 @@ QList<ui::GridRow> window_grid_rows(std::span<const GridRowData> rows) {
 
 void install_inventory_listing(ui::InventoryArea& area,
                                const std::array<float, kInventoryColumns>& widths,
-                               QList<ui::GridRow> rows) {
+                               QList<std::shared_ptr<const ui::GridRow>> rows) {
     QList<double> shown_widths;
     for (float width : widths)
         shown_widths.append(width);
     area.set_inventory_table_widths(shown_widths);
     // By id, so a keystroke keeps the delegates of the rows that stay (and the view's place).
-    area.inventory_rows()->update_by_key(std::move(rows), &ui::GridRow::id);
+    area.inventory_rows()->update_shared_by_key(std::move(rows), &ui::GridRow::id);
 }
 
 void install_inventory_panel(ui::InventoryArea& area, const InventoryPanelView& panel) {

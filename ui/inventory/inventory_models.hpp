@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -31,7 +32,7 @@ void show_blank_record(ui::InventoryArea& area, int kind);
 /// widths.
 void install_inventory_listing(ui::InventoryArea& area,
                                const std::array<float, kInventoryColumns>& widths,
-                               QList<ui::GridRow> rows);
+                               QList<std::shared_ptr<const ui::GridRow>> rows);
 /// Write the panel part of a refresh. The server picker is replaced only when the view carries
 /// one.
 void install_inventory_panel(ui::InventoryArea& area, const InventoryPanelView& panel);

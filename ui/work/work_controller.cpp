@@ -46,10 +46,20 @@ bool choose_row(QList<Row>& rows, qint64 id, bool selected, bool mark_direct = f
     return true;
 }
 
+/// Each of `rows`, to be shared with the window's models.
+template <typename Row> QList<std::shared_ptr<const Row>> shared_rows(QList<Row> rows) {
+    QList<std::shared_ptr<const Row>> shared;
+    shared.reserve(rows.size());
+    for (Row& row : rows)
+        shared.append(std::make_shared<const Row>(std::move(row)));
+    return shared;
+}
+
 /// The rows of `made` at the places `at`, in that order.
 template <typename Row>
-QList<Row> picked(const QList<Row>& made, const std::vector<std::size_t>& at) {
-    QList<Row> rows;
+QList<std::shared_ptr<const Row>> picked(const QList<std::shared_ptr<const Row>>& made,
+                                         const std::vector<std::size_t>& at) {
+    QList<std::shared_ptr<const Row>> rows;
     rows.reserve(static_cast<qsizetype>(at.size()));
     for (const std::size_t place : at)
         rows.append(made[static_cast<qsizetype>(place)]);
@@ -114,24 +124,26 @@ void WorkController::take_changed_item(qint64 id) {
         return;
     }
     const auto at = static_cast<qsizetype>(*place);
-    m_page_cards[at] = m_inbox_rows.cards(m_page->cards().subspan(*place, 1)).front();
-    m_page_rows[at] = m_inbox_rows.table_rows(m_page->rows().subspan(*place, 1)).front();
+    m_page_cards[at] = shared_rows(m_inbox_rows.cards(m_page->cards().subspan(*place, 1))).front();
+    m_page_rows[at] =
+        shared_rows(m_inbox_rows.table_rows(m_page->rows().subspan(*place, 1))).front();
 }
 
 Status WorkController::refresh() {
     NORVA_TRY(const std::vector<WorkItem>* listed, items());
     if (!m_page) {
         m_page.emplace(*listed);
-        m_page_cards = m_inbox_rows.cards(m_page->cards());
-        m_page_rows = m_inbox_rows.table_rows(m_page->rows());
+        m_page_cards = shared_rows(m_inbox_rows.cards(m_page->cards()));
+        m_page_rows = shared_rows(m_inbox_rows.table_rows(m_page->rows()));
     }
     const WorkPageListing listing = m_page->list(m_list);
     // Row by row, so the cards and table rows that stay keep their delegates, the focus and
     // the list's scroll position. The cards wait while the table shows.
     m_cards_behind = work_table_view();
     if (!m_cards_behind)
-        work_cards()->update_by_key(picked(m_page_cards, listing.cards), &ui::WorkCardRow::id);
-    work_rows()->update_by_key(picked(m_page_rows, listing.rows), &ui::GridRow::id);
+        work_cards()->update_shared_by_key(picked(m_page_cards, listing.cards),
+                                           &ui::WorkCardRow::id);
+    work_rows()->update_shared_by_key(picked(m_page_rows, listing.rows), &ui::GridRow::id);
     set_work_table_sort(m_list.table_sort);
     return {};
 }

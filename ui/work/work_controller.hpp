@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,11 +122,12 @@ class WorkController final : public ui::WorkArea, public PageController {
     std::vector<WorkItem> m_items;
     WorkInboxRows m_inbox_rows;
     // Made from `m_items` at the first refresh after a read, with every item's window rows: a
-    // keystroke, a filter or a sort then only picks and copies rows, a status change converts
+    // keystroke, a filter or a sort then only picks rows, a status change converts
     // its one item.
     std::optional<WorkPageIndex> m_page;
-    QList<ui::WorkCardRow> m_page_cards;
-    QList<ui::GridRow> m_page_rows;
+    // Shared with the window's models: a keystroke hands them over without copying any.
+    QList<std::shared_ptr<const ui::WorkCardRow>> m_page_cards;
+    QList<std::shared_ptr<const ui::GridRow>> m_page_rows;
     // The cards were last left as they were, the table view showing: the card view brings
     // them up to date as it opens.
     bool m_cards_behind = false;
