@@ -263,28 +263,26 @@ QList<RowListModel::Stretch> RowListModel::stretches_within_budget(QList<Stretch
     return stretches;
 }
 
-QSet<qint64> RowListModel::rows_kept_in_place(const QHash<qint64, qsizetype>& new_place,
-                                              bool& new_order) const {
+QList<bool> RowListModel::rows_kept_in_place(const QList<qsizetype>& goes_to,
+                                             bool& new_order) const {
     new_order = false;
     // Stretches of rows that stay side by side in the old rows and the new ones: between two
     // stretches rows go or come, so each stretch past the first costs a run of signals.
     QList<Stretch> stretches;
     qsizetype last_place = -1;
     bool previous_kept = false;
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        const auto found = new_place.constFind(m_keys.at(i));
-        if (found == new_place.constEnd()) {
+    for (qsizetype i = 0; i < goes_to.size(); ++i) {
+        const qsizetype place = goes_to.at(i);
+        if (place < 0) {
             previous_kept = false;
             continue;
         }
-        const qsizetype place = *found;
         if (place < last_place) {
             // A new order: the rows that stay are reordered as a whole, in place.
             new_order = true;
-            QSet<qint64> all;
-            for (qint64 key : m_keys)
-                if (new_place.contains(key))
-                    all.insert(key);
+            QList<bool> all(goes_to.size(), false);
+            for (qsizetype j = 0; j < goes_to.size(); ++j)
+                all[j] = goes_to.at(j) >= 0;
             return all;
         }
         if (previous_kept && place == last_place + 1)
@@ -295,15 +293,10 @@ QSet<qint64> RowListModel::rows_kept_in_place(const QHash<qint64, qsizetype>& ne
         previous_kept = true;
     }
     stretches = stretches_within_budget(std::move(stretches));
-    QSet<qint64> kept;
-    qsizetype staying = 0;
+    QList<bool> stays(goes_to.size(), false);
     for (const Stretch& stretch : stretches)
-        staying += stretch.size;
-    kept.reserve(staying);
-    for (const Stretch& stretch : stretches)
-        for (qsizetype i = stretch.begin; i < stretch.begin + stretch.size; ++i)
-            kept.insert(m_keys.at(i));
-    return kept;
+        std::fill_n(stays.begin() + stretch.begin, stretch.size, true);
+    return stays;
 }
 
 bool RowListModel::update_rows_in_order(Rows& incoming, QList<qint64>& keys) {
@@ -368,19 +361,26 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
         return;
     }
     const qsizetype count_before = m_rows->size();
+    // Where each current row goes among the new ones, -1 where it goes away: looked up once,
+    // then read by place (a search over 10,000 rows would otherwise look each key up again
+    // at every step).
+    QList<qsizetype> goes_to(m_keys.size(), -1);
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        goes_to[i] = new_place.value(m_keys.at(i), -1);
     bool new_order = false;
-    QSet<qint64> in_place = rows_kept_in_place(new_place, new_order);
+    QList<bool> stays = rows_kept_in_place(goes_to, new_order);
     const std::optional<qint64> focused = m_sight_focused >= 0 && m_sight_focused < m_keys.size()
                                               ? std::optional<qint64>(m_keys.at(m_sight_focused))
                                               : std::nullopt;
     if (m_sight_interchangeable && m_sight_first >= 0)
-        hand_leaving_rows_in_sight_over(keys, in_place);
-    remove_rows_not_staying([&](qsizetype i) { return in_place.contains(m_keys.at(i)); });
+        hand_leaving_rows_in_sight_over(keys, new_place, goes_to, stays);
     // The rows that stay must be in their new order among themselves before the new keys go in.
     QList<std::pair<qsizetype, qint64>> kept;
     kept.reserve(m_keys.size());
-    for (const qint64 key : std::as_const(m_keys))
-        kept.append({new_place.value(key), key});
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (stays.at(i))
+            kept.append({goes_to.at(i), m_keys.at(i)});
+    remove_rows_not_staying([&stays](qsizetype i) { return stays.at(i); });
     if (!std::ranges::is_sorted(kept)) {
         std::ranges::sort(kept);
         QList<qint64> kept_in_new_order;
@@ -402,7 +402,9 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
         emit count_changed();
 }
 
-void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QSet<qint64>& kept) {
+void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys,
+                                                   const QHash<qint64, qsizetype>& new_place,
+                                                   QList<qsizetype>& goes_to, QList<bool>& stays) {
     const qsizetype first = std::min<qsizetype>(m_sight_first, m_keys.size());
     const qsizetype last = std::min<qsizetype>(m_sight_last, m_keys.size() - 1);
     const qsizetype span = qsizetype{m_sight_last} - m_sight_first + 1;
@@ -442,11 +444,14 @@ void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QS
         const qsizetype at = givers.at(n);
         const qint64 key = taking.at(n);
         const qint64 given = m_keys.at(at);
-        if (const qsizetype before = takers.value(key); before >= 0)
+        if (const qsizetype before = takers.value(key); before >= 0) {
             m_keys[before] = given;
+            goes_to[before] = new_place.value(given, -1);
+            stays[before] = false;
+        }
         m_keys[at] = key;
-        kept.remove(given);
-        kept.insert(key);
+        goes_to[at] = new_place.value(key, -1);
+        stays[at] = true;
     }
 }
 

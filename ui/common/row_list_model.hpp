@@ -251,16 +251,20 @@ class RowListModel : public QAbstractListModel {
     /// differ, in field order.
     [[nodiscard]] QList<int> changed_roles(const void* before, const void* after) const;
     void update_rows(Rows& incoming, QList<qint64> keys);
-    /// The keys of the current rows that stay in place when the rows become those whose
-    /// places `new_place` gives (by key): every current key also there, or, past the stretch
-    /// budget, those of the longest stretches and those in sight. `new_order` tells whether
-    /// the rows that stay come in another order among themselves (a new sort).
-    [[nodiscard]] QSet<qint64> rows_kept_in_place(const QHash<qint64, qsizetype>& new_place,
-                                                  bool& new_order) const;
+    /// Which current rows stay in place (by place) when the rows become the new ones, where
+    /// `goes_to` gives each current row's new place (-1: it goes): every row that has one,
+    /// or, past the stretch budget, those of the longest stretches and those in sight.
+    /// `new_order` tells whether the rows that stay come in another order among themselves
+    /// (a new sort).
+    [[nodiscard]] QList<bool> rows_kept_in_place(const QList<qsizetype>& goes_to,
+                                                 bool& new_order) const;
     /// Gives rows in sight that leave it (their key is not in `keys`, or not among the rows in
     /// sight after) the keys of rows that come into sight at the same place among the rows that
-    /// stay (`kept` follows); nothing when the rows that stay change their order.
-    void hand_leaving_rows_in_sight_over(const QList<qint64>& keys, QSet<qint64>& kept);
+    /// stay (`goes_to` and `stays`, by place, follow, with `new_place` the new place of each
+    /// key); nothing when the rows that stay change their order.
+    void hand_leaving_rows_in_sight_over(const QList<qint64>& keys,
+                                         const QHash<qint64, qsizetype>& new_place,
+                                         QList<qsizetype>& goes_to, QList<bool>& stays);
     /// Rows side by side both in the current rows (from `begin`) and in the new ones.
     struct Stretch {
         qsizetype begin;
