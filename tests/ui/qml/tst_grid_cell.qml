@@ -378,6 +378,17 @@ Item {
             compare(open_popups().length, 0)
         }
 
+        // A value that grows too wide under a resting pointer (a keystroke showing another
+        // record in the row) makes the host there, and its tooltip opens without a move.
+        function test_tooltip_opens_under_a_resting_pointer() {
+            const cell = make({ width: 200, text: "db" })
+            mouseMove(cell, 20, 20)
+            verify(!findChild(cell, "tooltip_host").item)
+            cell.text = "storage-array-07.internal.example"
+            verify(findChild(cell, "tooltip_host").item)
+            tryVerify(() => open_popups().length === 1, 1500)
+        }
+
         // Widening the column under an open tooltip removes the host and its popup.
         function test_tooltip_goes_with_its_host() {
             const cell = make({ width: 40, text: "storage-array-07" })
