@@ -30,25 +30,48 @@ std::string business_responsibility_text(const AssetContextRecord* context) {
     return line;
 }
 
+BusinessTableIndex::BusinessTableIndex(std::span<const BusinessTableEntry> businesses,
+                                       const AssetContextMap& contexts) {
+    m_rows.reserve(businesses.size());
+    m_search_texts.reserve(businesses.size());
+    for (const BusinessTableEntry& business : businesses) {
+        const AssetContextRecord* context = find_context(contexts, business.id);
+        m_rows.push_back(grid_row_from_cells(
+            {business.name, business.tags, business_responsibility_text(context)}, business.id));
+        m_search_texts.push_back(
+            text::unicode_lower(business.name + " " + business.tags + " " + business.notes + " " +
+                                (context ? build_context_search_text(context->context) : "")));
+    }
+}
+
+std::vector<std::size_t> BusinessTableIndex::list(std::string_view search, std::int32_t sort_key) {
+    if (m_sorted_by != sort_key) {
+        std::vector<const GridRowData*> rows;
+        rows.reserve(m_rows.size());
+        for (const GridRowData& row : m_rows)
+            rows.push_back(&row);
+        // A stable order filtered is the order of what is left, so one sort serves every search.
+        m_sorted = sorted_row_order(rows, sort_key);
+        m_sorted_by = sort_key;
+    }
+    const std::string query = text::unicode_lower(text::trim(search));
+    if (query.empty())
+        return m_sorted;
+    std::vector<std::size_t> listed;
+    for (const std::size_t place : m_sorted)
+        if (m_search_texts[place].find(query) != std::string::npos)
+            listed.push_back(place);
+    return listed;
+}
+
 std::vector<GridRowData> build_business_rows(std::span<const BusinessTableEntry> businesses,
                                              const AssetContextMap& contexts,
                                              std::string_view search, std::int32_t sort_key) {
-    const std::string query = text::unicode_lower(text::trim(search));
+    BusinessTableIndex index(businesses, contexts);
     std::vector<GridRowData> rows;
-    rows.reserve(businesses.size());
-    for (const BusinessTableEntry& business : businesses) {
-        const AssetContextRecord* context = find_context(contexts, business.id);
-        if (!query.empty()) {
-            std::string haystack = business.name + " " + business.tags + " " + business.notes +
-                                   " " +
-                                   (context ? build_context_search_text(context->context) : "");
-            if (text::unicode_lower(haystack).find(query) == std::string::npos)
-                continue;
-        }
-        rows.push_back(grid_row_from_cells(
-            {business.name, business.tags, business_responsibility_text(context)}, business.id));
-    }
-    return sort_rows(std::move(rows), sort_key);
+    for (const std::size_t place : index.list(search, sort_key))
+        rows.push_back(index.rows()[place]);
+    return rows;
 }
 
 } // namespace norva

@@ -4,7 +4,9 @@
 #include "tables/table_rows.hpp"
 #include "topology/connections_sources.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,9 +29,33 @@ inline constexpr std::int32_t kBusinessTableColumns = 3;
 /// checked", the check time and " by <name>" when a name was recorded.
 [[nodiscard]] std::string business_responsibility_text(const AssetContextRecord* context);
 
-/// The table rows (name, tags, responsibility text; the business id) of the businesses that
-/// match the search, sorted by the table's sort key. The search is trimmed and compared in
-/// lower case with the name, tags, notes and responsibility data; an empty search keeps all.
+/// The table over one read of the businesses: each business's row (name, tags, responsibility
+/// text; the business id) and what a search tests of it are made once, so a keystroke only
+/// tests and orders them.
+class BusinessTableIndex {
+  public:
+    BusinessTableIndex(std::span<const BusinessTableEntry> businesses,
+                       const AssetContextMap& contexts);
+
+    /// One row per business, in the order they were given.
+    [[nodiscard]] std::span<const GridRowData> rows() const { return m_rows; }
+
+    /// The places in `rows()` of the businesses that match the search, in the order of the
+    /// table's sort key (stable: businesses that sort alike keep their order). The search is
+    /// trimmed and compared in lower case with the name, tags, notes and responsibility data;
+    /// an empty search keeps all. The order of the last sort key asked for is kept: a search
+    /// only filters it.
+    [[nodiscard]] std::vector<std::size_t> list(std::string_view search, std::int32_t sort_key);
+
+  private:
+    std::vector<GridRowData> m_rows;
+    /// Lower-cased, one per row.
+    std::vector<std::string> m_search_texts;
+    std::optional<std::int32_t> m_sorted_by;
+    std::vector<std::size_t> m_sorted;
+};
+
+/// The rows `BusinessTableIndex` lists for one search and sort key, made at once.
 [[nodiscard]] std::vector<GridRowData>
 build_business_rows(std::span<const BusinessTableEntry> businesses, const AssetContextMap& contexts,
                     std::string_view search, std::int32_t sort_key);

@@ -163,6 +163,23 @@ const ConnectionsMapBasis& RelationshipsController::map_basis(const ConnectionsS
     return *m_basis;
 }
 
+QList<std::shared_ptr<const ui::GridRow>>
+RelationshipsController::listed_business_rows(const ConnectionsSources& read,
+                                              const ConnectionsPageInput& input) {
+    if (!m_business_index || m_business_generation != m_cache.generation()) {
+        m_business_index.emplace(read.table_businesses, read.contexts);
+        m_business_window_rows.clear();
+        for (ui::GridRow& row : window_grid_rows(m_business_index->rows()))
+            m_business_window_rows.append(std::make_shared<const ui::GridRow>(std::move(row)));
+        m_business_generation = m_cache.generation();
+    }
+    QList<std::shared_ptr<const ui::GridRow>> rows;
+    for (const std::size_t place :
+         m_business_index->list(input.business_search, input.business_sort_key))
+        rows.append(m_business_window_rows.at(static_cast<qsizetype>(place)));
+    return rows;
+}
+
 void RelationshipsController::report(const AppError& error) {
     set_connections_message(status_message(error));
 }
@@ -215,10 +232,7 @@ Status RelationshipsController::refresh() {
     NORVA_TRY(const ConnectionsSources* read, sources());
     const ConnectionsPageInput input = page_input();
     const ConnectionsPage page = build_connections_map(*read, map_basis(*read), input);
-    business_rows()->update_by_key(
-        window_grid_rows(build_business_rows(read->table_businesses, read->contexts,
-                                             input.business_search, input.business_sort_key)),
-        &ui::GridRow::id);
+    business_rows()->update_shared_by_key(listed_business_rows(*read, input), &ui::GridRow::id);
     install_map(*read, page);
     return {};
 }
@@ -237,11 +251,8 @@ void RelationshipsController::rebuild_business_rows() {
         report(read.error());
         return;
     }
-    const ConnectionsPageInput input = page_input();
-    business_rows()->update_by_key(
-        window_grid_rows(build_business_rows((*read)->table_businesses, (*read)->contexts,
-                                             input.business_search, input.business_sort_key)),
-        &ui::GridRow::id);
+    business_rows()->update_shared_by_key(listed_business_rows(**read, page_input()),
+                                          &ui::GridRow::id);
 }
 
 void RelationshipsController::rebuild_map() {

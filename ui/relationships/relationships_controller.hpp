@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "topology/business_table.hpp"
 #include "topology/connections_page.hpp"
 #include "topology/connections_view.hpp"
 #include "ui/areas/relationships_area.hpp"
@@ -9,9 +10,11 @@
 #include "ui/window/app_window_state.hpp"
 #include "ui/window/navigation.hpp"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace norva::ui {
@@ -140,6 +143,9 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// An opened link could not be shown: the editor stays open and empty, `error` shown.
     void fail_link_load(const AppError& error);
     void report(const AppError& error);
+    /// The Businesses table's rows for the search and sort of `input`, from `read`.
+    [[nodiscard]] QList<std::shared_ptr<const ui::GridRow>>
+    listed_business_rows(const ConnectionsSources& read, const ConnectionsPageInput& input);
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
@@ -154,6 +160,11 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     std::uint64_t m_choices_generation = 0;
     std::optional<ConnectionsMapBasis> m_basis;
     std::uint64_t m_basis_generation = 0;
+    /// The Businesses table over the read of `m_business_generation`, with every business's
+    /// row converted once and shared with the window's model: a keystroke only filters them.
+    std::optional<BusinessTableIndex> m_business_index;
+    QList<std::shared_ptr<const ui::GridRow>> m_business_window_rows;
+    std::uint64_t m_business_generation = 0;
 };
 
 } // namespace norva::ui
