@@ -65,16 +65,21 @@ std::vector<std::size_t> sorted_row_order(std::span<const GridRowData* const> ro
     return order;
 }
 
-std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key) {
-    if (sort_key < 0 || rows.size() < 2)
-        return rows;
+std::vector<std::size_t> sorted_row_order(std::span<const GridRowData> rows,
+                                          std::int32_t sort_key) {
     std::vector<const GridRowData*> pointers;
     pointers.reserve(rows.size());
     for (const GridRowData& row : rows)
         pointers.push_back(&row);
+    return sorted_row_order(pointers, sort_key);
+}
+
+std::vector<GridRowData> sort_rows(std::vector<GridRowData> rows, std::int32_t sort_key) {
+    if (sort_key < 0 || rows.size() < 2)
+        return rows;
     std::vector<GridRowData> sorted;
     sorted.reserve(rows.size());
-    for (std::size_t index : sorted_row_order(pointers, sort_key))
+    for (std::size_t index : sorted_row_order(rows, sort_key))
         sorted.push_back(std::move(rows[index]));
     return sorted;
 }

@@ -42,6 +42,9 @@ struct GridRowData {
 /// for rows kept elsewhere, which a listing names by place.
 [[nodiscard]] std::vector<std::size_t> sorted_row_order(std::span<const GridRowData* const> rows,
                                                         std::int32_t sort_key);
+/// `sorted_row_order` over every row of `rows`.
+[[nodiscard]] std::vector<std::size_t> sorted_row_order(std::span<const GridRowData> rows,
+                                                        std::int32_t sort_key);
 
 /// The largest character count (Unicode scalar values) of the cells at `column`, over the rows
 /// that have one there; 0 when none has.

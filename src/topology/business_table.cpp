@@ -46,12 +46,8 @@ BusinessTableIndex::BusinessTableIndex(std::span<const BusinessTableEntry> busin
 
 std::vector<std::size_t> BusinessTableIndex::list(std::string_view search, std::int32_t sort_key) {
     if (m_sorted_by != sort_key) {
-        std::vector<const GridRowData*> rows;
-        rows.reserve(m_rows.size());
-        for (const GridRowData& row : m_rows)
-            rows.push_back(&row);
         // A stable order filtered is the order of what is left, so one sort serves every search.
-        m_sorted = sorted_row_order(rows, sort_key);
+        m_sorted = sorted_row_order(m_rows, sort_key);
         m_sorted_by = sort_key;
     }
     const std::string query = text::unicode_lower(text::trim(search));

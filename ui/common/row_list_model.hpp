@@ -15,6 +15,17 @@
 
 namespace norva::ui {
 
+/// Each of `rows` as an immutable record to share with a list model (`update_shared_by_key`),
+/// for rows a caller keeps converted.
+template <typename Row>
+[[nodiscard]] QList<std::shared_ptr<const Row>> shared_rows(QList<Row> rows) {
+    QList<std::shared_ptr<const Row>> shared;
+    shared.reserve(rows.size());
+    for (Row& row : rows)
+        shared.append(std::make_shared<const Row>(std::move(row)));
+    return shared;
+}
+
 /// A list model over rows of one Q_GADGET record type. Each property of the record is a role
 /// (from Qt::UserRole, in declaration order) named after the property, so a delegate can say
 /// `required property string name`; `roleNames()` is the one place that numbering is made, and
@@ -60,7 +71,6 @@ class RowListModel : public QAbstractListModel {
         virtual void assign(qsizetype index, const QVariant& value) = 0;
     };
 
-    /// The rows of records of type `Row`.
     /// The rows of records of type `Row`, each held through a shared pointer to an immutable
     /// record: moving rows about (an update of 10,000 rows moves most of them) moves a pointer,
     /// a caller that keeps its rows converted hands them over without copying their texts, and
@@ -71,11 +81,7 @@ class RowListModel : public QAbstractListModel {
 
         TypedRows() = default;
         explicit TypedRows(QList<Shared> rows) : m_list(std::move(rows)) {}
-        explicit TypedRows(QList<Row> rows) {
-            m_list.reserve(rows.size());
-            for (Row& row : rows)
-                m_list.append(std::make_shared<const Row>(std::move(row)));
-        }
+        explicit TypedRows(QList<Row> rows) : m_list(shared_rows(std::move(rows))) {}
 
         [[nodiscard]] qsizetype size() const override { return m_list.size(); }
         [[nodiscard]] const void* at(qsizetype index) const override { return &record(index); }

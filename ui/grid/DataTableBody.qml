@@ -34,14 +34,7 @@ ListView {
         if (rows && table.row_height > 0)
             rows.set_rows_in_sight(Math.max(0, Math.floor((contentY - cacheBuffer) / table.row_height)),
                                    Math.ceil((contentY + height + cacheBuffer) / table.row_height),
-                                   true, focused_row())
-    }
-    function focused_row() {
-        for (let item = Window.activeFocusItem; item; item = item.parent) {
-            if (item.parent === contentItem)
-                return indexAt(item.x + 1, item.y + 1)
-        }
-        return -1
+                                   true, DelegateOrder.focused_row(body))
     }
     readonly property Item focus_item: Window.activeFocusItem
     onFocus_itemChanged: report_rows_in_sight()

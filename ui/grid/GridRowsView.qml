@@ -77,14 +77,7 @@ ListView {
         if (rows && row_height > 0)
             rows.set_rows_in_sight(Math.floor(contentY / row_height),
                                    Math.ceil((contentY + height) / row_height),
-                                   true, focused_row())
-    }
-    function focused_row() {
-        for (let item = Window.activeFocusItem; item; item = item.parent) {
-            if (item.parent === contentItem)
-                return indexAt(item.x + 1, item.y + 1)
-        }
-        return -1
+                                   true, DelegateOrder.focused_row(view))
     }
     readonly property Item focus_item: Window.activeFocusItem
     onFocus_itemChanged: report_rows_in_sight()

@@ -97,6 +97,17 @@ void DelegateOrder::show_again(QQuickItem* row) {
     keep_in_index_order(row);
 }
 
+int DelegateOrder::focused_row(QQuickItem* view) const {
+    QQuickWindow* window = view ? view->window() : nullptr;
+    const auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!window || !content)
+        return -1;
+    for (QQuickItem* item = window->activeFocusItem(); item; item = item->parentItem())
+        if (item->parentItem() == content)
+            return row_of(item).value_or(-1);
+    return -1;
+}
+
 void DelegateOrder::hide_rows_set_aside() {
     m_hiding_queued = false;
     for (const WatchedWindow& watched : std::exchange(m_watched, {})) {

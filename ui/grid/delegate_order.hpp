@@ -42,6 +42,11 @@ class DelegateOrder : public QObject {
     /// A delegate taken back from reuse for another row: shown again, in its row's place.
     Q_INVOKABLE void show_again(QQuickItem* row);
 
+    /// The row of the delegate of `view` (a ListView) that holds the window's keyboard focus
+    /// or has it inside, -1 when none does: a view that hands its rows over to the rows that
+    /// come tells its model this row, which keeps its record.
+    Q_INVOKABLE int focused_row(QQuickItem* view) const;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/responsibility_records.hpp"
+#include "ui/common/row_list_model.hpp"
 #include "ui/inventory/inventory_models.hpp"
 #include "ui/window/status_line.hpp"
 
@@ -168,9 +169,7 @@ RelationshipsController::listed_business_rows(const ConnectionsSources& read,
                                               const ConnectionsPageInput& input) {
     if (!m_business_index || m_business_generation != m_cache.generation()) {
         m_business_index.emplace(read.table_businesses, read.contexts);
-        m_business_window_rows.clear();
-        for (ui::GridRow& row : window_grid_rows(m_business_index->rows()))
-            m_business_window_rows.append(std::make_shared<const ui::GridRow>(std::move(row)));
+        m_business_window_rows = shared_rows(window_grid_rows(m_business_index->rows()));
         m_business_generation = m_cache.generation();
     }
     QList<std::shared_ptr<const ui::GridRow>> rows;

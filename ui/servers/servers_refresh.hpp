@@ -48,7 +48,7 @@ struct ServersSnapshot {
     std::vector<ServerRecord> hidden;
     AssetContextMap contexts;
     // Made from the records above the first time a refresh needs them, and dropped with
-    // them: a keystroke then only filters and sorts, and copies rows that share their texts.
+    // them: a keystroke then only filters and sorts, and hands over rows converted before.
     std::optional<ServerContextIndex> context_index;
     std::shared_ptr<ServersListRows> active_rows;
     std::shared_ptr<ServersListRows> hidden_rows;

@@ -2,6 +2,7 @@
 
 #include "db/settings.hpp"
 #include "ui/common/qt_text.hpp"
+#include "ui/common/row_list_model.hpp"
 #include "ui/window/status_line.hpp"
 #include "ui/work/work_window_rows.hpp"
 #include "work/work_rows.hpp"
@@ -44,15 +45,6 @@ bool choose_row(QList<Row>& rows, qint64 id, bool selected, bool mark_direct = f
             row->origin = QStringLiteral("direct");
     }
     return true;
-}
-
-/// Each of `rows`, to be shared with the window's models.
-template <typename Row> QList<std::shared_ptr<const Row>> shared_rows(QList<Row> rows) {
-    QList<std::shared_ptr<const Row>> shared;
-    shared.reserve(rows.size());
-    for (Row& row : rows)
-        shared.append(std::make_shared<const Row>(std::move(row)));
-    return shared;
 }
 
 /// The rows of `made` at the places `at`, in that order.

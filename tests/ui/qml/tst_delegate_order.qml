@@ -85,5 +85,19 @@ Item {
             tryVerify(() => set_aside.every(r => !r.visible), 1000)
             verify(view.itemAtIndex(10).visible)
         }
+
+        // The row a view tells its model to keep: the one whose delegate holds the focus,
+        // also after the list scrolled it to another place; none while the focus is elsewhere.
+        function test_the_focused_row_is_the_row_of_the_focused_delegate() {
+            root.forceActiveFocus()
+            compare(DelegateOrder.focused_row(view), -1)
+            cell_of(3).forceActiveFocus()
+            compare(DelegateOrder.focused_row(view), 3)
+            view.positionViewAtIndex(5, ListView.Beginning)
+            compare(DelegateOrder.focused_row(view), 3)
+            row_of(cell_of(6)).forceActiveFocus()
+            compare(DelegateOrder.focused_row(view), 6)
+            compare(DelegateOrder.focused_row(null), -1)
+        }
     }
 }
