@@ -248,13 +248,16 @@ class Session:
             node = stack.pop()
             if node is None:
                 continue
+            # A node can go between being listed and being read (a status text replaced):
+            # it is passed over, as a screen reader passes over it.
             try:
                 states = node.getState()
                 count = node.childCount
+                role = node.getRole()
             except Exception:
                 continue
             if showing_only and node is not (root or self.app) and \
-                    node.getRole() != pyatspi.ROLE_FRAME and \
+                    role != pyatspi.ROLE_FRAME and \
                     not states.contains(pyatspi.STATE_SHOWING):
                 continue
             found.append(node)
