@@ -82,14 +82,13 @@ TEST(SchemaIndexes, AnOlderFileKeepsItsRowsTriggersKeysAndTheOrderOfItsHistory) 
     EXPECT_TRUE(fs::exists(dir / "backups" / "pre-schema-24.db"));
 
     // Newest first, and of equal times the later entry first, as the longer index gave them.
-    EXPECT_EQ(history_of(*store, 2),
-              (std::vector<std::string>{
-                  "updated|Server custom field updated|2020-01-01 00:00:00",
-                  "updated|Server custom field added|2020-01-01 00:00:00",
-                  "updated|Server custom field added|2020-01-01 00:00:00",
-                  "created|Server added|2020-01-01 00:00:00",
-                  "hidden|Server hidden|2001-02-03 04:05:06",
-              }));
+    EXPECT_EQ(history_of(*store, 2), (std::vector<std::string>{
+                                         "updated|Server custom field updated|2020-01-01 00:00:00",
+                                         "updated|Server custom field added|2020-01-01 00:00:00",
+                                         "updated|Server custom field added|2020-01-01 00:00:00",
+                                         "created|Server added|2020-01-01 00:00:00",
+                                         "hidden|Server hidden|2001-02-03 04:05:06",
+                                     }));
 
     // Without their index by column, the values still hold one value per server and column,
     // and go with their column or their server.
