@@ -27,24 +27,25 @@ Status NewServerRows::load(std::size_t rows) {
     NORVA_TRY(const std::int64_t highest,
               m_db.query_int("SELECT coalesce(max(id), 0) FROM server_records"));
     // Past the largest id SQLite picks one at random, which could not be known beforehand.
-    m_can_hold = highest <= std::numeric_limits<std::int64_t>::max() -
-                                static_cast<std::int64_t>(rows) - 1;
+    m_can_hold =
+        highest <= std::numeric_limits<std::int64_t>::max() - static_cast<std::int64_t>(rows) - 1;
     m_next_id = highest + 1;
     return {};
 }
 
 std::int64_t NewServerRows::hold(const ServerInput& server, const std::string& tags,
                                  std::int64_t position) {
-    m_held.push_back(HeldServer{server.name, server.purpose, tags, server.ip_address,
-                                server.ports, server.environment, server.status, position});
+    m_held.push_back(HeldServer{server.name, server.purpose, tags, server.ip_address, server.ports,
+                                server.environment, server.status, position});
     return m_next_id++;
 }
 
 Status NewServerRows::write_each(ServerServiceSync& services) {
     std::int64_t id = first_id();
     for (const HeldServer& held : m_held)
-        NORVA_CHECK(m_db.run(one_server_sql(), id++, held.name, held.purpose, held.tags, held.ip_address, held.ports,
-                             held.environment, held.status, held.position));
+        NORVA_CHECK(m_db.run(one_server_sql(), id++, held.name, held.purpose, held.tags,
+                             held.ip_address, held.ports, held.environment, held.status,
+                             held.position));
     return sync_services(services);
 }
 

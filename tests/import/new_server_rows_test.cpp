@@ -39,8 +39,8 @@ std::vector<std::string> written(const std::vector<std::string>& ports, bool tog
         return {"failed: " + error_message(status.error())};
     std::vector<std::string> out =
         column_texts(db, "SELECT id, server_id, port FROM server_endpoints ORDER BY id");
-    for (const std::string& line : column_texts(
-             db, "SELECT id, resource_id, action FROM resource_history ORDER BY id"))
+    for (const std::string& line :
+         column_texts(db, "SELECT id, resource_id, action FROM resource_history ORDER BY id"))
         out.push_back("history " + line);
     return out;
 }
@@ -49,11 +49,7 @@ std::vector<std::string> written(const std::vector<std::string>& ports, bool tog
 // ports texts a trigger reads as a list and for those it fails on.
 TEST(NewServerRows, WrittenTogetherTheyStoreWhatTheirTriggersStored) {
     const std::vector<std::vector<std::string>> cases{
-        {"22, 443", "8080"},
-        {"80", " 443 ,80 "},
-        {"22,,80"},
-        {"22, 22"},
-        {"80", "x"},
+        {"22, 443", "8080"}, {"80", " 443 ,80 "}, {"22,,80"}, {"22, 22"}, {"80", "x"},
     };
     for (const auto& ports : cases) {
         SCOPED_TRACE(ports.front());
