@@ -80,6 +80,8 @@ Status run_schema_step(sql::Db& db, int step) {
         return run_work_link_step(db, step);
     case 23:
         return run_constraint_step(db, step);
+    case 24:
+        return run_index_step(db, step);
     default:
         return fail(sql::misuse("unknown schema step " + std::to_string(step)));
     }

@@ -31,7 +31,10 @@ namespace norva {
 /// Step 23: the checks of a value against a list of words, written as chains of comparisons.
 [[nodiscard]] Status run_constraint_step(sql::Db& db, int step);
 
-/// The content of step `step` (1 to 23), dispatched to the family that owns it. Runs inside
+/// Step 24: lighter indexes of the history and of the custom values.
+[[nodiscard]] Status run_index_step(sql::Db& db, int step);
+
+/// The content of step `step` (1 to 24), dispatched to the family that owns it. Runs inside
 /// the caller's transaction.
 [[nodiscard]] Status run_schema_step(sql::Db& db, int step);
 
@@ -39,11 +42,11 @@ namespace norva {
 /// transaction; meant for an empty `projects` table (ids 1 to 3 are given explicitly).
 [[nodiscard]] Status seed_demo_projects(sql::Db& db);
 
-/// Apply the missing steps up to `target_version` (at most 23) exactly as an open does: step 1
+/// Apply the missing steps up to `target_version` (at most 24) exactly as an open does: step 1
 /// on an empty database, the demo projects into an empty `projects` table, then each missing
 /// step in its own transaction with its version, taking the pre-migration copies of steps 16
-/// to 23 when a path is given. Sets no pragmas and checks no upper bound: a database already
-/// past `target_version` is left alone. `migrate_schema` is this with the target 23 for a file
+/// to 24 when a path is given. Sets no pragmas and checks no upper bound: a database already
+/// past `target_version` is left alone. `migrate_schema` is this with the target 24 for a file
 /// that has tables (a file without any is made at once); tests use it to build databases of
 /// older versions.
 [[nodiscard]] Status migrate_to(sql::Db& db,

@@ -13,7 +13,7 @@ namespace norva {
 class LogSyncer;
 
 /// The schema version this build writes and reads.
-inline constexpr std::int64_t kSchemaVersion = 23;
+inline constexpr std::int64_t kSchemaVersion = 24;
 /// Open flags of every store connection: read-write, create, URI names, no mutex.
 inline constexpr int kStoreOpenFlags =
     sql::kOpenReadWrite | sql::kOpenCreate | sql::kOpenUri | sql::kOpenNoMutex;

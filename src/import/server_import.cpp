@@ -3,6 +3,7 @@
 #include "base/text.hpp"
 #include "db/row_triggers.hpp"
 #include "import/import_rows.hpp"
+#include "import/new_server_rows.hpp"
 #include "import/server_import_rows.hpp"
 #include "servers/endpoints.hpp"
 #include "servers/server_services.hpp"
@@ -90,9 +91,10 @@ Result<std::unordered_map<std::int64_t, std::string>> visible_value_types(sql::D
 class ServerWriter {
   public:
     ServerWriter(sql::Db& db, std::vector<MappedColumn> destinations)
-        : m_db(db), m_destinations(std::move(destinations)), m_services(db, true) {}
+        : m_db(db), m_destinations(std::move(destinations)), m_services(db, true), m_new(db) {}
 
-    Status load() {
+    /// Reads what the import shares; `rows` is how many rows it has.
+    Status load(std::size_t rows) {
         NORVA_TRY(m_next_position, m_db.query_int("SELECT COALESCE(MAX(position), -1) + 1 "
                                                   "FROM server_records"));
         NORVA_TRY(auto stmt, m_db.prepare("SELECT id, ip_address FROM server_records "
@@ -110,6 +112,10 @@ class ServerWriter {
                   m_db.query_int("SELECT EXISTS (SELECT 1 FROM server_custom_columns "
                                  "WHERE hidden_at IS NULL AND trim(default_value) <> '')"));
         m_has_defaults = defaults != 0;
+        // A new server is held back with its row's values, unless columns give it values of
+        // its own at once.
+        NORVA_CHECK(m_new.load(rows));
+        m_hold_new = !m_has_defaults && m_new.can_hold();
         return {};
     }
 
@@ -122,6 +128,12 @@ class ServerWriter {
     }
 
     Result<std::int64_t> insert(const ServerInput& s, const std::string& tags) {
+        if (m_hold_new) {
+            const std::int64_t id = m_new.hold(s, tags, m_next_position++);
+            m_active.emplace(server_address_key(s.ip_address), id);
+            m_without_values.insert(id);
+            return id;
+        }
         NORVA_CHECK(
             m_db.run("INSERT INTO server_records (name, purpose, tags, ip_address, ports, "
                      "environment, status, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
@@ -146,6 +158,9 @@ class ServerWriter {
         // order of the rows: what that row still holds back is written first.
         if (m_held_servers.contains(id))
             NORVA_CHECK(write_held());
+        // The servers added before this row are written before the update's triggers write
+        // its history and endpoints, as one insert each would have been.
+        NORVA_CHECK(m_new.write_each(m_services));
         return m_db.run("UPDATE server_records SET name = ?1, purpose = ?2, tags = ?3, "
                         "ip_address = ?4, ports = ?5, environment = ?6, status = ?7, "
                         "updated_at = CURRENT_TIMESTAMP WHERE id = ?8",
@@ -179,10 +194,10 @@ class ServerWriter {
         return {};
     }
 
-    /// Writes what the rows so far hold back: their pending services, then their custom
-    /// values, then each row's history entry. Every statement that writes many rows keeps a
-    /// journal of the pages it changes, so writing many rows with one statement copies each
-    /// page once where a statement per row (or per value) copied it every time. A server's own
+    /// Writes what the rows so far hold back: the servers they add, their pending services,
+    /// then their custom values, then each row's history entry. Every statement that writes many
+    /// rows keeps a journal of the pages it changes, so writing many rows with one statement copies
+    /// each page once where a statement per row (or per value) copied it every time. A server's own
     /// history keeps the order one write per row gave it; only entries of different servers
     /// interleave otherwise, which no reader of the history sees (it lists one resource's
     /// entries at a time).
@@ -190,9 +205,10 @@ class ServerWriter {
     /// The connection's triggers are off meanwhile: a trigger runs a program of its own for
     /// every row it fires on, which costs more than the row's own write. The history rows the
     /// custom values' triggers would add are written here instead, with the same contents and
-    /// in the same order (and the services write what theirs would).
+    /// in the same order (and the new servers and the services write what theirs would).
     Status write_held() {
         NORVA_TRY(const sql::RowTriggersOff off, sql::RowTriggersOff::begin(m_db));
+        NORVA_CHECK(m_new.write_all(m_services));
         NORVA_CHECK(m_services.write_held());
         NORVA_TRY(const std::vector<ValueHistory> history, value_history());
         for (std::size_t start = 0; start < m_held_values.size(); start += kRowsPerStatement) {
@@ -325,6 +341,8 @@ class ServerWriter {
     std::unordered_map<std::int64_t, std::string> m_types;
     /// The import adds no inventory entry but the pending services it makes.
     ServerServiceSync m_services;
+    NewServerRows m_new;
+    bool m_hold_new = false;
     std::vector<HeldValue> m_held_values;
     std::vector<std::int64_t> m_held_order; ///< the servers of the rows held, in row order
     std::unordered_set<std::int64_t> m_held_servers;
@@ -370,7 +388,7 @@ Result<ServerImportPlan> plan_rows(sql::Db& db, const ImportTable& table,
     NORVA_CHECK(check_server_import_mapping(table, mapping, defaults));
     NORVA_TRY(const std::vector<MappedColumn> columns, read_mapped_columns(db, mapping));
     ServerWriter writer(db, {});
-    NORVA_CHECK(writer.load());
+    NORVA_CHECK(writer.load(table.rows.size()));
 
     ServerImportPlan plan;
     plan.rows = table.rows.size();
@@ -435,7 +453,7 @@ Result<ImportCounts> write_servers(Store& store, const ImportTable& table,
     }
     NORVA_TRY(auto destinations, resolve_columns(db, mapping));
     ServerWriter writer(db, destinations);
-    NORVA_CHECK(writer.load());
+    NORVA_CHECK(writer.load(table.rows.size()));
 
     ImportRowSteps<PreparedServer> steps;
     steps.prepare = [&](std::size_t i) -> Result<std::optional<PreparedServer>> {
@@ -499,7 +517,7 @@ Result<ServerImportRoom> measure_server_import_room(Store& store, const ImportTa
     NORVA_TRY(const std::int64_t entries,
               db.query_int("SELECT count(*) FROM operational_inventory"));
     ServerWriter writer(db, {});
-    NORVA_CHECK(writer.load());
+    NORVA_CHECK(writer.load(table.rows.size()));
 
     ServerImportRoom room;
     room.rows = table.rows.size();

@@ -113,14 +113,14 @@ TEST(Migration, NewStoreRunsEveryStepWithTheSeedData) {
 TEST(Migration, NewerSchemaIsRefusedBeforeAnyChange) {
     auto db = sql::Db::open(":memory:", kStoreOpenFlags);
     ASSERT_TRUE(db.has_value());
-    ASSERT_TRUE(db->exec("PRAGMA user_version = 24"));
+    ASSERT_TRUE(db->exec("PRAGMA user_version = 25"));
     auto store = migrate_schema(std::move(*db), std::nullopt);
     ASSERT_FALSE(store.has_value());
     ASSERT_TRUE(store.error().is<errors::UnsupportedSchema>());
-    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 24);
+    EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().found, 25);
     EXPECT_EQ(store.error().as<errors::UnsupportedSchema>().supported, kSchemaVersion);
     EXPECT_EQ(error_message(store.error()),
-              "database schema 24 is newer than supported version 23");
+              "database schema 25 is newer than supported version 24");
 }
 
 TEST(Migration, EmptyProjectListIsReseededButStepDataIsNot) {
@@ -259,7 +259,7 @@ TEST(Migration, AnOlderFileIsCopiedBeforeEachLateStep) {
     EXPECT_EQ(names,
               (std::set<std::string>{"pre-schema-16.db", "pre-schema-17.db", "pre-schema-18.db",
                                      "pre-schema-19.db", "pre-schema-20.db", "pre-schema-21.db",
-                                     "pre-schema-22.db", "pre-schema-23.db"}));
+                                     "pre-schema-22.db", "pre-schema-23.db", "pre-schema-24.db"}));
     for (int step = 16; step <= kSchemaVersion; ++step) {
         SCOPED_TRACE(step);
         auto copy = sql::Db::open(

@@ -4,6 +4,7 @@
 
 #include "db/schema_steps.hpp"
 #include "db/store.hpp"
+#include "support/stored_rows.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@ namespace norva {
 namespace {
 
 namespace fs = std::filesystem;
+using test::column_texts;
+using test::rows_and_objects;
 
 /// Whether `create` has an `IN (...)` list of three or more quoted words (words without quotes
 /// inside, as every list of the schema has).
@@ -53,40 +56,6 @@ bool checks_a_list_of_three_words(std::string_view create) {
     return false;
 }
 
-std::vector<std::string> column_texts(sql::Db& db, const std::string& query) {
-    auto stmt = db.prepare(query);
-    EXPECT_TRUE(stmt.has_value()) << query;
-    std::vector<std::string> out;
-    while (stmt && stmt->step().value_or(false)) {
-        std::string line;
-        for (int c = 0; c < stmt->column_count(); ++c)
-            line += (c == 0 ? "" : "|") + (stmt->is_null(c) ? std::string("-") : stmt->text(c));
-        out.push_back(std::move(line));
-    }
-    return out;
-}
-
-/// Every row of every table in rowid order (times included: nothing may rewrite a row), the
-/// indexes and triggers with their texts, and every table's foreign keys.
-std::vector<std::string> rows_and_objects(sql::Db& db) {
-    std::vector<std::string> out =
-        column_texts(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema "
-                         "WHERE type <> 'table' ORDER BY type, name");
-    for (const std::string& table :
-         column_texts(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
-        // The names are the schema's own, read just above.
-        const bool without_rowid =
-            db.query_bool("SELECT wr FROM pragma_table_list WHERE name = ?", table).value_or(false);
-        for (const std::string& row : column_texts(db, "SELECT * FROM \"" + table + "\" ORDER BY " +
-                                                           (without_rowid ? "1" : "rowid")))
-            out.push_back(table + ": " + row);
-        for (const std::string& key : column_texts(db, "SELECT * FROM pragma_foreign_key_list('" +
-                                                           table + "') ORDER BY id, seq"))
-            out.push_back(table + " foreign key: " + key);
-    }
-    return out;
-}
-
 /// A file at version 22 holding history the triggers wrote: a server edited and hidden, a
 /// business, a service hosted on the server and a link between them.
 void write_old_file(const fs::path& path) {
@@ -111,16 +80,14 @@ void write_old_file(const fs::path& path) {
 TEST(SchemaConstraints, AnOlderFileKeepsItsRowsIdsIndexesTriggersAndKeys) {
     test::TempDir dir;
     write_old_file(dir / "norva.db");
-    std::vector<std::string> before;
-    {
-        auto old = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
-        ASSERT_TRUE(old.has_value());
-        before = rows_and_objects(*old);
-    }
-    auto store = open_store_in(dir.path());
-    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
-    sql::Db& db = store->db();
-    EXPECT_EQ(read_schema_version(db).value_or(-1), kSchemaVersion);
+    const std::vector<std::string> before = test::rows_and_objects_of_file(dir / "norva.db");
+    // Up to this step, as an open takes it; the steps after it change indexes of their own.
+    auto file = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
+    ASSERT_TRUE(file.has_value());
+    ASSERT_TRUE(file->exec("PRAGMA foreign_keys = ON;"));
+    ASSERT_TRUE(migrate_to(*file, dir / "norva.db", 23));
+    sql::Db& db = *file;
+    EXPECT_EQ(read_schema_version(db).value_or(-1), 23);
     EXPECT_EQ(rows_and_objects(db), before);
     EXPECT_EQ(column_texts(db, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     EXPECT_TRUE(column_texts(db, "PRAGMA foreign_key_check").empty());

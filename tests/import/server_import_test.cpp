@@ -406,6 +406,118 @@ TEST_F(ServerImportTest, WritesTheseRowsWithTheseIdsInThisOrder) {
     expect_stored(m_store->db(), expected);
 }
 
+// The same without a column that gives new servers values: the added servers are held back
+// and written together, and what is stored is what one insert per row stored. Rows that update
+// a server come between them: one updates a server the file has not added (the servers added
+// before it are written first), one a server an earlier row added. (The hosts and links of
+// the services follow the services' ids, as the pinned write above shows.)
+TEST_F(ServerImportTest, AddedServersWrittenTogetherStoreWhatOneInsertEachStored) {
+    add_server("old", "10.0.0.5");
+    m_defaults.import_duplicate_policy = DuplicatePolicy::UpdateExisting;
+    auto imported = run({"Name", "IP", "Ports", "Owner"},
+                        {{"web", "10.0.0.1", "80, 22", "ann"},
+                         {"", "10.0.0.2", "", ""},
+                         {"renamed", "10.0.0.5", "", "bo"},
+                         {"app", "10.0.0.3", "8080", "cy"},
+                         {"web2", "10.0.0.1", "443", "dee"},
+                         {"db", "10.0.0.4", "5432", ""}},
+                        {fixed(Kind::Name), fixed(Kind::IpAddress), fixed(Kind::Ports),
+                         ServerImportTarget::new_column("Owner")});
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(*imported, 6u);
+    const std::vector<StoredTable> expected{
+        {"server_records",
+         {"id", "name", "purpose", "tags", "ip_address", "ports", "environment", "status",
+          "position", "archived_at"},
+         {
+             "1|renamed|renamed|imported|10.0.0.5|443|Production|Active|0|-",
+             "2|web2|web2|imported|10.0.0.1|443|Production|Active|1|-",
+             "3|10.0.0.2|10.0.0.2|imported|10.0.0.2|443|Production|Active|2|-",
+             "4|app|app|imported|10.0.0.3|8080|Production|Active|3|-",
+             "5|db|db|imported|10.0.0.4|5432|Production|Active|4|-",
+         }},
+        {"server_endpoints",
+         {"id", "server_id", "port", "transport", "protocol", "purpose"},
+         {
+             "4|3|443|Unspecified||",
+             "5|1|443|Unspecified||",
+             "6|4|8080|Unspecified||",
+             "7|2|443|Unspecified||",
+             "8|5|5432|Unspecified||",
+         }},
+        {"server_custom_values",
+         {"server_id", "column_id", "value"},
+         {
+             "2|1|dee",
+             "1|1|bo",
+             "4|1|cy",
+         }},
+        {"operational_inventory",
+         {"id", "kind", "hidden", "verified_at", "length(data)", "json_extract(data, '$.name')",
+          "json_extract(data, '$.ports')", "json_extract(data, '$.transport')"},
+         {
+             "1|0|0|-|234|old - SSH|22|TCP",
+             "2|0|0|-|247|web - Port 80|80|Unspecified",
+             "3|0|0|-|241|web - SSH|22|TCP",
+             "4|0|0|-|254|10.0.0.2 - Port 443|443|Unspecified",
+             "5|0|0|-|246|10.0.0.2 - SSH|22|TCP",
+             "6|0|0|-|251|app - Port 8080|8080|Unspecified",
+             "7|0|0|-|241|app - SSH|22|TCP",
+             "8|0|0|-|250|db - Port 5432|5432|Unspecified",
+             "9|0|0|-|240|db - SSH|22|TCP",
+         }},
+        {"resource_history",
+         {"id", "resource_type", "resource_id", "action", "summary"},
+         {
+             "1|server|1|created|Server added",
+             "2|service|1|created|Service added",
+             "3|service|1|linked|Relationship added: hosted_on",
+             "4|server|1|linked|Relationship added: hosted_on",
+             "5|server|2|created|Server added",
+             "6|server|3|created|Server added",
+             "7|server|1|updated|Server details updated",
+             "8|server|4|created|Server added",
+             "9|service|2|created|Service added",
+             "10|service|3|created|Service added",
+             "11|service|4|created|Service added",
+             "12|service|5|created|Service added",
+             "13|service|6|created|Service added",
+             "14|service|7|created|Service added",
+             "15|service|2|linked|Relationship added: hosted_on",
+             "16|server|2|linked|Relationship added: hosted_on",
+             "17|service|3|linked|Relationship added: hosted_on",
+             "18|server|2|linked|Relationship added: hosted_on",
+             "19|service|4|linked|Relationship added: hosted_on",
+             "20|server|3|linked|Relationship added: hosted_on",
+             "21|service|5|linked|Relationship added: hosted_on",
+             "22|server|3|linked|Relationship added: hosted_on",
+             "23|service|6|linked|Relationship added: hosted_on",
+             "24|server|4|linked|Relationship added: hosted_on",
+             "25|service|7|linked|Relationship added: hosted_on",
+             "26|server|4|linked|Relationship added: hosted_on",
+             "27|server|2|updated|Server custom field added",
+             "28|server|1|updated|Server custom field added",
+             "29|server|4|updated|Server custom field added",
+             "30|server|2|updated|Server imported from a table",
+             "31|server|3|updated|Server imported from a table",
+             "32|server|1|updated|Server imported from a table",
+             "33|server|4|updated|Server imported from a table",
+             "34|server|2|updated|Server details updated",
+             "35|server|5|created|Server added",
+             "36|service|8|created|Service added",
+             "37|service|9|created|Service added",
+             "38|service|8|linked|Relationship added: hosted_on",
+             "39|server|5|linked|Relationship added: hosted_on",
+             "40|service|9|linked|Relationship added: hosted_on",
+             "41|server|5|linked|Relationship added: hosted_on",
+             "42|server|2|updated|Server custom field updated",
+             "43|server|2|updated|Server imported from a table",
+             "44|server|5|updated|Server imported from a table",
+         }},
+    };
+    expect_stored(m_store->db(), expected);
+}
+
 } // namespace
 } // namespace norva
 
