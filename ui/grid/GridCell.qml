@@ -20,6 +20,10 @@ Rectangle {
     property int column: 0
     property real font_size: AppTheme.base_size - 2
     property bool tooltip_enabled: true
+    // False while the cell is out of sight: its value is not drawn (nor laid out, which a
+    // keystroke in a search would do for every cell of every row), though the cell is still
+    // named with it and acts on it.
+    property bool shows_value: true
 
     signal copy_requested(string text, string label)
     signal edit_requested(double record_id, int column, string text)
@@ -68,7 +72,7 @@ Rectangle {
         x: 10
         width: Math.max(0, grid_cell.width - 38)
         height: grid_cell.height
-        text: grid_cell.text
+        text: grid_cell.shows_value ? grid_cell.text : ""
         textFormat: Text.PlainText
         font.pixelSize: grid_cell.font_size
         color: AppTheme.text_color
