@@ -75,6 +75,9 @@ Rectangle {
         text: grid_cell.shows_value ? grid_cell.text : ""
         textFormat: Text.PlainText
         font.pixelSize: grid_cell.font_size
+        // A value is laid out anew for every row a search brings into sight: the font's
+        // cosmetic shaping (kerning, ligatures) is left out, and kept where a script needs it.
+        font.preferShaping: false
         color: AppTheme.text_color
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
