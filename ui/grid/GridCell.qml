@@ -10,7 +10,12 @@ import Norva
 // The cell only reports: the row passes copy_requested on to the window's
 // copy_text and edit_requested to the grid's open-cell-editor callback. An
 // edit comes back through the row's model.
-Rectangle {
+//
+// The cell is its own mouse area, under its drawing: each frame with something
+// changed hands the resting pointer's hover down every row of the grid, item
+// by item, and a mouse area of its own inside each cell was one more item of
+// every cell to walk.
+MouseArea {
     id: grid_cell
 
     property string text: ""
@@ -20,6 +25,10 @@ Rectangle {
     property int column: 0
     property real font_size: AppTheme.base_size - 2
     property bool tooltip_enabled: true
+    // False while the cell is out of sight: its value is not drawn (nor laid out, which a
+    // keystroke in a search would do for every cell of every row), though the cell is still
+    // named with it and acts on it.
+    property bool shows_value: true
 
     signal copy_requested(string text, string label)
     signal edit_requested(double record_id, int column, string text)
@@ -33,7 +42,7 @@ Rectangle {
         edit_requested(grid_cell.record_id, grid_cell.column, grid_cell.text)
     }
 
-    readonly property bool hovered: pointer_area.containsMouse
+    readonly property bool hovered: containsMouse
     readonly property bool focused: focus_target.activeFocus
     // What the whole value needs on one line: a text's implicit size ignores the width it is
     // given and its eliding, so the value text measures itself (a second, hidden text would lay
@@ -42,16 +51,43 @@ Rectangle {
     readonly property real natural_height: value_text.implicitHeight
     readonly property bool tooltip_possible: tooltip_enabled && natural_width > width - 38
 
+    // The cell's background and focus frame.
+    property alias color: background.color
+    property alias border: background.border
+
     implicitHeight: natural_height
-    color: hovered ? AppTheme.accent_muted_color : "transparent"
-    border.width: focused ? 2 : 0
-    border.color: AppTheme.focus_color
+    hoverEnabled: true
+    acceptedButtons: Qt.LeftButton
+    // Set by the second press of a double click; its release copies once
+    // more and then asks for the editor.
+    property bool double_pending: false
+    onClicked: copy()
+    onDoubleClicked: double_pending = true
+    onReleased: {
+        if (!double_pending)
+            return
+        double_pending = false
+        copy()
+        // The request may rebuild the row; nothing may follow it.
+        request_edit()
+    }
+    onCanceled: double_pending = false
 
     Accessible.role: Accessible.Button
     Accessible.name: label + ": " + (text === "" ? "empty" : text)
     Accessible.description: "Press Space to copy. Press Enter to edit."
     Accessible.focusable: true
     Accessible.onPressAction: copy()
+
+    Rectangle {
+        id: background
+        width: grid_cell.width
+        height: grid_cell.height
+        color: grid_cell.hovered ? AppTheme.accent_muted_color : "transparent"
+        border.width: grid_cell.focused ? 2 : 0
+        border.color: AppTheme.focus_color
+        Accessible.ignored: true
+    }
 
     Rectangle {
         objectName: "separator"
@@ -68,9 +104,12 @@ Rectangle {
         x: 10
         width: Math.max(0, grid_cell.width - 38)
         height: grid_cell.height
-        text: grid_cell.text
+        text: grid_cell.shows_value ? grid_cell.text : ""
         textFormat: Text.PlainText
         font.pixelSize: grid_cell.font_size
+        // A value is laid out anew for every row a search brings into sight: the font's
+        // cosmetic shaping (kerning, ligatures) is left out, and kept where a script needs it.
+        font.preferShaping: false
         color: AppTheme.text_color
         horizontalAlignment: Text.AlignLeft
         verticalAlignment: Text.AlignVCenter
@@ -93,28 +132,6 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-    }
-
-    MouseArea {
-        id: pointer_area
-        objectName: "pointer_area"
-        anchors.fill: parent
-        hoverEnabled: true
-        acceptedButtons: Qt.LeftButton
-        // Set by the second press of a double click; its release copies once
-        // more and then asks for the editor.
-        property bool double_pending: false
-        onClicked: grid_cell.copy()
-        onDoubleClicked: double_pending = true
-        onReleased: {
-            if (!double_pending)
-                return
-            double_pending = false
-            grid_cell.copy()
-            // The request may rebuild the row; nothing may follow it.
-            grid_cell.request_edit()
-        }
-        onCanceled: double_pending = false
     }
 
     // The keyboard focus target: a zero-width strip, reached by Tab only.
@@ -154,7 +171,7 @@ Rectangle {
             host.text = Qt.binding(() => grid_cell.text)
             host.font_size = Qt.binding(() => grid_cell.font_size)
             host.natural_width = Qt.binding(() => grid_cell.natural_width)
-            host.source = pointer_area
+            host.source = grid_cell
         }
     }
 }

@@ -14,6 +14,11 @@ Item {
     // Record ids are 64-bit: a QML number holds them exactly.
     property double record_id: 0
     property real font_size: AppTheme.base_size
+    // The stretch of the strip in sight, from the left (the view's horizontal offset) to the
+    // right: a cell wholly outside it keeps its value for assistive technology, the copy and
+    // the editor, but lays out no text that nobody sees. A strip outside a view sees it all.
+    property real sight_left: -Infinity
+    property real sight_right: Infinity
 
     signal copy_requested(string text, string label)
     signal edit_requested(double record_id, int column, string text)

@@ -16,6 +16,7 @@ GridCell {
     height: strip ? strip.height : 0
     record_id: strip ? strip.record_id : 0
     font_size: strip ? strip.font_size : AppTheme.base_size
+    shows_value: !strip || (x < strip.sight_right && x + width > strip.sight_left)
     onCopy_requested: (text, label) => {
         if (strip_cell.strip)
             strip_cell.strip.copy_requested(text, label)

@@ -22,6 +22,9 @@ Rectangle {
     property real row_height: 0
     property bool show_cell_tooltips: true
     property bool showing_hidden: false
+    // The part of the row in sight, left to right (see GridRowStrip).
+    property real sight_left: -Infinity
+    property real sight_right: Infinity
 
     signal copy_cell(string text, string label)
     signal edit_cell(double row_id, int column, string text)
@@ -88,6 +91,8 @@ Rectangle {
         widths: grid_row.widths
         record_id: grid_row.server_id
         font_size: grid_row.font_size
+        sight_left: grid_row.sight_left
+        sight_right: grid_row.sight_right
         onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
         onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
 

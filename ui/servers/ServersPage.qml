@@ -170,6 +170,8 @@ Item {
                 row_height: (ListView.view as GridRowsView).row_height
                 show_cell_tooltips: App.show_cell_tooltips
                 showing_hidden: Servers.show_hidden_servers
+                sight_left: -Servers.server_grid_scroll_x
+                sight_right: -Servers.server_grid_scroll_x + (ListView.view as GridRowsView).width
 
                 onCopy_cell: (text, label) => Clipboard.copy_text(text, label)
                 onEdit_cell: (row_id, column, text) => Servers.open_server_cell_editor(row_id, column, text)

@@ -201,6 +201,47 @@ Item {
             compare(slot.x, 930)
         }
 
+        // Cells start at 0 (Name), 160, 300, 430, 540, 760, 930 (Rack) and 1080 (Owner).
+        function test_cells_out_of_sight_draw_no_value_data() {
+            return [
+                { tag: "whole row", left: -Infinity, right: Infinity, drawn: ["name_cell", "ip_address_cell",
+                  "environment_cell", "status_cell", "purpose_cell", "custom 0", "custom 1"] },
+                { tag: "left part, a cell cut at the edge", left: 0, right: 500,
+                  drawn: ["name_cell", "ip_address_cell", "environment_cell", "status_cell"] },
+                { tag: "a cell ending at the left edge", left: 160, right: 600,
+                  drawn: ["ip_address_cell", "environment_cell", "status_cell", "purpose_cell"] },
+                { tag: "a cell starting at the right edge", left: 0, right: 300,
+                  drawn: ["name_cell", "ip_address_cell"] },
+                { tag: "scrolled to the custom cells", left: 900, right: 1300,
+                  drawn: ["custom 0", "custom 1"] },
+            ]
+        }
+
+        // A cell out of sight lays out no text, yet is still named with its value and copies it.
+        function test_cells_out_of_sight_draw_no_value(data) {
+            const row = make({ sight_left: data.left, sight_right: data.right })
+            for (const name of fixed_cells.concat(["custom 0", "custom 1"])) {
+                const c = cell(row, name)
+                compare(findChild(c, "value").text, data.drawn.includes(name) ? c.text : "", name)
+                if (c.text !== "")
+                    compare(TestAccess.name(c), c.label + ": " + c.text, name)
+            }
+            findChild(cell(row, "custom 1"), "focus_target").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(args(copy_spy, 0), ["alice", "Owner"])
+        }
+
+        function test_a_cell_scrolled_into_sight_draws_the_current_value() {
+            const row = make({ sight_left: 0, sight_right: 500 })
+            const owner = custom_cell(row, 1)
+            row.server = Object.assign({}, root.server_12, { custom_values: ["rack 4", "bob"] })
+            compare(findChild(owner, "value").text, "")
+            row.sight_left = 800
+            row.sight_right = 1300
+            compare(findChild(owner, "value").text, "bob")
+            compare(findChild(cell(row, "name_cell"), "value").text, "")
+        }
+
         function test_filler_data() {
             return [
                 { tag: "narrow grid", table: 816, filler: 100 },
