@@ -179,6 +179,7 @@ ConnectionsMapBasis::ConnectionsMapBasis(const ConnectionsSources& sources) {
         map_links.push_back(MapLink{*source, *target, link.relation});
         link_of_map_link.push_back(l);
     }
+    filter_reach = norva::filter_reach(refs.size(), map_links);
 }
 
 std::optional<std::size_t> ConnectionsMapBasis::find(const ResourceRef& ref) const {
@@ -210,8 +211,7 @@ ConnectionsPage build_connections_map(const ConnectionsSources& sources,
     std::optional<std::size_t> business;
     if (page.business_filter_index > 0)
         business = basis.find({ResourceType::Business, input.business_filter_id});
-    const std::vector<char> candidates =
-        filtered_resources(basis.refs.size(), basis.map_links, business);
+    const std::vector<char> candidates = filtered_resources(basis.filter_reach, business);
 
     MapChoices choices;
     if (!input.focus_key.empty()) {

@@ -112,6 +112,8 @@ struct ConnectionsMapBasis {
     /// the links read.
     std::vector<MapLink> map_links;
     std::vector<std::size_t> link_of_map_link;
+    /// What a business filter follows from each resource (see `filter_reach`).
+    ResourceAdjacency filter_reach{0, {}};
     /// The domains some domain contains.
     std::unordered_set<std::int64_t> contained_domains;
     /// "<type>: <title>" per linkable resource; the link editor's choices index this list.

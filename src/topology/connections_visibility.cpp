@@ -7,35 +7,10 @@ namespace norva {
 
 namespace {
 
-/// Directed edges as compressed rows: the neighbours of node i are
-/// targets[offsets[i] .. offsets[i + 1]).
-class Adjacency {
-  public:
-    Adjacency(std::size_t nodes, const std::vector<std::pair<std::size_t, std::size_t>>& edges)
-        : m_offsets(nodes + 1, 0) {
-        for (const auto& [from, to] : edges)
-            ++m_offsets[from + 1];
-        for (std::size_t i = 0; i < nodes; ++i)
-            m_offsets[i + 1] += m_offsets[i];
-        m_targets.resize(edges.size());
-        std::vector<std::size_t> next(m_offsets.begin(), m_offsets.end() - 1);
-        for (const auto& [from, to] : edges)
-            m_targets[next[from]++] = to;
-    }
-
-    std::span<const std::size_t> neighbours(std::size_t node) const {
-        return std::span(m_targets).subspan(m_offsets[node], m_offsets[node + 1] - m_offsets[node]);
-    }
-
-  private:
-    std::vector<std::size_t> m_offsets;
-    std::vector<std::size_t> m_targets;
-};
-
 /// Mark everything reachable from the marked nodes, entering only nodes that `admit` allows.
 /// The result is the fixed point of "add every admitted neighbour of a member".
 template <typename Admit>
-void close_over(std::vector<char>& members, const Adjacency& adjacency, Admit admit) {
+void close_over(std::vector<char>& members, const ResourceAdjacency& adjacency, Admit admit) {
     std::vector<std::size_t> queue;
     for (std::size_t i = 0; i < members.size(); ++i)
         if (members[i])
@@ -76,10 +51,20 @@ Structure structure_of(const MapLink& link) {
 
 } // namespace
 
-std::vector<char> filtered_resources(std::size_t resource_count, std::span<const MapLink> links,
-                                     std::optional<std::size_t> business) {
-    if (!business)
-        return std::vector<char>(resource_count, 1);
+ResourceAdjacency::ResourceAdjacency(std::size_t nodes,
+                                     const std::vector<std::pair<std::size_t, std::size_t>>& edges)
+    : m_offsets(nodes + 1, 0) {
+    for (const auto& [from, to] : edges)
+        ++m_offsets[from + 1];
+    for (std::size_t i = 0; i < nodes; ++i)
+        m_offsets[i + 1] += m_offsets[i];
+    m_targets.resize(edges.size());
+    std::vector<std::size_t> next(m_offsets.begin(), m_offsets.end() - 1);
+    for (const auto& [from, to] : edges)
+        m_targets[next[from]++] = to;
+}
+
+ResourceAdjacency filter_reach(std::size_t resource_count, std::span<const MapLink> links) {
     std::vector<std::pair<std::size_t, std::size_t>> edges;
     edges.reserve(links.size() * 2);
     for (const MapLink& link : links) {
@@ -87,9 +72,16 @@ std::vector<char> filtered_resources(std::size_t resource_count, std::span<const
         if (link.relation == LinkRelation::HostedOn)
             edges.emplace_back(link.target, link.source);
     }
-    std::vector<char> reached(resource_count, 0);
+    return ResourceAdjacency(resource_count, edges);
+}
+
+std::vector<char> filtered_resources(const ResourceAdjacency& reach,
+                                     std::optional<std::size_t> business) {
+    if (!business)
+        return std::vector<char>(reach.size(), 1);
+    std::vector<char> reached(reach.size(), 0);
     reached[*business] = 1;
-    close_over(reached, Adjacency(resource_count, edges), [](std::size_t) { return true; });
+    close_over(reached, reach, [](std::size_t) { return true; });
     return reached;
 }
 
@@ -97,6 +89,13 @@ std::vector<char> visible_resources(std::span<const char> candidates,
                                     std::span<const MapLink> links, const MapChoices& choices) {
     const std::size_t n = candidates.size();
     auto is_candidate = [&](std::size_t i) { return candidates[i] != 0; };
+
+    // Without a selection and with nothing hidden or collapsed, every candidate stays: the
+    // common map, built again at each business filter, skips the passes below.
+    if (choices.selection_listed && !choices.selected &&
+        std::ranges::find(choices.hidden, 1) == choices.hidden.end() &&
+        std::ranges::find(choices.collapsed, 1) == choices.collapsed.end())
+        return {candidates.begin(), candidates.end()};
 
     std::vector<char> start(candidates.begin(), candidates.end());
     if (!choices.selection_listed || (choices.selected && !is_candidate(*choices.selected))) {
@@ -116,7 +115,7 @@ std::vector<char> visible_resources(std::span<const char> candidates,
                 upward.emplace_back(s.child, s.parent);
             }
         }
-        close_over(start, Adjacency(n, upward), is_candidate);
+        close_over(start, ResourceAdjacency(n, upward), is_candidate);
     }
 
     std::vector<char> below_collapsed(choices.collapsed.begin(), choices.collapsed.end());
@@ -130,7 +129,7 @@ std::vector<char> visible_resources(std::span<const char> candidates,
                 downward.emplace_back(s.parent, s.child);
             }
         }
-        close_over(below_collapsed, Adjacency(n, downward), is_candidate);
+        close_over(below_collapsed, ResourceAdjacency(n, downward), is_candidate);
         // A service stays when it runs on a server that is itself still on the map.
         for (const MapLink& link : links)
             if (link.relation == LinkRelation::HostedOn && is_candidate(link.target) &&

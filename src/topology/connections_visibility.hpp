@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 /// Which resources the Connections map keeps: the business filter's reach, the neighbourhood
@@ -20,11 +21,33 @@ struct MapLink {
     LinkRelation relation = LinkRelation::RelatedTo;
 };
 
-/// The resources a business filter keeps: all of them without a business (nothing), else the
-/// business, everything its links reach from source to target, and the services hosted on
-/// any server so reached, repeated until nothing is added.
-[[nodiscard]] std::vector<char> filtered_resources(std::size_t resource_count,
-                                                   std::span<const MapLink> links,
+/// Directed edges between resources as compressed rows: the neighbours of resource i are
+/// targets[offsets[i] .. offsets[i + 1]).
+class ResourceAdjacency {
+  public:
+    ResourceAdjacency(std::size_t nodes,
+                      const std::vector<std::pair<std::size_t, std::size_t>>& edges);
+
+    [[nodiscard]] std::size_t size() const { return m_offsets.size() - 1; }
+    [[nodiscard]] std::span<const std::size_t> neighbours(std::size_t node) const {
+        return std::span(m_targets).subspan(m_offsets[node], m_offsets[node + 1] - m_offsets[node]);
+    }
+
+  private:
+    std::vector<std::size_t> m_offsets;
+    std::vector<std::size_t> m_targets;
+};
+
+/// What a business filter follows from a resource: each of its links from source to target,
+/// and a hosted_on link also from the server back to its service. It depends on the links
+/// alone, so a map built again for another business reuses it.
+[[nodiscard]] ResourceAdjacency filter_reach(std::size_t resource_count,
+                                             std::span<const MapLink> links);
+
+/// The resources a business filter keeps, over `reach` (made by `filter_reach`): all of them
+/// without a business (nothing), else the business, everything its links reach from source to
+/// target, and the services hosted on any server so reached, repeated until nothing is added.
+[[nodiscard]] std::vector<char> filtered_resources(const ResourceAdjacency& reach,
                                                    std::optional<std::size_t> business);
 
 struct MapChoices {

@@ -6,13 +6,15 @@ import Norva
 // the place the shell laid out (x in the map's 1220-unit design width, y in
 // pixels). Pointer, Return, Enter, Space and the accessibility press action
 // all select it. It is drawn only while it lies within the visible band of
-// the map (no margin), so a map of 200 cards draws only those near the view.
+// the map (no margin), so a map of 200 cards draws only those near the view. A
+// spare (an item waiting for a card to show) is neither drawn nor heard.
 Item {
     id: card
 
     required property string kind
     required property string title
     required property string subtitle
+    required property bool spare
     required property double resource_id
     required property real node_x
     required property real node_y
@@ -34,7 +36,7 @@ Item {
     y: node_y
     width: 220 * scale_x
     height: 66
-    visible: on_screen
+    visible: on_screen && !spare
 
     ConnectionCardBox {
         id: box
@@ -48,6 +50,7 @@ Item {
         focus: true
 
         Accessible.role: Accessible.Button
+        Accessible.ignored: card.spare
         Accessible.name: "Select " + card.kind + ": " + card.title
         Accessible.focusable: true
         Accessible.onPressAction: card.activated()

@@ -7,7 +7,8 @@ import Norva
 // and an arrowhead at the end. Structural links are always drawn; the others
 // only for the selected resource, for the link open in the editor, or while
 // "All links" is on. Routes outside the visible band (12 px margin) are not
-// drawn. Not interactive and not accessible.
+// drawn. Not interactive and not accessible. A spare (an item waiting for a link
+// to show) is not drawn.
 Item {
     id: route
 
@@ -23,6 +24,7 @@ Item {
     required property real end_x
     required property real end_y
     required property bool target_on_right
+    required property bool spare
     required property real scale_x
     required property string selected_key
     required property double editing_link_id
@@ -49,7 +51,7 @@ Item {
     readonly property real tlx: target_lane_x * scale_x
     readonly property real ex: end_x * scale_x
 
-    visible: wanted && on_screen
+    visible: !spare && wanted && on_screen
     z: highlighted ? 1 : 0
 
     // The runs are drawn a shade short of opaque. The software renderer repaints only what

@@ -15,7 +15,9 @@ import Norva
 // A rebuilt map first makes the items in sight, and those of the margin once
 // that frame is drawn. A card or link that leaves lends its item to one that
 // comes in (a filter change shows the new cards in the items of the old ones),
-// except the focused card, whose item goes with it.
+// except the focused card, whose item goes with it. Items that no row takes wait
+// hidden as spares, so a map narrowed to one business and widened again reuses
+// them instead of making new ones.
 Item {
     id: map
 
@@ -35,6 +37,8 @@ Item {
     readonly property var columns: ["Business", "Domain / Subdomain", "Server", "Service"]
     // How far above and below the visible band cards and links have items: two card rows.
     readonly property real item_margin: 192
+    // How many spare items each of cards and links keeps: about what a tall window holds.
+    readonly property int spare_items: 48
 
     // Scroll to offset `y` (0 or negative), kept within the content.
     function scroll_to(y) {
@@ -101,6 +105,7 @@ Item {
                 rows: Relationships.connections_edges
                 extent_roles: ["corridor_y", "start_y", "end_y"]
                 key_roles: ["link_id"]
+                spare_items: map.spare_items
                 view_top: canvas_view.contentY
                 view_height: canvas_view.height
                 margin: map.item_margin
@@ -112,6 +117,7 @@ Item {
                 extent_roles: ["y"]
                 extent_below: 66
                 key_roles: ["kind", "id"]
+                spare_items: map.spare_items
                 // A focused card's item never shows another resource: focus stays with it.
                 held_key: {
                     const box = map.Window.activeFocusItem as ConnectionCardBox
@@ -128,7 +134,7 @@ Item {
                 // The route's required properties named as the link's roles are set, and kept,
                 // from its row by the repeater itself: far cheaper than a binding each.
                 ConnectionRoute {
-                    objectName: "route_" + Math.round(link_id)
+                    objectName: spare ? "" : "route_" + Math.round(link_id)
                     scale_x: map.scale_x
                     selected_key: map.selected_key
                     editing_link_id: Relationships.editing_link_id
@@ -146,7 +152,7 @@ Item {
                 ConnectionCard {
                     id: card
                     required property var model
-                    objectName: "card_" + kind + "_" + Math.round(model.id)
+                    objectName: spare ? "" : "card_" + kind + "_" + Math.round(model.id)
                     resource_id: model.id
                     node_x: model.x
                     node_y: model.y

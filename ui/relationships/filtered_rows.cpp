@@ -52,6 +52,13 @@ void FilteredRows::set_source(QAbstractItemModel* source) {
     if (source) {
         connect(source, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex&, int first, int last) { rows_came(first, last); });
+        // The values of rows about to go are kept while their places may wait as spares.
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex&, int first, int last) { keep_values(first, last); });
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+                [this] { keep_values(0, std::numeric_limits<int>::max()); });
+        connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this,
+                [this] { keep_values(0, std::numeric_limits<int>::max()); });
         connect(source, &QAbstractItemModel::rowsRemoved, this,
                 [this](const QModelIndex&, int first, int last) { rows_went(first, last); });
         connect(source, &QAbstractItemModel::rowsMoved, this, [this] { follow_keys(false); });
@@ -100,11 +107,14 @@ void FilteredRows::reset_to_source() {
     beginResetModel();
     resolve_key_roles();
     m_places.clear();
+    m_spares = 0;
     m_waiting = false;
+    const QList<int> roles = m_source ? m_source->roleNames().keys() : QList<int>{};
+    m_spare_role = roles.isEmpty() ? Qt::UserRole : std::ranges::max(roles) + 1;
     const int rows = m_source ? m_source->rowCount() : 0;
     for (int row = 0; row < rows; ++row)
         if (m_accepts(*m_source, row))
-            m_places.append({key_of(row), row});
+            m_places.append({key_of(row), row, false, {}});
     index_places();
     endResetModel();
     emit count_changed();
@@ -174,7 +184,8 @@ void FilteredRows::follow_keys(bool test_all) {
     for (int row = 0; row < rows; ++row)
         row_of.insert(key_of(row), row);
     for (Place& place : m_places)
-        place.source_row = row_of.value(place.key, -1);
+        if (!place.spare)
+            place.source_row = row_of.value(place.key, -1);
     index_places();
     if (!test_all) {
         sync(0, -1);
@@ -200,13 +211,16 @@ void FilteredRows::sync(int first, int last) {
         // A row tested may have changed its key; another keeps the one of its place.
         QString key = tested ? key_of(row) : m_places[place].key;
         position.insert(key, static_cast<int>(wanted.size()));
-        wanted.append({std::move(key), row});
+        wanted.append({std::move(key), row, false, {}});
     }
 
     QList<Staying> pairs;
-    for (int place = 0; place < m_places.size(); ++place)
+    for (int place = 0; place < m_places.size(); ++place) {
+        if (m_places[place].spare)
+            continue; // shows no row, so none stays in it
         if (const auto found = position.constFind(m_places[place].key); found != position.cend())
             pairs.append({place, *found});
+    }
     QList<Staying> staying = rising_run(pairs);
     // The rows that stay read their new source rows before any view hears of a change; a
     // place that waited and finds its key again shows the values the row came back with.
@@ -250,12 +264,33 @@ int FilteredRows::replace_gap(int at, int leaving, const QList<Place>& entering)
             break;
         }
     const int given = std::min(leaving, static_cast<int>(entering.size()));
-    if (leaving > given) {
-        beginRemoveRows({}, at + given, at + leaving - 1);
-        m_places.remove(at + given, leaving - given);
+    // The places left over wait as spares while the limit allows, the others go.
+    int kept = 0;
+    for (int place = at + given; place < at + leaving; ++place) {
+        const bool keep = m_places[place].spare ? m_spares <= m_spare_limit
+                                                : m_spares < m_spare_limit && make_spare(place);
+        if (!keep) {
+            if (m_places[place].spare)
+                --m_spares;
+            continue;
+        }
+        // Kept places gather at the front of the rest, so those that go are one run.
+        if (place != at + given + kept) {
+            beginMoveRows({}, place, place, {}, at + given + kept);
+            m_places.move(place, at + given + kept);
+            endMoveRows();
+        }
+        ++kept;
+    }
+    if (leaving > given + kept) {
+        beginRemoveRows({}, at + given + kept, at + leaving - 1);
+        m_places.remove(at + given + kept, leaving - given - kept);
         endRemoveRows();
     }
     if (given > 0) {
+        m_spares -=
+            static_cast<int>(std::count_if(m_places.begin() + at, m_places.begin() + at + given,
+                                           [](const Place& p) { return p.spare; }));
         std::copy_n(entering.begin(), given, m_places.begin() + at);
         emit dataChanged(index(at), index(at + given - 1));
     }
@@ -266,7 +301,38 @@ int FilteredRows::replace_gap(int at, int leaving, const QList<Place>& entering)
         std::copy(entering.begin() + given, entering.end(), m_places.begin() + at + given);
         endInsertRows();
     }
-    return at + static_cast<int>(entering.size());
+    return at + static_cast<int>(entering.size()) + kept;
+}
+
+void FilteredRows::keep_values(int first, int last) {
+    if (m_spare_limit == 0 || !m_source)
+        return;
+    const QList<int> roles = m_source->roleNames().keys();
+    for (Place& place : m_places) {
+        if (place.spare || place.source_row < first || place.source_row > last)
+            continue;
+        const QModelIndex at = m_source->index(place.source_row, 0);
+        place.values.clear();
+        for (int role : roles)
+            place.values.insert(role, m_source->data(at, role));
+    }
+}
+
+bool FilteredRows::make_spare(int at) {
+    Place& place = m_places[at];
+    if (place.source_row >= 0) {
+        // A row that only left the test is still in the source: its values are read now.
+        keep_values(place.source_row, place.source_row);
+    }
+    if (place.values.isEmpty())
+        return false;
+    place.spare = true;
+    place.source_row = -1;
+    place.key.clear();
+    ++m_spares;
+    // The delegate keeps what it shows and only hears that it is a spare now.
+    emit dataChanged(index(at), index(at), {m_spare_role});
+    return true;
 }
 
 void FilteredRows::follow_change(int first, int last, const QList<int>& roles) {
@@ -302,7 +368,7 @@ void FilteredRows::follow_change(int first, int last, const QList<int>& roles) {
 }
 
 int FilteredRows::source_row(int row) const {
-    if (row < 0 || row >= count())
+    if (row < 0 || row >= count() || m_places[row].spare)
         return -1;
     return m_places[row].source_row;
 }
@@ -312,6 +378,12 @@ int FilteredRows::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FilteredRows::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
+        return {};
+    if (m_places[index.row()].spare)
+        return role == m_spare_role ? QVariant(true) : m_places[index.row()].values.value(role);
+    if (role == m_spare_role)
+        return false;
     const int row = source_row(index.row());
     if (!m_source || row < 0 || row >= m_source->rowCount())
         return {};
@@ -319,7 +391,11 @@ QVariant FilteredRows::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> FilteredRows::roleNames() const {
-    return m_source ? m_source->roleNames() : QHash<int, QByteArray>{};
+    if (!m_source)
+        return {};
+    QHash<int, QByteArray> names = m_source->roleNames();
+    names.insert(m_spare_role, QByteArrayLiteral("spare"));
+    return names;
 }
 
 } // namespace norva::ui

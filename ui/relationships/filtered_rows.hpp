@@ -6,8 +6,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace norva::ui {
@@ -26,6 +28,12 @@ namespace norva::ui {
 /// cards into sight makes none). The row under `held_key` (the focused card) is never given
 /// away: it leaves as it would from a plain filter. Without key roles every row is its own key
 /// by its place in the source.
+///
+/// Up to `spare_limit` places of rows that leave with no row to take them stay as spares: a
+/// spare shows the values its row last had, with the extra role `spare` true (its delegate
+/// hides itself), and is given to a row that comes in later at its place, so that a map
+/// narrowed and widened again keeps its items instead of making them anew. Without a limit
+/// (the default) a row that leaves is removed.
 class FilteredRows : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -44,11 +52,16 @@ class FilteredRows : public QAbstractListModel {
     void set_key_roles(const QStringList& roles);
     /// The key of the row whose place is never given to another row; empty for none.
     void set_held_key(const QString& key) { m_held_key = key; }
+    /// How many places of rows that left may wait as spares; 0: none. Spares past a lower
+    /// limit go at the next change of the rows.
+    void set_spare_limit(int limit) { m_spare_limit = std::max(limit, 0); }
     /// Test every row of the source again.
     void refilter();
 
     [[nodiscard]] int count() const { return static_cast<int>(m_places.size()); }
-    /// The source row that row `row` shows; -1 when out of range.
+    /// The places that wait as spares, shown as rows whose `spare` role is true.
+    [[nodiscard]] int spare_count() const { return m_spares; }
+    /// The source row that row `row` shows; -1 when out of range or a spare.
     [[nodiscard]] int source_row(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -65,6 +78,11 @@ class FilteredRows : public QAbstractListModel {
     struct Place {
         QString key;
         int source_row = -1;
+        /// A spare: it shows no row, only `values`, the ones its row last had.
+        bool spare = false;
+        /// The values of the place's row by role, kept when the row is about to go from the
+        /// source, so that the place can wait as a spare.
+        QHash<int, QVariant> values;
     };
 
     [[nodiscard]] QString key_of(int source_row) const;
@@ -90,12 +108,22 @@ class FilteredRows : public QAbstractListModel {
     int replace_gap(int at, int leaving, const QList<Place>& entering);
     void reset_to_source();
     void index_places();
+    /// Keep the values of the places whose source rows lie in `first`..`last` (all of them
+    /// for -1), which the source is about to remove: they may wait as spares.
+    void keep_values(int first, int last);
+    /// Make place `place`, whose row leaves, a spare; false when it cannot be one (its values
+    /// are unknown).
+    bool make_spare(int place);
 
     Accepts m_accepts;
     QPointer<QAbstractItemModel> m_source;
     QStringList m_key_role_names;
     QList<int> m_key_roles;
     QString m_held_key;
+    int m_spare_limit = 0;
+    int m_spares = 0;
+    /// The role that tells a spare: one past the source's highest.
+    int m_spare_role = Qt::UserRole;
     QList<Place> m_places;
     /// The place of each source row, -1 for rows not kept.
     QList<int> m_place_of;

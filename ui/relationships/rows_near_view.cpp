@@ -62,6 +62,15 @@ void RowsNearView::set_held_key(const QString& key) {
     emit held_key_changed();
 }
 
+void RowsNearView::set_spare_items(int count) {
+    count = std::max(count, 0);
+    if (count == m_spare_items)
+        return;
+    m_spare_items = count;
+    m_model->set_spare_limit(count);
+    emit spare_items_changed();
+}
+
 void RowsNearView::set_view_top(double top) {
     if (top == m_view_top)
         return;

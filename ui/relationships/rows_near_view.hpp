@@ -30,6 +30,9 @@ namespace norva::ui {
 /// reach into the view itself, and those in the margin follow at `settle`, which the view calls
 /// once it has drawn: the frame that answers a filter change makes only the items it shows.
 /// A scroll meanwhile chooses the rows of the whole band at once.
+///
+/// Up to `spare_items` places of rows that leave wait as spares (see `FilteredRows`), so that
+/// the items a narrowed map no longer needs are there when it widens again.
 class RowsNearView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +46,7 @@ class RowsNearView : public QObject {
     Q_PROPERTY(double margin READ margin WRITE set_margin NOTIFY margin_changed)
     Q_PROPERTY(QStringList key_roles READ key_roles WRITE set_key_roles NOTIFY key_roles_changed)
     Q_PROPERTY(QString held_key READ held_key WRITE set_held_key NOTIFY held_key_changed)
+    Q_PROPERTY(int spare_items READ spare_items WRITE set_spare_items NOTIFY spare_items_changed)
     Q_PROPERTY(norva::ui::FilteredRows* model READ model CONSTANT)
 
   public:
@@ -64,6 +68,8 @@ class RowsNearView : public QObject {
     void set_key_roles(const QStringList& roles);
     [[nodiscard]] QString held_key() const { return m_held_key; }
     void set_held_key(const QString& key);
+    [[nodiscard]] int spare_items() const { return m_spare_items; }
+    void set_spare_items(int count);
     [[nodiscard]] FilteredRows* model() const { return m_model; }
     /// Let the rows in the margin that came in since the last call (kept to the view until
     /// now) in; nothing when none came.
@@ -78,6 +84,7 @@ class RowsNearView : public QObject {
     void margin_changed();
     void key_roles_changed();
     void held_key_changed();
+    void spare_items_changed();
 
   private:
     /// Whether row `row` of `source` reaches into the band.
@@ -99,6 +106,7 @@ class RowsNearView : public QObject {
     double m_margin = 0;
     QStringList m_key_roles;
     QString m_held_key;
+    int m_spare_items = 0;
     double m_band_top = 0;
     double m_band_bottom = 0;
     /// The band is the view alone, rows having come in since the last `settle`.

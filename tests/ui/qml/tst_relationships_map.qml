@@ -202,7 +202,16 @@ Item {
             verify(!items["card_server_40"])
             const cards = Object.keys(items).filter(n => n.startsWith("card_")).length
             verify(cards < 20, cards + " cards have items")
-            compare(find(page, "cards").count, cards)
+            // The repeater's other items are the spares the narrowed map left: hidden, nameless.
+            const repeater = find(page, "cards")
+            verify(repeater.count < 20, repeater.count + " card items")
+            for (let i = 0; i < repeater.count; ++i) {
+                const item = repeater.itemAt(i)
+                verify(item.objectName !== "" || (item.spare && !item.visible), "item " + i)
+            }
+            compare(repeater.count - cards, Array.from({ length: repeater.count },
+                                                       (_, i) => repeater.itemAt(i))
+                                                .filter(item => item.spare).length)
             verify(map.viewport_height > 0)
 
             // The frame that shows the new map makes the items in sight; the first card
@@ -213,6 +222,43 @@ Item {
             verify(!items["card_server_" + below], "card " + below + " waits for the frame")
             tryVerify(() => items_of(page)["card_server_" + below] !== undefined, 2000,
                       "card " + below + " has its item after the frame")
+        }
+
+        // A map narrowed to two cards keeps the other cards' items as spares, hidden, nameless
+        // and unheard by a screen reader, and the map widened again (a filter back to all
+        // businesses) shows its cards in those same items, making none.
+        function test_a_map_narrowed_and_widened_again_reuses_its_items() {
+            const page = make_page()
+            const repeater = find(page, "cards")
+            const nodes = Relationships.connections_nodes
+            const all = []
+            for (let i = 0; i < nodes.count; ++i)
+                all.push(nodes.get(i))
+            const items_then = []
+            for (let i = 0; i < repeater.count; ++i)
+                items_then.push(repeater.itemAt(i))
+            verify(items_then.length > 4)
+
+            Relationships.put("connections_nodes", all.slice(0, 2))
+            compare(repeater.count, items_then.length)
+            compare(Object.keys(items_of(page)).filter(n => n.startsWith("card_")).length, 2)
+            for (let i = 2; i < repeater.count; ++i) {
+                const spare = repeater.itemAt(i)
+                verify(spare.spare && !spare.visible && spare.objectName === "", "spare " + i)
+            }
+            const names = TestAccess.names_in_window(page)
+            verify(names.includes("Select server: server 2"))
+            verify(!names.includes("Select server: server 3"), "a spare is not heard")
+
+            Relationships.put("connections_nodes", all)
+            tryVerify(() => Object.keys(items_of(page)).filter(n => n.startsWith("card_")).length
+                      === items_then.length, 2000,
+                      "the margin's cards have items again")
+            compare(repeater.count, items_then.length)
+            for (let i = 0; i < repeater.count; ++i)
+                verify(items_then.includes(repeater.itemAt(i)), "item " + i + " is one of before")
+            verify(drawn(page, "card_server_3"))
+            verify(TestAccess.names_in_window(page).includes("Select server: server 3"))
         }
 
         // A link or card whose row changes in place keeps its item, which follows the row.

@@ -54,6 +54,22 @@ class RowsNearViewTest : public ::testing::Test {
         return ids;
     }
 
+    /// The ids of the cards kept that show a row, in order: the spares left out.
+    QList<qint64> shown() const {
+        QList<qint64> ids;
+        const int id_role = near.model()->roleNames().key("id");
+        const int spare_role = near.model()->roleNames().key("spare");
+        for (int row = 0; row < near.model()->rowCount(); ++row)
+            if (!near.model()->index(row, 0).data(spare_role).toBool())
+                ids.append(near.model()->index(row, 0).data(id_role).toLongLong());
+        return ids;
+    }
+
+    /// What row `row` of the kept cards shows under role `name`.
+    QVariant value(int row, const char* name) const {
+        return near.model()->index(row, 0).data(near.model()->roleNames().key(name));
+    }
+
     std::unique_ptr<RowListModel> cards{RowListModel::create_for<ConnectionNode>(nullptr)};
     RowsNearView near;
     std::unique_ptr<QAbstractItemModelTester> tester;
@@ -221,6 +237,66 @@ TEST_F(RowsNearViewTest, CardsThatLeaveGiveTheirPlacesToCardsThatComeIn) {
     EXPECT_EQ(kept(), (QList<qint64>{5, 6, 7, 8, 9}));
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(inserted.count(), 1);
+}
+
+/// How many rows the signals `spy` heard (rowsInserted or rowsRemoved) brought or took.
+qsizetype rows_heard(const QSignalSpy& spy) {
+    qsizetype rows = 0;
+    for (const QList<QVariant>& signal : spy)
+        rows += signal.at(2).toInt() - signal.at(1).toInt() + 1;
+    return rows;
+}
+
+// With spares allowed, the places of cards that leave with no card to take them wait as
+// spares, still showing what they showed, and cards that come back at their place take them:
+// a map narrowed to one business and widened again makes only the items the spares lack. The
+// focused card is never a spare, there are never more spares than allowed, and a card that
+// leaves the band by a scroll is a spare of its own values.
+TEST_F(RowsNearViewTest, PlacesLeftOverWaitAsSparesForCardsThatComeBack) {
+    near.set_margin(0);
+    near.set_view_height(400);
+    near.set_spare_items(2);
+    show(column_of(4));
+    near.set_held_key(QStringLiteral("server:2"));
+    QSignalSpy inserted(near.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(near.model(), &QAbstractItemModel::rowsRemoved);
+
+    show({card(1, 48)});
+    EXPECT_EQ(shown(), (QList<qint64>{1}));
+    ASSERT_EQ(near.model()->rowCount(), 3);
+    EXPECT_EQ(near.model()->spare_count(), 2);
+    EXPECT_EQ(rows_heard(removed), 1) << "the focused card goes";
+    for (int row : {1, 2}) {
+        EXPECT_TRUE(value(row, "spare").toBool());
+        EXPECT_EQ(near.model()->source_row(row), -1);
+    }
+    EXPECT_EQ(value(1, "title").toString(), QStringLiteral("server 3"));
+    EXPECT_EQ(value(2, "title").toString(), QStringLiteral("server 4"));
+
+    show(column_of(4));
+    EXPECT_EQ(kept(), (QList<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(shown(), kept());
+    EXPECT_EQ(near.model()->spare_count(), 0);
+    EXPECT_EQ(rows_heard(inserted), 1) << "only the focused card's place was made anew";
+
+    // One spare allowed: of the two cards that leave, one waits and one goes.
+    near.set_held_key(QString());
+    near.set_spare_items(1);
+    removed.clear();
+    show({card(1, 48), card(2, 144)});
+    EXPECT_EQ(shown(), (QList<qint64>{1, 2}));
+    EXPECT_EQ(near.model()->rowCount(), 3);
+    EXPECT_EQ(rows_heard(removed), 1);
+
+    // Scrolled down: card 1 is still in the map but leaves the band, and waits as a spare
+    // showing its own values, since no card comes in for it.
+    show(column_of(4));
+    ASSERT_EQ(shown(), (QList<qint64>{1, 2, 3, 4}));
+    near.set_view_top(200);
+    EXPECT_EQ(shown(), (QList<qint64>{2, 3, 4}));
+    ASSERT_EQ(near.model()->spare_count(), 1);
+    EXPECT_EQ(value(0, "title").toString(), QStringLiteral("server 1"));
+    EXPECT_TRUE(value(0, "spare").toBool());
 }
 
 // Cards that come in are first those in sight; those of the margin follow at `settle`, so the
