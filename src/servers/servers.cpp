@@ -62,25 +62,25 @@ Status fill_custom_values(sql::Db& db, bool hidden, const std::vector<CustomColu
     for (std::size_t i = 0; i < servers.size(); ++i)
         server_place.emplace(servers[i].id, i);
 
+    // The active servers are most of the servers, so their values are read in one pass over
+    // the table, and the maps above keep those of listed servers and visible columns: joined to
+    // the servers and columns in SQL, each value cost two more lookups. The hidden servers are
+    // usually few: they lead (CROSS JOIN keeps SQLite to that order) and each reads its values
+    // by the primary key, where a pass over the table read every value to keep a few.
     NORVA_TRY(auto stmt,
               db.prepare(hidden ? "SELECT v.server_id, v.column_id, v.value "
-                                  "FROM server_custom_values v "
-                                  "JOIN server_records s ON s.id = v.server_id "
-                                  "JOIN server_custom_columns c ON c.id = v.column_id "
-                                  "WHERE s.archived_at IS NOT NULL AND c.hidden_at IS NULL"
-                                : "SELECT v.server_id, v.column_id, v.value "
-                                  "FROM server_custom_values v "
-                                  "JOIN server_records s ON s.id = v.server_id "
-                                  "JOIN server_custom_columns c ON c.id = v.column_id "
-                                  "WHERE s.archived_at IS NULL AND c.hidden_at IS NULL"));
+                                  "FROM server_records s "
+                                  "CROSS JOIN server_custom_values v ON v.server_id = s.id "
+                                  "WHERE s.archived_at IS NOT NULL"
+                                : "SELECT server_id, column_id, value FROM server_custom_values"));
     for (;;) {
         NORVA_TRY(bool row, stmt.step());
         if (!row)
             return {};
         auto server = server_place.find(stmt.int64(0));
         auto column = column_place.find(stmt.int64(1));
-        // Both reads are separate statements; a row that matches neither list is skipped
-        // rather than trusted.
+        // A value of a server in the other state or of a hidden column is skipped here; so is
+        // one that came in between the two reads, rather than trusted.
         if (server == server_place.end() || column == column_place.end())
             continue;
         servers[server->second].custom_values[column->second] = stmt.text(2);
