@@ -13,12 +13,14 @@ ListView {
 
     clip: true
     reuseItems: true
-    // Only the rows in sight exist: a search keystroke gives every row that exists
-    // another record, and rows kept beyond the edges were bound, laid out and drawn
-    // into nodes again for nothing on screen. A row scrolled into sight takes one
-    // that left, and the row beyond the focused one is brought into sight by
-    // reveal(), so Tab still reaches it.
-    cacheBuffer: 0
+    // Only the rows in sight and one row beyond each edge exist: a search keystroke
+    // gives every row that exists another record, and rows kept further out were
+    // bound, laid out and drawn into nodes again for nothing on screen. The row
+    // beyond the top edge stays: with none there, rows that come back above the
+    // rows in sight (a search widened while scrolled down) moved the view to the
+    // top. A row scrolled into sight takes one that left, and the row beyond the
+    // focused one is brought into sight by reveal(), so Tab still reaches it.
+    cacheBuffer: table.row_height
     flickableDirection: Flickable.AutoFlickIfNeeded
     boundsBehavior: Flickable.StopAtBounds
     pixelAligned: true
