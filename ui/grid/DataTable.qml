@@ -15,7 +15,7 @@ import Norva
 // reports a requested key, a row's action and a hosting-servers link, and
 // shows whatever rows, selection and key it is given back.
 //
-// The body is a ListView, so only the rows in sight (and a small cache) exist;
+// The body is a ListView, so only the rows in sight (and one beyond each edge) exist;
 // a search that replaces the rows in sight shows the new ones in the rows it
 // had, and the rows stay among the body's children in their order, which is
 // the order Tab and assistive technology follow.
@@ -158,7 +158,6 @@ Rectangle {
         table: shared
         model: data_table.rows
         contentWidth: data_table.content_width
-        cacheBuffer: Math.max(2 * data_table.row_height, 160)
 
         // Every value of a row comes from its model entry, so a row set aside by one
         // keystroke shows another record at the next without anything of the old one.

@@ -13,6 +13,14 @@ ListView {
 
     clip: true
     reuseItems: true
+    // Only the rows in sight and one row beyond each edge exist: a search keystroke
+    // gives every row that exists another record, and rows kept further out were
+    // bound, laid out and drawn into nodes again for nothing on screen. The row
+    // beyond the top edge stays: with none there, rows that come back above the
+    // rows in sight (a search widened while scrolled down) moved the view to the
+    // top. A row scrolled into sight takes one that left, and the row beyond the
+    // focused one is brought into sight by reveal(), so Tab still reaches it.
+    cacheBuffer: table.row_height
     flickableDirection: Flickable.AutoFlickIfNeeded
     boundsBehavior: Flickable.StopAtBounds
     pixelAligned: true
@@ -36,8 +44,24 @@ ListView {
                                    Math.ceil((contentY + height + cacheBuffer) / table.row_height),
                                    true, DelegateOrder.focused_row(body))
     }
+    // The focused row and the rows on either side of it in sight, so that Tab and
+    // Shift+Tab find the next row among the rows that exist.
+    function reveal(item) {
+        let row = item
+        while (row && row.parent !== contentItem)
+            row = row.parent
+        const shown = row as DataTableRow
+        if (!shown)
+            return
+        positionViewAtIndex(Math.max(0, shown.row_index - 1), ListView.Contain)
+        positionViewAtIndex(Math.min(count - 1, shown.row_index + 1), ListView.Contain)
+        positionViewAtIndex(shown.row_index, ListView.Contain)
+    }
     readonly property Item focus_item: Window.activeFocusItem
-    onFocus_itemChanged: report_rows_in_sight()
+    onFocus_itemChanged: {
+        reveal(focus_item)
+        report_rows_in_sight()
+    }
     onContentYChanged: report_rows_in_sight()
     onHeightChanged: report_rows_in_sight()
     onCacheBufferChanged: report_rows_in_sight()

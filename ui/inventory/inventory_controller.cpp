@@ -190,9 +190,19 @@ InventoryController::window_rows_of(std::span<const std::size_t> places) {
     // The rows of entries no longer loaded are let go now and then.
     if (m_window_rows.size() > 2 * prepared.size() + 64)
         m_window_rows.clear();
+    // While the mark stays, the prepared entries stay as they were read, place by place.
+    if (m_rows_by_place_mark != m_cache.mark() || m_rows_by_place.size() != prepared.size()) {
+        m_rows_by_place.assign(prepared.size(), nullptr);
+        m_rows_by_place_mark = m_cache.mark();
+    }
     QList<std::shared_ptr<const ui::GridRow>> out;
     out.reserve(static_cast<qsizetype>(places.size()));
     for (const std::size_t place : places) {
+        std::shared_ptr<const ui::GridRow>& at_place = m_rows_by_place[place];
+        if (at_place) {
+            out.append(at_place);
+            continue;
+        }
         const GridRowData& row = prepared[place].row;
         auto known = m_window_rows.find(row.id);
         // A row of the same id carries the same cells while the store holds what was read,
@@ -203,7 +213,8 @@ InventoryController::window_rows_of(std::span<const std::size_t> places) {
                 ui::GridRow{.cells = isolated_names(row.cells), .id = row.id});
             known = m_window_rows.insert_or_assign(row.id, CachedRow{row.cells, converted}).first;
         }
-        out.append(known->second.shown);
+        at_place = known->second.shown;
+        out.append(at_place);
     }
     return out;
 }
@@ -211,6 +222,8 @@ InventoryController::window_rows_of(std::span<const std::size_t> places) {
 void InventoryController::forget_loaded() {
     m_cache.clear();
     m_window_rows.clear();
+    m_rows_by_place.clear();
+    m_rows_by_place_mark.reset();
     m_listed.reset();
     m_choices.reset();
     m_listing_shown.reset();

@@ -189,6 +189,11 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// The window forms made for the loaded entries, by entry id: a keystroke that brings
     /// rows back converts none of them again.
     std::unordered_map<std::int64_t, CachedRow> m_window_rows;
+    /// The window form of each prepared entry, by its place, while the cache holds what was
+    /// read at `m_rows_by_place_mark` (null where none was asked for yet): a keystroke over
+    /// thousands of entries then looks none of them up by id and compares no cells.
+    std::vector<std::shared_ptr<const ui::GridRow>> m_rows_by_place;
+    std::optional<StoreChangeMark> m_rows_by_place_mark;
     /// The services a relation may point to, as `relation_targets` lists them.
     std::vector<norva::InventoryChoice> m_relation_targets;
 };

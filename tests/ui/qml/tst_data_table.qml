@@ -81,6 +81,40 @@ Item {
             return found
         }
 
+        // The row of the body that holds `item`, or null.
+        function row_holding(body, item) {
+            let row = item
+            while (row && row.parent !== body.contentItem)
+                row = row.parent
+            return row
+        }
+
+        function in_sight(body, row) {
+            return row.y >= body.contentY - 0.5 && row.y + row.height <= body.contentY + body.height + 0.5
+        }
+
+        // Only the rows in sight exist, so Tab past the last one must bring the next
+        // row into sight for the focus to go on through the rows, and back again.
+        function test_tab_walks_the_rows_past_the_edges_and_shows_each() {
+            TestInventory.set_rows(rows_of(Array.from({ length: 30 }, (_, i) => i + 1)))
+            const table = make()
+            const body = findChild(table, "body")
+            verify(body.height < 12 * table.row_height, "more rows than the body shows")
+            findChild(body_rows(table)[0], "row_action").take_focus()
+            const walk = [[Qt.NoModifier, 16], [Qt.ShiftModifier, 3]]
+            let expected = 0
+            for (const [modifier, to] of walk) {
+                while (expected !== to) {
+                    expected += modifier === Qt.ShiftModifier ? -1 : 1
+                    keyClick(Qt.Key_Tab, modifier)
+                    const row = row_holding(body, root.Window.activeFocusItem)
+                    verify(row, "the focus stays in the rows at row " + expected)
+                    compare(row.row_index, expected)
+                    verify(in_sight(body, row), "row " + expected + " is in sight")
+                }
+            }
+        }
+
         function test_sort_cycle_asks_ascending_then_descending() {
             TestInventory.set_rows(rows_of([1, 2]))
             const table = make()
