@@ -36,6 +36,27 @@ QHash<qint64, qsizetype> places_of(const QList<qint64>& keys) {
     return places;
 }
 
+/// Finds `part` in order among `whole`, giving each row of either its place in the other
+/// (the rows of `whole` left out keep -1); false when `part` leaves `whole`'s order. This walk
+/// runs on every keystroke over thousands of rows, so it reads and writes plain arrays.
+bool match_in_order(const QList<qint64>& part, const QList<qint64>& whole,
+                    QList<qsizetype>& part_place, QList<qsizetype>& whole_place) {
+    const qint64* const part_keys = part.constData();
+    const qint64* const whole_keys = whole.constData();
+    qsizetype* const part_at = part_place.data();
+    qsizetype* const whole_at = whole_place.data();
+    const qsizetype part_size = part.size();
+    const qsizetype whole_size = whole.size();
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < whole_size && next < part_size; ++i) {
+        if (whole_keys[i] == part_keys[next]) {
+            whole_at[i] = next;
+            part_at[next++] = i;
+        }
+    }
+    return next == part_size;
+}
+
 } // namespace
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
@@ -301,26 +322,12 @@ QList<bool> RowListModel::rows_kept_in_place(const QList<qsizetype>& goes_to,
     return stays;
 }
 
-std::optional<RowListModel::Places>
-RowListModel::places_in_order(const QList<qint64>& keys) const {
+std::optional<RowListModel::Places> RowListModel::places_in_order(const QList<qint64>& keys) const {
     Places places{QList<qsizetype>(m_keys.size(), -1), QList<qsizetype>(keys.size(), -1)};
-    qsizetype next = 0;
-    if (keys.size() <= m_keys.size()) {
-        for (qsizetype i = 0; i < m_keys.size() && next < keys.size(); ++i) {
-            if (m_keys.at(i) == keys.at(next)) {
-                places.goes_to[i] = next;
-                places.comes_from[next++] = i;
-            }
-        }
-        return next == keys.size() ? std::optional(std::move(places)) : std::nullopt;
-    }
-    for (qsizetype i = 0; i < keys.size() && next < m_keys.size(); ++i) {
-        if (keys.at(i) == m_keys.at(next)) {
-            places.comes_from[i] = next;
-            places.goes_to[next++] = i;
-        }
-    }
-    return next == m_keys.size() ? std::optional(std::move(places)) : std::nullopt;
+    const bool matched = keys.size() <= m_keys.size()
+                             ? match_in_order(keys, m_keys, places.comes_from, places.goes_to)
+                             : match_in_order(m_keys, keys, places.goes_to, places.comes_from);
+    return matched ? std::optional(std::move(places)) : std::nullopt;
 }
 
 std::optional<RowListModel::Places> RowListModel::places_by_key(const QList<qint64>& keys) const {
