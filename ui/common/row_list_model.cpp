@@ -36,6 +36,27 @@ QHash<qint64, qsizetype> places_of(const QList<qint64>& keys) {
     return places;
 }
 
+/// Finds `part` in order among `whole`, giving each row of either its place in the other
+/// (the rows of `whole` left out keep -1); false when `part` leaves `whole`'s order. This walk
+/// runs on every keystroke over thousands of rows, so it reads and writes plain arrays.
+bool match_in_order(const QList<qint64>& part, const QList<qint64>& whole,
+                    QList<qsizetype>& part_place, QList<qsizetype>& whole_place) {
+    const qint64* const part_keys = part.constData();
+    const qint64* const whole_keys = whole.constData();
+    qsizetype* const part_at = part_place.data();
+    qsizetype* const whole_at = whole_place.data();
+    const qsizetype part_size = part.size();
+    const qsizetype whole_size = whole.size();
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < whole_size && next < part_size; ++i) {
+        if (whole_keys[i] == part_keys[next]) {
+            whole_at[i] = next;
+            part_at[next++] = i;
+        }
+    }
+    return next == part_size;
+}
+
 } // namespace
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
@@ -117,6 +138,7 @@ void RowListModel::replace_rows(Rows& incoming) {
     if (holds_same_rows(incoming))
         return;
     m_keys.clear();
+    m_key_set.clear();
     const bool count_changes = incoming.size() != m_rows->size();
     beginResetModel();
     m_rows->take_all(incoming);
@@ -244,21 +266,22 @@ template <typename Stays> void RowListModel::remove_rows_not_staying(const Stays
 QList<RowListModel::Stretch> RowListModel::stretches_within_budget(QList<Stretch> stretches) const {
     // Past the budget only the stretches in sight and the longest others stay (the earlier of
     // equal ones); the rows of the rest go and come back with the rows around them, in a few
-    // long runs.
+    // long runs. Only which stretches stay matters, not their order: a partition and a
+    // selection find them without sorting every stretch of a search over thousands of rows.
     if (stretches.size() > kStretchBudget) {
         const auto in_sight = [this](const Stretch& stretch) {
             return m_sight_first >= 0 && stretch.begin <= m_sight_last &&
                    stretch.begin + stretch.size > m_sight_first;
         };
-        std::ranges::stable_sort(stretches, [&](const Stretch& a, const Stretch& b) {
-            if (in_sight(a) != in_sight(b))
-                return in_sight(a);
-            return a.size > b.size;
-        });
-        qsizetype kept = 0;
-        while (kept < stretches.size() && (kept < kStretchBudget || in_sight(stretches[kept])))
-            ++kept;
-        stretches.resize(kept);
+        const auto others = std::partition(stretches.begin(), stretches.end(), in_sight);
+        const qsizetype seen = others - stretches.begin();
+        const qsizetype longest = std::max<qsizetype>(0, kStretchBudget - seen);
+        if (longest < stretches.end() - others)
+            std::nth_element(others, others + longest, stretches.end(),
+                             [](const Stretch& a, const Stretch& b) {
+                                 return a.size != b.size ? a.size > b.size : a.begin < b.begin;
+                             });
+        stretches.resize(std::min(stretches.size(), seen + longest));
     }
     return stretches;
 }
@@ -299,81 +322,81 @@ QList<bool> RowListModel::rows_kept_in_place(const QList<qsizetype>& goes_to,
     return stays;
 }
 
-bool RowListModel::update_rows_in_order(Rows& incoming, QList<qint64>& keys) {
-    // Handing rows in sight over moves keys about; that takes the general way.
-    if (m_keys.size() != m_rows->size() || (m_sight_interchangeable && m_sight_first >= 0))
-        return false;
-    // Where each current row goes among the new ones; -1: it goes away.
-    QList<qsizetype> new_place(m_keys.size(), -1);
-    if (keys.size() <= m_keys.size()) {
-        qsizetype next = 0;
-        for (qsizetype i = 0; i < m_keys.size() && next < keys.size(); ++i)
-            if (m_keys.at(i) == keys.at(next))
-                new_place[i] = next++;
-        // Picked from unique keys, the new keys are unique too.
-        if (next != keys.size())
-            return false;
-    } else {
-        qsizetype next = 0;
-        for (qsizetype i = 0; i < keys.size() && next < m_keys.size(); ++i)
-            if (keys.at(i) == m_keys.at(next))
-                new_place[next++] = i;
-        if (next != m_keys.size())
-            return false;
-        // Keys added may repeat each other or a current key: the general way resets then.
-        QList<qint64> sorted = keys;
-        std::ranges::sort(sorted);
-        if (std::ranges::adjacent_find(sorted) != sorted.end())
-            return false;
+std::optional<RowListModel::Places> RowListModel::places_in_order(const QList<qint64>& keys) const {
+    Places places{QList<qsizetype>(m_keys.size(), -1), QList<qsizetype>(keys.size(), -1)};
+    const bool matched = keys.size() <= m_keys.size()
+                             ? match_in_order(keys, m_keys, places.comes_from, places.goes_to)
+                             : match_in_order(m_keys, keys, places.goes_to, places.comes_from);
+    return matched ? std::optional(std::move(places)) : std::nullopt;
+}
+
+std::optional<RowListModel::Places> RowListModel::places_by_key(const QList<qint64>& keys) const {
+    const QHash<qint64, qsizetype> new_place = places_of(keys);
+    if (new_place.size() != keys.size())
+        return std::nullopt;
+    Places places{QList<qsizetype>(m_keys.size(), -1), QList<qsizetype>(keys.size(), -1)};
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        const qsizetype place = new_place.value(m_keys.at(i), -1);
+        places.goes_to[i] = place;
+        if (place >= 0)
+            places.comes_from[place] = i;
     }
-    QList<Stretch> stretches;
-    for (qsizetype i = 0; i < new_place.size(); ++i) {
-        if (new_place.at(i) < 0)
+    return places;
+}
+
+bool RowListModel::take_key_set_of(const QList<qint64>& keys, const Places& places) {
+    for (qsizetype i = 0; i < m_keys.size(); ++i)
+        if (places.goes_to.at(i) < 0)
+            m_key_set.remove(m_keys.at(i));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (places.comes_from.at(i) >= 0)
             continue;
-        if (i > 0 && new_place.at(i - 1) >= 0 && new_place.at(i) == new_place.at(i - 1) + 1)
-            ++stretches.back().size;
-        else
-            stretches.append({i, 1});
+        // A key that comes and is known already repeats one that stays or came before it.
+        const qsizetype known = m_key_set.size();
+        m_key_set.insert(keys.at(i));
+        if (m_key_set.size() == known)
+            return false;
     }
-    stretches = stretches_within_budget(std::move(stretches));
-    QList<bool> stays(m_keys.size(), false);
-    for (const Stretch& stretch : stretches)
-        std::fill_n(stays.begin() + stretch.begin, stretch.size, true);
-    const qsizetype count_before = m_rows->size();
-    remove_rows_not_staying([&stays](qsizetype i) { return stays.at(i); });
-    // The rows that stay kept their order: no layout change.
-    insert_and_update_rows(incoming, keys);
-    m_keys = std::move(keys);
-    if (m_rows->size() != count_before)
-        emit count_changed();
     return true;
 }
 
+void RowListModel::reset_to_keys(Rows& incoming, QList<qint64> keys) {
+    QSet<qint64> key_set(keys.begin(), keys.end());
+    replace_rows(incoming);
+    // Keys are only kept when they are unique.
+    if (key_set.size() == keys.size()) {
+        m_keys = std::move(keys);
+        m_key_set = std::move(key_set);
+    } else {
+        // An update that found a repeated key may have left the set part mended; the keys
+        // kept (none after a reset) name it again.
+        m_key_set = QSet<qint64>(m_keys.begin(), m_keys.end());
+    }
+}
+
 void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
-    if (update_rows_in_order(incoming, keys))
-        return;
-    // Where each key goes; keys are only kept when they were unique.
-    const QHash<qint64, qsizetype> new_place = places_of(keys);
-    if (new_place.size() != keys.size() || m_keys.size() != m_rows->size()) {
-        replace_rows(incoming);
-        if (new_place.size() == keys.size())
-            m_keys = std::move(keys);
+    if (m_keys.size() != m_rows->size()) {
+        reset_to_keys(incoming, std::move(keys));
         return;
     }
+    // A search narrowed or widened keeps the order of the rows, and one walk over both lists
+    // finds where each row goes; any other change looks every key up.
+    std::optional<Places> places = places_in_order(keys);
+    if (!places)
+        places = places_by_key(keys);
+    if (!places || !take_key_set_of(keys, *places)) {
+        reset_to_keys(incoming, std::move(keys));
+        return;
+    }
+    QList<qsizetype>& goes_to = places->goes_to;
     const qsizetype count_before = m_rows->size();
-    // Where each current row goes among the new ones, -1 where it goes away: looked up once,
-    // then read by place (a search over 10,000 rows would otherwise look each key up again
-    // at every step).
-    QList<qsizetype> goes_to(m_keys.size(), -1);
-    for (qsizetype i = 0; i < m_keys.size(); ++i)
-        goes_to[i] = new_place.value(m_keys.at(i), -1);
     bool new_order = false;
     QList<bool> stays = rows_kept_in_place(goes_to, new_order);
     const std::optional<qint64> focused = m_sight_focused >= 0 && m_sight_focused < m_keys.size()
                                               ? std::optional<qint64>(m_keys.at(m_sight_focused))
                                               : std::nullopt;
     if (m_sight_interchangeable && m_sight_first >= 0)
-        hand_leaving_rows_in_sight_over(keys, new_place, goes_to, stays);
+        hand_leaving_rows_in_sight_over(keys, places->comes_from, goes_to, stays);
     // The rows that stay must be in their new order among themselves before the new keys go in.
     QList<std::pair<qsizetype, qint64>> kept;
     kept.reserve(m_keys.size());
@@ -403,7 +426,7 @@ void RowListModel::update_rows(Rows& incoming, QList<qint64> keys) {
 }
 
 void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys,
-                                                   const QHash<qint64, qsizetype>& new_place,
+                                                   const QList<qsizetype>& comes_from,
                                                    QList<qsizetype>& goes_to, QList<bool>& stays) {
     const qsizetype first = std::min<qsizetype>(m_sight_first, m_keys.size());
     const qsizetype last = std::min<qsizetype>(m_sight_last, m_keys.size() - 1);
@@ -413,44 +436,35 @@ void RowListModel::hand_leaving_rows_in_sight_over(const QList<qint64>& keys,
     const qsizetype new_last = std::min(keys.size() - 1, new_first + span - 1);
     if (first > last || new_first > new_last)
         return;
-    const QSet<qint64> old_sight(m_keys.begin() + first, m_keys.begin() + last + 1);
-    const QSet<qint64> new_sight(keys.begin() + new_first, keys.begin() + new_last + 1);
+    // Keys are unique, so a row is in sight before (after) exactly when its place is.
+    const auto in_old_sight = [&](qsizetype place) { return place >= first && place <= last; };
+    const auto in_new_sight = [&](qsizetype place) {
+        return place >= new_first && place <= new_last;
+    };
     // A row in sight gives its delegate away when it leaves, or when it stays but goes out of
     // sight; the focused row never does, lest its focus pass to another record. Rows that come
     // into sight take them in order.
     QList<qsizetype> givers;
     for (qsizetype i = first; i <= last; ++i)
-        if (i != m_sight_focused && !new_sight.contains(m_keys.at(i)))
+        if (i != m_sight_focused && !in_new_sight(goes_to.at(i)))
             givers.append(i);
-    QHash<qint64, qsizetype> takers;
-    QList<qint64> taking;
-    for (qsizetype i = new_first; i <= new_last && taking.size() < givers.size(); ++i) {
-        if (!old_sight.contains(keys.at(i))) {
-            taking.append(keys.at(i));
-            takers.insert(keys.at(i), -1);
-        }
-    }
-    if (taking.isEmpty())
-        return;
+    QList<qsizetype> takers;
+    for (qsizetype i = new_first; i <= new_last && takers.size() < givers.size(); ++i)
+        if (!in_old_sight(comes_from.at(i)))
+            takers.append(i);
     // A row that comes from elsewhere in the list leaves its old place with the giver's key,
     // which no row keeps there, so that place goes; the giver's row, if it stays, comes back
-    // where it belongs.
-    for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        const auto found = takers.find(m_keys.at(i));
-        if (found != takers.end())
-            *found = i;
-    }
-    for (qsizetype n = 0; n < taking.size(); ++n) {
+    // where it belongs. Takers come from out of sight, so no giver's place is a taker's.
+    for (qsizetype n = 0; n < takers.size(); ++n) {
         const qsizetype at = givers.at(n);
-        const qint64 key = taking.at(n);
-        const qint64 given = m_keys.at(at);
-        if (const qsizetype before = takers.value(key); before >= 0) {
-            m_keys[before] = given;
-            goes_to[before] = new_place.value(given, -1);
+        const qsizetype place = takers.at(n);
+        if (const qsizetype before = comes_from.at(place); before >= 0) {
+            m_keys[before] = m_keys.at(at);
+            goes_to[before] = goes_to.at(at);
             stays[before] = false;
         }
-        m_keys[at] = key;
-        goes_to[at] = new_place.value(key, -1);
+        m_keys[at] = keys.at(place);
+        goes_to[at] = place;
         stays[at] = true;
     }
 }

@@ -257,6 +257,24 @@ class RowListModel : public QAbstractListModel {
     /// differ, in field order.
     [[nodiscard]] QList<int> changed_roles(const void* before, const void* after) const;
     void update_rows(Rows& incoming, QList<qint64> keys);
+    /// Resets the model to the rows of `incoming`, keeping `keys` when they are unique.
+    void reset_to_keys(Rows& incoming, QList<qint64> keys);
+    /// Where each current row goes among the new ones (`goes_to`, by current place; -1: it
+    /// goes) and where each new row comes from (`comes_from`, by new place; -1: it is new).
+    struct Places {
+        QList<qsizetype> goes_to;
+        QList<qsizetype> comes_from;
+    };
+    /// The places of an update whose keys are the current ones with some left out (a search
+    /// narrowed) or with some added (widened), found with one walk over both; none for any
+    /// other change. Keys added are not checked for repeats here.
+    [[nodiscard]] std::optional<Places> places_in_order(const QList<qint64>& keys) const;
+    /// The places of an update to `keys` looked up by key; none when `keys` repeat a key.
+    [[nodiscard]] std::optional<Places> places_by_key(const QList<qint64>& keys) const;
+    /// Makes `m_key_set` the set of `keys`, given the current rows and `places`, by taking
+    /// out the keys that go and taking in those that come; false, with the set part mended,
+    /// when a key that comes repeats another key of `keys` (the update then resets).
+    bool take_key_set_of(const QList<qint64>& keys, const Places& places);
     /// Which current rows stay in place (by place) when the rows become the new ones, where
     /// `goes_to` gives each current row's new place (-1: it goes): every row that has one,
     /// or, past the stretch budget, those of the longest stretches and those in sight.
@@ -266,10 +284,10 @@ class RowListModel : public QAbstractListModel {
                                                  bool& new_order) const;
     /// Gives rows in sight that leave it (their key is not in `keys`, or not among the rows in
     /// sight after) the keys of rows that come into sight at the same place among the rows that
-    /// stay (`goes_to` and `stays`, by place, follow, with `new_place` the new place of each
-    /// key); nothing when the rows that stay change their order.
+    /// stay (`goes_to` and `stays`, by place, follow; `comes_from` gives the current place of
+    /// each new row); nothing when the rows that stay change their order.
     void hand_leaving_rows_in_sight_over(const QList<qint64>& keys,
-                                         const QHash<qint64, qsizetype>& new_place,
+                                         const QList<qsizetype>& comes_from,
                                          QList<qsizetype>& goes_to, QList<bool>& stays);
     /// Rows side by side both in the current rows (from `begin`) and in the new ones.
     struct Stretch {
@@ -277,12 +295,8 @@ class RowListModel : public QAbstractListModel {
         qsizetype size;
     };
     /// `stretches` (in row order), past the stretch budget only those in sight and the longest
-    /// others.
+    /// others, in no particular order.
     [[nodiscard]] QList<Stretch> stretches_within_budget(QList<Stretch> stretches) const;
-    /// `update_rows` when the new keys are the current ones with some left out (a search
-    /// narrowed) or with some added (widened), found with one walk over both: the rows end the
-    /// same, with the same signals. False, having changed nothing, for any other change.
-    bool update_rows_in_order(Rows& incoming, QList<qint64>& keys);
     /// Removes the rows for whose position `stays` is false, in runs (last first); `m_keys`
     /// keeps the keys of the rows that stay.
     template <typename Stays> void remove_rows_not_staying(const Stays& stays);
@@ -311,6 +325,10 @@ class RowListModel : public QAbstractListModel {
 
     /// The key of each row while the rows were last set by key; empty otherwise.
     QList<qint64> m_keys;
+    /// The keys of `m_keys` as a set, carried from one update to the next and mended by the
+    /// keys that go and come, so that telling a key that comes from one repeated takes a look
+    /// per key that comes, not a pass over every row.
+    QSet<qint64> m_key_set;
     const QMetaObject* m_row_type;
     std::unique_ptr<Rows> m_rows;
     qsizetype m_gap_at = 0;

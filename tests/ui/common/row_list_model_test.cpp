@@ -655,5 +655,68 @@ TEST(RowListModel, ANarrowedSearchPastTheBudgetComesInFewRuns) {
               QStringList{QStringLiteral("+%1:%2").arg(budget).arg(budget + 1)});
 }
 
+// The keys an update leaves are what the next one tells a new key from a repeated one by:
+// after any kind of change, a key that went may come back and a key that came may not come
+// twice.
+struct KeysLeftCase {
+    const char* name;
+    /// Updates by key before the one heard.
+    std::vector<std::vector<qint64>> earlier;
+    std::vector<qint64> last;
+    const char* log;
+    bool interchangeable_in_sight = false;
+    /// Whether the rows are then replaced by none, not by key.
+    bool then_no_rows = false;
+};
+
+class RowListModelKeysLeft : public testing::TestWithParam<KeysLeftCase> {};
+
+TEST_P(RowListModelKeysLeft, TellTheNextUpdateWhichKeysAreNew) {
+    const KeysLeftCase& c = GetParam();
+    ServersAreaDouble servers{nullptr};
+    RowListModel& model = *servers.server_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    if (c.interchangeable_in_sight)
+        model.set_rows_in_sight(0, 1, true);
+    for (const std::vector<qint64>& keys : c.earlier)
+        model.update_by_key(keyed_rows(keys), &ServerRow::id);
+    if (c.then_no_rows)
+        model.replace(QList<ServerRow>{});
+    const SignalLog log(model);
+    model.update_by_key(keyed_rows(c.last, " new"), &ServerRow::id);
+    EXPECT_EQ(log.text(), QString::fromLatin1(c.log));
+    EXPECT_EQ(model.rows<ServerRow>(), keyed_rows(c.last, " new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelKeysLeft,
+    testing::Values(
+        KeysLeftCase{"AKeyNarrowedAwayComesBack", {{1, 2, 3}, {1, 3}}, {1, 2, 3}, "~0 +1:1 ~2 #"},
+        KeysLeftCase{"AKeyWidenedInComesNoTwice", {{1}, {1, 2}}, {1, 2, 2}, "R #"},
+        KeysLeftCase{"AKeyRemovedAmongInsertsComesBack",
+                     {{1, 2, 3}, {0, 2, 5}},
+                     {0, 1, 2, 5},
+                     "~0 +1:1 ~2 ~3 #"},
+        KeysLeftCase{
+            "AKeyInsertedAmongRemovalsComesNoTwice", {{1, 2, 3}, {0, 2, 5}}, {0, 2, 5, 0}, "R #"},
+        KeysLeftCase{
+            "AKeyLeftOutOfANewOrderComesBack", {{1, 2, 3}, {3, 1}}, {3, 2, 1}, "~0 +1:1 ~2 #"},
+        KeysLeftCase{"AKeyOfANewOrderComesNoTwice", {{1, 2, 3}, {3, 2, 1}}, {3, 2, 1, 2}, "R #"},
+        KeysLeftCase{"KeysReplacedByNoRowsComeBack", {{1, 2}}, {1, 2}, "+0:1 #", false, true},
+        KeysLeftCase{"AKeyKeptByAResetComesNoTwice", {{1, 2}, {1, 1}, {1}}, {1, 1}, "R #"},
+        KeysLeftCase{"AKeyHandedOverInSightComesBack",
+                     {{1, 2, 3, 4, 5}, {4, 5}},
+                     {1, 2, 3, 4, 5},
+                     "~0 ~1 +2:4 #",
+                     true},
+        KeysLeftCase{"AKeyHandedOverInSightComesNoTwice",
+                     {{1, 2, 3, 4, 5}, {4, 5}},
+                     {4, 5, 4},
+                     "R #",
+                     true}),
+    [](const testing::TestParamInfo<KeysLeftCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
 } // namespace
 } // namespace norva::ui
