@@ -90,11 +90,11 @@ std::vector<char> visible_resources(std::span<const char> candidates,
     const std::size_t n = candidates.size();
     auto is_candidate = [&](std::size_t i) { return candidates[i] != 0; };
 
+    const bool any_collapsed = std::ranges::find(choices.collapsed, 1) != choices.collapsed.end();
     // Without a selection and with nothing hidden or collapsed, every candidate stays: the
     // common map, built again at each business filter, skips the passes below.
-    if (choices.selection_listed && !choices.selected &&
-        std::ranges::find(choices.hidden, 1) == choices.hidden.end() &&
-        std::ranges::find(choices.collapsed, 1) == choices.collapsed.end())
+    if (choices.selection_listed && !choices.selected && !any_collapsed &&
+        std::ranges::find(choices.hidden, 1) == choices.hidden.end())
         return {candidates.begin(), candidates.end()};
 
     std::vector<char> start(candidates.begin(), candidates.end());
@@ -120,7 +120,7 @@ std::vector<char> visible_resources(std::span<const char> candidates,
 
     std::vector<char> below_collapsed(choices.collapsed.begin(), choices.collapsed.end());
     std::vector<char> hosted_exempt(n, 0);
-    if (std::ranges::find(choices.collapsed, 1) != choices.collapsed.end()) {
+    if (any_collapsed) {
         std::vector<std::pair<std::size_t, std::size_t>> downward;
         for (const MapLink& link : links) {
             if (link.relation == LinkRelation::Owns || link.relation == LinkRelation::Contains ||
