@@ -89,6 +89,22 @@ ComboBox {
         }
     }
 
+    // The open list shows at most `listed_entries` entries and scrolls for the
+    // rest, as a desktop drop-down does: a list of a thousand businesses would
+    // otherwise stand as tall as the window, cover the page, and have all of it
+    // drawn again when it closes.
+    readonly property int listed_entries: 12
+    readonly property ListView entry_list: popup.contentItem as ListView
+    popup.height: {
+        const list = box.entry_list
+        const window_room = box.Window.height - popup.topMargin - popup.bottomMargin
+        if (!list)
+            return window_room
+        const listed = list.count <= box.listed_entries
+                ? list.implicitHeight : box.listed_entries * list.contentHeight / list.count
+        return Math.min(listed, window_room)
+    }
+
     Accessible.role: Accessible.ComboBox
     Accessible.name: accessible_label
     Accessible.description: shown_text

@@ -375,6 +375,41 @@ Item {
             tryCompare(box.popup, "opened", true)
         }
 
+        // A long list opens a dozen entries tall, in sight of its chosen entry,
+        // and scrolls to what the keys highlight; a short one opens whole.
+        function test_a_long_list_opens_a_dozen_entries_tall_data() {
+            return [{ tag: "3 entries", entries: 3, chosen: 2, shown: 3 },
+                    { tag: "12 entries", entries: 12, chosen: 11, shown: 12 },
+                    { tag: "40 entries", entries: 40, chosen: 30, shown: 12 }]
+        }
+
+        function test_a_long_list_opens_a_dozen_entries_tall(data) {
+            const entries = [{ text: "All businesses", id: 0 }]
+            for (let i = 1; i < data.entries; ++i)
+                entries.push({ text: "business-" + i, id: 100 + i })
+            TestChoices.update(Relationships.business_filter_choices, entries)
+            Relationships.put("business_filter_id", 100 + data.chosen - 1)
+            const box = find(connections_page(), "business_filter")
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            tryCompare(box.popup, "opened", true)
+            const list = box.popup.contentItem
+            tryVerify(() => list.itemAtIndex(data.chosen) !== null, 1000, "the chosen entry is made")
+            const entry_height = list.itemAtIndex(data.chosen).height
+            fuzzyCompare(box.popup.height, data.shown * entry_height, 1)
+            const in_sight = index => {
+                const entry = list.itemAtIndex(index)
+                return entry !== null && entry.y >= list.contentY - 0.5
+                        && entry.y + entry.height <= list.contentY + list.height + 0.5
+            }
+            verify(in_sight(data.chosen), "the chosen entry is in sight")
+            keyClick(Qt.Key_End)
+            compare(box.highlightedIndex, data.entries - 1)
+            tryVerify(() => in_sight(data.entries - 1), 1000, "the last entry is in sight")
+            keyClick(Qt.Key_Escape)
+            compare(filter_spy.count, 0)
+        }
+
         // Names are plain text in the box and in its list, never markup.
         function test_entries_are_plain_text() {
             TestChoices.update(Relationships.business_filter_choices,
