@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Norva
 
 // One resource card of the Connections map: the name over its detail line, at
@@ -67,31 +66,36 @@ Item {
         // The texts declare nothing for assistive technology: the card is heard as one button
         // by its name, and a text made while a screen reader listens names itself; an
         // attached object of their own would be two more objects made for every card.
-        ColumnLayout {
+        // The two lines share the 46 px below the top padding as a column would, each
+        // centred in its half of the room left over. They are placed by hand: a layout is
+        // polished again on every frame its texts change in, and a business filter changes
+        // every card in sight at once.
+        readonly property real room_left: Math.max(0, 46 - title_text.height - 3
+                                                      - detail_text.height) / 2
+        Text {
+            id: title_text
+            objectName: "card_title"
             x: 10
-            y: 10
+            y: 10 + box.room_left / 2
             width: parent.width - 20
-            height: 46
-            spacing: 3
-            Text {
-                objectName: "card_title"
-                Layout.fillWidth: true
-                text: card.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.weight: 700
-                font.pixelSize: AppTheme.base_size
-                color: AppTheme.text_color
-            }
-            Text {
-                objectName: "card_detail"
-                Layout.fillWidth: true
-                text: card.subtitle
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font.pixelSize: AppTheme.base_size - 1
-                color: AppTheme.secondary_text_color
-            }
+            text: card.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.weight: 700
+            font.pixelSize: AppTheme.base_size
+            color: AppTheme.text_color
+        }
+        Text {
+            id: detail_text
+            objectName: "card_detail"
+            x: 10
+            y: 10 + title_text.height + box.room_left + 3 + box.room_left / 2
+            width: parent.width - 20
+            text: card.subtitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font.pixelSize: AppTheme.base_size - 1
+            color: AppTheme.secondary_text_color
         }
 
         MouseArea {
