@@ -16,7 +16,8 @@
 // Usage: norva_window_frames_bench [ROUNDS [ROW]] | --startup [RUNS]; ROW measures only the
 // rows whose name holds it ("Services", "Connections", "Work status"). Under X (e.g. Xvfb with
 // DISPLAY set) it draws in a real window; without a display, offscreen. With NORVA_FRAMES_EACH
-// set, each page's keystrokes are also listed one by one. For a profile of the keystrokes alone:
+// set, each page's keystrokes (and each filter change: to one business, back to all) are also
+// listed one by one. For a profile of the keystrokes alone:
 // valgrind --tool=callgrind --instr-atstart=no norva_window_frames_bench 4 Servers.
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
@@ -216,6 +217,7 @@ bool measure_connections_filter(QQuickWindow& native, ui::AppWindowState& window
     }
     stop_profiled_part();
     bench::print_against_floor(samples, floor);
+    print_each(samples, {"a business", "all"});
     return true;
 }
 
