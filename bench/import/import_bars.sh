@@ -15,15 +15,26 @@ set -euo pipefail
 build="$(cd "${1:-build}" && pwd)"
 rounds="${2:-5}"
 bench="$build/bench/norva_import_bench"
+for tool in sqlite3 soffice bc; do
+    command -v "$tool" >/dev/null || {
+        echo "import_bars: $tool is not on PATH (Debian's sqlite3, libreoffice-calc-nogui, bc)" >&2
+        exit 1
+    }
+done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mapfile -t files < <("$bench" --generate "$work")
 csv="${files[0]}" xlsx="${files[1]}" largest="${files[2]}"
 
+# The time a command took; a command that fails has no time: it is named and the bars stop,
+# where timing it would give a figure for a tool that did nothing.
 seconds() {
     local start end
     start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
+    if ! "$@" >/dev/null 2>&1; then
+        echo "import_bars: '$*' failed; no figure is given for it" >&2
+        return 1
+    fi
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
@@ -46,9 +57,13 @@ compare() {
 }
 
 sqlite_import() { sqlite3 :memory: ".mode csv" ".import '$1' t"; }
+# soffice can exit 0 without converting anything, so the converted file must be there.
 libreoffice_convert() {
+    local out
+    out="$work/converted/$(basename "${1%.*}").csv"
+    rm -f "$out"
     soffice -env:UserInstallation="file://$work/profile" --headless --convert-to csv \
-        --outdir "$work/converted" "$1"
+        --outdir "$work/converted" "$1" && [ -s "$out" ]
 }
 read_line() { "$bench" "$1" | sed 's/.*read in/read in/'; }
 
