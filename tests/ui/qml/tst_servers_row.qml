@@ -118,9 +118,29 @@ Item {
 
         function test_texts_and_labels(data) {
             const c = cell(make(), data.cell)
-            compare([c.text, c.label, c.column, c.record_id], [data.text, data.label, data.column, 12])
+            compare([c.text, c.label, c.column], [data.text, data.label, data.column])
             compare(TestAccess.name(c), data.spoken || data.label + ": " + data.text)
             compare(c.font_size, 13)
+        }
+
+        // An edit names the record the row shows when it is asked for, on every cell, after
+        // the row has been handed another server too.
+        function test_an_edit_names_the_record_shown_data() {
+            return [{ tag: "name", cell: "name_cell", column: 0 },
+                    { tag: "tags", cell: "tags_cell", column: 6 },
+                    { tag: "custom", cell: "custom 1", column: 8 }]
+        }
+
+        function test_an_edit_names_the_record_shown(data) {
+            const row = make()
+            findChild(cell(row, data.cell), "focus_target").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(args(edit_spy, 0)[0], 12)
+            row.server = Object.assign({}, root.server_12, { id: 9007199254740991 })
+            findChild(cell(row, data.cell), "focus_target").forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(edit_spy.count, 2)
+            compare(args(edit_spy, 1).slice(0, 2), [9007199254740991, data.column])
         }
 
         function test_custom_cell_without_a_name() {
