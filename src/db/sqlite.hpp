@@ -2,6 +2,7 @@
 
 #include "base/app_error.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -193,6 +194,27 @@ class Transaction {
 /// `head` followed by `rows` copies of the parenthesized `row`, separated by commas: the text of
 /// a statement that writes many rows at once ("INSERT ... VALUES" and "?, ?").
 [[nodiscard]] std::string rows_sql(std::string_view head, std::string_view row, std::size_t rows);
+
+/// Writes `count` rows with statements of at most `per_statement` rows each, in order:
+/// `sql_for(rows)` gives the text of a statement of that many rows (see `rows_sql`), and
+/// `bind(stmt, first, row)` binds the values of row `row` (counted over all `count`) from
+/// parameter `first` on, `per_row` parameters a row. `per_statement * per_row` stays within
+/// the 999 parameters any SQLite build allows.
+template <typename SqlFor, typename Bind>
+[[nodiscard]] Status write_rows(Db& db, std::size_t count, std::size_t per_statement, int per_row,
+                                const SqlFor& sql_for, const Bind& bind) {
+    for (std::size_t start = 0; start < count; start += per_statement) {
+        const std::size_t rows = std::min(per_statement, count - start);
+        auto stmt = db.prepare(sql_for(rows));
+        if (!stmt)
+            return std::unexpected(stmt.error());
+        for (std::size_t i = 0; i < rows; ++i)
+            bind(*stmt, 1 + per_row * static_cast<int>(i), start + i);
+        if (auto ran = stmt->run(); !ran)
+            return ran;
+    }
+    return {};
+}
 
 } // namespace norva::sql
 

@@ -1,6 +1,5 @@
 #include "import/new_server_rows.hpp"
 
-#include <algorithm>
 #include <limits>
 
 namespace norva {
@@ -53,13 +52,12 @@ Status NewServerRows::write_all(ServerServiceSync& services) {
     if (m_held.empty())
         return {};
     const std::int64_t first = first_id();
-    for (std::size_t start = 0; start < m_held.size(); start += kServersPerStatement) {
-        const std::size_t rows = std::min(kServersPerStatement, m_held.size() - start);
-        NORVA_TRY(auto stmt, m_db.prepare(sql::rows_sql(kServerColumns, kServerRow, rows)));
-        for (std::size_t i = 0; i < rows; ++i) {
-            const HeldServer& held = m_held[start + i];
-            const int at = 1 + 9 * static_cast<int>(i);
-            stmt.bind(at, first + static_cast<std::int64_t>(start + i));
+    NORVA_CHECK(sql::write_rows(
+        m_db, m_held.size(), kServersPerStatement, 9,
+        [](std::size_t rows) { return sql::rows_sql(kServerColumns, kServerRow, rows); },
+        [&](sql::Stmt& stmt, int at, std::size_t row) {
+            const HeldServer& held = m_held[row];
+            stmt.bind(at, first + static_cast<std::int64_t>(row));
             stmt.bind(at + 1, held.name);
             stmt.bind(at + 2, held.purpose);
             stmt.bind(at + 3, held.tags);
@@ -68,9 +66,7 @@ Status NewServerRows::write_all(ServerServiceSync& services) {
             stmt.bind(at + 6, held.environment);
             stmt.bind(at + 7, held.status);
             stmt.bind(at + 8, held.position);
-        }
-        NORVA_CHECK(stmt.run());
-    }
+        }));
     const std::int64_t last = m_next_id - 1;
     // What the servers' insert triggers write, read from the rows just written as they read
     // the new row: a list of ports that is not one fails here as it fails there.

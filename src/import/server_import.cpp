@@ -211,28 +211,18 @@ class ServerWriter {
         NORVA_CHECK(m_new.write_all(m_services));
         NORVA_CHECK(m_services.write_held());
         NORVA_TRY(const std::vector<ValueHistory> history, value_history());
-        for (std::size_t start = 0; start < m_held_values.size(); start += kRowsPerStatement) {
-            const std::size_t rows = std::min(kRowsPerStatement, m_held_values.size() - start);
-            NORVA_TRY(auto stmt, m_db.prepare(values_sql(rows)));
-            for (std::size_t i = 0; i < rows; ++i) {
-                const HeldValue& held = m_held_values[start + i];
-                const int first = 1 + 3 * static_cast<int>(i);
-                stmt.bind(first, held.server_id);
-                stmt.bind(first + 1, held.column_id);
-                stmt.bind(first + 2, held.value);
-            }
-            NORVA_CHECK(stmt.run());
-        }
-        for (std::size_t start = 0; start < history.size(); start += kRowsPerStatement) {
-            const std::size_t rows = std::min(kRowsPerStatement, history.size() - start);
-            NORVA_TRY(auto stmt, m_db.prepare(value_history_sql(rows)));
-            for (std::size_t i = 0; i < rows; ++i) {
-                const int first = 1 + 2 * static_cast<int>(i);
-                stmt.bind(first, history[start + i].server_id);
-                stmt.bind(first + 1, history[start + i].summary);
-            }
-            NORVA_CHECK(stmt.run());
-        }
+        NORVA_CHECK(sql::write_rows(m_db, m_held_values.size(), kRowsPerStatement, 3, values_sql,
+                                    [&](sql::Stmt& stmt, int first, std::size_t at) {
+                                        const HeldValue& held = m_held_values[at];
+                                        stmt.bind(first, held.server_id);
+                                        stmt.bind(first + 1, held.column_id);
+                                        stmt.bind(first + 2, held.value);
+                                    }));
+        NORVA_CHECK(sql::write_rows(m_db, history.size(), kRowsPerStatement, 2, value_history_sql,
+                                    [&](sql::Stmt& stmt, int first, std::size_t at) {
+                                        stmt.bind(first, history[at].server_id);
+                                        stmt.bind(first + 1, history[at].summary);
+                                    }));
         for (std::size_t start = 0; start < m_held_order.size(); start += kRowsPerStatement) {
             const std::size_t rows = std::min(kRowsPerStatement, m_held_order.size() - start);
             NORVA_TRY(auto stmt, m_db.prepare(history_sql(rows)));

@@ -5,7 +5,6 @@
 #include "db/row_triggers.hpp"
 #include "servers/endpoints.hpp"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -245,36 +244,28 @@ Status ServerServiceSync::write_entries(std::int64_t first_id, bool stamped) {
                 : "INSERT INTO operational_inventory (id, kind, data, hidden) VALUES";
     const std::string_view row =
         stamped ? "?, 0, ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP" : "?, 0, ?, ?";
-    for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
-        const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
-        NORVA_TRY(auto stmt, m_db.prepare(sql::rows_sql(head, row, rows)));
-        for (std::size_t i = 0; i < rows; ++i) {
-            const HeldService& held = m_held[start + i];
-            const int first = 1 + 3 * static_cast<int>(i);
-            stmt.bind(first, first_id + static_cast<std::int64_t>(start + i));
+    return sql::write_rows(
+        m_db, m_held.size(), kHeldRowsPerStatement, 3,
+        [&](std::size_t rows) { return sql::rows_sql(head, row, rows); },
+        [&](sql::Stmt& stmt, int first, std::size_t at) {
+            const HeldService& held = m_held[at];
+            stmt.bind(first, first_id + static_cast<std::int64_t>(at));
             stmt.bind(first + 1, held.data);
             stmt.bind(first + 2, held.hidden ? 1 : 0);
-        }
-        NORVA_CHECK(stmt.run());
-    }
-    return {};
+        });
 }
 
 Status ServerServiceSync::write_hosts(std::int64_t first_id) {
-    for (std::size_t start = 0; start < m_held.size(); start += kHeldRowsPerStatement) {
-        const std::size_t rows = std::min(kHeldRowsPerStatement, m_held.size() - start);
-        NORVA_TRY(auto stmt, m_db.prepare(sql::rows_sql(
-                                 "INSERT INTO operational_hosts (inventory_id, server_id) "
-                                 "VALUES",
-                                 "?, ?", rows)));
-        for (std::size_t i = 0; i < rows; ++i) {
-            const int first = 1 + 2 * static_cast<int>(i);
-            stmt.bind(first, first_id + static_cast<std::int64_t>(start + i));
-            stmt.bind(first + 1, m_held[start + i].server_id);
-        }
-        NORVA_CHECK(stmt.run());
-    }
-    return {};
+    return sql::write_rows(
+        m_db, m_held.size(), kHeldRowsPerStatement, 2,
+        [](std::size_t rows) {
+            return sql::rows_sql("INSERT INTO operational_hosts (inventory_id, server_id) VALUES",
+                                 "?, ?", rows);
+        },
+        [&](sql::Stmt& stmt, int first, std::size_t at) {
+            stmt.bind(first, first_id + static_cast<std::int64_t>(at));
+            stmt.bind(first + 1, m_held[at].server_id);
+        });
 }
 
 } // namespace norva
