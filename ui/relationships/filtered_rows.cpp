@@ -308,22 +308,23 @@ void FilteredRows::keep_values(int first, int last) {
     if (m_spare_limit == 0 || !m_source)
         return;
     const QList<int> roles = m_source->roleNames().keys();
-    for (Place& place : m_places) {
-        if (place.spare || place.source_row < first || place.source_row > last)
-            continue;
-        const QModelIndex at = m_source->index(place.source_row, 0);
-        place.values.clear();
-        for (int role : roles)
-            place.values.insert(role, m_source->data(at, role));
-    }
+    for (Place& place : m_places)
+        if (!place.spare && place.source_row >= first && place.source_row <= last)
+            read_values(place, roles);
+}
+
+void FilteredRows::read_values(Place& place, const QList<int>& roles) const {
+    const QModelIndex at = m_source->index(place.source_row, 0);
+    place.values.clear();
+    for (int role : roles)
+        place.values.insert(role, m_source->data(at, role));
 }
 
 bool FilteredRows::make_spare(int at) {
     Place& place = m_places[at];
-    if (place.source_row >= 0) {
-        // A row that only left the test is still in the source: its values are read now.
-        keep_values(place.source_row, place.source_row);
-    }
+    // A row that only left the test is still in the source: its values are read now.
+    if (place.source_row >= 0 && m_source)
+        read_values(place, m_source->roleNames().keys());
     if (place.values.isEmpty())
         return false;
     place.spare = true;

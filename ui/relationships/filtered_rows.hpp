@@ -108,9 +108,11 @@ class FilteredRows : public QAbstractListModel {
     int replace_gap(int at, int leaving, const QList<Place>& entering);
     void reset_to_source();
     void index_places();
-    /// Keep the values of the places whose source rows lie in `first`..`last` (all of them
-    /// for -1), which the source is about to remove: they may wait as spares.
+    /// Keep the values of the places whose source rows lie in `first`..`last`, which the
+    /// source is about to remove: they may wait as spares.
     void keep_values(int first, int last);
+    /// Read the values of `place`'s source row, by role, into the place.
+    void read_values(Place& place, const QList<int>& roles) const;
     /// Make place `place`, whose row leaves, a spare; false when it cannot be one (its values
     /// are unknown).
     bool make_spare(int place);
