@@ -9,7 +9,8 @@ import NorvaTest
 // refuses. Afterwards the input shows exactly what its list is built from,
 // and the list holds what the store in use answers for it. Another store
 // starts every input empty; the Services page starts its search afresh
-// whenever it is entered.
+// whenever it is entered. The choice lists that another page's write can
+// change hold what the store holds after it, an import and a switch.
 Item {
     id: root
     width: 100
@@ -249,6 +250,90 @@ Item {
                 verify(!slot.active)
             } },
         ]
+
+        // The texts of a list model's rows, by `read`, without those `skip` names.
+        function texts(model, read, skip) {
+            return model_rows(model, read).filter(text => text !== skip)
+        }
+
+        // Each choice list or count that another page's write can change: its
+        // page, how it is brought into sight there, its entries and the store's
+        // answer.
+        readonly property var lists: [
+            {
+                name: "link editor's servers", entry: "nav_connections", open: () => {},
+                entries: () => texts(Relationships.link_resources, row => row.text, "")
+                    .filter(text => text.startsWith("server: ")).map(text => text.slice(8)),
+                answer: () => names_in_use("servers", () => true),
+            },
+            {
+                name: "Services editor's hosting servers", entry: "nav_services",
+                open: () => mouseClick(live.find("new_button", page_item("inventory_page"))),
+                entries: () => texts(Inventory.inventory_host_choices, row => row.label.split(" (")[0], ""),
+                answer: () => names_in_use("servers", () => true),
+            },
+            {
+                name: "Connections business choices", entry: "nav_connections", open: () => {},
+                entries: () => texts(Relationships.business_filter_choices, row => row.text, "All businesses"),
+                answer: () => names_in_use("businesses", () => true),
+            },
+            {
+                name: "Servers tag choices", entry: "nav_servers", open: () => {},
+                entries: () => Servers.server_tag_options.slice().sort(),
+                answer: () => {
+                    const tags = new Set()
+                    for (const record of TestStore.in_use("servers"))
+                        for (const tag of record.split("|")[1].split(","))
+                            if (tag !== "")
+                                tags.add(tag)
+                    return [...tags].sort()
+                },
+            },
+        ]
+
+        function add_business(name) {
+            live.show_page("nav_businesses")
+            const page = page_item("relationships_page")
+            const button = visual(page, "new_business")
+            // Coming from Connections, the same page lays its title row out again.
+            tryVerify(() => button.height > 0, 5000, "the button is laid out")
+            mouseClick(button)
+            tryVerify(() => findChild(page, "business_name") !== null, 5000, "the panel opens")
+            live.type_into(live.find("business_name", page), name)
+            mouseClick(live.find("save_business", page))
+            compare(App.status_is_error, false, App.status_text)
+        }
+
+        // What changes the store behind a list.
+        readonly property var writes: [
+            events[4],
+            events[5],
+            { name: "a business added on its page", before: () => {},
+              run: () => add_business("Gamma " + ++written) },
+            events[1],
+            events[3],
+        ]
+
+        function test_list_follows_the_store_data() {
+            const cases = []
+            for (const list of lists)
+                for (const write of writes)
+                    cases.push({ tag: list.name + " / " + write.name, list: list, write: write })
+            return cases
+        }
+
+        function test_list_follows_the_store(data) {
+            const list = data.list
+            live.open()
+            data.write.before(list)
+            live.show_page(list.entry)
+            list.open()
+            compare(list.entries(), list.answer(), "the list before")
+            data.write.run(list)
+            live.show_page(list.entry)
+            list.open()
+            compare(list.entries(), list.answer(), "the list after")
+        }
 
         function initTestCase() {
             for (let i = 1; i <= 12; ++i)
