@@ -480,8 +480,9 @@ void InventoryController::reset_panel(int page) {
 
 void InventoryController::workspace_switched() {
     // Nothing loaded from the other store stays, and its record means nothing here: the panel
-    // starts blank, of its kind, over every server's entries.
+    // starts blank, of its kind, over every server's entries, unsearched.
     forget_loaded();
+    set_inventory_search(QString());
     set_inventory_server_filter(0);
     set_pending_hide_inventory_id(0);
     show_write_outcome(m_window, QString(), blank_panel(record_kind()));

@@ -114,8 +114,8 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// `open_entry`, then the panel opens; a failure changes nothing.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
     void reset_panel(int page) override;
-    /// Nothing loaded from the other store stays: no server filter, no account, no hide
-    /// question, a blank panel.
+    /// Nothing loaded from the other store stays: no search, no server filter, no account, no
+    /// hide question, a blank panel.
     void workspace_switched() override;
 
   private:

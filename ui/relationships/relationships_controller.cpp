@@ -532,7 +532,9 @@ void RelationshipsController::read_ahead() {
 void RelationshipsController::workspace_switched() {
     m_cache.clear();
     m_view = {};
+    // Another store starts unsearched and unfiltered, as it starts on its active businesses.
     m_filter_business = 0;
+    set_business_search(QString());
     set_show_hidden_businesses(false);
     set_business_details_open(false);
     blank_business(0);

@@ -99,9 +99,14 @@ Item {
         width: toolbar.width
         height: 32
         placeholderText: "Search every field"
-        // The text is bound to nothing, so every change is the user's: typing,
-        // pasting, deleting and a value set by assistive technology alike.
-        onTextChanged: Servers.server_search_changed(text)
+        // Shows the text the grid is built from, also when the page is built
+        // again. A change that differs from it is the user's: typing, pasting,
+        // deleting and a value set by assistive technology alike.
+        text: Servers.server_search_text
+        onTextChanged: {
+            if (text !== Servers.server_search_text)
+                Servers.server_search_changed(text)
+        }
         // Named for assistive technology whether empty or not: the placeholder
         // goes as soon as something is typed.
         Accessible.name: "Search servers"

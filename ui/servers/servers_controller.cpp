@@ -80,6 +80,9 @@ bool ServersController::refresh_or_report() {
 }
 
 void ServersController::server_search_changed(const QString& text) {
+    // Mirrored so that a page built again (after another page, a rebuilt window) shows the
+    // text its list is still filtered by, instead of an empty field over a narrowed list.
+    set_server_search_text(text);
     m_list.search = to_utf8(text);
     refresh_or_report();
 }
@@ -273,6 +276,12 @@ void ServersController::workspace_switched() {
     set_pending_hide_server_id(0);
     reset_server_editor(*this, m_window, m_workspace.store());
     set_server_editor_scroll_y(0);
+    // Another store starts unfiltered: a search or tag typed for the other one would hide
+    // this one's servers ("0 servers") behind a choice made for records that are not here.
+    m_list.search.clear();
+    m_list.tag_filter.clear();
+    set_server_search_text(QString());
+    set_server_tag_filter(QString());
     refresh_or_report();
 }
 

@@ -48,7 +48,7 @@ class ServersController final : public ui::ServersArea, public PageController {
 
     // The area's actions.
 
-    /// The search text, kept exactly as typed.
+    /// The search text, kept exactly as typed and mirrored in `server_search_text`.
     void server_search_changed(const QString& text) override;
     /// The tag filter, mirrored in `server_tag_filter`.
     void choose_server_tag_filter(const QString& tag) override;
@@ -107,8 +107,9 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// An active server opens in the editor (on the Servers page); any other id fails with
     /// "Server no longer exists" and changes nothing.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
-    /// Another store's server ids mean nothing here: the editor is emptied, then the page is
-    /// rebuilt; a failed rebuild goes to the status line.
+    /// Another store's server ids mean nothing here: the editor is emptied, the search and
+    /// the tag filter too (their mirrors with them), then the page is rebuilt; a failed
+    /// rebuild goes to the status line.
     void workspace_switched() override;
 
   private:

@@ -179,6 +179,10 @@ void SitesController::workspace_switched() {
     // A hide confirmed after the switch would reach the site of the same id in the other store.
     set_pending_hide_site_id(0);
     reset_site_form();
+    // Another store starts unsearched: a search typed for the other one would hide this
+    // one's sites behind a text meant for records that are not here.
+    m_list.search.clear();
+    set_site_search_text(QString());
     refresh_or_report();
 }
 

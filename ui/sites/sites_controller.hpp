@@ -81,8 +81,8 @@ class SitesController final : public ui::SitesArea, public PageController {
 
     /// Entering the page fits the columns when the preference says so.
     void enter_page(int page) override;
-    /// Another store's site ids mean nothing here: the editor is emptied for a new site, then
-    /// the page is rebuilt; a failed rebuild goes to the status line.
+    /// Another store's site ids mean nothing here: the editor is emptied for a new site and
+    /// the search too, then the page is rebuilt; a failed rebuild goes to the status line.
     void workspace_switched() override;
 
   private:

@@ -394,6 +394,14 @@ Status WorkController::open_record(int, std::int64_t id) {
 }
 
 void WorkController::workspace_switched() {
+    // Another store starts unsearched and unfiltered: a choice made for the other store's
+    // work would hide this one's behind it. The order is no filter and stays.
+    m_list.search.clear();
+    m_list.kind_filter = 0;
+    m_list.status_filter = 0;
+    set_work_search_text(QString());
+    set_work_kind_filter(0);
+    set_work_status_filter(0);
     blank_editor();
     show_write_outcome(m_window, QString(), refresh());
 }

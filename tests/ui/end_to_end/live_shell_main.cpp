@@ -16,10 +16,15 @@
 //   reopened_work(title)  a work item as a shell started afresh over the same store shows it;
 //   add_business(name)    a business written straight into the store;
 //   links()               the stored links as "<source key> <relation> <target key>";
-//   add_work_due(...)     an open task due some days from today, then the Work page refreshed.
+//   add_work_due(...)     an open task due some days from today, then the Work page refreshed;
+//   in_use(kind)          the active records of one kind in the store the window works on now
+//                         (the demo's while it is open), each as "name|detail";
+//   write_file(name, text) a file of the test's own folder, for the import dialog to read.
+// The demo opens as the program's does, filled by the program's own seeder.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "demo/demo_topology.hpp"
 #include "due/due_list.hpp"
 #include "inventory/inventory.hpp"
 #include "relationships/resource_links.hpp"
@@ -34,6 +39,7 @@
 #include "ui/window/app_window_state.hpp"
 #include "work/work_items.hpp"
 
+#include <QFile>
 #include <QQmlEngine>
 #include <QStringList>
 #include <QVariantMap>
@@ -53,8 +59,47 @@ struct LiveShell {
     test::FakePlatform platform;
     ui::AppWindowState window{nullptr};
     ui::Workspace workspace{open_store_in(folder.path()).value()};
-    ui::Shell shell{window, workspace, platform.services()};
+    ui::Shell shell{window, workspace, platform.services(), seed_demo_topology};
 };
+
+/// A record of `in_use`: its name, then what else a test compares it by.
+QString named(const std::string& name, const std::string& detail) {
+    return QString::fromStdString(name) + '|' + QString::fromStdString(detail);
+}
+
+/// The names of `kind` ("servers" with their tags joined by ",", "sites", "businesses",
+/// "services", "work" with its kind's number) active in `store`; {"<error text>"} when it
+/// cannot be read.
+Result<QStringList> records_in_use(Store& store, const QString& kind) {
+    QStringList out;
+    if (kind == "servers") {
+        NORVA_TRY(auto servers, list_servers(store, false));
+        for (const ServerRecord& server : servers) {
+            std::string tags;
+            for (const std::string& tag : server.tags)
+                tags += (tags.empty() ? "" : ",") + tag;
+            out.append(named(server.name, tags));
+        }
+    } else if (kind == "sites") {
+        NORVA_TRY(auto sites, list_sites(store, false));
+        for (const SiteRecord& site : sites)
+            out.append(named(site.name, ""));
+    } else if (kind == "businesses") {
+        NORVA_TRY(auto businesses, list_businesses(store));
+        for (const BusinessRecord& business : businesses)
+            out.append(named(business.name, std::to_string(business.id)));
+    } else if (kind == "services") {
+        NORVA_TRY(auto entries, list_inventory(store));
+        for (const InventoryEntry& entry : entries)
+            if (entry.kind == 0 && !entry.hidden)
+                out.append(named(entry.details.name, ""));
+    } else if (kind == "work") {
+        NORVA_TRY(auto items, list_work_items(store));
+        for (const WorkItem& item : items)
+            out.append(named(item.title, std::to_string(static_cast<int>(item.kind))));
+    }
+    return out;
+}
 
 class StoreProbe : public QObject {
     Q_OBJECT
@@ -222,6 +267,25 @@ class StoreProbe : public QObject {
                 link.source_type + ":" + std::to_string(link.source_id) + " " + link.relation_type +
                 " " + link.target_type + ":" + std::to_string(link.target_id)));
         return out;
+    }
+
+    /// The active records of `kind` in the store the window works on now (see
+    /// records_in_use); {"<error text>"} when it cannot be read.
+    Q_INVOKABLE QStringList in_use(const QString& kind) const {
+        Result<QStringList> records = records_in_use(m_live.workspace.store(), kind);
+        return records ? *records
+                       : QStringList{QString::fromStdString(error_structured(records.error()))};
+    }
+
+    /// Write `text` to `name` in the test's folder and return its full path; empty when it
+    /// cannot be written.
+    Q_INVOKABLE QString write_file(const QString& name, const QString& text) const {
+        const QString path =
+            QString::fromStdString((m_live.folder.path() / name.toStdString()).string());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            return {};
+        return path;
     }
 
   private:

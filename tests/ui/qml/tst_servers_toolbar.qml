@@ -199,11 +199,11 @@ Item {
             const page = make_page()
             const field = findChild(page, "search_field")
             field.forceActiveFocus()
-            keyClick(Qt.Key_D)
-            keyClick(Qt.Key_B)
-            keyClick(Qt.Key_Backspace)
-            keyClick(Qt.Key_Backspace)
-            keyClick(Qt.Key_Return)
+            // The area mirrors each text it is sent, as the controller does.
+            for (const key of [Qt.Key_D, Qt.Key_B, Qt.Key_Backspace, Qt.Key_Backspace, Qt.Key_Return]) {
+                keyClick(key)
+                Servers.put("server_search_text", field.text)
+            }
             compare(TestServers.calls, [["server_search_changed", "d"], ["server_search_changed", "db"],
                                         ["server_search_changed", "d"], ["server_search_changed", ""]])
         }
@@ -221,16 +221,16 @@ Item {
             compare(TestAccess.value_text(field), "db")
         }
 
-        // A new page starts with an empty field whatever was searched before.
-        function test_a_new_page_starts_unsearched() {
-            let page = make_page()
-            findChild(page, "search_field").forceActiveFocus()
-            keyClick(Qt.Key_X)
-            page.destroy()
-            wait(0)
-            TestServers.clear()
-            page = make_page()
-            compare(findChild(page, "search_field").text, "")
+        // A page built again shows the search its grid is still built from, and
+        // the area emptying it (another store) empties the field; neither is a
+        // change of the user's, so nothing is sent back.
+        function test_the_field_shows_the_area_search() {
+            Servers.put("server_search_text", "db")
+            const page = make_page()
+            const field = findChild(page, "search_field")
+            compare(field.text, "db")
+            Servers.put("server_search_text", "")
+            compare(field.text, "")
             compare(TestServers.calls, [])
         }
 
