@@ -69,10 +69,10 @@ ImportController::ImportController(ui::AppWindowState& window, Workspace& worksp
     connect(m_loader.get(), &ImportFileLoader::loaded, this, &ImportController::delivered);
     connect(m_checks.get(), &ImportCheckRunner::checked, this, &ImportController::checked);
     // Custom column ids belong to the store they were read from.
-    connect(&workspace, &Workspace::store_switched, this, [this] {
-        forget();
-        set_import_loaded(false);
-    });
+    connect(&workspace, &Workspace::store_switched, this, &ImportController::unload);
+    // A table belongs to the path it was read from: a path typed or chosen since is another.
+    connect(this, &ImportController::import_file_path_changed, this,
+            &ImportController::path_edited);
     // The check follows the defaults as they are typed: they fill the cells the table leaves
     // empty, so they decide what is refused and what the preview shows.
     for (auto changed : {&ImportController::server_default_name_changed,
@@ -88,9 +88,8 @@ void ImportController::open_import_dialog(bool sites) {
     if (busy())
         return;
     // Every opening starts with nothing loaded: the old table must not be importable then.
-    forget();
+    unload();
     set_import_status(QString());
-    set_import_loaded(false);
     set_import_view(QStringLiteral("columns"));
     set_import_target_is_sites(sites);
     // The defaults of both kinds start afresh, so nothing typed for one kind reaches the other.
@@ -111,8 +110,29 @@ void ImportController::close_import_dialog() {
     if (busy())
         return;
     // What is in flight was for this dialog: nothing of it may land once it is closed.
+    stop_import_load();
     stop_check();
     set_show_import(false);
+}
+
+void ImportController::stop_import_load() {
+    if (!import_loading())
+        return;
+    // The read itself ends on its worker; only its result is dropped.
+    m_loader->cancel();
+    set_import_loading(false);
+}
+
+void ImportController::path_edited() {
+    // While the write runs the dialog takes no input, and Import never runs a table read from
+    // another path than the one shown.
+    if (busy())
+        return;
+    if (!import_loaded() && !import_loading() && !m_server_import && !m_site_import)
+        return;
+    unload();
+    // What the dialog said was about the table it no longer holds.
+    set_import_status(QString());
 }
 
 void ImportController::choose_import_file() {
@@ -137,21 +157,24 @@ void ImportController::load_import_file() {
         else
             m_columns_error = listed.error();
     }
-    m_loader->start(file_path(import_file_path()), sites, std::move(columns));
+    m_loading_path = import_file_path();
+    m_loader->start(file_path(m_loading_path), sites, std::move(columns));
     set_import_loading(true);
 }
 
 void ImportController::delivered(const ImportLoadOutcome& outcome) {
     set_import_loading(false);
-    if (!outcome.error.empty()) {
-        set_import_status(to_qstring(outcome.error));
+    // A refused load leaves nothing to import: what was loaded before came from a file the
+    // user has just asked to replace, and the path shown is no longer its path.
+    const QString refusal = !outcome.error.empty() ? to_qstring(outcome.error)
+                            : m_columns_error      ? to_qstring(error_message(*m_columns_error))
+                                                   : QString();
+    if (!refusal.isEmpty() || outcome.sites != import_target_is_sites()) {
+        unload();
+        set_import_status(refusal);
         return;
     }
-    if (m_columns_error) {
-        set_import_status(to_qstring(error_message(*m_columns_error)));
-        return;
-    }
-    LoadedImport loaded{outcome.table, outcome.targets, outcome.columns};
+    LoadedImport loaded{m_loading_path, outcome.table, outcome.targets, outcome.columns};
     recall_mapping(loaded, outcome.sites);
     set_import_target_labels(to_qstring_list(
         outcome.sites ? list_site_import_targets() : list_server_import_targets(outcome.columns)));
@@ -279,7 +302,7 @@ void ImportController::show_mapping(const LoadedImport& loaded) {
     rows.reserve(static_cast<qsizetype>(table.headers.size()));
     for (std::size_t column = 0; column < table.headers.size(); ++column)
         rows.append({.examples = to_qstring(import_column_samples(table, column)),
-                     .header = to_qstring(table.headers[column]),
+                     .header = to_qstring(shown_cell(table.headers[column])),
                      .column = static_cast<int>(column),
                      .target = static_cast<int>(loaded.targets[column])});
     // By column: a row whose target changes keeps its delegate, so the drop-down the user is on
@@ -430,8 +453,8 @@ void ImportController::start_import(InvalidRows invalid_rows) {
         return;
     const bool sites = import_target_is_sites();
     LoadedImport* loaded = current();
-    // A table the dialog does not show as loaded is never imported.
-    if (!loaded || !import_loaded()) {
+    // A table the dialog does not show as loaded, from the path it shows, is never imported.
+    if (!loaded || !import_loaded() || loaded->path != import_file_path()) {
         set_import_status(QStringLiteral("Load a file before importing"));
         return;
     }
@@ -536,8 +559,7 @@ void ImportController::page_read_ended() {
 void ImportController::finish_import(const QString& done, const Status& refreshed) {
     // Committed, the mapping kept with it: nothing may import these rows again, whatever the
     // rebuild did. Until now the area's actions waited for the rebuild.
-    forget();
-    set_import_loaded(false);
+    unload();
     if (!m_running_sites)
         m_window.set_show_guide(false);
     set_import_running(false);
@@ -568,6 +590,13 @@ void ImportController::save_import_template() {
         m_window,
         sites ? QStringLiteral("Saved CSV template. Required columns: Name and URL.")
               : QStringLiteral("Saved CSV template. Required columns: IP Address and Ports."));
+}
+
+void ImportController::unload() {
+    forget();
+    set_import_loaded(false);
+    set_import_row_count(0);
+    import_mapping_rows()->update_by_key(QList<ImportColumnRow>{}, &ImportColumnRow::column);
 }
 
 void ImportController::forget() {

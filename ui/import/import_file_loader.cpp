@@ -5,6 +5,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
 #include <utility>
 
 namespace norva::ui {
@@ -49,7 +50,16 @@ void ImportFileLoader::start(const std::filesystem::path& path, bool sites,
     // The worker gets copies of everything it reads: the reader, the path and the columns.
     watcher->setFuture(
         QtConcurrent::run([reader = m_reader, path, sites, columns = std::move(columns)]() mutable {
-            return load_import_table(reader, path, sites, std::move(columns));
+            // Every read ends in an outcome, so the dialog never waits on one that failed
+            // without a word (a file too large for the memory left, say).
+            try {
+                return load_import_table(reader, path, sites, std::move(columns));
+            } catch (const std::exception&) {
+                ImportLoadOutcome refused;
+                refused.sites = sites;
+                refused.error = import_error_message(ImportError{ImportErrorKind::Read, {}});
+                return refused;
+            }
         }));
 }
 
