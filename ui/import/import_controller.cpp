@@ -49,6 +49,32 @@ read_page(const ImportConnection& connection, bool sites, ServersController& ser
     };
 }
 
+/// The places in the kind's choice list of the mapping last imported with the table's header
+/// row; nothing when none was kept, or when it cannot be shown whole (half of it would
+/// mislead).
+std::optional<std::vector<std::size_t>> recalled_places(Store& store, const ImportTable& table,
+                                                        bool sites,
+                                                        const std::vector<CustomColumn>& columns) {
+    std::vector<std::size_t> places;
+    places.reserve(table.headers.size());
+    if (sites) {
+        if (const auto kept = recall_site_mapping(store, table.headers))
+            for (SiteImportTarget target : *kept)
+                places.push_back(static_cast<std::size_t>(target));
+    } else if (const auto kept = recall_server_mapping(store, table.headers, columns)) {
+        for (std::size_t column = 0; column < kept->size(); ++column) {
+            const std::optional<std::size_t> place =
+                server_import_place(column, (*kept)[column], columns, table);
+            if (!place)
+                break;
+            places.push_back(*place);
+        }
+    }
+    if (places.size() != table.headers.size() || places.empty())
+        return std::nullopt;
+    return places;
+}
+
 QString imported_text(std::uint64_t count, bool sites) {
     return QStringLiteral("Imported %1 %2")
         .arg(count)
@@ -157,8 +183,22 @@ void ImportController::load_import_file() {
         else
             m_columns_error = listed.error();
     }
+    // A store on disk is read for the kept mapping on the read's thread, over a connection of
+    // its own; the in-memory store's connection is the window's, so it is read on delivery.
+    ImportFileLoader::Recall recall;
+    if (const ImportConnection connection(m_workspace.store()); connection.is_own())
+        recall = [connection, sites](const ImportTable& table,
+                                     const std::vector<CustomColumn>& known) {
+            using Places = std::optional<std::vector<std::size_t>>;
+            const Result<Places> recalled =
+                connection.run<Places>(false, [&](Store& store) -> Result<Places> {
+                    return recalled_places(store, table, sites, known);
+                });
+            // A store that cannot be read again recalls nothing: the proposal stands.
+            return recalled ? *recalled : Places();
+        };
     m_loading_path = import_file_path();
-    m_loader->start(file_path(m_loading_path), sites, std::move(columns));
+    m_loader->start(file_path(m_loading_path), sites, std::move(columns), std::move(recall));
     set_import_loading(true);
 }
 
@@ -175,7 +215,13 @@ void ImportController::delivered(const ImportLoadOutcome& outcome) {
         return;
     }
     LoadedImport loaded{m_loading_path, outcome.table, outcome.targets, outcome.columns};
-    recall_mapping(loaded, outcome.sites);
+    const std::optional<std::vector<std::size_t>> recalled =
+        outcome.recall_asked
+            ? outcome.recalled
+            : recalled_places(m_workspace.store(), *outcome.table, outcome.sites, outcome.columns);
+    if (recalled)
+        loaded.targets = *recalled;
+    set_import_mapping_recalled(recalled.has_value());
     set_import_target_labels(to_qstring_list(
         outcome.sites ? list_site_import_targets() : list_server_import_targets(outcome.columns)));
     show_mapping(loaded);
@@ -188,31 +234,6 @@ void ImportController::delivered(const ImportLoadOutcome& outcome) {
         set_import_room_text(QString());
         clear_check_rows();
     }
-}
-
-void ImportController::recall_mapping(LoadedImport& loaded, bool sites) {
-    const ImportTable& table = *loaded.table;
-    std::vector<std::size_t> places;
-    places.reserve(table.headers.size());
-    if (sites) {
-        if (const auto kept = recall_site_mapping(m_workspace.store(), table.headers))
-            for (SiteImportTarget target : *kept)
-                places.push_back(static_cast<std::size_t>(target));
-    } else if (const auto kept =
-                   recall_server_mapping(m_workspace.store(), table.headers, loaded.columns)) {
-        for (std::size_t column = 0; column < kept->size(); ++column) {
-            const std::optional<std::size_t> place =
-                server_import_place(column, (*kept)[column], loaded.columns, table);
-            if (!place)
-                break;
-            places.push_back(*place);
-        }
-    }
-    // A kept mapping that cannot be shown whole is not offered: half of it would mislead.
-    const bool recalled = places.size() == table.headers.size() && !places.empty();
-    if (recalled)
-        loaded.targets = std::move(places);
-    set_import_mapping_recalled(recalled);
 }
 
 void ImportController::check() {

@@ -115,9 +115,6 @@ class ImportController final : public ui::ImportArea {
     /// The path shown changed: what was read from another path is no longer the dialog's.
     void path_edited();
     void show_mapping(const LoadedImport& loaded);
-    /// Offer the mapping last imported with the table's header row instead of the proposed one,
-    /// when one was kept and every place of it can still be shown.
-    void recall_mapping(LoadedImport& loaded, bool sites);
     /// Start checking the loaded servers table under the mapping and defaults shown (a check
     /// under way is superseded); its outcome says what the import would make of it.
     void check();
