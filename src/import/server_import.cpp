@@ -369,6 +369,49 @@ std::int64_t row_services(ServerWriter& writer, const ImportTable& table, std::s
     return new_server_services(valid);
 }
 
+/// The active servers by address, as the duplicate policy finds them (the oldest per address).
+Result<std::unordered_map<std::string, ServerLabel>> active_server_labels(sql::Db& db) {
+    std::unordered_map<std::string, ServerLabel> labels;
+    NORVA_TRY(auto stmt, db.prepare("SELECT name, ip_address FROM server_records "
+                                    "WHERE archived_at IS NULL ORDER BY id"));
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            break;
+        std::string key = server_address_key(stmt.text(1));
+        labels.try_emplace(std::move(key), ServerLabel{stmt.text(0), stmt.text(1)});
+    }
+    return labels;
+}
+
+/// What the preview says a row repeats: the active server with its address, or the first
+/// earlier rows of the file with its address or its name. Only valid rows are remembered.
+class PreviewRepeats {
+  public:
+    Status load(sql::Db& db) {
+        NORVA_TRY(m_active, active_server_labels(db));
+        return {};
+    }
+
+    void mark(PlannedServer& planned) {
+        const std::string address = server_address_key(planned.server.ip_address);
+        if (auto active = m_active.find(address); active != m_active.end())
+            planned.existing = active->second;
+        else if (auto earlier = m_addresses.find(address); earlier != m_addresses.end())
+            planned.same_address_row = earlier->second;
+        const std::string name = text::unicode_lower(planned.server.name);
+        if (auto earlier = m_names.find(name); earlier != m_names.end())
+            planned.same_name_row = earlier->second;
+        m_addresses.try_emplace(address, planned.row);
+        m_names.try_emplace(name, planned.row);
+    }
+
+  private:
+    std::unordered_map<std::string, ServerLabel> m_active;
+    std::unordered_map<std::string, std::size_t> m_addresses;
+    std::unordered_map<std::string, std::size_t> m_names;
+};
+
 /// Every row's fate and problems, read without writing; the first `preview_rows` rows are kept
 /// as they would be stored. A row claims its address for the rows after it only when it adds
 /// a server, as the write does.
@@ -379,6 +422,9 @@ Result<ServerImportPlan> plan_rows(sql::Db& db, const ImportTable& table,
     NORVA_TRY(const std::vector<MappedColumn> columns, read_mapped_columns(db, mapping));
     ServerWriter writer(db, {});
     NORVA_CHECK(writer.load(table.rows.size()));
+    PreviewRepeats repeats;
+    if (preview_rows > 0)
+        NORVA_CHECK(repeats.load(db));
 
     ServerImportPlan plan;
     plan.rows = table.rows.size();
@@ -417,6 +463,7 @@ Result<ServerImportPlan> plan_rows(sql::Db& db, const ImportTable& table,
                 planned.default_name = check.row->default_name;
                 planned.server = std::move(check.row->server);
                 planned.custom_values = std::move(check.row->custom);
+                repeats.mark(planned);
             }
             plan.preview.push_back(std::move(planned));
         }

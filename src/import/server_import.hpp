@@ -9,6 +9,7 @@
 #include "import/import_targets.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,14 @@ struct ServerImportDefaults {
                                                   InvalidRows invalid_rows,
                                                   const ImportProgress& progress = {});
 
+/// An active server as the preview names it.
+struct ServerLabel {
+    std::string name;
+    std::string ip_address;
+
+    bool operator==(const ServerLabel&) const = default;
+};
+
 /// One row of the preview: as it will be stored once mapped and given its defaults.
 struct PlannedServer {
     std::size_t row = 0; ///< the file's row number
@@ -57,6 +66,15 @@ struct PlannedServer {
     bool default_name = false;              ///< the name comes from the defaults or address
     ServerInput server;                     ///< empty for a refused row
     std::vector<std::string> custom_values; ///< one per mapped custom column, trimmed
+    /// The active server that holds the row's address before the import, when one does (the
+    /// oldest of them, as the duplicate policy picks it).
+    std::optional<ServerLabel> existing;
+    /// The file row of the first earlier valid row with the same address; 0 when there is
+    /// none or the address is an active server's (`existing` says so then).
+    std::size_t same_address_row = 0;
+    /// The file row of the first earlier valid row with the same name (letter case aside); 0
+    /// when there is none.
+    std::size_t same_name_row = 0;
 };
 
 /// What importing the table would do, found without writing.
@@ -76,8 +94,9 @@ inline constexpr std::size_t kImportPreviewRows = 20;
 
 /// Checks every row of the table under the mapping and defaults, as the import will: every
 /// problem of every row, and each row's fate under the duplicate policy (a later row of the
-/// file with the address of an earlier added one is a duplicate of it). Mapping refusals are
-/// the import's own; nothing is written.
+/// file with the address of an earlier added one is a duplicate of it). The preview's rows also
+/// name the active server holding their address and the earlier rows of the file they repeat,
+/// whatever the policy. Mapping refusals are the import's own; nothing is written.
 [[nodiscard]] Result<ServerImportPlan> plan_server_import(
     Store& store, const ImportTable& table, const std::vector<ServerImportTarget>& mapping,
     const ServerImportDefaults& defaults, std::size_t preview_rows = kImportPreviewRows);

@@ -55,6 +55,17 @@ class ServerImportCheckTest : public ::testing::Test {
         return names;
     }
     std::int64_t count(std::string_view sql) { return m_store->db().query_int(sql).value(); }
+    /// A fresh store holding the Cores column and one active server "old" at 10.0.0.1, imported
+    /// into under `policy`.
+    void start_over_with_old_server(DuplicatePolicy policy) {
+        m_store.emplace(open_memory_store().value());
+        m_cores = save_custom_column(*m_store, std::nullopt, "Cores", "number", "").value();
+        m_mapping[4] = ServerImportTarget::existing(m_cores);
+        ASSERT_TRUE(save_server(*m_store, std::nullopt,
+                                {"old", {"t"}, "10.0.0.1", "22", "Production", "Active", ""},
+                                std::nullopt));
+        m_defaults.import_duplicate_policy = policy;
+    }
 
     std::optional<Store> m_store;
     std::int64_t m_cores = 0;
@@ -152,15 +163,7 @@ TEST_F(ServerImportCheckTest, PlanGivesEachRowTheFateTheImportThenGivesIt) {
                              "e,10.0.0.6,99999,,,\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));
-        auto opened = open_memory_store();
-        ASSERT_TRUE(opened);
-        m_store.emplace(std::move(*opened));
-        m_cores = save_custom_column(*m_store, std::nullopt, "Cores", "number", "").value();
-        m_mapping[4] = ServerImportTarget::existing(m_cores);
-        ASSERT_TRUE(save_server(*m_store, std::nullopt,
-                                {"old", {"t"}, "10.0.0.1", "22", "Production", "Active", ""},
-                                std::nullopt));
-        m_defaults.import_duplicate_policy = c.policy;
+        ASSERT_NO_FATAL_FAILURE(start_over_with_old_server(c.policy));
         const ServerImportPlan p = plan(rows);
         std::vector<RowFate> fates;
         for (const auto& planned : p.preview)
@@ -205,6 +208,95 @@ TEST_F(ServerImportCheckTest, ConfirmingAllPendingServicesConfirmsEachOnceAndOnl
     EXPECT_EQ(confirm_pending_services(*m_store).value(), 0u);
     ASSERT_TRUE(set_inventory_hidden(*m_store, hidden, false));
     EXPECT_EQ(count_pending_services(*m_store).value(), 1u);
+}
+
+// A row's custom values are checked against their columns only when the row is written: a row
+// the policy skips writes none, so a value its column would refuse never refuses the file,
+// in the plan as in the write. The cell's length is read with the row, whatever its fate.
+TEST_F(ServerImportCheckTest, ARowSkippedAsADuplicateHasItsCustomValuesCheckedOnlyForLength) {
+    struct Case {
+        const char* name;
+        DuplicatePolicy policy;
+        std::string cores;
+        bool refused;
+        ImportCounts written; // with RefuseAll; nothing when refused
+    };
+    const std::vector<Case> cases{
+        {"skipped, a number its column refuses",
+         DuplicatePolicy::SkipExisting,
+         "many",
+         false,
+         {0, 0, 1, 0}},
+        {"updated, a number its column refuses", DuplicatePolicy::UpdateExisting, "many", true, {}},
+        {"added, a number its column refuses", DuplicatePolicy::CreateNew, "many", true, {}},
+        {"skipped, a value too long for any column",
+         DuplicatePolicy::SkipExisting,
+         std::string(2049, '7'),
+         true,
+         {}},
+        {"skipped, a number its column takes",
+         DuplicatePolicy::SkipExisting,
+         "4",
+         false,
+         {0, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(start_over_with_old_server(c.policy));
+        const std::string rows = "a,10.0.0.1,22,," + c.cores + ",\n";
+        const ServerImportPlan p = plan(rows);
+        EXPECT_EQ(p.refused, std::vector<bool>{c.refused});
+        auto done =
+            import_servers(*m_store, table(rows), m_mapping, m_defaults, InvalidRows::RefuseAll);
+        ASSERT_EQ(done.has_value(), !c.refused) << (done ? "" : message_of(done.error()));
+        if (done) {
+            EXPECT_EQ(*done, c.written);
+        }
+    }
+}
+
+// Under every policy the preview names the active server that holds a row's address, and the
+// earlier rows of the file a row repeats by address or by name, so two rows that would be
+// listed alike can be told apart before anything is written.
+TEST_F(ServerImportCheckTest, PreviewNamesTheServerOrTheEarlierRowEachRowRepeats) {
+    ASSERT_TRUE(save_server(*m_store, std::nullopt,
+                            {"web-01", {"t"}, "10.0.0.11", "22", "Production", "Active", ""},
+                            std::nullopt));
+    // Row 2 takes an active server's address (written otherwise), row 3 is new, row 4
+    // repeats row 3's address, row 5 repeats row 3's name in other letters, row 6 is refused
+    // and claims nothing, row 7 repeats the refused row's address and name.
+    const std::string rows = "web-01, 10.0.0.11 ,22,,,\n"
+                             "db-01,10.0.0.20,22,,,\n"
+                             "db-02,10.0.0.20,22,,,\n"
+                             "DB-01,10.0.0.30,22,,,\n"
+                             "bad,10.0.0.40,70000,,,\n"
+                             "bad,10.0.0.40,22,,,\n";
+    struct Expected {
+        std::optional<ServerLabel> existing;
+        std::size_t same_address_row;
+        std::size_t same_name_row;
+    };
+    const std::vector<Expected> expected{
+        {ServerLabel{"web-01", "10.0.0.11"}, 0, 0},
+        {std::nullopt, 0, 0},
+        {std::nullopt, 3, 0},
+        {std::nullopt, 0, 3},
+        {std::nullopt, 0, 0},
+        {std::nullopt, 0, 0},
+    };
+    for (const DuplicatePolicy policy : {DuplicatePolicy::CreateNew, DuplicatePolicy::SkipExisting,
+                                         DuplicatePolicy::UpdateExisting}) {
+        SCOPED_TRACE(static_cast<int>(policy));
+        m_defaults.import_duplicate_policy = policy;
+        const ServerImportPlan p = plan(rows);
+        ASSERT_EQ(p.preview.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(p.preview[i].row);
+            EXPECT_EQ(p.preview[i].existing, expected[i].existing);
+            EXPECT_EQ(p.preview[i].same_address_row, expected[i].same_address_row);
+            EXPECT_EQ(p.preview[i].same_name_row, expected[i].same_name_row);
+        }
+    }
 }
 
 } // namespace

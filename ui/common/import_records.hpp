@@ -38,6 +38,7 @@ struct ImportPreviewRow {
     Q_PROPERTY(QString ip_address MEMBER ip_address)
     Q_PROPERTY(QString mark MEMBER mark)
     Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString note MEMBER note)
     Q_PROPERTY(QString ports MEMBER ports)
     Q_PROPERTY(QString sentence MEMBER sentence)
     Q_PROPERTY(QString status MEMBER status)
@@ -45,10 +46,14 @@ struct ImportPreviewRow {
     Q_PROPERTY(int row MEMBER row)
   public:
     QString environment;
-    QString fate; ///< "add", "update", "duplicate" or "refused": what the row's mark looks like
+    /// "add", "add_duplicate", "update", "duplicate" or "refused": what the row's mark looks like
+    QString fate;
     QString ip_address;
     QString mark; ///< what the import does with it: "New", "Updates existing", ...
     QString name;
+    /// What it repeats: "exists: web-01 · 10.0.0.11", "same address as row 3", ...; empty when
+    /// nothing.
+    QString note;
     QString ports;
     QString sentence; ///< the row as one line, mark first
     QString status;

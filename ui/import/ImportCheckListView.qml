@@ -6,7 +6,8 @@ import Norva
 // accessible name is its row's `sentence`, so a screen reader moving through
 // the list with the arrow keys reads every row as one sentence; on screen each
 // field sits in its column of `laid_out`, plain text, elided when too long. A
-// field "mark" takes the colour of the row's `fate`.
+// field "mark" takes the colour of the row's `fate`. A row with a `note` (what
+// it repeats) shows it on a second line, from the mark's column on.
 ListView {
     id: view
 
@@ -16,7 +17,7 @@ ListView {
     function fate_color(fate) {
         if (fate === "refused")
             return AppTheme.dark ? "#ffb4ac" : "#a33a32"
-        if (fate === "update")
+        if (fate === "update" || fate === "add_duplicate")
             return AppTheme.dark ? "#f4cf8e" : "#76501d"
         if (fate === "duplicate")
             return AppTheme.secondary_text_color
@@ -47,8 +48,18 @@ ListView {
             color: column.field === "mark" ? owner.fate_color(line.model.fate) : AppTheme.text_color
         })) : []
 
+        // Rows without the field (the problems) have no note.
+        readonly property string note: line.model.note === undefined ? "" : String(line.model.note)
+        readonly property real mark_x: {
+            const columns = owner ? owner.laid_out : []
+            for (let i = 0; i < columns.length; ++i)
+                if (columns[i].field === "mark")
+                    return columns[i].x
+            return 8
+        }
+
         width: owner ? owner.width : 0
-        height: AppTheme.base_size + 14
+        height: AppTheme.base_size + 14 + (note !== "" ? AppTheme.base_size + 4 : 0)
         // The line under the keyboard holds the focus, so assistive
         // technology reads it as the arrow keys move.
         focus: ListView.isCurrentItem
@@ -71,6 +82,31 @@ ListView {
                 maximumLineCount: 1
                 font.pixelSize: AppTheme.base_size - 1
                 font.weight: modelData.mark ? 650 : 400
+                color: modelData.color
+                Accessible.ignored: true
+            }
+        }
+
+        // Only a row with a note has the line, so the other rows hold only
+        // their cells.
+        Repeater {
+            objectName: "note_line"
+            model: line.note === "" ? [] : [{
+                x: line.mark_x,
+                width: Math.max(0, line.width - line.mark_x - 8),
+                text: line.note,
+                color: line.owner ? line.owner.fate_color(line.model.fate) : AppTheme.text_color
+            }]
+            Text {
+                required property var modelData
+                x: modelData.x
+                y: AppTheme.base_size + 10
+                width: modelData.width
+                text: modelData.text
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: AppTheme.base_size - 1
                 color: modelData.color
                 Accessible.ignored: true
             }

@@ -12,7 +12,10 @@ import Norva
 // A loaded servers table is checked as it is mapped (off the window's
 // thread): the dialog shows the first rows as they will be stored and every
 // refused cell, and offers to import only the valid rows. A check that takes
-// a moment says so; an Import pressed meanwhile goes on once it is in.
+// a moment says so; an Import pressed meanwhile goes on once it is in. A read
+// that takes a moment offers to stop it; Cancel stops it too. Import is armed
+// only for the table read from the path shown: an edit of the path or a
+// refused load disarms it until a load succeeds.
 ModalFocusScope {
     id: dialog
 
@@ -148,6 +151,7 @@ ModalFocusScope {
             x: 24; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
+                caption: "Environment"
                 value: Import.site_default_environment
                 onEdited: text => Import.site_default_environment = text
             }
@@ -158,6 +162,7 @@ ModalFocusScope {
             x: 244; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
+                caption: "Status"
                 value: Import.site_default_status
                 onEdited: text => Import.site_default_status = text
             }
@@ -168,6 +173,7 @@ ModalFocusScope {
             x: 464; y: dialog.first_defaults_y; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
+                caption: "Tags"
                 value: Import.site_default_tags
                 onEdited: text => Import.site_default_tags = text
             }
@@ -177,6 +183,7 @@ ModalFocusScope {
             x: 24; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default name (or uses IP)"
+                caption: "Name"
                 value: Import.server_default_name
                 onEdited: text => Import.server_default_name = text
             }
@@ -186,6 +193,7 @@ ModalFocusScope {
             x: 244; y: dialog.first_defaults_y; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default IP address"
+                caption: "IP address"
                 value: Import.server_default_ip_address
                 onEdited: text => Import.server_default_ip_address = text
             }
@@ -195,6 +203,7 @@ ModalFocusScope {
             x: 464; y: dialog.first_defaults_y; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default ports"
+                caption: "Ports"
                 value: Import.server_default_ports
                 onEdited: text => Import.server_default_ports = text
             }
@@ -204,6 +213,7 @@ ModalFocusScope {
             x: 24; y: dialog.first_defaults_y + 40; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default environment"
+                caption: "Environment"
                 value: Import.server_default_environment
                 onEdited: text => Import.server_default_environment = text
             }
@@ -213,6 +223,7 @@ ModalFocusScope {
             x: 244; y: dialog.first_defaults_y + 40; width: 210
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default status"
+                caption: "Status"
                 value: Import.server_default_status
                 onEdited: text => Import.server_default_status = text
             }
@@ -222,6 +233,7 @@ ModalFocusScope {
             x: 464; y: dialog.first_defaults_y + 40; width: 140
             sourceComponent: ImportDefaultField {
                 placeholderText: "Default tags"
+                caption: "Tags"
                 value: Import.server_default_tags
                 onEdited: text => Import.server_default_tags = text
             }
@@ -273,6 +285,7 @@ ModalFocusScope {
         }
 
         BusyIndicator {
+            id: busy_indicator
             objectName: "busy_indicator"
             x: status_line.x + status_line.implicitWidth + 8
             y: status_line.y + (status_line.implicitHeight - 20) / 2
@@ -280,6 +293,19 @@ ModalFocusScope {
             height: 20
             running: dialog.waiting_shown || dialog.writing
             visible: running
+        }
+
+        // A read that takes long (a large workbook, a slow disk) can be left.
+        AppButton {
+            objectName: "stop_load_button"
+            x: busy_indicator.x + busy_indicator.width + 8
+            y: status_line.y + (status_line.height - height) / 2
+            width: Math.max(96, implicitWidth)
+            height: 28
+            font_size: AppTheme.base_size - 1
+            visible: dialog.waiting_shown && Import.import_loading
+            text: "Stop reading"
+            onClicked: Import.stop_import_load()
         }
 
         // Said as soon as a servers table is loaded, before any mapping: the

@@ -49,6 +49,32 @@ read_page(const ImportConnection& connection, bool sites, ServersController& ser
     };
 }
 
+/// The places in the kind's choice list of the mapping last imported with the table's header
+/// row; nothing when none was kept, or when it cannot be shown whole (half of it would
+/// mislead).
+std::optional<std::vector<std::size_t>> recalled_places(Store& store, const ImportTable& table,
+                                                        bool sites,
+                                                        const std::vector<CustomColumn>& columns) {
+    std::vector<std::size_t> places;
+    places.reserve(table.headers.size());
+    if (sites) {
+        if (const auto kept = recall_site_mapping(store, table.headers))
+            for (SiteImportTarget target : *kept)
+                places.push_back(static_cast<std::size_t>(target));
+    } else if (const auto kept = recall_server_mapping(store, table.headers, columns)) {
+        for (std::size_t column = 0; column < kept->size(); ++column) {
+            const std::optional<std::size_t> place =
+                server_import_place(column, (*kept)[column], columns, table);
+            if (!place)
+                break;
+            places.push_back(*place);
+        }
+    }
+    if (places.size() != table.headers.size() || places.empty())
+        return std::nullopt;
+    return places;
+}
+
 QString imported_text(std::uint64_t count, bool sites) {
     return QStringLiteral("Imported %1 %2")
         .arg(count)
@@ -69,10 +95,10 @@ ImportController::ImportController(ui::AppWindowState& window, Workspace& worksp
     connect(m_loader.get(), &ImportFileLoader::loaded, this, &ImportController::delivered);
     connect(m_checks.get(), &ImportCheckRunner::checked, this, &ImportController::checked);
     // Custom column ids belong to the store they were read from.
-    connect(&workspace, &Workspace::store_switched, this, [this] {
-        forget();
-        set_import_loaded(false);
-    });
+    connect(&workspace, &Workspace::store_switched, this, &ImportController::unload);
+    // A table belongs to the path it was read from: a path typed or chosen since is another.
+    connect(this, &ImportController::import_file_path_changed, this,
+            &ImportController::path_edited);
     // The check follows the defaults as they are typed: they fill the cells the table leaves
     // empty, so they decide what is refused and what the preview shows.
     for (auto changed : {&ImportController::server_default_name_changed,
@@ -88,9 +114,8 @@ void ImportController::open_import_dialog(bool sites) {
     if (busy())
         return;
     // Every opening starts with nothing loaded: the old table must not be importable then.
-    forget();
+    unload();
     set_import_status(QString());
-    set_import_loaded(false);
     set_import_view(QStringLiteral("columns"));
     set_import_target_is_sites(sites);
     // The defaults of both kinds start afresh, so nothing typed for one kind reaches the other.
@@ -111,8 +136,29 @@ void ImportController::close_import_dialog() {
     if (busy())
         return;
     // What is in flight was for this dialog: nothing of it may land once it is closed.
+    stop_import_load();
     stop_check();
     set_show_import(false);
+}
+
+void ImportController::stop_import_load() {
+    if (!import_loading())
+        return;
+    // The read itself ends on its worker; only its result is dropped.
+    m_loader->cancel();
+    set_import_loading(false);
+}
+
+void ImportController::path_edited() {
+    // While the write runs the dialog takes no input, and Import never runs a table read from
+    // another path than the one shown.
+    if (busy())
+        return;
+    if (!import_loaded() && !import_loading() && !m_server_import && !m_site_import)
+        return;
+    unload();
+    // What the dialog said was about the table it no longer holds.
+    set_import_status(QString());
 }
 
 void ImportController::choose_import_file() {
@@ -137,22 +183,45 @@ void ImportController::load_import_file() {
         else
             m_columns_error = listed.error();
     }
-    m_loader->start(file_path(import_file_path()), sites, std::move(columns));
+    // A store on disk is read for the kept mapping on the read's thread, over a connection of
+    // its own; the in-memory store's connection is the window's, so it is read on delivery.
+    ImportFileLoader::Recall recall;
+    if (const ImportConnection connection(m_workspace.store()); connection.is_own())
+        recall = [connection, sites](const ImportTable& table,
+                                     const std::vector<CustomColumn>& known) {
+            using Places = std::optional<std::vector<std::size_t>>;
+            const Result<Places> recalled =
+                connection.run<Places>(false, [&](Store& store) -> Result<Places> {
+                    return recalled_places(store, table, sites, known);
+                });
+            // A store that cannot be read again recalls nothing: the proposal stands.
+            return recalled ? *recalled : Places();
+        };
+    m_loading_path = import_file_path();
+    m_loader->start(file_path(m_loading_path), sites, std::move(columns), std::move(recall));
     set_import_loading(true);
 }
 
 void ImportController::delivered(const ImportLoadOutcome& outcome) {
     set_import_loading(false);
-    if (!outcome.error.empty()) {
-        set_import_status(to_qstring(outcome.error));
+    // A refused load leaves nothing to import: what was loaded before came from a file the
+    // user has just asked to replace, and the path shown is no longer its path.
+    const QString refusal = !outcome.error.empty() ? to_qstring(outcome.error)
+                            : m_columns_error      ? to_qstring(error_message(*m_columns_error))
+                                                   : QString();
+    if (!refusal.isEmpty() || outcome.sites != import_target_is_sites()) {
+        unload();
+        set_import_status(refusal);
         return;
     }
-    if (m_columns_error) {
-        set_import_status(to_qstring(error_message(*m_columns_error)));
-        return;
-    }
-    LoadedImport loaded{outcome.table, outcome.targets, outcome.columns};
-    recall_mapping(loaded, outcome.sites);
+    LoadedImport loaded{m_loading_path, outcome.table, outcome.targets, outcome.columns};
+    const std::optional<std::vector<std::size_t>> recalled =
+        outcome.recall_asked
+            ? outcome.recalled
+            : recalled_places(m_workspace.store(), *outcome.table, outcome.sites, outcome.columns);
+    if (recalled)
+        loaded.targets = *recalled;
+    set_import_mapping_recalled(recalled.has_value());
     set_import_target_labels(to_qstring_list(
         outcome.sites ? list_site_import_targets() : list_server_import_targets(outcome.columns)));
     show_mapping(loaded);
@@ -165,31 +234,6 @@ void ImportController::delivered(const ImportLoadOutcome& outcome) {
         set_import_room_text(QString());
         clear_check_rows();
     }
-}
-
-void ImportController::recall_mapping(LoadedImport& loaded, bool sites) {
-    const ImportTable& table = *loaded.table;
-    std::vector<std::size_t> places;
-    places.reserve(table.headers.size());
-    if (sites) {
-        if (const auto kept = recall_site_mapping(m_workspace.store(), table.headers))
-            for (SiteImportTarget target : *kept)
-                places.push_back(static_cast<std::size_t>(target));
-    } else if (const auto kept =
-                   recall_server_mapping(m_workspace.store(), table.headers, loaded.columns)) {
-        for (std::size_t column = 0; column < kept->size(); ++column) {
-            const std::optional<std::size_t> place =
-                server_import_place(column, (*kept)[column], loaded.columns, table);
-            if (!place)
-                break;
-            places.push_back(*place);
-        }
-    }
-    // A kept mapping that cannot be shown whole is not offered: half of it would mislead.
-    const bool recalled = places.size() == table.headers.size() && !places.empty();
-    if (recalled)
-        loaded.targets = std::move(places);
-    set_import_mapping_recalled(recalled);
 }
 
 void ImportController::check() {
@@ -279,7 +323,7 @@ void ImportController::show_mapping(const LoadedImport& loaded) {
     rows.reserve(static_cast<qsizetype>(table.headers.size()));
     for (std::size_t column = 0; column < table.headers.size(); ++column)
         rows.append({.examples = to_qstring(import_column_samples(table, column)),
-                     .header = to_qstring(table.headers[column]),
+                     .header = to_qstring(shown_cell(table.headers[column])),
                      .column = static_cast<int>(column),
                      .target = static_cast<int>(loaded.targets[column])});
     // By column: a row whose target changes keeps its delegate, so the drop-down the user is on
@@ -430,8 +474,8 @@ void ImportController::start_import(InvalidRows invalid_rows) {
         return;
     const bool sites = import_target_is_sites();
     LoadedImport* loaded = current();
-    // A table the dialog does not show as loaded is never imported.
-    if (!loaded || !import_loaded()) {
+    // A table the dialog does not show as loaded, from the path it shows, is never imported.
+    if (!loaded || !import_loaded() || loaded->path != import_file_path()) {
         set_import_status(QStringLiteral("Load a file before importing"));
         return;
     }
@@ -536,8 +580,7 @@ void ImportController::page_read_ended() {
 void ImportController::finish_import(const QString& done, const Status& refreshed) {
     // Committed, the mapping kept with it: nothing may import these rows again, whatever the
     // rebuild did. Until now the area's actions waited for the rebuild.
-    forget();
-    set_import_loaded(false);
+    unload();
     if (!m_running_sites)
         m_window.set_show_guide(false);
     set_import_running(false);
@@ -568,6 +611,13 @@ void ImportController::save_import_template() {
         m_window,
         sites ? QStringLiteral("Saved CSV template. Required columns: Name and URL.")
               : QStringLiteral("Saved CSV template. Required columns: IP Address and Ports."));
+}
+
+void ImportController::unload() {
+    forget();
+    set_import_loaded(false);
+    set_import_row_count(0);
+    import_mapping_rows()->update_by_key(QList<ImportColumnRow>{}, &ImportColumnRow::column);
 }
 
 void ImportController::forget() {

@@ -29,11 +29,12 @@ namespace norva::ui {
 /// import into the store in use. The dialog's path and its defaults for empty cells are the
 /// area's own properties; the window gives it the status line and the guide's flag.
 ///
-/// A loaded table is only ever imported while the dialog shows it as loaded: every opening of
-/// the dialog, a switch of the store and a committed import forget it, and drop the result of
-/// a read still running. A loaded servers table is checked off the window's thread too; only
-/// the check of the table, mapping and defaults shown last is ever shown, and a closing of the
-/// dialog drops the one under way.
+/// A loaded table is only ever imported while the dialog shows it as loaded, read from the path
+/// the dialog shows for the kind it shows: every opening of the dialog, an edit of the path, a
+/// refused load, a switch of the store and a committed import forget it (its preview, problems
+/// and row count with it), and drop the result of a read still running. A loaded servers table is
+/// checked off the window's thread too; only the check of the table, mapping and defaults shown
+/// last is ever shown, and a closing of the dialog drops the one under way.
 class ImportController final : public ui::ImportArea {
     Q_OBJECT
 
@@ -58,8 +59,12 @@ class ImportController final : public ui::ImportArea {
     /// (`import_loading` while it runs). When it is read the mapping rows, the choices and
     /// `import_loaded` follow, and a servers table's check starts (`import_checking` until its
     /// problems and preview are in, those of the table before emptied meanwhile); a refusal
-    /// shows in `import_status` and changes nothing else.
+    /// shows in `import_status` and forgets the table loaded before, so Import waits for a load
+    /// that succeeds.
     void load_import_file() override;
+    /// Stop waiting for the read under way: its result is dropped, and what was loaded before
+    /// stays.
+    void stop_import_load() override;
     /// "Auto match": propose the mapping of the loaded table again.
     void refresh_import_preview() override;
     /// Store the target of one column (negatives count as 0; a column beyond the table changes
@@ -88,6 +93,8 @@ class ImportController final : public ui::ImportArea {
 
   private:
     struct LoadedImport {
+        /// The dialog's path it was read from.
+        QString path;
         std::shared_ptr<const ImportTable> table;
         std::vector<std::size_t> targets;
         std::vector<CustomColumn> columns; ///< servers: the columns known when it was loaded
@@ -102,10 +109,12 @@ class ImportController final : public ui::ImportArea {
     void delivered(const ImportLoadOutcome& outcome);
     /// Forget both kinds' tables and any read in progress.
     void forget();
+    /// As `forget`, and the dialog shows nothing loaded: no mapping, preview, problems or row
+    /// count, and Import waits for the next load that succeeds.
+    void unload();
+    /// The path shown changed: what was read from another path is no longer the dialog's.
+    void path_edited();
     void show_mapping(const LoadedImport& loaded);
-    /// Offer the mapping last imported with the table's header row instead of the proposed one,
-    /// when one was kept and every place of it can still be shown.
-    void recall_mapping(LoadedImport& loaded, bool sites);
     /// Start checking the loaded servers table under the mapping and defaults shown (a check
     /// under way is superseded); its outcome says what the import would make of it.
     void check();
@@ -156,6 +165,8 @@ class ImportController final : public ui::ImportArea {
     std::optional<LoadedImport> m_site_import;
     /// The columns could not be listed when the read in progress began (servers).
     std::optional<AppError> m_columns_error;
+    /// The path the read in progress was started for.
+    QString m_loading_path;
     bool m_running_sites = false;
     InvalidRows m_running_invalid_rows = InvalidRows::RefuseAll;
     /// What the running servers write made of the rows, filled in by its thread before it ends.

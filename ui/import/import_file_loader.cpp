@@ -5,13 +5,15 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <exception>
 #include <utility>
 
 namespace norva::ui {
 
 ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
                                     const std::filesystem::path& path, bool sites,
-                                    std::vector<CustomColumn> columns) {
+                                    std::vector<CustomColumn> columns,
+                                    const ImportFileLoader::Recall& recall) {
     ImportLoadOutcome outcome;
     outcome.sites = sites;
     ImportResult<ImportTable> read = reader(path);
@@ -22,6 +24,10 @@ ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
     auto table = std::make_shared<const ImportTable>(std::move(*read));
     outcome.targets = sites ? guess_site_import_targets(table->headers)
                             : guess_server_import_targets(*table, columns);
+    if (recall) {
+        outcome.recall_asked = true;
+        outcome.recalled = recall(*table, columns);
+    }
     outcome.table = std::move(table);
     outcome.columns = std::move(columns);
     return outcome;
@@ -41,15 +47,26 @@ ImportFileLoader::~ImportFileLoader() {
 }
 
 void ImportFileLoader::start(const std::filesystem::path& path, bool sites,
-                             std::vector<CustomColumn> columns) {
+                             std::vector<CustomColumn> columns, Recall recall) {
     cancel();
     auto* watcher = new Watcher(this);
     m_current = watcher;
     connect(watcher, &Watcher::finished, this, [this, watcher] { finished(watcher); });
-    // The worker gets copies of everything it reads: the reader, the path and the columns.
+    // The worker gets copies of everything it reads: the reader, the path, the columns and
+    // the recall.
     watcher->setFuture(
-        QtConcurrent::run([reader = m_reader, path, sites, columns = std::move(columns)]() mutable {
-            return load_import_table(reader, path, sites, std::move(columns));
+        QtConcurrent::run([reader = m_reader, path, sites, columns = std::move(columns),
+                           recall = std::move(recall)]() mutable {
+            // Every read ends in an outcome, so the dialog never waits on one that failed
+            // without a word (a file too large for the memory left, say).
+            try {
+                return load_import_table(reader, path, sites, std::move(columns), recall);
+            } catch (const std::exception&) {
+                ImportLoadOutcome refused;
+                refused.sites = sites;
+                refused.error = import_error_message(ImportError{ImportErrorKind::Read, {}});
+                return refused;
+            }
         }));
 }
 

@@ -27,6 +27,10 @@ struct ImportLoadOutcome {
     std::vector<CustomColumn> columns;
     /// One proposed place in the kind's choice list per column.
     std::vector<std::size_t> targets;
+    /// The read also looked for the mapping last imported with the table's header row.
+    bool recall_asked = false;
+    /// That mapping's places in the choice list, when one is kept and can be shown whole.
+    std::optional<std::vector<std::size_t>> recalled;
 };
 
 /// Reads import files on a worker thread, so that a large workbook never stalls the window.
@@ -38,13 +42,19 @@ class ImportFileLoader : public QObject {
   public:
     /// How a file becomes a table; `read_import_file` unless a test puts another in.
     using Reader = std::function<ImportResult<ImportTable>(const std::filesystem::path&)>;
+    /// The places of the mapping kept for a table's header row, found on the read's thread
+    /// (reading the header row of a long cell is no work for the window's thread).
+    using Recall = std::function<std::optional<std::vector<std::size_t>>(
+        const ImportTable&, const std::vector<CustomColumn>&)>;
 
     explicit ImportFileLoader(QObject* parent = nullptr);
     ImportFileLoader(Reader reader, QObject* parent);
     ~ImportFileLoader() override;
 
-    /// Read `path` and propose a mapping for a site or a server import (against `columns`).
-    void start(const std::filesystem::path& path, bool sites, std::vector<CustomColumn> columns);
+    /// Read `path` and propose a mapping for a site or a server import (against `columns`), and
+    /// look for the mapping kept for its header row with `recall` when one is given.
+    void start(const std::filesystem::path& path, bool sites, std::vector<CustomColumn> columns,
+               Recall recall = {});
     /// Forget the read in progress, if any: its result will never arrive.
     void cancel();
     /// A read is in progress and its result still wanted.
@@ -62,9 +72,11 @@ class ImportFileLoader : public QObject {
     Watcher* m_current = nullptr;
 };
 
-/// Read and propose, as the worker thread does: the table and its targets.
+/// Read and propose, as the worker thread does: the table, its targets and, with `recall`, the
+/// mapping kept for its header row.
 [[nodiscard]] ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
                                                   const std::filesystem::path& path, bool sites,
-                                                  std::vector<CustomColumn> columns);
+                                                  std::vector<CustomColumn> columns,
+                                                  const ImportFileLoader::Recall& recall = {});
 
 } // namespace norva::ui

@@ -177,6 +177,13 @@ std::optional<SiteImportTarget> site_import_target(std::size_t index) {
     return static_cast<SiteImportTarget>(index);
 }
 
+std::string shown_cell(std::string_view text) {
+    std::string shown = text::first_chars(text, kShownCellChars);
+    if (shown.size() < text.size())
+        shown += "…";
+    return shown;
+}
+
 std::string import_column_samples(const ImportTable& table, std::size_t column) {
     std::string out;
     const std::size_t rows = std::min(table.rows.size(), kShownSampleRows);
@@ -186,7 +193,7 @@ std::string import_column_samples(const ImportTable& table, std::size_t column) 
             continue;
         if (!out.empty())
             out += " | ";
-        out += cell;
+        out += shown_cell(cell);
     }
     return out;
 }

@@ -45,7 +45,16 @@ server_import_place(std::size_t column, const ServerImportTarget& target,
 /// What place `index` of the site choice list means; nothing beyond the list.
 [[nodiscard]] std::optional<SiteImportTarget> site_import_target(std::size_t index);
 
-/// The non-empty texts of `column` in the first three data rows, joined by " | ".
+/// Characters of one cell the dialog shows at most: more than any of its places can show, few
+/// enough that laying a cell out never holds up the window, however long the cell is.
+inline constexpr std::size_t kShownCellChars = 300;
+
+/// `text` as the dialog shows it: its first `kShownCellChars` characters, then "…" when there
+/// are more. Reads no further into `text` than it keeps. The import itself takes the whole cell.
+[[nodiscard]] std::string shown_cell(std::string_view text);
+
+/// The non-empty texts of `column` in the first three data rows, each as `shown_cell` cuts it,
+/// joined by " | ".
 [[nodiscard]] std::string import_column_samples(const ImportTable& table, std::size_t column);
 
 /// The example files the import dialog saves, byte for byte.

@@ -11,6 +11,7 @@
 //   sites()               the stored active sites, each as "name|url|environment|status|tags";
 //   preferences()         the stored preferences by name (theme_index, backup_retention, ...);
 //   data_file(name)       the full path of a sample file of tests/data;
+//   write_file(name, text) a file written in the test's folder, by its full path;
 //   add_server(...)       a server written straight into the store, then the page refreshed;
 //   add_site(...)         the same for a site;
 //   reopened_work(title)  a work item as a shell started afresh over the same store shows it;
@@ -161,6 +162,15 @@ class StoreProbe : public QObject {
     /// The full path of `name` in the tests' sample files.
     Q_INVOKABLE QString data_file(const QString& name) const {
         return QStringLiteral(NORVA_TEST_DATA_DIR "/") + name;
+    }
+
+    /// Write `text` (as UTF-8) to the file `name` in the test's folder, beside its store, and
+    /// give its full path; "" when it cannot be written.
+    Q_INVOKABLE QString write_file(const QString& name, const QString& text) const {
+        QFile file(QString::fromStdString((m_live.folder.path() / name.toStdString()).string()));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+            return {};
+        return file.fileName();
     }
 
     /// Store a site (Production, Active, no tags) and refresh the Sites page. False when the

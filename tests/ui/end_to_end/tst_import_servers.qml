@@ -48,6 +48,55 @@ Item {
             compare(live.row_names(), ["db-01", "web-01"], "the grid sorts by name")
         }
 
+        // What the dialog shows is what Import takes: after a refused load, or a
+        // path typed since, there is nothing to import until a load succeeds.
+        function test_a_refused_load_leaves_nothing_to_import() {
+            const csv = "Name,IP Address,Ports\nweb-01,10.0.0.1,22\ndb-01,10.0.0.2,5432\n"
+            const path = TestStore.write_file("servers.csv", csv)
+            live.open()
+            mouseClick(live.find("import_button"))
+            const slot = live.find("import_dialog")
+            tryVerify(() => slot.item !== null && slot.item.opened, 5000, "the dialog opens")
+            const dialog = slot.item
+            const import_button = findChild(dialog, "import_button")
+            const status_line = findChild(dialog, "status_line")
+            const load = () => {
+                mouseClick(findChild(dialog, "load_button"))
+                tryVerify(() => !Import.import_loading && !Import.import_checking, 10000)
+            }
+
+            live.type_into(findChild(dialog, "path_field"), path)
+            load()
+            compare(status_line.text, "2 rows ready · auto-matched where possible")
+            verify(import_button.enabled)
+
+            // The same path, no longer readable: the table read before is gone.
+            TestStore.write_file("servers.csv", "")
+            load()
+            compare(Import.import_status, "The import file needs a header row and at least one data row")
+            compare(status_line.text, "Load a file to configure column mapping")
+            verify(!import_button.enabled)
+            compare(findChild(dialog, "mapping_list").item, null)
+            verify(!findChild(dialog, "preview_view_button").visible)
+
+            // Another path typed after a good load: nothing to import before it is loaded.
+            TestStore.write_file("servers.csv", csv)
+            load()
+            verify(import_button.enabled)
+            live.type_into(findChild(dialog, "path_field"), TestStore.data_file("import/no-such-file.csv"))
+            verify(!import_button.enabled)
+            compare(status_line.text, "Load a file to configure column mapping")
+            load()
+            compare(Import.import_status, "Cannot read the selected file")
+            verify(!import_button.enabled)
+            // Even asked for directly, the import has no table.
+            Import.run_import()
+            tryVerify(() => !Import.import_running, 10000)
+            compare(Import.import_status, "Load a file before importing")
+            mouseClick(findChild(dialog, "cancel_button"))
+            compare(TestStore.server_names(false), [])
+        }
+
         function test_a_file_that_cannot_be_read_is_said_in_the_dialog() {
             live.open()
             mouseClick(live.find("import_button"))

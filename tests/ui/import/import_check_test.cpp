@@ -41,7 +41,8 @@ class ImportCheck : public ImportActions {
     QStringList preview_marks() const {
         QStringList out;
         for (const ImportPreviewRow& row : controller->import_preview_rows_list())
-            out.append(QString::number(row.row) + " " + row.mark);
+            out.append(QString::number(row.row) + " " + row.mark +
+                       (row.note.isEmpty() ? QString() : " (" + row.note + ")"));
         return out;
     }
     std::vector<std::string> stored_names() {
@@ -163,13 +164,16 @@ TEST_F(ImportCheck, ThePreviewMarksWhatTheDuplicatePolicyMakesOfEachRow) {
         QStringList marks;
     };
     const std::vector<Case> cases = {
+        // A second server with a known address is said as such, and where it comes from.
         {DuplicatePolicy::CreateNew,
-         {"2 New", "3 New, default name", "4 New", "5 New", "6 Refused"}},
+         {"2 New", "3 New, default name", "4 New duplicate (exists: stored · 10.0.0.5)",
+          "5 New duplicate (same address as row 2)", "6 Refused"}},
         {DuplicatePolicy::SkipExisting,
-         {"2 New", "3 New, default name", "4 Skipped as duplicate", "5 Skipped as duplicate",
-          "6 Refused"}},
+         {"2 New", "3 New, default name", "4 Skipped as duplicate (exists: stored · 10.0.0.5)",
+          "5 Skipped as duplicate (same address as row 2)", "6 Refused"}},
         {DuplicatePolicy::UpdateExisting,
-         {"2 New", "3 New, default name", "4 Updates existing", "5 Updates existing", "6 Refused"}},
+         {"2 New", "3 New, default name", "4 Updates existing (exists: stored · 10.0.0.5)",
+          "5 Updates existing (same address as row 2)", "6 Refused"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));
@@ -185,6 +189,11 @@ TEST_F(ImportCheck, ThePreviewMarksWhatTheDuplicatePolicyMakesOfEachRow) {
         (QStringList{"10.0.0.2", "10.0.0.2", "22", "Production", "Active", "imported", "add"}));
     EXPECT_EQ(named.sentence, "Row 3, New, default name: 10.0.0.2, 10.0.0.2, ports 22, "
                               "Production, Active, tags imported");
+    // What a row repeats is said before its cells, for a screen reader too.
+    const ImportPreviewRow repeated = import().import_preview_rows_list().at(3);
+    EXPECT_EQ(repeated.fate, "update");
+    EXPECT_EQ(repeated.sentence, "Row 5, Updates existing, same address as row 2: c, 10.0.0.1, "
+                                 "ports 22, Production, Active, tags imported");
 }
 
 TEST_F(ImportCheck, TheCheckFollowsTheMappingAndTheDefaultsAsTheyChange) {

@@ -171,5 +171,21 @@ TEST_F(ImportCheckThread, AnImportWaitingForACheckIsDroppedWithTheDialog) {
     EXPECT_TRUE(stored_servers().empty());
 }
 
+// Over a store on disk the mapping kept for a header row is looked for on the read's thread,
+// through a connection of its own, and offered as the in-memory store offers it.
+TEST_F(ImportCheckThread, AMappingKeptForTheHeaderRowIsOfferedAfterAReadOffTheWindowThread) {
+    gate->open();
+    open_and_load(false, kTwoRefused);
+    EXPECT_FALSE(import().import_mapping_recalled());
+    import().set_import_column_target(0, 0); // Name is skipped
+    wait_for_check();
+    run_import_skipping();
+    ASSERT_EQ(stored_servers().size(), 2u);
+
+    open_and_load(false, kTwoRefused);
+    EXPECT_TRUE(import().import_mapping_recalled());
+    EXPECT_EQ(shown_targets(), (std::vector<int>{0, 2, 3}));
+}
+
 } // namespace
 } // namespace norva::ui

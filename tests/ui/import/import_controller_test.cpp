@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,18 +236,147 @@ TEST_F(ImportActions, ColumnTargetsOutsideTheirRangeAreClampedOrIgnored) {
     EXPECT_EQ(stored[1].status, "Active");
 }
 
-TEST_F(ImportActions, AFailedLoadKeepsTheTableLoadedBefore) {
-    open_and_load(false, kServersCsv);
-    const auto rows = import().import_mapping_rows_list();
-    load(QString::fromStdString((dir / "missing.csv").string()));
-    EXPECT_EQ(import().import_status(), "Cannot read the selected file");
-    EXPECT_TRUE(import().import_loaded());
-    EXPECT_EQ(import().import_mapping_rows_list(), rows);
-    load(QString());
-    EXPECT_FALSE(import().import_status().isEmpty());
+// Import is armed only for the table read from the path the dialog shows: whatever puts
+// another path there, or fails to read it, leaves nothing to import (nor a preview, problems or
+// a row count of the table before) until a load succeeds.
+TEST_F(ImportActions, ImportWaitsForALoadOfThePathShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        QString status; // the dialog's message after the step
+    };
+    const std::vector<Case> cases{
+        {"a refused load", [this] { load(QString::fromStdString((dir / "missing.csv").string())); },
+         "Cannot read the selected file"},
+        {"a refused load of the same path, now unreadable",
+         [this] {
+             write("servers.csv", "");
+             load(import().import_file_path());
+         },
+         "The import file needs a header row and at least one data row"},
+        {"an empty path loaded", [this] { load(QString()); }, "Cannot read the selected file"},
+        {"a path typed", [this] { import().set_import_file_path("/tmp/other.csv"); }, ""},
+        {"a file chosen",
+         [this] {
+             dialogs->table = QStringLiteral("/tmp/chosen.csv");
+             import().choose_import_file();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A row refused and a row new: the table has problems and a preview to forget.
+        open_and_load(false, "Name,IP,Ports\nweb-1,10.0.0.1,443\nbad,10.0.0.999,22\n");
+        ASSERT_TRUE(import().import_loaded());
+        ASSERT_FALSE(import().import_preview_rows_list().isEmpty());
+        ASSERT_FALSE(import().import_problem_rows_list().isEmpty());
+        import().set_import_view(QStringLiteral("problems"));
 
+        c.step();
+        EXPECT_EQ(import().import_status(), c.status);
+        EXPECT_FALSE(import().import_loaded());
+        EXPECT_FALSE(import().import_loading());
+        EXPECT_EQ(import().import_row_count(), 0);
+        EXPECT_TRUE(import().import_mapping_rows_list().isEmpty());
+        EXPECT_TRUE(import().import_preview_rows_list().isEmpty());
+        EXPECT_TRUE(import().import_problem_rows_list().isEmpty());
+        EXPECT_EQ(import().import_refusal_text(), QString());
+        EXPECT_EQ(import().import_skip_text(), QString());
+        EXPECT_EQ(import().import_view(), "columns");
+
+        import().run_import_skipping_invalid();
+        EXPECT_FALSE(import().import_running());
+        run_import();
+        EXPECT_EQ(import().import_status(), kLoadFirst);
+        EXPECT_TRUE(stored_servers().empty());
+    }
+    // A load that succeeds arms it again.
+    load(write("good.csv", kServersCsv));
+    ASSERT_TRUE(import().import_loaded());
+    EXPECT_EQ(import().import_row_count(), 2);
     run_import();
     EXPECT_EQ(stored_servers().size(), 2u);
+}
+
+TEST_F(ImportActions, AReadUnderWayIsDroppedByAPathTypedAStopOrCancel) {
+    struct Case {
+        const char* name;
+        std::function<void(ImportController&)> step;
+        bool shown; // the dialog stays open
+    };
+    const std::vector<Case> cases{
+        {"a path typed", [](ImportController& c) { c.set_import_file_path("/tmp/other.csv"); },
+         true},
+        {"Stop reading", [](ImportController& c) { c.stop_import_load(); }, true},
+        {"Cancel", [](ImportController& c) { c.close_import_dialog(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reader->close();
+        const int finished = reader->finished();
+        import().open_import_dialog(false);
+        start_load(write("slow.csv", kServersCsv));
+        ASSERT_TRUE(import().import_loading());
+        c.step(import());
+        EXPECT_FALSE(import().import_loading()) << "the dialog waits for nothing";
+        EXPECT_EQ(import().show_import(), c.shown);
+        reader->open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->finished() == finished + 1; }, 10000));
+        QTest::qWait(50); // the dropped result would arrive now
+        EXPECT_FALSE(import().import_loaded());
+        EXPECT_TRUE(import().import_mapping_rows_list().isEmpty());
+    }
+}
+
+TEST_F(ImportActions, StoppingAReadKeepsTheTableLoadedBeforeFromTheSamePath) {
+    const QString path = write("slow.csv", kServersCsv);
+    reader->open();
+    import().open_import_dialog(false);
+    load(path);
+    ASSERT_TRUE(import().import_loaded());
+    reader->close();
+    import().load_import_file();
+    ASSERT_TRUE(import().import_loading());
+    import().stop_import_load();
+    EXPECT_FALSE(import().import_loading());
+    reader->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->finished() == 2; }, 10000));
+    EXPECT_TRUE(import().import_loaded());
+    EXPECT_EQ(import().import_row_count(), 2);
+    run_import();
+    EXPECT_EQ(stored_servers().size(), 2u);
+}
+
+// However a read fails, it ends: the dialog never waits for a read that will not come.
+TEST(ImportFileLoaderAlone, AReaderThatThrowsEndsInARefusal) {
+    ImportFileLoader loader(
+        [](const std::filesystem::path&) -> ImportResult<ImportTable> { throw std::bad_alloc(); },
+        nullptr);
+    std::optional<ImportLoadOutcome> outcome;
+    QObject::connect(&loader, &ImportFileLoader::loaded,
+                     [&](const ImportLoadOutcome& loaded) { outcome = loaded; });
+    loader.start("/tmp/huge.xlsx", false, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    EXPECT_EQ(outcome->error, "Cannot read the selected file");
+    EXPECT_FALSE(loader.busy());
+}
+
+// A cell of any length is shown by its beginning, in the mapping's samples and the problems,
+// while the import checks and writes the whole of it.
+TEST_F(ImportActions, ALongCellIsShownCutAndCheckedWhole) {
+    const std::string long_note(100000, 'x');
+    open_and_load(false, "Name,IP,Ports,Notes\nweb-1,10.0.0.1,443," + long_note +
+                             "\nweb-2,10.0.0.2,443,short\n");
+    const QList<ImportColumnRow> rows = import().import_mapping_rows_list();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[3].examples, QString(300, 'x') + "… | short");
+    const QList<ImportProblemRow> problems = import().import_problem_rows_list();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(problems[0].value, QString(300, 'x') + "…");
+    EXPECT_EQ(problems[0].sentence, "Row 2, Notes: \"" + QString(300, 'x') +
+                                        "…\" - Custom values must be 2,048 characters or fewer");
+    run_import_skipping();
+    ASSERT_EQ(stored_servers().size(), 1u);
 }
 
 TEST_F(ImportActions, ASiteImportTakesTheSiteDefaultsAndRebuildsTheSitesPage) {

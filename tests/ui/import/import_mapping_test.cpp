@@ -201,6 +201,36 @@ TEST(ImportColumnSamples, TakeTheNonEmptyCellsOfTheFirstThreeRows) {
     EXPECT_EQ(import_column_samples(ImportTable{{"A"}, ImportRows(1)}, 0), "");
 }
 
+// Cut by characters, never inside one: a cell of two-byte letters keeps as many as a cell of
+// ASCII, and whole ones.
+TEST(ShownCell, KeepsTheFirstCharactersOfALongCellAndSaysItIsCut) {
+    struct Case {
+        const char* name;
+        std::string cell;
+        std::string shown;
+    };
+    std::string e_acute_300;
+    for (int i = 0; i < 300; ++i)
+        e_acute_300 += "é";
+    const std::vector<Case> cases{
+        {"empty", "", ""},
+        {"short", "web-01", "web-01"},
+        {"as long as shown", std::string(300, 'a'), std::string(300, 'a')},
+        {"one character more", std::string(301, 'a'), std::string(300, 'a') + "…"},
+        {"two-byte letters, as long as shown", e_acute_300, e_acute_300},
+        {"two-byte letters, one more", e_acute_300 + "é", e_acute_300 + "…"},
+        {"20 MB", std::string(20'000'000, 'x'), std::string(300, 'x') + "…"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown_cell(c.cell), c.shown);
+    }
+    const ImportTable loaded =
+        table({"Notes"}, {{std::string(1000, 'n')}, {"short"}, {std::string(400, 'm')}});
+    EXPECT_EQ(import_column_samples(loaded, 0),
+              std::string(300, 'n') + "… | short | " + std::string(300, 'm') + "…");
+}
+
 TEST(ImportTemplates, AreTheDocumentedExampleFiles) {
     EXPECT_EQ(server_import_template().size(), 282u);
     EXPECT_TRUE(server_import_template().starts_with(

@@ -242,6 +242,92 @@ Item {
             compare(Import.server_default_ports, "22, 8080")
         }
 
+        function test_filled_defaults_keep_their_captions_data() {
+            return [
+                { tag: "server name", sites: false, field: "server_default_name", caption: "Name" },
+                { tag: "server address", sites: false, field: "server_default_ip_address", caption: "IP address" },
+                { tag: "server ports", sites: false, field: "server_default_ports", caption: "Ports" },
+                { tag: "server environment", sites: false, field: "server_default_environment", caption: "Environment" },
+                { tag: "server status", sites: false, field: "server_default_status", caption: "Status" },
+                { tag: "server tags", sites: false, field: "server_default_tags", caption: "Tags" },
+                { tag: "site environment", sites: true, field: "site_default_environment", caption: "Environment" },
+                { tag: "site status", sites: true, field: "site_default_status", caption: "Status" },
+                { tag: "site tags", sites: true, field: "site_default_tags", caption: "Tags" },
+            ]
+        }
+
+        // A placeholder goes once the field holds a value (three start filled):
+        // the caption at the field's left edge still names it, beside the text.
+        function test_filled_defaults_keep_their_captions(data) {
+            Import.put(data.field, "")
+            const dialog = open(data.sites)
+            const field = slot_item(dialog, data.field)
+            const caption = findChild(field, "caption")
+            verify(caption, "the field has a caption")
+            verify(!caption.visible, "an empty field is named by its placeholder")
+            Import.put(data.field, "Staging")
+            compare(field.text, "Staging")
+            verify(caption.visible)
+            compare(caption.text, data.caption)
+            verify(caption.x >= 0 && caption.x + caption.width <= field.leftPadding,
+                   "the caption stands before the text, not over it")
+            verify(caption.y >= 0 && caption.y + caption.height <= field.height)
+            compare(TestAccess.name(field), field.placeholderText)
+            // Typed away, the placeholder names the field again.
+            field.forceActiveFocus()
+            field.selectAll()
+            keyClick(Qt.Key_Backspace)
+            compare(Import[data.field], "")
+            verify(!caption.visible)
+        }
+
+        // A read that takes a moment can be stopped from the dialog.
+        function test_a_long_read_can_be_stopped() {
+            const dialog = open(false)
+            const stop = findChild(dialog, "stop_load_button")
+            verify(!stop.visible)
+            Import.put("import_loading", true)
+            tryVerify(() => stop.visible)
+            mouseClick(stop)
+            compare(Import.calls, [["stop_import_load"]])
+            Import.put("import_loading", false)
+            verify(!stop.visible)
+            // A check that takes a moment is no read: nothing to stop.
+            load([["Name", "a", 1]], 1)
+            Import.put("import_checking", true)
+            tryCompare(findChild(dialog, "status_line"), "text", "Checking the rows…")
+            verify(!stop.visible)
+            Import.put("import_checking", false)
+        }
+
+        // What a row repeats (a server of the store, an earlier row) is said on a
+        // line of its own under the row, in the colour of its mark.
+        function test_the_preview_says_what_a_row_repeats() {
+            const dialog = open(false)
+            load([["Name", "a", 1]], 1)
+            const base = { ip_address: "10.0.0.11", ports: "22", environment: "Production",
+                           status: "Active", tags: "imported" }
+            Import.put("import_preview_rows", [
+                Object.assign({ row: 2, fate: "add_duplicate", mark: "New duplicate", name: "web-01",
+                                note: "exists: web-01 · 10.0.0.11",
+                                sentence: "Row 2, New duplicate, exists: web-01 · 10.0.0.11: web-01" }, base),
+                Object.assign({ row: 3, fate: "add", mark: "New", name: "web-03", note: "",
+                                sentence: "Row 3, New: web-03" }, base)])
+            mouseClick(findChild(dialog, "preview_view_button"))
+            const list = findChild(slot_item(dialog, "mapping_list"), "check_list")
+            tryVerify(() => list.count === 2)
+            const [noted, plain] = [list.itemAtIndex(0), list.itemAtIndex(1)]
+            compare(findChild(noted, "note_line").count, 1, "the row has a note")
+            const note = findChild(noted, "note_line").itemAt(0)
+            compare(note.text, "exists: web-01 · 10.0.0.11")
+            compare(note.textFormat, Text.PlainText)
+            compare(String(note.color), "#76501d")
+            verify(noted.height > plain.height, "the note has a line of its own")
+            verify(note.width > 400, "the note is not squeezed into the mark's column")
+            compare(findChild(plain, "note_line").count, 0)
+            compare(TestAccess.name(noted), "Row 2, New duplicate, exists: web-01 · 10.0.0.11: web-01")
+        }
+
         function test_buttons_invoke_their_callbacks() {
             const dialog = open(false)
             const path = findChild(dialog, "path_field")
@@ -485,6 +571,7 @@ Item {
                 { tag: "new", fate: "add", mark: "New", color: "#16715e" },
                 { tag: "default name", fate: "add", mark: "New, default name", color: "#16715e" },
                 { tag: "update", fate: "update", mark: "Updates existing", color: "#76501d" },
+                { tag: "new duplicate", fate: "add_duplicate", mark: "New duplicate", color: "#76501d" },
                 { tag: "duplicate", fate: "duplicate", mark: "Skipped as duplicate", color: String(AppTheme.secondary_text_color) },
                 { tag: "refused", fate: "refused", mark: "Refused", color: "#a33a32" },
             ]
