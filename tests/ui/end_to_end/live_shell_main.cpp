@@ -20,7 +20,6 @@
 //   add_work_due(...)     an open task due some days from today, then the Work page refreshed;
 //   in_use(kind)          the active records of one kind in the store the window works on now
 //                         (the demo's while it is open), each as "name|detail";
-//   write_file(name, text) a file of the test's own folder, for the import dialog to read.
 // The demo opens as the program's does, filled by the program's own seeder.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"
@@ -285,17 +284,6 @@ class StoreProbe : public QObject {
         Result<QStringList> records = records_in_use(m_live.workspace.store(), kind);
         return records ? *records
                        : QStringList{QString::fromStdString(error_structured(records.error()))};
-    }
-
-    /// Write `text` to `name` in the test's folder and return its full path; empty when it
-    /// cannot be written.
-    Q_INVOKABLE QString write_file(const QString& name, const QString& text) const {
-        const QString path =
-            QString::fromStdString((m_live.folder.path() / name.toStdString()).string());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
-            return {};
-        return path;
     }
 
   private:
