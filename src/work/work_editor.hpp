@@ -82,6 +82,13 @@ struct ImpactReviewView {
 [[nodiscard]] Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_item_id,
                                                             std::int64_t depth);
 
+/// The impact review of the scope as the editor holds it (`scope`, saved or not) at `depth`,
+/// less what was ignored for the item (nothing for a new item, id 0). Nothing is built when a
+/// read fails.
+[[nodiscard]] Result<ImpactReviewView> review_edited_scope(Store& store, std::int64_t work_item_id,
+                                                           const WorkScopeSelection& scope,
+                                                           std::int64_t depth);
+
 /// The work item's impact view options as kept in the settings: depth 1..2, filter 0..5.
 struct ImpactViewOptions {
     std::int64_t depth = 1;
@@ -94,6 +101,8 @@ struct WorkScopeView {
     std::vector<ScopeChoice> projects;
     std::vector<ScopeChoice> servers;
     std::vector<AssetScopeChoice> assets;
+    /// The services, domains and businesses, as `list_work_linked_choices` gives them.
+    std::vector<LinkedScopeChoice> linked;
     std::int64_t selected_project_count = 0;
     std::int64_t selected_server_count = 0;
     std::int64_t selected_asset_count = 0;

@@ -1,0 +1,56 @@
+import QtQuick
+import Norva
+
+// One resource in the scope as edited: its kind, its name and "Remove", which
+// takes it out (stored with the next save).
+Item {
+    id: entry
+
+    required property string kind_label
+    required property string label
+    required property string kind
+    required property double id
+
+    height: 30
+
+    Text {
+        objectName: "scope_entry_kind"
+        x: 4
+        width: 92
+        height: entry.height
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: entry.kind_label
+        textFormat: Text.PlainText
+        font.pixelSize: AppTheme.base_size - 2
+        font.weight: 700
+        color: AppTheme.secondary_text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    Text {
+        objectName: "scope_entry_label"
+        x: 100
+        width: Math.max(20, entry.width - 100 - remove.width - 8)
+        height: entry.height
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: entry.label
+        textFormat: Text.PlainText
+        font.pixelSize: AppTheme.base_size - 1
+        color: AppTheme.text_color
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    AppButton {
+        id: remove
+        objectName: "scope_entry_remove"
+        x: entry.width - width
+        y: 2
+        width: 72
+        height: 26
+        text: "Remove"
+        accessible_label: "Remove " + entry.label + " from the scope"
+        onClicked: Work.remove_work_scope_entry(entry.kind, entry.id)
+    }
+}
