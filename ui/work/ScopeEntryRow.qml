@@ -2,7 +2,8 @@ import QtQuick
 import Norva
 
 // One resource in the scope as edited: its kind, its name and "Remove", which
-// takes it out (stored with the next save).
+// takes it out (stored with the next save). The kind leads the name on one
+// line, so the name keeps what the button leaves of a narrow list.
 Item {
     id: entry
 
@@ -14,9 +15,10 @@ Item {
     height: 30
 
     Text {
+        id: kind_text
         objectName: "scope_entry_kind"
         x: 4
-        width: 92
+        width: Math.min(implicitWidth, 84)
         height: entry.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -30,8 +32,8 @@ Item {
     }
     Text {
         objectName: "scope_entry_label"
-        x: 100
-        width: Math.max(20, entry.width - 100 - remove.width - 8)
+        x: kind_text.x + kind_text.width + 6
+        width: Math.max(20, remove.x - x - 4)
         height: entry.height
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -47,7 +49,7 @@ Item {
         objectName: "scope_entry_remove"
         x: entry.width - width
         y: 2
-        width: 72
+        width: 66
         height: 26
         text: "Remove"
         accessible_label: "Remove " + entry.label + " from the scope"
