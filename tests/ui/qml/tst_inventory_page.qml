@@ -270,6 +270,12 @@ Item {
             mouseClick(findChild(question, "cancel_button"))
             compare(part(page, "confirm_pending_question"), null)
             compare(calls_named("confirm_all_pending_services"), [])
+            // Escape is Cancel.
+            mouseClick(button)
+            verify(part(page, "confirm_pending_question"))
+            keyClick(Qt.Key_Escape)
+            compare(part(page, "confirm_pending_question"), null)
+            compare(calls_named("confirm_all_pending_services"), [])
 
             mouseClick(button)
             question = part(page, "confirm_pending_question")
