@@ -119,6 +119,13 @@ Result<WorkReadiness> check_work_readiness(Store& store, std::int64_t work_item_
     return readiness_from(facts, direct.size());
 }
 
+WorkReadiness check_new_work_readiness(std::int64_t projects, std::int64_t concrete) {
+    ReadinessFacts facts;
+    facts.projects = projects;
+    facts.resources = concrete;
+    return readiness_from(facts, 0);
+}
+
 std::string join_readiness_hints(const std::vector<std::string>& hints) {
     if (hints.empty())
         return "Scope looks ready for review";

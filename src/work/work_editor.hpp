@@ -43,6 +43,11 @@ struct WorkReadiness {
 /// `Database` failure (no row).
 [[nodiscard]] Result<WorkReadiness> check_work_readiness(Store& store, std::int64_t work_item_id);
 
+/// The readiness of work not saved yet, from its scope as edited: `projects` chosen, and
+/// `concrete` servers and resources of every kind; the scope rules of `check_work_readiness`
+/// only, since the rest is read from the stored item.
+[[nodiscard]] WorkReadiness check_new_work_readiness(std::int64_t projects, std::int64_t concrete);
+
 /// The hints joined with " · "; without hints "Scope looks ready for review".
 [[nodiscard]] std::string join_readiness_hints(const std::vector<std::string>& hints);
 

@@ -215,10 +215,6 @@ void WorkController::blank_editor() {
                                                 : QList<ui::WorkLinkedChoice>{},
                                          &ui::WorkLinkedChoice::key);
     update_scope_summary();
-    set_work_readiness_text(QStringLiteral("Add a project or resource scope"));
-    set_work_readiness_has_issues(true);
-    set_work_next_step(static_cast<int>(ReadinessAction::ReviewScope));
-    set_work_next_step_label(QStringLiteral("Review scope"));
     apply_review(ImpactReviewView{});
     if (!choices)
         show_status(m_window, choices.error());
@@ -357,11 +353,16 @@ void WorkController::change_work_status(qint64 id, const QString& status) {
     // The list read before the change takes it in place of a fresh read of every item, as
     // long as nothing else has changed the store since that read.
     const bool list_current = items_current();
+    const Result<StoreChangeMark> before = store().change_mark();
+    const bool choices_current = before && m_choices_mark && *m_choices_mark == *before;
     if (Status changed = set_work_status(store(), id, *parsed); !changed) {
         show_status(m_window, changed.error());
         return;
     }
     const Result<StoreChangeMark> mark = store().change_mark();
+    // A status changes nothing the editor offers: its choices need no read for it.
+    if (choices_current && mark)
+        m_choices_mark = *mark;
     if (list_current && mark && apply_work_status(m_items, id, *parsed)) {
         m_items_mark = *mark;
         take_changed_item(id);
@@ -460,8 +461,19 @@ void WorkController::update_scope_summary() {
     set_work_domain_count(of_type(u"domain"));
     set_work_business_count(of_type(u"business"));
     // By key: a resource that comes or goes is the one row that changes.
-    work_scope_entries()->update_by_key(scope_entry_rows(servers, linked, assets),
-                                        &ui::WorkScopeEntry::key);
+    const QList<ui::WorkScopeEntry> entries = scope_entry_rows(servers, linked, assets);
+    work_scope_entries()->update_by_key(entries, &ui::WorkScopeEntry::key);
+    // A saved item's readiness is read from the store after each write; a new one has only
+    // what the editor holds.
+    if (work_id() < 1)
+        show_readiness(check_new_work_readiness(work_project_count(), entries.size()));
+}
+
+void WorkController::show_readiness(const WorkReadiness& readiness) {
+    set_work_readiness_text(to_qstring(join_readiness_hints(readiness.hints)));
+    set_work_readiness_has_issues(!readiness.hints.empty());
+    set_work_next_step(static_cast<int>(readiness.action));
+    set_work_next_step_label(to_qstring(readiness_action_label(readiness.action)));
 }
 
 namespace {

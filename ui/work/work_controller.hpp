@@ -124,6 +124,8 @@ class WorkController final : public ui::WorkArea, public PageController {
     [[nodiscard]] WorkScopeSelection edited_scope() const;
     /// The counts by kind and the list of the scope's resources, from the choice lists.
     void update_scope_summary();
+    /// The readiness line and its next step.
+    void show_readiness(const WorkReadiness& readiness);
     /// The impact review of the scope as edited, at the shown depth; a failed read is shown
     /// and the review stays as it was.
     void review_edited();

@@ -234,12 +234,8 @@ void WorkController::added_from_review(const QString& done) {
         return;
     }
     // The write moved the item's readiness; the rest of the editor holds what the user chose.
-    if (const Result<WorkReadiness> readiness = check_work_readiness(store(), work_id())) {
-        set_work_readiness_text(to_qstring(join_readiness_hints(readiness->hints)));
-        set_work_readiness_has_issues(!readiness->hints.empty());
-        set_work_next_step(static_cast<int>(readiness->action));
-        set_work_next_step_label(to_qstring(readiness_action_label(readiness->action)));
-    }
+    if (const Result<WorkReadiness> readiness = check_work_readiness(store(), work_id()))
+        show_readiness(*readiness);
     show_write_outcome(m_window, done, refresh());
 }
 
