@@ -75,6 +75,8 @@ TEST_F(InventoryPageBuild, TabAndHiddenSwitchChooseTheRows) {
               (std::vector<std::string>{"example.org"}));
 }
 
+// The search looks in what the user sees: the values, a service's state, the hosts and the
+// responsibility facts; never the stored record's field names or its literals.
 TEST_F(InventoryPageBuild, SearchCoversRecordHostsAndContext) {
     struct Case {
         const char* search;
@@ -84,9 +86,27 @@ TEST_F(InventoryPageBuild, SearchCoversRecordHostsAndContext) {
     record.context.owner = "Ana Ops";
     m_data.contexts[{"service", 30}] = record;
     const std::vector<Case> cases = {
-        {"   ", {"web", "API"}},     {"INTERNAL", {"API"}},       {"10.0.0.2", {"API"}},
-        {"gamma [hidden]", {"web"}}, {"missing server", {"web"}}, {"ana ops", {"API"}},
-        {"name", {"web", "API"}},    {"nothing like it", {}},
+        {"   ", {"web", "API"}},
+        {"INTERNAL", {"API"}},
+        {"10.0.0.2", {"API"}},
+        {"gamma [hidden]", {"web"}},
+        {"missing server", {"web"}},
+        {"ana ops", {"API"}},
+        {"nothing like it", {}},
+        {"front door", {"web"}},
+        {"https", {"web"}},
+        {"pending", {"web"}},
+        {"confirmation", {"web"}},
+        {"needs verif", {"API"}},
+        // Field names and the stored form's literals and punctuation.
+        {"name", {}},
+        {"notes", {}},
+        {"registrar", {}},
+        {"pending_confirmation", {}},
+        {"false", {}},
+        {"true", {}},
+        {"\":\"", {}},
+        {"{", {}},
     };
     for (const Case& c : cases) {
         m_input.search = c.search;

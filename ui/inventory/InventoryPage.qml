@@ -100,4 +100,30 @@ Item {
             Component.onCompleted: setSource(Qt.resolvedUrl("RecordPanel.qml"), { page: page_state })
         }
     }
+
+    // Over the whole window, as the window's other questions are: the page's
+    // parent covers it.
+    Loader {
+        objectName: "confirm_pending_question"
+        active: page_state.confirming_pending
+        x: -inventory_page.x
+        y: -inventory_page.y
+        width: inventory_page.parent ? inventory_page.parent.width : 0
+        height: inventory_page.parent ? inventory_page.parent.height : 0
+        sourceComponent: ConfirmPendingServices {}
+        onLoaded: {
+            const question = item as ConfirmPendingServices
+            question.cancel_clicked.connect(inventory_page.close_pending_question)
+            question.hide_clicked.connect(inventory_page.confirm_pending_services)
+        }
+    }
+
+    function close_pending_question() {
+        page_state.confirming_pending = false
+    }
+    // The question closes as the confirmation is asked for; nothing runs after it.
+    function confirm_pending_services() {
+        page_state.confirming_pending = false
+        Inventory.confirm_all_pending_services()
+    }
 }

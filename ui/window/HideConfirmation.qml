@@ -1,8 +1,9 @@
 import QtQuick
 import Norva
 
-// The window's question before a record is hidden: a dimmed backdrop over the
-// whole window and a card with a title, a text, "Cancel" and "Hide". It only
+// The window's question before a record is hidden (or another write the user
+// asked for is made): a dimmed backdrop over the whole window and a card with
+// a title, a text, "Cancel" and "Hide" (or `action_label`). It only
 // reports the choice; the embedder closes it (Cancel) or asks the shell to
 // hide, which closes it on success, so a failed hide keeps it open. A press
 // beside the card does nothing and never reaches the page behind it, and while
@@ -13,6 +14,8 @@ ModalFocusScope {
 
     property string title: ""
     property string body: ""
+    // The label of the button that goes ahead.
+    property string action_label: "Hide"
 
     signal cancel_clicked()
     signal hide_clicked()
@@ -112,7 +115,7 @@ ModalFocusScope {
                 y: 146
                 width: 88
                 height: 36
-                text: "Hide"
+                text: confirm.action_label
                 primary: true
                 onClicked: confirm.hide_clicked()
             }
