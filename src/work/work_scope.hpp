@@ -82,16 +82,16 @@ list_work_linked_choices(Store& store, std::int64_t work_item_id);
 
 /// The scope a save hands over: the ids of the chosen projects, servers and resources.
 struct WorkScopeSelection {
-    std::vector<std::int64_t> project_ids;
-    std::vector<std::int64_t> server_ids;
-    std::vector<std::int64_t> asset_ids;
+    std::vector<std::int64_t> project_ids = {};
+    std::vector<std::int64_t> server_ids = {};
+    std::vector<std::int64_t> asset_ids = {};
     /// Services, domains and businesses; a resource that stays keeps its origin, a new one is
     /// "direct", and any ignored review of a resource in the scope is cleared.
-    std::vector<LinkedResource> linked;
+    std::vector<LinkedResource> linked = {};
     /// The resources of `asset_ids` and `linked` the editor took in from the impact review: one
     /// not yet stored for the item is stored as "manual" rather than "direct".
-    std::vector<std::int64_t> manual_asset_ids;
-    std::vector<LinkedResource> manual_linked;
+    std::vector<std::int64_t> manual_asset_ids = {};
+    std::vector<LinkedResource> manual_linked = {};
 };
 
 /// Save the work item (as `save_work_item`) together with its scope (as `save_work_item_links`

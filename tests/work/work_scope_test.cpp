@@ -162,7 +162,7 @@ TEST_F(WorkScope, AnItemIsSavedWithItsScopeOrNotAtAll) {
     WorkItemInput input;
     input.title = "Move the blog";
     input.priority = "P2";
-    const WorkScopeSelection scope{{blog}, {server}, {feed}};
+    const WorkScopeSelection scope{.project_ids = {blog}, .server_ids = {server}, .asset_ids = {feed}};
     ASSERT_TRUE(store.db().exec("CREATE TEMP TRIGGER refuse_servers BEFORE INSERT ON "
                                 "work_item_servers BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     const std::int64_t items_before = query_count(store, "SELECT COUNT(*) FROM work_items");
@@ -201,7 +201,8 @@ TEST_F(WorkScope, AnArchivedItemIsRefusedWithItsScopeUntouched) {
     WorkItemInput input;
     input.title = "Move the shop";
     input.priority = "P2";
-    auto saved = save_work_item_with_scope(store, work, input, {{shop}, {}, {site}});
+    auto saved = save_work_item_with_scope(
+        store, work, input, WorkScopeSelection{.project_ids = {shop}, .asset_ids = {site}});
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().is<errors::Conflict>());
     EXPECT_EQ(scope_rows(),
