@@ -56,7 +56,8 @@ bool is_pre_restore_file_name(std::string_view name) {
     if (name.size() <= kPreRestorePrefix.size() + 3 || !name.starts_with(kPreRestorePrefix) ||
         !name.ends_with(".db"))
         return false;
-    const auto digits = name.substr(kPreRestorePrefix.size(), name.size() - kPreRestorePrefix.size() - 3);
+    const auto digits =
+        name.substr(kPreRestorePrefix.size(), name.size() - kPreRestorePrefix.size() - 3);
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -130,8 +131,7 @@ Result<PreparedRestore> prepare_restore(const fs::path& database_path, std::stri
         NORVA_TRY(sql::Db source, sql::Db::open(copy.string(), sql::kOpenReadOnly));
         NORVA_CHECK(copy_whole_database(source, prepared.staged));
     }
-    const auto seconds =
-        std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
     prepared.kept = folder / (std::string(kPreRestorePrefix) + std::to_string(seconds) + ".db");
     auto kept = [&]() -> Status {
         NORVA_TRY(Store reader, open_store_reader(database_path));

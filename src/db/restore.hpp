@@ -14,7 +14,7 @@ namespace norva {
 
 /// A copy in the backups folder that a restore can bring back.
 struct BackupCopy {
-    std::string file_name;   ///< "norva-backup-<seconds>.db" or "pre-restore-<seconds>.db"
+    std::string file_name;    ///< "norva-backup-<seconds>.db" or "pre-restore-<seconds>.db"
     std::int64_t seconds = 0; ///< the Unix time its name carries
     std::uintmax_t bytes = 0;
     bool before_restore = false; ///< the store a restore replaced, kept by it
@@ -52,9 +52,9 @@ struct PreparedRestore {
 /// not touched. Fails with `InvalidImport` for a name that is not a backup's, as
 /// `verify_restorable` for a copy that cannot be brought back, and as the copies fail; the
 /// staged copy is then removed.
-[[nodiscard]] Result<PreparedRestore>
-prepare_restore(const std::filesystem::path& database_path, std::string_view file_name,
-                std::chrono::system_clock::time_point now);
+[[nodiscard]] Result<PreparedRestore> prepare_restore(const std::filesystem::path& database_path,
+                                                      std::string_view file_name,
+                                                      std::chrono::system_clock::time_point now);
 
 /// Put the staged copy in the place of the store at `database_path`, which must be closed, and
 /// open it as `open_store_in` does (an older schema is upgraded). The replaced file waits beside

@@ -137,10 +137,9 @@ TEST_F(Restore, ListsNewestFirstWithSizes) {
         names.push_back(copy.file_name);
         EXPECT_EQ(copy.bytes, copy.file_name.size());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"norva-backup-1800000000.db",
-                                               "pre-restore-1800000000.db",
-                                               "norva-backup-1700000000.db",
-                                               "norva-backup-0999.db"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"norva-backup-1800000000.db", "pre-restore-1800000000.db",
+                                        "norva-backup-1700000000.db", "norva-backup-0999.db"}));
     EXPECT_EQ(listed->at(0).seconds, 1'800'000'000);
     EXPECT_FALSE(listed->at(0).before_restore);
     EXPECT_TRUE(listed->at(1).before_restore);
@@ -179,9 +178,7 @@ const RefusedCopy kRefusedCopies[] = {
      },
      "Backup schema 25 is incompatible with current schema 24"},
     {"not_a_database",
-     [](const fs::path&, const fs::path& path) {
-         test::write_file(path, std::string(8192, 'n'));
-     },
+     [](const fs::path&, const fs::path& path) { test::write_file(path, std::string(8192, 'n')); },
      "Backup database is invalid: The file is not a NORVA store"},
     {"another_programs_database",
      [](const fs::path&, const fs::path& path) {
@@ -254,8 +251,8 @@ TEST_F(Restore, ABackupOfTheFileRunsBesideSaves) {
     });
     int saved = 0;
     while (!done) {
-        ASSERT_TRUE(
-            store().db().run("INSERT INTO tags (name) VALUES (?)", "during-" + std::to_string(saved)));
+        ASSERT_TRUE(store().db().run("INSERT INTO tags (name) VALUES (?)",
+                                     "during-" + std::to_string(saved)));
         ++saved;
     }
     backup.join();
