@@ -151,6 +151,10 @@ struct RetentionCase {
     int expected_kept;   // newest ones kept, the new backup included
 };
 
+void PrintTo(const RetentionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BackupRetention : public Backups, public ::testing::WithParamInterface<RetentionCase> {};
 
 TEST_P(BackupRetention, KeepsOnlyTheNewest) {
@@ -206,6 +210,10 @@ struct NumberedCase {
     unsigned keep;
     std::set<std::string> expected; // the folder afterwards, the new backup included
 };
+
+void PrintTo(const NumberedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackupRetentionByNumber : public Backups,
                                 public ::testing::WithParamInterface<NumberedCase> {};
@@ -274,6 +282,10 @@ struct DamagedStore {
     const char* damage; // SQL run on the store before the backup
     AppError expected;
 };
+
+void PrintTo(const DamagedStore& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackupVerification : public Backups, public ::testing::WithParamInterface<DamagedStore> {};
 

@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 BackupListRow backup_row(const BackupCopy& copy) {
     BackupListRow row;
     row.file_name = to_qstring(copy.file_name);
-    row.time_text = QDateTime::fromSecsSinceEpoch(copy.seconds)
-                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    row.time_text =
+        QDateTime::fromSecsSinceEpoch(copy.seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     row.size_text = QLocale::c().formattedDataSize(static_cast<qint64>(copy.bytes), 1,
                                                    QLocale::DataSizeSIFormat);
-    row.kind_text = copy.before_restore ? QStringLiteral("Before a restore")
-                                        : QStringLiteral("Backup");
+    row.kind_text =
+        copy.before_restore ? QStringLiteral("Before a restore") : QStringLiteral("Backup");
     return row;
 }
 
@@ -62,8 +62,8 @@ void WorkspaceController::create_backup() {
 }
 
 void WorkspaceController::list_backups() {
-    const auto& database_path = m_workspace.demo_open() ? std::optional<fs::path>()
-                                                        : m_workspace.store().database_path();
+    const auto& database_path =
+        m_workspace.demo_open() ? std::optional<fs::path>() : m_workspace.store().database_path();
     QList<BackupListRow> rows;
     if (database_path) {
         Result<std::vector<BackupCopy>> copies = norva::list_backups(*database_path);
