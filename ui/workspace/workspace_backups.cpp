@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <utility>
 
 namespace norva::ui {
@@ -163,8 +164,13 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
             return;
         }
     }
-    // Another program reading the file would go on reading the replaced one, and its log.
-    if (!store.fold_log_into_file()) {
+    // Another program reading the file would go on reading the replaced one, and its log. Its
+    // hold is met at once, never waited out on the window's thread.
+    const std::int64_t busy_timeout = store.db().query_int("PRAGMA busy_timeout").value_or(0);
+    (void)store.db().exec("PRAGMA busy_timeout = 0");
+    const Status folded = store.fold_log_into_file();
+    (void)store.db().exec("PRAGMA busy_timeout = " + std::to_string(busy_timeout));
+    if (!folded) {
         drop_prepared_restore(*prepared);
         refuse(QStringLiteral("Another program is using the workspace file; close it and try "
                               "again"));

@@ -390,6 +390,33 @@ TEST_F(WorkspaceActions, ARefusedRestoreSaysWhyAndKeepsTheStore) {
     EXPECT_EQ(area.backup_rows_list().size(), 1) << "no copy of the store was kept for it";
 }
 
+// Another program reading the store would go on with the replaced file: the restore waits for
+// nothing, says why, and leaves the store and the folder as they were.
+TEST_F(WorkspaceActions, ARestoreIsRefusedWhileAnotherProgramReadsTheStore) {
+    WorkspaceController& area = shell.workspace_controller();
+    area.create_backup();
+    wait_for_copies();
+    save_user_server("after-backup");
+    auto reader = sql::Db::open((temp / "data" / "norva.db").string(), sql::kOpenReadOnly);
+    ASSERT_TRUE(reader.has_value());
+    // A statement part-way through its rows holds its read.
+    auto reading = reader->prepare("SELECT name FROM sqlite_schema");
+    ASSERT_TRUE(reading.has_value());
+    ASSERT_TRUE(reading->step().value_or(false));
+
+    area.open_restore();
+    area.set_restore_choice(area.backup_rows_list().front().file_name);
+    area.ask_restore();
+    area.restore_backup();
+    wait_for_copies();
+    EXPECT_EQ(
+        area.restore_message(),
+        QStringLiteral("Another program is using the workspace file; close it and try again"));
+    EXPECT_TRUE(area.restore_open());
+    EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "after-backup"}));
+    EXPECT_FALSE(fs::exists(temp / "data" / "norva.db.restoring"));
+}
+
 TEST_F(WorkspaceActions, OnlyAListedBackupCanBeAskedFor) {
     WorkspaceController& area = shell.workspace_controller();
     area.open_restore();
