@@ -218,6 +218,27 @@ TEST_P(RefusedRestore, LeavesTheStoreAndTheFolderAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(, RefusedRestore, ::testing::ValuesIn(kRefusedCopies),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// An older copy passes the checks a file can be given before it opens; one that its upgrade then
+// refuses leaves the replaced store in place, whole and saving.
+TEST_F(Restore, ACopyThatCannotBeOpenedPutsTheStoreBack) {
+    add_tag("current");
+    fs::create_directories(backups());
+    {
+        auto old = sql::Db::open((backups() / "norva-backup-7.db").string(), kStoreOpenFlags);
+        ASSERT_TRUE(old.has_value());
+        ASSERT_TRUE(old->exec("CREATE TABLE notes (text TEXT); PRAGMA user_version = 3;"));
+    }
+    auto prepared = prepare_restore(database(), "norva-backup-7.db", at(kNow));
+    ASSERT_TRUE(prepared.has_value()) << error_structured(prepared.error());
+    m_store.reset();
+    auto restored = open_restored(database(), *prepared);
+    ASSERT_FALSE(restored.has_value());
+    EXPECT_FALSE(fs::exists(m_dir / "norva.db.replaced"));
+    reopen();
+    EXPECT_EQ(tags_in(store()).count("current"), 1u);
+    add_tag("after");
+}
+
 TEST_F(Restore, OnlyAListedNameIsTaken) {
     fs::create_directories(backups());
     for (const char* name : {"../norva.db", "norva.db", "pre-schema-18.db", "norva-backup-.db",
