@@ -124,6 +124,10 @@ struct StartCase {
     bool made_before;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreCommitSyncsFrom : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StoreCommitSyncsFrom, ASaveNeverWaitsForTheDiskOnItsThreadAndIsSyncedSoonAfter) {

@@ -82,6 +82,10 @@ struct UnreadableFile {
     std::size_t keep_bytes; // of a current database; 0 writes plain text instead
 };
 
+void PrintTo(const UnreadableFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreUnreadable : public ::testing::TestWithParam<UnreadableFile> {};
 
 TEST_P(StoreUnreadable, FailsAsDatabaseAndLeavesTheFile) {
@@ -142,6 +146,10 @@ struct ChangeMarkCase {
     const char* sql;
     bool changed;
 };
+
+void PrintTo(const ChangeMarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreChangeMarkCases : public testing::TestWithParam<ChangeMarkCase> {};
 
@@ -208,6 +216,10 @@ struct ReadOnlyCase {
     mode_t file_mode;
 };
 
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreReadOnlyCases : public testing::TestWithParam<ReadOnlyCase> {};
 
 TEST_P(StoreReadOnlyCases, OpensAndSaysSoBeforeAnySave) {
@@ -255,6 +267,10 @@ struct StoreFaultCase {
     std::function<bool(const AppError&)> is_kind;
     const char* message;
 };
+
+void PrintTo(const StoreFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreFaultCases : public testing::TestWithParam<StoreFaultCase> {};
 

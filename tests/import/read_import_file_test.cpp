@@ -37,6 +37,10 @@ struct DelimitedCase {
     Rows rows;
 };
 
+void PrintTo(const DelimitedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DelimitedParsing : public ::testing::TestWithParam<DelimitedCase> {};
 
 TEST_P(DelimitedParsing, ReadsHeadersAndRows) {

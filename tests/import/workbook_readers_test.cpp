@@ -30,6 +30,10 @@ struct SampleCase {
     Rows rows;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class SampleTables : public SampleWorkbooks, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(SampleTables, ReadTheFirstSheet) {

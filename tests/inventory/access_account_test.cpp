@@ -21,6 +21,10 @@ struct SealCase {
     std::string plain_form;
 };
 
+void PrintTo(const SealCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SealAccessAccount : public testing::TestWithParam<SealCase> {};
 
 TEST_P(SealAccessAccount, SealsThePlainPairAndOpensToTheSameTexts) {

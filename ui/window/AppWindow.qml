@@ -121,6 +121,11 @@ ApplicationWindow {
         sourceComponent: AppearanceDialog {}
     }
     PopupSlot {
+        id: restore_dialog
+        objectName: "restore_dialog"
+        sourceComponent: RestoreBackupDialog {}
+    }
+    PopupSlot {
         id: import_dialog
         objectName: "import_dialog"
         sourceComponent: ImportDialog {}
@@ -163,6 +168,12 @@ ApplicationWindow {
             appearance.active = Appearance.appearance_open
             if (!Appearance.appearance_open)
                 header.focus_appearance()
+        }
+    }
+    Connections {
+        target: Workspace
+        function onRestore_open_changed() {
+            restore_dialog.active = Workspace.restore_open
         }
     }
     Connections {

@@ -107,6 +107,10 @@ struct KeyedUpdateCase {
     bool reordered;
 };
 
+void PrintTo(const KeyedUpdateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RowListModelKeyed : public testing::TestWithParam<KeyedUpdateCase> {};
 
 QList<ServerRow> keyed_rows(const std::vector<qint64>& keys, const char* suffix = "") {
@@ -252,6 +256,10 @@ struct HandOverCase {
     /// the rows handed over are moved to their places, and the view reads no other row again.
     bool new_order = false;
 };
+
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RowListModelHandOver : public testing::TestWithParam<HandOverCase> {};
 
@@ -421,6 +429,10 @@ struct SameRowsCase {
     std::vector<qint64> ids;
 };
 
+void PrintTo(const SameRowsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RowListModelSameRows : public testing::TestWithParam<SameRowsCase> {};
 
 // A refresh that finds exactly the rows shown (a keystroke that matches the same servers, a
@@ -571,6 +583,10 @@ struct SignalCase {
     const char* log;
 };
 
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RowListModelSignals : public testing::TestWithParam<SignalCase> {};
 
 TEST_P(RowListModelSignals, AreTheRunsOfTheChange) {
@@ -668,6 +684,10 @@ struct KeysLeftCase {
     /// Whether the rows are then replaced by none, not by key.
     bool then_no_rows = false;
 };
+
+void PrintTo(const KeysLeftCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RowListModelKeysLeft : public testing::TestWithParam<KeysLeftCase> {};
 
