@@ -162,7 +162,8 @@ TEST_F(WorkScope, AnItemIsSavedWithItsScopeOrNotAtAll) {
     WorkItemInput input;
     input.title = "Move the blog";
     input.priority = "P2";
-    const WorkScopeSelection scope{.project_ids = {blog}, .server_ids = {server}, .asset_ids = {feed}};
+    const WorkScopeSelection scope{
+        .project_ids = {blog}, .server_ids = {server}, .asset_ids = {feed}};
     ASSERT_TRUE(store.db().exec("CREATE TEMP TRIGGER refuse_servers BEFORE INSERT ON "
                                 "work_item_servers BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     const std::int64_t items_before = query_count(store, "SELECT COUNT(*) FROM work_items");
@@ -226,6 +227,13 @@ class WorkLinkedScope : public ::testing::Test {
     Store store = test::empty_work_store();
     std::int64_t work = test::add_work_item(store, "Move the shop");
 
+    static WorkItemInput shop_item() {
+        WorkItemInput input;
+        input.title = "Move the shop";
+        input.priority = "P2";
+        return input;
+    }
+
     std::int64_t entry(int kind, const std::string& name, bool hidden = false) {
         Details details;
         details.name = name;
@@ -260,8 +268,7 @@ TEST_F(WorkLinkedScope, OffersServicesDomainsAndBusinessesMarkedWhenInScope) {
                                               {"service", gone},
                                               {"business", shop},
                                               {"service", mail}}};
-    ASSERT_TRUE(
-        save_work_item_with_scope(store, work, WorkItemInput{"Move the shop", "P2"}, scope));
+    ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(), scope));
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "Service · API",
                            "Service · gone [hidden] [x] direct",
@@ -283,7 +290,7 @@ TEST_F(WorkLinkedScope, OffersServicesDomainsAndBusinessesMarkedWhenInScope) {
                "decision) VALUES (?1, 'service', ?2, 'excluded')",
                work, api);
     const WorkScopeSelection next{.linked = {{"business", shop}, {"service", api}}};
-    ASSERT_TRUE(save_work_item_with_scope(store, work, WorkItemInput{"Move the shop", "P2"}, next));
+    ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(), next));
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "Service · API [x] direct",
                            "Service · mail",
@@ -297,7 +304,7 @@ TEST_F(WorkLinkedScope, OffersServicesDomainsAndBusinessesMarkedWhenInScope) {
 // A scope of only a service is a scope: the readiness line does not ask for one.
 TEST_F(WorkLinkedScope, AScopeOfEstateResourcesCountsForReadiness) {
     const std::int64_t mail = entry(0, "mail");
-    ASSERT_TRUE(save_work_item_with_scope(store, work, WorkItemInput{"Move the shop", "P2"},
+    ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(),
                                           WorkScopeSelection{.linked = {{"service", mail}}}));
     auto readiness = check_work_readiness(store, work);
     ASSERT_TRUE(readiness);
