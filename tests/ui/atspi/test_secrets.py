@@ -116,15 +116,30 @@ def unlock(session):
     return time.monotonic()
 
 
+def core_dumps_are_off(session):
+    """The window writes no core file, for a crash would put the unlocked account in one."""
+    with open(f"/proc/{session.window.pid}/limits") as limits:
+        core = next(line for line in limits if line.startswith("Max core file size"))
+    assert core.split()[4:6] == ["0", "0"], core
+
+
 def no_secret_is_heard_while_the_fields_show_dots(session):
+    core_dumps_are_off(session)
     heard = record_payloads(session)
     add_service_with_account(session)
-    # Unlocked twice (a second unlock replaces the texts the first put there), then cleared by
-    # the re-lock: each set text, each cleared text.
+    # Unlocked twice (a second unlock replaces the texts the first put there), the fields
+    # made again while unlocked (the account section closed and opened), then cleared by the
+    # re-lock: each set text, each cleared text.
     unlock(session)
     session.settle(1.0)
     unlocked_at = unlock(session)
-    user, secret, _ = account_nodes(session)
+    for _ in range(2):
+        session.act(anywhere(session, "Edit access account (optional)", "check box"))
+        session.settle(0.5)
+    user, secret, _ = session.wait_for(lambda: anywhere(session, "Service password",
+                                                        required=False) and
+                                       account_nodes(session), "the account fields again")
+    assert len(field_text(secret)) == len(SECRET), "the section forgot the unlocked account"
     for node in (user, secret):
         assert set(field_text(node)) <= {"\u2022", "\u25cf", "*"}, bridge.describe(node)
     session.wait_for(lambda: field_text(user) == "" and field_text(secret) == "",
