@@ -61,14 +61,14 @@ void send_masked(QAccessibleEvent* event, const QObject* field) {
     switch (event->type()) {
     case QAccessible::TextInserted: {
         const auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
-        send_instead<QAccessibleTextInsertEvent>(
-            event, inserted->changePosition(), mask_like(field, inserted->textInserted().size()));
+        send_instead<QAccessibleTextInsertEvent>(event, inserted->changePosition(),
+                                                 mask_like(field, inserted->textInserted().size()));
         return;
     }
     case QAccessible::TextRemoved: {
         const auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
-        send_instead<QAccessibleTextRemoveEvent>(
-            event, removed->changePosition(), mask_like(field, removed->textRemoved().size()));
+        send_instead<QAccessibleTextRemoveEvent>(event, removed->changePosition(),
+                                                 mask_like(field, removed->textRemoved().size()));
         return;
     }
     case QAccessible::TextUpdated: {

@@ -63,7 +63,6 @@ InventoryEditor::InventoryEditor(ui::InventoryArea& area, ui::AppWindowState& wi
       // The editor lives as long as its controller, which owns the lock's timer through it.
       m_lock(
           timers, [this] { relock(); }, [this] { m_area.set_credentials_unlocked(false); }) {
-    // The editor lives as long as the area, its controller.
     QObject::connect(&m_area, &ui::InventoryArea::account_user_name_changed, &m_area,
                      [this] { hold_in_place(m_held_user_name, m_area.account_user_name()); });
     QObject::connect(&m_area, &ui::InventoryArea::account_secret_changed, &m_area,

@@ -149,13 +149,20 @@ def no_secret_is_heard_while_the_fields_show_dots(session):
     leaks = secrets_in(heard, USER, SECRET)
     if leaks:
         raise bridge.Failure("heard over the bus:\n  " + "\n  ".join(map(str, leaks[:6])))
-    for node in session.nodes():
+    # Nor does anything a screen reader can read of the window now.
+    read = 0
+    for node in session.nodes(showing_only=False):
         try:
-            said = " ".join([node.name, node.description, field_text(node)
-                             if "Text" in node.get_interfaces() else ""])
+            said = f"{node.name} {node.description}"
+            try:
+                said += " " + field_text(node)
+            except NotImplementedError:
+                pass
         except Exception:
-            continue
+            continue  # gone while being read
+        read += 1
         assert not secrets_in([("", said, "")], USER, SECRET), bridge.describe(node)
+    assert read > 50, f"only {read} nodes read"
 
 
 def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
