@@ -187,6 +187,9 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
         session.settle(0.5)
     session.act(shown)
     session.wait_for(lambda: field_text(user) == USER, "the account shown in clear")
+    session.settle(0.5)
+    # Shown on screen the account may be read; its clearing is heard as dots all the same.
+    heard = record_payloads(session)
 
     session.wait_for(lambda: field_text(user) == "" or field_text(secret) == "",
                      "the re-lock", RELOCK_SECONDS)
@@ -199,6 +202,8 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
         assert "checked" not in bridge.state_names(box), bridge.describe(box)
     said = status_text(session)
     assert said and said != UNLOCKED, f"the status line still says {said!r}"
+    leaks = secrets_in(heard, USER, SECRET, TYPED)
+    assert not leaks, "heard during the re-lock:\n  " + "\n  ".join(map(str, leaks[:6]))
     # Nothing was left to save: a save now keeps the stored account.
     before = session.query("SELECT credentials FROM operational_inventory")
     session.act(anywhere(session, "Save record", "push button"))
