@@ -2,9 +2,10 @@
 """A service's access account as a screen reader meets it: while its fields show dots, no event
 on the accessibility bus and no text read from it holds the user name or the password, whether
 they were typed, unlocked or cleared again; the unlock's re-lock, 30 seconds after it, clears
-both fields and both boxes and says so, whatever was typed or shown since; and Tab leaves the
-Notes field instead of typing into it."""
+both fields and both boxes and says so, whatever was typed or shown since, and leaves no copy of
+the account in the window's memory; and Tab leaves the Notes field instead of typing into it."""
 
+import os
 import sys
 import time
 
@@ -211,6 +212,54 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
     assert session.query("SELECT credentials FROM operational_inventory") == before
 
 
+def copies_in_memory(pid, texts):
+    """How often each text lies in the window's memory, in UTF-8 and in UTF-16."""
+    needles = [text.encode(code) for text in texts for code in ("utf-8", "utf-16-le")]
+    found = dict.fromkeys(needles, 0)
+    with open(f"/proc/{pid}/maps") as maps, open(f"/proc/{pid}/mem", "rb", 0) as memory:
+        for line in maps:
+            span, permissions = line.split()[:2]
+            low, high = (int(end, 16) for end in span.split("-"))
+            if "r" not in permissions or high - low > 1 << 31:
+                continue
+            try:
+                memory.seek(low)
+                block = memory.read(high - low)
+            except (OSError, ValueError, OverflowError):
+                continue  # a mapping the kernel does not let be read (vvar, guard pages)
+            for needle in needles:
+                found[needle] += block.count(needle)
+    return sum(found.values())
+
+
+def the_account_leaves_the_window_memory_with_the_relock(session):
+    """Unlocked, copied and typed over: once the re-lock and the clipboard's clean-up have run,
+    no copy of the user name, the saved password or the typed one is left in the window's
+    memory, in UTF-8 or UTF-16 (the typing's texts, one per keystroke, included)."""
+    if os.geteuid() != 0:
+        # The window lets no other process of its user read its memory: only root can.
+        print("SKIP the memory check: reading the window's memory needs root")
+        return
+    add_service_with_account(session)
+    unlocked_at = unlock(session)
+    session.act(anywhere(session, "Copy password", "push button"))
+    user, secret, _ = account_nodes(session)
+    session.act(secret, "SetFocus")
+    session.wait_for(lambda: "focused" in bridge.state_names(secret), "the password field")
+    session.pyatspi.Registry.generateKeyboardEvent(0, "-" + TYPED, session.pyatspi.KEY_STRING)
+    session.wait_for(lambda: len(field_text(secret)) == len(SECRET) + 1 + len(TYPED),
+                     "the typed password")
+    secrets = (USER, SECRET, TYPED)
+    assert copies_in_memory(session.window.pid, secrets) > 0, "the memory scan found nothing"
+    session.wait_for(lambda: field_text(user) == "" and field_text(secret) == "", "the re-lock",
+                     RELOCK_SECONDS + 10)
+    # The clipboard lets its copy go 30 seconds after the copy, which came after the unlock.
+    while time.monotonic() - unlocked_at < RELOCK_SECONDS + 5:
+        session.settle(0.5)
+    left = copies_in_memory(session.window.pid, secrets)
+    assert left == 0, f"{left} copies of the account left in the window's memory"
+
+
 def tab_leaves_the_notes_field(session):
     """Tab, Ctrl+Tab and Shift+Tab move on from Notes; no tab character goes into the notes."""
     session.go_to("Services")
@@ -242,6 +291,7 @@ def tab_leaves_the_notes_field(session):
 
 CASES = [no_secret_is_heard_while_the_fields_show_dots,
          the_relock_clears_the_typed_and_the_shown_account_at_30_seconds,
+         the_account_leaves_the_window_memory_with_the_relock,
          tab_leaves_the_notes_field]
 
 if __name__ == "__main__":
