@@ -53,10 +53,8 @@ InventoryController::InventoryController(ui::AppWindowState& window, Workspace& 
             note_credential_storage();
     });
     // Shown in clear, the texts are hidden again 30 seconds later.
-    connect(this, &ui::InventoryArea::credentials_unlocked_changed, this, [this] {
-        if (credentials_unlocked())
-            m_editor.shown_in_clear();
-    });
+    connect(this, &ui::InventoryArea::credentials_unlocked_changed, this,
+            [this] { m_editor.showing_changed(); });
     // Turning into a domain empties the account form, which a domain does not have.
     connect(this, &ui::InventoryArea::record_kind_changed, this, [this] {
         if (record_kind() != 0)

@@ -40,9 +40,9 @@ class Failure(Exception):
     pass
 
 
-def missing_tools():
+def missing_tools(keyring=False):
     missing = []
-    for tool in ("Xvfb", "dbus-daemon"):
+    for tool in ("Xvfb", "dbus-daemon") + (("gnome-keyring-daemon",) if keyring else ()):
         if shutil.which(tool) is None:
             missing.append(tool)
     if not os.access(BUS_LAUNCHER, os.X_OK):
@@ -74,8 +74,9 @@ def _read_line(stream_fd, what, seconds=WAIT_SECONDS):
 class Session:
     """Xvfb, a session bus with the accessibility bus, and the program over a fresh store."""
 
-    def __init__(self, program):
+    def __init__(self, program, keyring=False):
         self.program = program
+        self.keyring = keyring
         self.scratch = tempfile.mkdtemp(prefix="norva-atspi-")
         self.data_dir = os.path.join(self.scratch, "data")
         self.log_path = os.path.join(self.scratch, "program.log")
@@ -114,6 +115,8 @@ class Session:
                                                "XDG_RUNTIME_DIR", "GSETTINGS_BACKEND")})
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         self._switch_accessibility_on()
+        if self.keyring:
+            self._start_keyring(env)
 
         env["NORVA_DATA_DIR"] = self.data_dir
         env["QT_QPA_PLATFORM"] = "xcb"
@@ -154,6 +157,33 @@ class Session:
                                 int(WAIT_SECONDS * 1000), None).unpack()[0]
         if not address:
             raise Failure("the accessibility bus launcher gave no bus address")
+
+    def _start_keyring(self, env):
+        """A throw-away desktop keyring on the private bus, unlocked, as the suite's keyring
+        tests have one: access accounts are sealed with a key kept there."""
+        from gi.repository import Gio, GLib
+
+        keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock",
+                                    "--components=secrets"], env=env, stdin=subprocess.PIPE,
+                                   stdout=self.bus_log, stderr=self.bus_log,
+                                   start_new_session=True)
+        self.processes.append(keyring)
+        keyring.stdin.write(b"x")
+        keyring.stdin.close()
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+        def owned():
+            return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "NameHasOwner",
+                                 GLib.Variant("(s)", ("org.freedesktop.secrets",)),
+                                 GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE,
+                                 int(WAIT_SECONDS * 1000), None).unpack()[0]
+
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not owned():
+            if keyring.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the keyring did not start on the session bus")
+            time.sleep(0.05)
 
     def _find_app(self):
         if self.window.poll() is not None:
@@ -381,12 +411,12 @@ def _stop_case(signum, _frame):
                   f"not finished after {CASE_SECONDS} s")
 
 
-def run_case(case, program):
+def run_case(case, program, keyring=False):
     # Ended by the time limit or by the runner, the case still takes its session down.
     signal.signal(signal.SIGALRM, _stop_case)
     signal.signal(signal.SIGTERM, _stop_case)
     signal.alarm(CASE_SECONDS)
-    session = Session(program)
+    session = Session(program, keyring)
     started = time.monotonic()
     try:
         session.start()
@@ -407,13 +437,14 @@ def run_case(case, program):
         shutil.rmtree(session.scratch, ignore_errors=True)
 
 
-def run(cases):
-    """Run each case (a function taking a started Session) in a session of its own."""
+def run(cases, keyring=False):
+    """Run each case (a function taking a started Session) in a session of its own; with
+    `keyring`, the session has an unlocked desktop keyring before the program starts."""
     program = sys.argv[1] if len(sys.argv) > 1 else None
     if not program or not os.access(program, os.X_OK):
         print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
         return 2
-    missing = missing_tools()
+    missing = missing_tools(keyring)
     if missing:
         if os.environ.get("CI") == "true":
             print("FAIL: the accessibility bridge tests need: " + ", ".join(missing))
@@ -422,7 +453,7 @@ def run(cases):
         return SKIP
     one = os.environ.get("NORVA_ATSPI_CASE")
     if one:
-        return run_case(next(case for case in cases if case.__name__ == one), program)
+        return run_case(next(case for case in cases if case.__name__ == one), program, keyring)
     selected = os.environ.get("NORVA_ATSPI_CASES", "").split()
     failed = []
     for case in cases:
