@@ -109,6 +109,8 @@ AppError database_error(SqliteError e) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return {errors::StoreDamaged{std::move(e)}};
+    case SQLITE_CANTOPEN:
+        return {errors::CannotOpenFile{std::move(e)}};
     default:
         return {errors::Database{std::move(e)}};
     }
@@ -167,8 +169,8 @@ std::string error_message(const AppError& error) {
                 return "the workspace file was moved or replaced while open; the change was not "
                        "saved";
             },
-            // The three below are failures of the store's file, as `Database` is: its words
-            // lead, the cause follows.
+            // These are failures SQLite reports, as `Database` is: its words lead, the cause
+            // follows.
             [](const errors::StoreBusy&) -> std::string {
                 return "database operation failed: another program is using the workspace "
                        "file; the change was not saved. Try again when it is done";
@@ -183,6 +185,10 @@ std::string error_message(const AppError& error) {
             },
             [](const errors::AlreadyRunning& e) -> std::string {
                 return "NORVA is already running on the data folder " + path_text(e.path);
+            },
+            [](const errors::CannotOpenFile&) -> std::string {
+                return "database operation failed: a file could not be created or opened; check "
+                       "that its folder exists and may be written";
             },
         },
         error.value);
@@ -258,6 +264,9 @@ std::string error_structured(const AppError& error) {
             },
             [](const errors::AlreadyRunning& e) -> std::string {
                 return "AlreadyRunning { path: " + quote_text(path_text(e.path)) + " }";
+            },
+            [](const errors::CannotOpenFile& e) -> std::string {
+                return "CannotOpenFile(" + sqlite_structured(e.error) + ")";
             },
         },
         error.value);

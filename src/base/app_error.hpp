@@ -117,17 +117,24 @@ struct StoreLogLost {
 struct AlreadyRunning {
     std::filesystem::path path;
 };
+/// SQLite could not create or open a file it needed (a backup's copy, the store's journal):
+/// most often its folder is missing or may not be written.
+struct CannotOpenFile {
+    SqliteError error;
+};
 } // namespace errors
 
 /// The one error type of the store layer. The variant order is part of the contract.
 struct AppError {
-    using Value = std::variant<
-        errors::DataDirectoryUnavailable, errors::CreateDataDirectory, errors::UnsupportedSchema,
-        errors::Database, errors::Validation, errors::Conflict, errors::LastProject,
-        errors::FileOperation, errors::Json, errors::ImportTooLarge,
-        errors::UnsupportedImportVersion, errors::InvalidImport, errors::IncompatibleBackup,
-        errors::InvalidBackup, errors::ReadOnlyStore, errors::StoreFull, errors::StoreReplaced,
-        errors::StoreBusy, errors::StoreDamaged, errors::StoreLogLost, errors::AlreadyRunning>;
+    using Value =
+        std::variant<errors::DataDirectoryUnavailable, errors::CreateDataDirectory,
+                     errors::UnsupportedSchema, errors::Database, errors::Validation,
+                     errors::Conflict, errors::LastProject, errors::FileOperation, errors::Json,
+                     errors::ImportTooLarge, errors::UnsupportedImportVersion,
+                     errors::InvalidImport, errors::IncompatibleBackup, errors::InvalidBackup,
+                     errors::ReadOnlyStore, errors::StoreFull, errors::StoreReplaced,
+                     errors::StoreBusy, errors::StoreDamaged, errors::StoreLogLost,
+                     errors::AlreadyRunning, errors::CannotOpenFile>;
     Value value;
 
     template <typename T> [[nodiscard]] bool is() const { return std::holds_alternative<T>(value); }
@@ -139,8 +146,8 @@ using Status = std::expected<void, AppError>;
 
 // Constructors for the common cases, so call sites read as the failure they report.
 /// A failure SQLite reported: a read-only store, a full disk, a replaced file, a lock held by
-/// another program and a damaged file get their own kind, so the user learns the cause;
-/// everything else is a `Database` failure.
+/// another program, a damaged file and a file that cannot be opened get their own kind, so the
+/// user learns the cause; everything else is a `Database` failure.
 [[nodiscard]] AppError database_error(SqliteError e);
 [[nodiscard]] inline AppError invalid(std::string text) {
     return {errors::InvalidImport{std::move(text)}};

@@ -29,8 +29,8 @@ Result<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder) 
     const std::filesystem::path file = folder / kFileName;
 #ifdef _WIN32
     // Opened without sharing: a second open of the file fails while this handle lives.
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION)

@@ -114,6 +114,11 @@ TEST(AppErrorText, EveryVariantRendersItsMessageAndStructuredForm) {
          {errors::AlreadyRunning{"/data/norva"}},
          "NORVA is already running on the data folder /data/norva",
          R"(AlreadyRunning { path: "/data/norva" })"},
+        {"a file SQLite cannot make points at its folder",
+         database_error({SQLITE_CANTOPEN, SQLITE_CANTOPEN, "unable to open database file"}),
+         "database operation failed: a file could not be created or opened; check that its "
+         "folder exists and may be written",
+         R"(CannotOpenFile(SqliteFailure { code: 14, extended_code: 14, message: "unable to open database file" }))"},
         {"negative and 64-bit integers in decimal",
          {errors::UnsupportedSchema{-1, 9223372036854775807}},
          "database schema -1 is newer than supported version 9223372036854775807",

@@ -10,6 +10,7 @@
 #include "ui/common/qt_text.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -19,9 +20,11 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace norva::ui {
@@ -29,6 +32,8 @@ namespace {
 
 const QString kRootUrl = QStringLiteral("qrc:/qt/qml/Norva/window/AppWindow.qml");
 const QString kIconPath = QStringLiteral(":/qt/qml/Norva/window/norva-icon.png");
+/// How often the window asks whether the store still takes writes.
+constexpr std::chrono::milliseconds kRefusalLook{1000};
 
 /// A failure of the UI platform (the window could not be built, the event loop failed), in
 /// the same one-line structured form as a store error.
@@ -135,6 +140,18 @@ int run_application(const StartupOptions& options) {
     // Only what the first frame shows: the other pages load right after it.
     if (Status loaded = shell.load_first_page(); !loaded)
         return fail_start(loaded.error());
+
+    // A lost log or a damaged file is said as soon as the store finds it, not only by the next
+    // save it refuses: in the status line, and by the read-only notice, which stays.
+    const std::unique_ptr<Timer> refusal_watch =
+        services.timers.create_timer(false, [&window, &workspace] {
+            const std::optional<AppError> refused = workspace.store().refusal();
+            if (!refused || window.store_read_only())
+                return;
+            window.set_store_read_only(true);
+            show_status(window, *refused);
+        });
+    refusal_watch->start(kRefusalLook);
 
     auto shown = std::make_shared<QMetaObject::Connection>();
     *shown = QObject::connect(&native, &QQuickWindow::frameSwapped, &native, [&shell, shown] {

@@ -54,7 +54,8 @@ StartupFailureText startup_failure_text(const AppError& error,
                         .arg(path_text(data_folder / "backups"));
     } else if (error.is<errors::AlreadyRunning>()) {
         text.heading = QStringLiteral("NORVA is already running");
-        text.what = QStringLiteral("Another copy of NORVA is using the data folder %1.").arg(folder);
+        text.what =
+            QStringLiteral("Another copy of NORVA is using the data folder %1.").arg(folder);
         text.todo = QStringLiteral("Switch to the NORVA window that is open already. One copy "
                                    "of NORVA at a time can use a data folder.");
     } else if (error.is<errors::StoreBusy>()) {
@@ -71,7 +72,8 @@ StartupFailureText startup_failure_text(const AppError& error,
         text.todo = QStringLiteral("Start NORVA with NORVA_DATA_DIR set to the folder the "
                                    "workspace should live in.");
     } else if (error.is<errors::CreateDataDirectory>() || error.is<errors::FileOperation>() ||
-               error.is<errors::ReadOnlyStore>() || error.is<errors::StoreFull>()) {
+               error.is<errors::ReadOnlyStore>() || error.is<errors::StoreFull>() ||
+               error.is<errors::CannotOpenFile>()) {
         text.heading = QStringLiteral("The data folder cannot be used");
         text.what = error.is<errors::StoreFull>()
                         ? QStringLiteral("The disk holding %1 is full.").arg(folder)
@@ -92,8 +94,8 @@ StartupFailureText startup_failure_text(const AppError& error,
 void show_startup_failure(const StartupFailureText& text,
                           const std::function<void(QQuickWindow&)>& shown) {
     const QString platform = QGuiApplication::platformName();
-    const bool unseen = platform == QLatin1String("offscreen") ||
-                        platform == QLatin1String("minimal");
+    const bool unseen =
+        platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     if (unseen && !shown)
         return;
     QQmlEngine engine;

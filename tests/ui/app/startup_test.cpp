@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -420,6 +421,36 @@ TEST_F(Startup, ASecondStartOfTheProgramOnOneFolderEndsWithOne) {
 
     first.kill();
     first.waitForFinished(10'000);
+}
+
+// A log another program removes while the window is open is said at once, without waiting for
+// a save to be refused: in the status line and by the notice that stays.
+TEST_F(Startup, ALogRemovedWhileTheWindowIsOpenIsSaidWithoutASave) {
+    test::EnvironmentGuard data_dir("NORVA_DATA_DIR", QByteArray::fromStdString(data().string()));
+    StartupOptions options;
+    options.errors = &errors;
+    bool said = false;
+    int looks = 0;
+    QString status;
+    options.after_first_frame = [&](ui::AppWindowState& window, QQuickWindow& native) {
+        fs::remove(data() / "norva.db-wal");
+        auto* look = new QTimer(&native);
+        look->setInterval(20);
+        QObject::connect(look, &QTimer::timeout, &native, [&, look] {
+            said = window.store_read_only();
+            status = window.status_text();
+            if (said || ++looks > 250) {
+                look->stop();
+                native.close();
+            }
+        });
+        look->start();
+    };
+    EXPECT_EQ(run_application(options), 0);
+    EXPECT_TRUE(said);
+    // Removed, or replaced by the empty log a reading connection of the window makes anew.
+    EXPECT_TRUE(status.contains(QStringLiteral("the workspace's log file")))
+        << status.toStdString();
 }
 
 } // namespace

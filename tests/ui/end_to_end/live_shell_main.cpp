@@ -16,7 +16,8 @@
 //   reopened_work(title)  a work item as a shell started afresh over the same store shows it;
 //   add_business(name)    a business written straight into the store;
 //   links()               the stored links as "<source key> <relation> <target key>";
-//   add_work_due(...)     an open task due some days from today, then the Work page refreshed.
+//   add_work_due(...)     an open task due some days from today, then the Work page refreshed;
+//   hold_write_lock(on)   another program's write lock on the store taken (true) or let go.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"
 #include "db/store.hpp"
@@ -224,8 +225,24 @@ class StoreProbe : public QObject {
         return out;
     }
 
+    /// Take (`on`) or let go of a write lock on the store's file through a connection of its
+    /// own, as another program holding a transaction open would. False when it cannot.
+    Q_INVOKABLE bool hold_write_lock(bool on) {
+        if (!on) {
+            m_other.reset();
+            return true;
+        }
+        Result<sql::Db> other =
+            sql::Db::open((m_live.folder / "norva.db").string(), sql::kOpenReadWrite);
+        if (!other || !other->exec("BEGIN IMMEDIATE"))
+            return false;
+        m_other.emplace(std::move(*other));
+        return true;
+    }
+
   private:
     LiveShell& m_live;
+    std::optional<sql::Db> m_other;
 };
 
 class Setup : public QObject {
