@@ -72,6 +72,8 @@ ApplicationWindow {
         AppButton {
             id: close_button
             objectName: "close"
+            width: 96
+            height: 36
             text: "Close"
             primary: true
             onClicked: failure.close()
