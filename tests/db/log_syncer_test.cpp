@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -151,6 +152,10 @@ const LogHarm kLogHarms[] = {
          std::filesystem::rename(other, log);
      }},
 };
+
+void PrintTo(const LogHarm& harm, std::ostream* out) {
+    *out << harm.name;
+}
 
 class StoreLogHarmedBy : public testing::TestWithParam<LogHarm> {};
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,6 +84,10 @@ struct UnreadableFile {
     std::size_t keep_bytes;              // of a current database; 0 writes plain text instead
     const char* garbled_table = nullptr; // whose first page is overwritten
 };
+
+void PrintTo(const UnreadableFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 class StoreUnreadable : public ::testing::TestWithParam<UnreadableFile> {};
 
