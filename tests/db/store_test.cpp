@@ -85,13 +85,8 @@ struct UnreadableFile {
     const char* garbled_table = nullptr; // whose first page is overwritten
 };
 
-<<<<<<< HEAD
-void PrintTo(const UnreadableFile& c, std::ostream* os) {
-    *os << c.name;
-=======
 void PrintTo(const UnreadableFile& file, std::ostream* out) {
     *out << file.name;
->>>>>>> h-sync
 }
 
 class StoreUnreadable : public ::testing::TestWithParam<UnreadableFile> {};
