@@ -156,7 +156,7 @@ void InventoryController::install_page(const InventoryPageInput& input) {
     const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
     if (m_choices != choices) {
         std::vector<norva::InventoryChoice> targets =
-            inventory_choices_except_open(data.entries, input.open_id);
+            inventory_choices_except_open(data.entries, data.active_servers, input.open_id);
         if (m_targets_shown != targets) {
             install_relation_targets(*this, targets);
             m_relation_targets = targets;
