@@ -8,8 +8,16 @@ namespace norva {
 
 namespace {
 
-/// The form two names are compared in: what the user would read as the same name.
+/// The form two names are compared in: what the user would read as the same name. Names are
+/// mostly plain ASCII, whose lower case needs no decoding; a list holds thousands.
 std::string name_key(std::string_view name) {
+    if (text::is_ascii(name)) {
+        const auto first = name.find_first_not_of(" \t\n\v\f\r");
+        if (first == std::string_view::npos)
+            return {};
+        return text::ascii_lower(
+            name.substr(first, name.find_last_not_of(" \t\n\v\f\r") + 1 - first));
+    }
     return text::unicode_lower(text::trim(name));
 }
 

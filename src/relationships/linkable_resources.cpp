@@ -29,19 +29,20 @@ std::string service_subtitle(const Details& details) {
 }
 
 /// Each entry's label: namesakes are only of one type (a server and a service may share a name,
-/// the type word beside it tells them apart).
+/// the type word beside it tells them apart). The entries are still appended type by type, so
+/// each type is one run.
 void label_namesakes(std::vector<Ordered>& entries) {
-    std::unordered_map<std::string_view, std::vector<std::size_t>> of_type;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        of_type[entries[i].resource.type].push_back(i);
     std::vector<NamedRecord> named;
-    for (const auto& [type, members] : of_type) {
+    for (auto run = entries.begin(); run != entries.end();) {
+        const auto end = std::find_if(run, entries.end(), [&](const Ordered& e) {
+            return e.resource.type != run->resource.type;
+        });
         named.clear();
-        for (const std::size_t i : members)
-            named.push_back({entries[i].resource.title, entries[i].detail});
+        for (auto it = run; it != end; ++it)
+            named.push_back({it->resource.title, it->detail});
         std::vector<std::string> labels = distinct_record_labels(named);
-        for (std::size_t k = 0; k < members.size(); ++k)
-            entries[members[k]].resource.label = std::move(labels[k]);
+        for (std::size_t k = 0; run != end; ++run, ++k)
+            run->resource.label = std::move(labels[k]);
     }
 }
 
