@@ -198,7 +198,8 @@ InventoryPageView build_inventory_page(const InventoryPageData& data,
     view.widths = listing.widths;
     view.rows = listing_rows(prepared, listing);
     view.server_choices = std::move(panel.server_choices);
-    view.service_choices = inventory_choices_except_open(data.entries, input.open_id);
+    view.service_choices =
+        inventory_choices_except_open(data.entries, data.active_servers, input.open_id);
     view.service_labels = choice_labels(view.service_choices);
     view.relations = std::move(panel.relations);
     view.server_filter_label = std::move(panel.server_filter_label);
