@@ -34,10 +34,11 @@ constexpr std::string_view kPackageRel =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 
 std::string relationships(std::string_view sheet, std::string_view shared) {
-    return std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"") + std::string(kPackageRel) +
-           "\"><Relationship Id=\"rId1\" Type=\"" + std::string(kRel) + "/worksheet\" Target=\"" +
-           std::string(sheet) + "\"/><Relationship Id=\"rId2\" Type=\"" + std::string(kRel) +
-           "/sharedStrings\" Target=\"" + std::string(shared) + "\"/></Relationships>";
+    return std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"") +
+           std::string(kPackageRel) + "\"><Relationship Id=\"rId1\" Type=\"" + std::string(kRel) +
+           "/worksheet\" Target=\"" + std::string(sheet) + "\"/><Relationship Id=\"rId2\" Type=\"" +
+           std::string(kRel) + "/sharedStrings\" Target=\"" + std::string(shared) +
+           "\"/></Relationships>";
 }
 
 /// An xlsx workbook of one sheet over `sheet_data` (the `<sheetData>` content) and a shared
@@ -121,7 +122,8 @@ std::string xlsx_string_items(std::size_t count, std::size_t length) {
 
 /// A table of `rows` rows of `columns` inline-string cells of `length` letters under a header.
 std::string xlsx_inline_rows(std::size_t rows, std::size_t columns, std::size_t length) {
-    const std::string cell = "<c t=\"inlineStr\"><is><t>" + std::string(length, 'v') + "</t></is></c>";
+    const std::string cell =
+        "<c t=\"inlineStr\"><is><t>" + std::string(length, 'v') + "</t></is></c>";
     std::string header_row = "<row>";
     for (std::size_t c = 0; c < columns; ++c)
         header_row += "<c t=\"inlineStr\"><is><t>H" + std::to_string(c) + "</t></is></c>";
@@ -212,8 +214,7 @@ TEST_P(ReaderPeakMemory, ReadsOrRefusesWithinItsOwnChecks) {
     const std::vector<std::string> arguments{kImportReaderFlag, flood.extension, path.string()};
     auto outcome = platform::run_limited_process(import_reader_program(), arguments, unlimited);
     ASSERT_TRUE(outcome);
-    EXPECT_LT(outcome->peak_memory_bytes, kPeakMax)
-        << outcome->peak_memory_bytes / kMiB << " MiB";
+    EXPECT_LT(outcome->peak_memory_bytes, kPeakMax) << outcome->peak_memory_bytes / kMiB << " MiB";
     auto table = import_result_of(*outcome);
     if (const auto* header = std::get_if<std::string>(&flood.outcome)) {
         ASSERT_TRUE(table) << table.error().detail;
@@ -222,7 +223,7 @@ TEST_P(ReaderPeakMemory, ReadsOrRefusesWithinItsOwnChecks) {
         ASSERT_FALSE(table) << "read " << table->rows.size() << " rows";
         EXPECT_EQ(outcome->end, platform::ProcessOutcome::End::Exited) << table.error().detail;
         EXPECT_EQ(import_error_message(table.error()),
-                  import_error_message({std::get<ImportErrorKind>(flood.outcome), {}}))
+                  import_error_message({std::get<ImportErrorKind>(flood.outcome), {}, {}}))
             << table.error().detail;
     }
     RecordProperty("peak_mib", std::to_string(outcome->peak_memory_bytes / kMiB));
@@ -271,18 +272,15 @@ INSTANTIATE_TEST_SUITE_P(
         Flood{"XlsxSharedStringsAtTheLimits", "xlsx",
               [] { return xlsx(xlsx_shared_rows(1'000'000), xlsx_string_items(1'000'000, 60)); },
               std::string("Name")},
-        Flood{"XlsbSharedStringFlood", "xlsb",
-              [] {
-                  return xlsb(xlsb_sheet_of_shared(1'000'000),
-                              xlsb_string_items(1'000'000, 120));
-              },
-              ImportErrorKind::Spreadsheet},
+        Flood{
+            "XlsbSharedStringFlood", "xlsb",
+            [] { return xlsb(xlsb_sheet_of_shared(1'000'000), xlsb_string_items(1'000'000, 120)); },
+            ImportErrorKind::Spreadsheet},
         // 48 MB of shared strings, unused, beside a sheet of 56 MB of text.
-        Flood{"XlsxFullSheetBesideFullSharedStrings", "xlsx",
-              [] {
-                  return xlsx(xlsx_inline_rows(10'000, 100, 56), xlsx_string_items(800'000, 60));
-              },
-              std::string("H0")},
+        Flood{
+            "XlsxFullSheetBesideFullSharedStrings", "xlsx",
+            [] { return xlsx(xlsx_inline_rows(10'000, 100, 56), xlsx_string_items(800'000, 60)); },
+            std::string("H0")},
         // 10,000 rows of 100 cells of 56 letters: a part of about 90 MiB, read whole.
         Flood{"XlsxSheetAtTheLimits", "xlsx",
               [] { return xlsx(xlsx_inline_rows(10'000, 100, 56), ""); }, std::string("H0")},
