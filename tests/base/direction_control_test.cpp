@@ -30,14 +30,28 @@ TEST(DirectionControl, TheOverridesAndIsolatesAndNothingBesideThem) {
         bool refused;
     };
     const std::vector<Case> cases{
-        {0x202A, true},  {0x202B, true},  {0x202C, true},  {0x202D, true}, {0x202E, true},
-        {0x2066, true},  {0x2067, true},  {0x2068, true},  {0x2069, true},
-        {0x2029, false}, {0x202F, false}, {0x2065, false}, {0x206A, false},
+        {0x202A, true},
+        {0x202B, true},
+        {0x202C, true},
+        {0x202D, true},
+        {0x202E, true},
+        {0x2066, true},
+        {0x2067, true},
+        {0x2068, true},
+        {0x2069, true},
+        {0x2029, false},
+        {0x202F, false},
+        {0x2065, false},
+        {0x206A, false},
         // The marks that only lean a neutral character one way cannot turn a text around.
-        {0x200E, false}, {0x200F, false}, {0x061C, false}};
+        {0x200E, false},
+        {0x200F, false},
+        {0x061C, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(text::is_direction_control(c.c), c.refused) << std::hex << static_cast<std::uint32_t>(c.c);
-        EXPECT_EQ(text::has_direction_control("a" + utf8(c.c) + "b"), c.refused) << std::hex << static_cast<std::uint32_t>(c.c);
+        EXPECT_EQ(text::is_direction_control(c.c), c.refused)
+            << std::hex << static_cast<std::uint32_t>(c.c);
+        EXPECT_EQ(text::has_direction_control("a" + utf8(c.c) + "b"), c.refused)
+            << std::hex << static_cast<std::uint32_t>(c.c);
     }
     // Bytes of a character cut short are no such character.
     EXPECT_FALSE(text::has_direction_control("\xE2\x80"));
@@ -145,12 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                       return refused(validate_site(s));
                   },
                   "Status must not contain characters that change the text direction"},
-        FieldCase{"NamedText",
-                  [](const std::string& value) { return refused(validate_name(value, 200, "Title")); },
-                  "Title must not contain characters that change the text direction"}),
-    [](const ::testing::TestParamInfo<FieldCase>& param) {
-        return std::string(param.param.name);
-    });
+        FieldCase{
+            "NamedText",
+            [](const std::string& value) { return refused(validate_name(value, 200, "Title")); },
+            "Title must not contain characters that change the text direction"}),
+    [](const ::testing::TestParamInfo<FieldCase>& param) { return std::string(param.param.name); });
 
 TEST(DirectionControlRefusal, HasAStructuredFormNamingTheField) {
     auto title = validate_name(kReversed, 200, "Title");

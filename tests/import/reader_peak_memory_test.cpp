@@ -6,11 +6,16 @@
 #include "support/xlsb_records.hpp"
 #include "support/zip_archive.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -198,13 +203,53 @@ void PrintTo(const Flood& flood, std::ostream* out) {
     *out << flood.name;
 }
 
+/// A sanitized reading child would hold what it frees aside for a while (a quarter of a
+/// gigabyte by default) to catch later uses: no memory of the readers' own. While this lives,
+/// children start without that quarantine; elsewhere it does nothing.
+class ChildrenWithoutQuarantine {
+#if defined(__SANITIZE_ADDRESS__)
+  public:
+    ChildrenWithoutQuarantine() {
+        if (const char* now = std::getenv("ASAN_OPTIONS"))
+            m_saved = now;
+        std::string options = m_saved.value_or("");
+        if (!options.empty())
+            options += ':';
+        options += "quarantine_size_mb=0:thread_local_quarantine_size_kb=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
+    ~ChildrenWithoutQuarantine() {
+        if (m_saved)
+            ::setenv("ASAN_OPTIONS", m_saved->c_str(), 1);
+        else
+            ::unsetenv("ASAN_OPTIONS");
+    }
+    ChildrenWithoutQuarantine(const ChildrenWithoutQuarantine&) = delete;
+    ChildrenWithoutQuarantine& operator=(const ChildrenWithoutQuarantine&) = delete;
+
+  private:
+    std::optional<std::string> m_saved;
+#endif
+};
+
 class ReaderPeakMemory : public ::testing::TestWithParam<Flood> {};
 
 TEST_P(ReaderPeakMemory, ReadsOrRefusesWithinItsOwnChecks) {
     const Flood& flood = GetParam();
     test::TempDir dir;
     const auto path = dir.path() / (std::string("flood.") + flood.extension);
-    test::write_file(path, flood.make());
+    // Made in a process of its own: the reading child starts as a copy of this process, and
+    // its peak would count what this one still held of the file (a sanitizer holds on to what
+    // is freed).
+    const pid_t maker = ::fork();
+    ASSERT_GE(maker, 0);
+    if (maker == 0) {
+        test::write_file(path, flood.make());
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(maker, &status, 0), maker);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_LE(std::filesystem::file_size(path), kImportMaxFileBytes);
 
     platform::ProcessLimits unlimited = import_reader_limits();
@@ -212,6 +257,7 @@ TEST_P(ReaderPeakMemory, ReadsOrRefusesWithinItsOwnChecks) {
     unlimited.cpu_time = std::chrono::seconds(60);
     unlimited.wall_time = std::chrono::milliseconds(120'000);
     const std::vector<std::string> arguments{kImportReaderFlag, flood.extension, path.string()};
+    [[maybe_unused]] const ChildrenWithoutQuarantine without_quarantine;
     auto outcome = platform::run_limited_process(import_reader_program(), arguments, unlimited);
     ASSERT_TRUE(outcome);
     EXPECT_LT(outcome->peak_memory_bytes, kPeakMax) << outcome->peak_memory_bytes / kMiB << " MiB";
