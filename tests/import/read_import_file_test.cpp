@@ -38,6 +38,10 @@ struct DelimitedCase {
     Rows rows;
 };
 
+void PrintTo(const DelimitedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DelimitedParsing : public ::testing::TestWithParam<DelimitedCase> {};
 
 TEST_P(DelimitedParsing, ReadsHeadersAndRows) {
