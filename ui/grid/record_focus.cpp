@@ -108,8 +108,8 @@ void RecordFocus::watch_model() {
     for (const QMetaObject::Connection& connection : std::as_const(m_model_connections))
         disconnect(connection);
     m_model_connections.clear();
-    m_model = m_view ? qobject_cast<RowListModel*>(m_view->property("model").value<QObject*>())
-                     : nullptr;
+    m_model =
+        m_view ? qobject_cast<RowListModel*>(m_view->property("model").value<QObject*>()) : nullptr;
     m_hold = Hold::None;
     if (!m_model)
         return;
@@ -141,8 +141,10 @@ QQuickItem* RecordFocus::row_holding(QQuickItem* item) const {
 }
 
 bool RecordFocus::is_nowhere(QQuickItem* item) const {
+    // A focus scope inside a row (a Loader) holds the focus that a control it lost left.
     return !item || !item->isVisible() || item == m_view || item == content() ||
-           (m_window && item == m_window->contentItem());
+           (m_window && item == m_window->contentItem()) ||
+           (row_holding(item) && !item->activeFocusOnTab());
 }
 
 QVariant RecordFocus::key_at(int place) const {
@@ -172,7 +174,8 @@ void RecordFocus::focus_moved() {
     if (!m_window || !m_model)
         return;
     QQuickItem* const item = m_window->activeFocusItem();
-    if (QQuickItem* const row = row_holding(item)) {
+    QQuickItem* const row = row_holding(item);
+    if (row && item->activeFocusOnTab()) {
         const int place = place_of(row).value_or(-1);
         const QVariant key = key_at(place);
         // Back from a dialog to a row that now shows another record (a save moved it): the
@@ -240,8 +243,7 @@ void RecordFocus::restore() {
     if (!m_view || !m_model || !m_window || m_hold == Hold::None)
         return;
     QQuickItem* const now = m_window->activeFocusItem();
-    QQuickItem* const row_now = row_holding(now);
-    if (!row_now && !is_nowhere(now)) {
+    if (!row_holding(now) && !is_nowhere(now)) {
         // A dialog is still open (it gives the focus back when it closes), or the user went on
         // elsewhere.
         if (!is_aside(now))
@@ -254,9 +256,14 @@ void RecordFocus::restore() {
         return;
     const int place = place_now();
     hold_at(place);
+    // Scrolling to a row far away sets the focused row aside, which drops the focus: until the
+    // record's own row has it, that loss brings the focus back again.
+    m_rows_changed = true;
     QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, place),
                               Q_ARG(int, kContain));
-    QQuickItem* const shown_row = row_holding(m_window->activeFocusItem());
+    QMetaObject::invokeMethod(m_view, "forceLayout");
+    QQuickItem* const focused = m_window->activeFocusItem();
+    QQuickItem* const shown_row = is_nowhere(focused) ? nullptr : row_holding(focused);
     if (shown_row && place_of(shown_row) == place)
         return;
     QQuickItem* row = nullptr;
