@@ -81,18 +81,25 @@ Item {
     function move_editor_focus() {
         const now = Window.activeFocusItem
         if (editor_open) {
+            if (now && now.activeFocusOnTab && !inside_panel(now)) {
+                editor_opener = now
+                editor_opener_name = ""
+                for (let p = now; p && editor_opener_name === ""; p = p.parent)
+                    editor_opener_name = p.objectName
+            } else if (!inside_panel(now)) {
+                // The control that opened it is gone already (its table was rebuilt): a new
+                // record comes from New.
+                editor_opener = null
+                editor_opener_name = Inventory.record_id === 0 ? "new_button" : ""
+            }
             const field = named_field(record_panel, "name_field")
-            if (!field || inside_panel(now))
-                return
-            editor_opener = now
-            editor_opener_name = ""
-            for (let p = now; p && editor_opener_name === ""; p = p.parent)
-                editor_opener_name = p.objectName
-            field.forceActiveFocus(Qt.OtherFocusReason)
+            if (field && !inside_panel(now))
+                field.forceActiveFocus(Qt.OtherFocusReason)
             return
         }
         // Back to the opener, unless the user has gone on to another control.
-        const back = editor_opener ?? named_field(inventory_table, editor_opener_name)
+        const back = editor_opener
+                     ?? (editor_opener_name === "" ? null : named_field(inventory_table, editor_opener_name))
         editor_opener = null
         const elsewhere = now && now.visible && now.activeFocusOnTab && !inside_panel(now)
         if (!back || !back.visible || !back.enabled || elsewhere)

@@ -267,14 +267,13 @@ def a_tick_in_the_hosting_list_keeps_the_focus_and_tab_reaches_the_next_box(sess
 
 # --- forms and dialogs: what has the focus as they open and close ----------------------------
 
-# Each page's New, the field the form opens in, and how the form is closed (None: the focus
-# after closing is not checked; the inventory's panel does not give it back yet).
+# Each page's New, the field the form opens in, and the button that closes the form.
 NEW_FORMS = [
     ("Servers", "New server", "Server name", "Close"),
     ("Sites", "New site", "Site name", "Close"),
     ("Businesses", "New business", "Business name", "Close"),
-    ("Services", "New", "Service name or domain", None),
-    ("Domains", "New", "Service name or domain", None),
+    ("Services", "New", "Service name or domain", "Close"),
+    ("Domains", "New", "Service name or domain", "Close"),
 ]
 
 
@@ -293,9 +292,8 @@ def new_opens_each_form_in_its_first_field_and_closing_gives_the_focus_back(sess
         session.go_to(page)
         click(session, session.find("push button", opener))
         if focus_lands(f"text {field!r}", f"{page}: {opener}"):
-            session.press("push button", closer or "Close")
-            if closer:
-                focus_lands(f"push button {opener!r}", f"{page}: closing the form")
+            session.press("push button", closer)
+            focus_lands(f"push button {opener!r}", f"{page}: closing the form")
     if problems:
         raise bridge.Failure("\n  ".join(problems))
 
