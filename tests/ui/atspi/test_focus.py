@@ -345,7 +345,20 @@ def the_tag_filter_popup_works_from_the_keyboard(session):
         raise bridge.Failure("Escape changed the filter")
 
 
+# --- a scrolling page shows the control Tab reaches -----------------------------------------
+
+def tab_on_settings_brings_open_demo_into_sight(session):
+    session.go_to("Settings")
+    click(session, session.find("page tab", "Settings"))
+    for _ in range(120):
+        if focused_name(session) == "push button 'Open demo'":
+            break
+        session.key(TAB)
+    expect_focus(session, "Open demo", "Tab on Settings")
+
+
 CASES = [a_tick_in_the_hosting_list_keeps_the_focus_and_tab_reaches_the_next_box,
+         tab_on_settings_brings_open_demo_into_sight,
          the_focused_record_stays_with_the_focus_after_each_action,
          new_opens_each_form_in_its_first_field_and_closing_gives_the_focus_back,
          closing_the_ports_dialog_gives_the_focus_back_to_ports,
