@@ -136,7 +136,10 @@ ApplicationWindow {
 
         function onShow_ports_dialog_changed() {
             ports_dialog.active = Ports.show_ports_dialog
-            if (!Ports.show_ports_dialog)
+            // The dialog gives the focus back to its "Ports" button; only when that is
+            // gone does the Servers entry take it.
+            const now = window.activeFocusItem
+            if (!Ports.show_ports_dialog && (!now || now === window.contentItem || !now.visible))
                 sidebar.focus_servers()
         }
         function onShow_hosting_details_changed() {
