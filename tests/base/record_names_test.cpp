@@ -14,6 +14,10 @@ struct LabelCase {
     std::vector<std::string> labels;
 };
 
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DistinctRecordLabels : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(DistinctRecordLabels, NameTwinsByTheirDetail) {

@@ -95,6 +95,10 @@ struct PlainFormCase {
     bool refused = false;
 };
 
+void PrintTo(const PlainFormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OpenAccessAccount : public testing::TestWithParam<PlainFormCase> {};
 
 TEST_P(OpenAccessAccount, ReadsThePairAsJsonWritesItOrRefusesTheShape) {

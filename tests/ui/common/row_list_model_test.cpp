@@ -514,6 +514,10 @@ struct ReplaceCase {
     bool reset;
 };
 
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RowListModelReplace : public testing::TestWithParam<ReplaceCase> {};
 
 // A list of choices replaced after a tick (one box of many switched) keeps its delegates, and
