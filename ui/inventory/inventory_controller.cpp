@@ -468,7 +468,12 @@ void InventoryController::remove_service_relation(qint64 id) {
         show_status(m_window, removed.error());
         return;
     }
-    refresh_or_report();
+    // Said in words too: a "Relation saved" left on the line would outlive the relation.
+    if (const Status rebuilt = refresh(); !rebuilt) {
+        show_status(m_window, rebuilt.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Relation removed"));
 }
 
 void InventoryController::enter_page(int page) {
