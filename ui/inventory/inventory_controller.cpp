@@ -137,7 +137,8 @@ Status InventoryController::open_entry(std::int64_t id) {
     set_relation_notes(QString());
     set_inventory_host_choices({});
     show_entry_record(*this, *entry);
-    set_inventory_responsibility(responsibility_record_from_context(context));
+    set_inventory_responsibility(
+        responsibility_record_from_context(entry_check_record(context, *entry)));
     install_page(input);
     note_credential_storage();
     return {};
