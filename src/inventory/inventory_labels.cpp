@@ -65,6 +65,15 @@ std::vector<std::string> host_server_list(std::span<const std::int64_t> ids,
                       [](const HostServer& s) { return s.name + " \u00B7 " + s.ip_address; });
 }
 
+AssetContextRecord entry_check_record(AssetContextRecord record, const InventoryEntry& entry) {
+    if (record.verified_at || !entry.verified_at)
+        return record;
+    record.verified_at = entry.verified_at;
+    record.verified_by.clear();
+    record.review_due = entry.review_due;
+    return record;
+}
+
 std::string verification_due_label(const std::optional<std::string>& date) {
     return date ? "Last checked " + *date + " \u00B7 due" : "Not verified \u00B7 due";
 }

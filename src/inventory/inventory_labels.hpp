@@ -47,6 +47,13 @@ class HostServerIndex {
 [[nodiscard]] std::vector<std::string> host_server_list(std::span<const std::int64_t> ids,
                                                         const HostServerIndex& servers);
 
+/// The last check an entry's record shows: its responsibility data's `record`, or, when that
+/// was never checked, the entry's own last verification (an imported entry or one verified
+/// before it had responsibility data carries only this one), so that an entry with a
+/// last-verified time never reads as not checked.
+[[nodiscard]] AssetContextRecord entry_check_record(AssetContextRecord record,
+                                                    const InventoryEntry& entry);
+
 /// "Last checked <date> · due", or "Not verified · due" without a date.
 [[nodiscard]] std::string verification_due_label(const std::optional<std::string>& date);
 

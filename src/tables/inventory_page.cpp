@@ -73,11 +73,13 @@ bool passes_filters(const InventoryEntry& entry, const InventoryPageInput& input
 InventoryDetailRow detail_row(const InventoryEntry& entry, const HostServerIndex& servers,
                               const AssetContextRecord* record) {
     static const AssetContext kNoContext;
+    const AssetContextRecord check =
+        entry_check_record(record ? *record : AssetContextRecord{}, entry);
     InventoryDetailRow row;
     row.servers = host_server_list(entry.host_server_ids, servers);
     row.title = entry.details.name;
     row.detail = format_context_contacts(record ? record->context : kNoContext) + " | " +
-                 context_verification(record) + " | " + entry.details.notes;
+                 context_verification(&check) + " | " + entry.details.notes;
     row.subtitle = subtitle(entry);
     row.tags = entry.details.tags;
     row.updated = entry.updated_at;

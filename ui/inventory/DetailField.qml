@@ -1,10 +1,12 @@
 import QtQuick
 import Norva
 
-// One read-only fact of the record details: a one-line caption above the
-// value, which wraps to the field's width and reads "Not recorded" while it
-// is empty. Texts are shown exactly as stored. It asks for the width of its
-// texts on one line and is as tall as the value wrapped at the width given.
+// One read-only fact of the record details: a caption above the value, both
+// wrapped to the field's width (a long name breaks inside itself rather than
+// pass the edge, where no one could read or scroll to it); the value reads
+// "Not recorded" while it is empty. Texts are shown exactly as stored. It asks
+// for the width of its texts on one line and is as tall as both wrapped at
+// the width given.
 Item {
     id: field
 
@@ -22,8 +24,9 @@ Item {
         text: field.label
         textFormat: Text.PlainText
         font.pixelSize: AppTheme.base_size - 1
+        width: field.width
         color: AppTheme.secondary_text_color
-        wrapMode: Text.NoWrap
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
@@ -36,7 +39,7 @@ Item {
         textFormat: Text.PlainText
         font.pixelSize: AppTheme.base_size
         color: AppTheme.text_color
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

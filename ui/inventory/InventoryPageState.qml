@@ -40,7 +40,6 @@ QtObject {
         Inventory.open_inventory_entry(id)
         state.editing = false
         state.edit_access_account = false
-        state.more_details_open = false
         state.edit_service_relations = false
         Inventory.inventory_panel_open = true
     }

@@ -19,7 +19,7 @@ Item {
         text: server_row.label
         textFormat: Text.PlainText
         color: AppTheme.text_color
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.ignored: !server_row.selected

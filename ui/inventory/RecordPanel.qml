@@ -25,13 +25,49 @@ Rectangle {
     border.width: 1
     radius: 6
 
+    // The heading and Close stay pinned above the scrolled content, so that
+    // Close is in reach however far the form is scrolled.
+    Item {
+        id: header_row
+        objectName: "header_row"
+        x: 14
+        y: 14
+        width: panel.width - 28
+        height: Math.max(36, heading_text.implicitHeight)
+
+        Text {
+            id: heading_text
+            objectName: "heading"
+            width: parent.width - close_button.width
+            text: panel.heading
+            textFormat: Text.PlainText
+            font.pixelSize: AppTheme.base_size + 4
+            font.weight: 700
+            color: AppTheme.text_color
+            elide: Text.ElideRight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        AppButton {
+            id: close_button
+            objectName: "close_button"
+            x: parent.width - width
+            width: Math.min(label_width + 24, label_width + 28)
+            height: Math.max(28, parent.height)
+            text: "Close"
+            flat: true
+            fit_to_label: true
+            onClicked: Inventory.inventory_panel_open = false
+        }
+    }
+
     ScrollView {
         id: scroll
         objectName: "panel_scroll"
         x: 1
-        y: 1
+        y: header_row.y + header_row.height
         width: panel.width - 2
-        height: Math.max(0, panel.height - panel.footer_height - 28)
+        height: Math.max(0, panel.height - panel.footer_height - 28 - y + 1)
         contentWidth: availableWidth
         clip: true
 
@@ -41,38 +77,10 @@ Rectangle {
             readonly property real inner_width: width - 28
             width: scroll.availableWidth
             padding: 14
+            // Below the pinned heading, the gap the column keeps between parts.
+            topPadding: 8
             spacing: 8
 
-            Item {
-                objectName: "header_row"
-                width: content.inner_width
-                height: Math.max(36, heading_text.implicitHeight)
-
-                Text {
-                    id: heading_text
-                    objectName: "heading"
-                    width: parent.width - close_button.width
-                    text: panel.heading
-                    textFormat: Text.PlainText
-                    font.pixelSize: AppTheme.base_size + 4
-                    font.weight: 700
-                    color: AppTheme.text_color
-                    elide: Text.ElideRight
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                }
-                AppButton {
-                    id: close_button
-                    objectName: "close_button"
-                    x: parent.width - width
-                    width: Math.min(label_width + 24, label_width + 28)
-                    height: Math.max(28, parent.height)
-                    text: "Close"
-                    flat: true
-                    fit_to_label: true
-                    onClicked: Inventory.inventory_panel_open = false
-                }
-            }
             // Each view takes its slot's width.
             Loader {
                 objectName: "details_view"
@@ -132,6 +140,23 @@ Rectangle {
     readonly property RecordPanelStatusReveal status_reveal: RecordPanelStatusReveal {
         view: scroll.contentItem as Flickable
         message: status_slot
+        scope: panel
+    }
+    // Watches presses without taking them from the buttons and fields.
+    PointHandler {
+        onActiveChanged: {
+            if (active) {
+                panel.status_reveal.pressed_recently = true
+                press_expiry.stop()
+            } else {
+                press_expiry.restart()
+            }
+        }
+    }
+    Timer {
+        id: press_expiry
+        interval: 1500
+        onTriggered: panel.status_reveal.pressed_recently = false
     }
 
     // The footer band: 14 px above the panel's bottom edge, outside the scroll.

@@ -3,8 +3,10 @@ import QtQuick
 import Norva
 
 // Keeps the record panel's status message where the user reads it: a new
-// text or outcome, and the outcome of every save, scrolls the panel so that
-// the whole message is in view, with the panel's bottom padding below it.
+// text or outcome that follows the user's own act in the panel, and the
+// outcome of every save, scrolls the panel so that the whole message is in
+// view, with the panel's bottom padding below it. A message from elsewhere
+// (a dialog's "Preferences saved") leaves the panel where the user put it.
 // The message settles its height and place only after the panel's column has
 // laid it out, so each new height or place is revealed again, until the user
 // scrolls.
@@ -15,6 +17,22 @@ QtObject {
     property Flickable view: null
     property Item message: null
     property real bottom_margin: 14
+    // The panel: the user acts in it while its keyboard focus is inside, or
+    // shortly after pressing in it (a pressed row can be gone by the time
+    // its outcome is shown).
+    property Item scope: null
+    property bool pressed_recently: false
+
+    function focus_inside() {
+        let item = scope ? scope.Window.activeFocusItem : null
+        while (item && item !== scope)
+            item = item.parent
+        return item !== null
+    }
+
+    function user_acted() {
+        return pressed_recently || focus_inside()
+    }
 
     property bool revealing: false
     // Set while this object moves the view, so that only the user's own
@@ -50,10 +68,12 @@ QtObject {
     readonly property Connections window_watch: Connections {
         target: App
         function onStatus_textChanged() {
-            reveal.start()
+            if (reveal.user_acted())
+                reveal.start()
         }
         function onStatus_is_errorChanged() {
-            reveal.start()
+            if (reveal.user_acted())
+                reveal.start()
         }
     }
 

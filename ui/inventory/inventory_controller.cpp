@@ -137,7 +137,8 @@ Status InventoryController::open_entry(std::int64_t id) {
     set_relation_notes(QString());
     set_inventory_host_choices({});
     show_entry_record(*this, *entry);
-    set_inventory_responsibility(responsibility_record_from_context(context));
+    set_inventory_responsibility(
+        responsibility_record_from_context(entry_check_record(context, *entry)));
     install_page(input);
     note_credential_storage();
     return {};
@@ -468,7 +469,12 @@ void InventoryController::remove_service_relation(qint64 id) {
         show_status(m_window, removed.error());
         return;
     }
-    refresh_or_report();
+    // Said in words too: a "Relation saved" left on the line would outlive the relation.
+    if (const Status rebuilt = refresh(); !rebuilt) {
+        show_status(m_window, rebuilt.error());
+        return;
+    }
+    show_success(m_window, QStringLiteral("Relation removed"));
 }
 
 void InventoryController::enter_page(int page) {

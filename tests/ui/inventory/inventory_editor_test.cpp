@@ -539,10 +539,14 @@ TEST_F(ServiceRelationsForm, ARelationStoredFromTheOtherServiceIsListedAndRemova
     open(m_web);
     EXPECT_EQ(lines(), (QStringList{"db \u2192 replicates to \u2192 web | nightly"}));
 
+    window.set_status_text(QStringLiteral("Relation saved"));
     inventory.remove_service_relation(
         inventory.inventory_relation_rows()->row<ui::InventoryDetailRow>(0).id);
     EXPECT_EQ(lines(), QStringList());
     EXPECT_EQ(links(), 0);
+    // The line no longer claims a relation that is gone.
+    EXPECT_EQ(window.status_text(), QStringLiteral("Relation removed"));
+    EXPECT_FALSE(window.status_is_error());
 }
 
 TEST_F(ServiceRelationsForm, RemovingARelationRemovesTheLinkItsAddingMade) {

@@ -168,6 +168,21 @@ TEST_F(RecordPanel, MarkingCheckedShowsTheEntryCheckedNow) {
         << inventory.inventory_responsibility().verification.toStdString();
 }
 
+// An entry verified before it had responsibility data (an imported one) reads as checked at
+// that time, not as "Not checked" above its own "Last verified" date.
+TEST_F(RecordPanel, AnEntryWithALastVerifiedTimeReadsAsChecked) {
+    const std::int64_t web = add_entry(0, service("web"));
+    run_sql("UPDATE operational_inventory SET verified_at = datetime('now', '-1 day') "
+            "WHERE id = " +
+            std::to_string(web));
+    window.navigate(kServicesPage);
+    shell.relationships().open_resource(QStringLiteral("service"), web);
+    const QString verified_at = inventory.record_verified_at();
+    ASSERT_FALSE(verified_at.isEmpty());
+    EXPECT_EQ(inventory.inventory_responsibility().verification,
+              QStringLiteral("Checked ") + verified_at);
+}
+
 // What cannot be checked is refused with the store's reason, and the panel stays as it was.
 TEST_F(RecordPanel, MarkingCheckedRefusesWhatIsNotAnActiveEntry) {
     struct Case {

@@ -179,6 +179,32 @@ Item {
             compare(value_of(found), "Not recorded")
         }
 
+        // A caption or value longer than the panel, even one unbroken name,
+        // wraps inside the view's width instead of running past its edge.
+        function test_long_texts_wrap_inside_the_view_data() {
+            const name = "billing-reconciliation-worker-production-eu-west-1"
+            return [
+                { tag: "relation caption", title: name + " \u2192 replicates to \u2192 " + name, detail: "" },
+            ]
+        }
+
+        function test_long_texts_wrap_inside_the_view(data) {
+            TestInventory.set_relations([{ title: data.title, detail: data.detail }])
+            const view = open_view(0)
+            let found = null
+            for (let i = 0; i < view.children.length; ++i)
+                if (view.children[i].label === data.title)
+                    found = view.children[i]
+            verify(found)
+            verify(waitForItemPolished(found))
+            for (const name of ["caption", "value"]) {
+                const text = findChild(found, name)
+                verify(text.x + text.contentWidth <= view.width + 0.5,
+                       name + " runs " + (text.x + text.contentWidth) + " px into a view " + view.width + " px wide")
+                verify(text.y + text.contentHeight <= found.height + 0.5, name + " passes the field's bottom")
+            }
+        }
+
         function test_the_saved_account_unlocks_shows_and_locks_again() {
             const view = open_view(0)
             Inventory.put("record_has_credentials", true)

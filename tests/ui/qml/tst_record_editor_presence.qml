@@ -356,12 +356,14 @@ Item {
         }
 
         // A wheel over the server list scrolls the list while it has rows out of
-        // sight, and the panel around it while every row is in sight.
+        // sight, and the panel around it while every row is in sight or the
+        // list is at its end.
         function test_wheel_over_the_server_list_data() {
             return [
                 { tag: "no servers", count: 0, list_scrolls: false },
                 { tag: "three servers", count: 3, list_scrolls: false },
                 { tag: "ten servers", count: 10, list_scrolls: true },
+                { tag: "ten servers at their end", count: 10, list_scrolls: false, at_end: true },
             ]
         }
 
@@ -382,13 +384,16 @@ Item {
             const at = list.mapToItem(panel, list.width / 2, Math.min(list.height / 2, 30))
             verify(at.y > 0 && at.y < panel.height, "the list is in sight")
             verify(panel.contentHeight > panel.height, "the panel has room to scroll")
+            if (data.at_end)
+                view.contentY = view.contentHeight - view.height
+            const list_y = view.contentY
             mouseWheel(panel, at.x, at.y, 0, -120)
             if (data.list_scrolls) {
                 tryVerify(() => view.contentY > 0 && !view.moving, 3000)
                 compare(panel.contentY, 0)
             } else {
                 tryVerify(() => panel.contentY > 0 && !panel.moving, 3000)
-                compare(view.contentY, 0)
+                compare(view.contentY, list_y)
             }
         }
 

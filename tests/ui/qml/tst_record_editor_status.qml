@@ -4,9 +4,12 @@ import Norva
 import NorvaTest
 
 // The status message at the end of the record panel, while the editor is
-// open in a panel too low for the whole form: a new message, a new outcome
-// and the outcome of every save are scrolled into view; a message that is in
-// view already moves nothing, and the user's own scrolling is left alone.
+// open in a panel too low for the whole form: a new message or outcome after
+// the user acted in the panel, and the outcome of every save, are scrolled
+// into view; a message from elsewhere and a message that is in view already
+// move nothing, and the user's own scrolling is left alone. Close stays in
+// sight however far the form is scrolled, and a section the user opened stays
+// open when another record is opened.
 Item {
     id: root
     width: 600
@@ -14,6 +17,11 @@ Item {
 
     InventoryPageState {
         id: page_state
+    }
+    // Focus outside the panel, where another part of the window would hold it.
+    Item {
+        id: outside
+        focus: true
     }
 
     Component {
@@ -93,6 +101,7 @@ Item {
             const view = view_of(panel)
             compare(view.contentY, 0)
             verify(view.contentHeight > view.height, "the form fits, nothing to scroll")
+            part(panel, "name_field").forceActiveFocus()
 
             App.put("status_text", data.text)
             App.put("status_is_error", true)
@@ -114,6 +123,7 @@ Item {
         function test_a_message_in_view_moves_nothing() {
             root.height = 1600
             const panel = make()
+            part(panel, "name_field").forceActiveFocus()
             App.put("status_text", "Inventory saved")
             tryVerify(() => message_in_view(panel), 1000)
             wait(0)
@@ -126,6 +136,7 @@ Item {
             root.height = 420
             const panel = make()
             const view = view_of(panel)
+            part(panel, "name_field").forceActiveFocus()
             App.put("status_text", "Inventory saved")
             tryVerify(() => message_in_view(panel), 1000)
 
@@ -134,6 +145,63 @@ Item {
             wait(0)
             compare(view.contentY, 0)
             verify(!message_in_view(panel))
+        }
+
+        // Only a message that answers the user's own act in the panel moves
+        // it: "Preferences saved" from a dialog leaves the form where it was.
+        function test_only_the_users_act_in_the_panel_brings_its_message_into_view_data() {
+            return [
+                { tag: "keyboard focus in the panel", act: "focus", reveals: true },
+                { tag: "a press in the panel", act: "press", reveals: true },
+                { tag: "a message from elsewhere", act: "", reveals: false },
+            ]
+        }
+
+        function test_only_the_users_act_in_the_panel_brings_its_message_into_view(data) {
+            root.height = 420
+            const panel = make()
+            const view = view_of(panel)
+            verify(view.contentHeight > view.height, "the form fits, nothing to scroll")
+            outside.forceActiveFocus()
+            if (data.act === "focus")
+                part(panel, "name_field").forceActiveFocus()
+            else if (data.act === "press")
+                mouseClick(part(panel, "heading"))
+            App.put("status_text", "Preferences saved")
+            if (data.reveals) {
+                tryVerify(() => message_in_view(panel), 1000)
+            } else {
+                wait(50)
+                compare(view.contentY, 0)
+            }
+        }
+
+        // Close is pinned above the scrolled form: in sight at either end.
+        function test_close_stays_in_sight_while_the_form_scrolls() {
+            root.height = 420
+            const panel = make()
+            const view = view_of(panel)
+            const close = part(panel, "close_button")
+            for (const y of [0, view.contentHeight - view.height]) {
+                view.contentY = y
+                wait(0)
+                const r = close.mapToItem(panel, 0, 0, close.width, close.height)
+                verify(r.y >= 0 && r.y + r.height <= panel.height, "Close is out of sight at " + y)
+                const port = view.mapToItem(panel, 0, 0)
+                verify(r.y + r.height <= port.y, "Close lies under the scrolled form at " + y)
+            }
+        }
+
+        // "More record details" stays as the user left it when another
+        // record is opened and edited.
+        function test_another_record_keeps_the_more_details_choice() {
+            const panel = make()
+            mouseClick(part(panel, "more_details_box"))
+            verify(findChild(panel, "more_details_block").active)
+            page_state.open_entry_in_panel(7)
+            page_state.editing = true
+            verify(waitForItemPolished(part(panel, "record_editor").item))
+            verify(findChild(panel, "more_details_block").active, "the section closed")
         }
     }
 }

@@ -44,10 +44,38 @@ ColumnLayout {
         // then passes on and scrolls the panel around it.
         wheelEnabled: contentHeight > availableHeight
 
+        // The Flickable keeps a wheel it can no longer follow, so the rows take
+        // the wheel themselves: the list moves while it can, and at its end in
+        // the wheel's direction the panel around it moves instead.
+        function scroll_by(dy) {
+            const own = list.contentItem as Flickable
+            const own_max = Math.max(0, own.contentHeight - own.height)
+            const own_y = Math.max(0, Math.min(own_max, own.contentY + dy))
+            if (own_y !== own.contentY) {
+                own.contentY = own_y
+                return
+            }
+            let outer = list.parent
+            while (outer && !(outer instanceof Flickable))
+                outer = outer.parent
+            if (!outer)
+                return
+            const panel = outer as Flickable
+            const max = Math.max(0, panel.contentHeight - panel.height)
+            panel.contentY = Math.max(0, Math.min(max, panel.contentY + dy))
+        }
+
         // 4 px of padding on every side of the rows.
         Item {
             implicitWidth: list.availableWidth
             implicitHeight: rows.implicitHeight + 8
+            WheelHandler {
+                enabled: list.wheelEnabled
+                target: null
+                // A notch of the wheel moves three lines of 20 px, as Qt's views do.
+                onWheel: event => list.scroll_by(event.pixelDelta.y !== 0 ? -event.pixelDelta.y
+                                                                          : -event.angleDelta.y / 120 * 60)
+            }
             ColumnLayout {
                 id: rows
                 objectName: "server_rows"

@@ -20,7 +20,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: AppTheme.default_text_size
         color: AppTheme.text_color
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         Layout.fillWidth: true
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -31,7 +31,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         font.pixelSize: AppTheme.default_text_size
         color: AppTheme.secondary_text_color
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         Layout.fillWidth: true
         Accessible.role: Accessible.StaticText
         Accessible.name: text
