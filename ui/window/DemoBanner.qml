@@ -27,6 +27,9 @@ Text {
         fit_to_label: true
         width: label_width + 28
         text: "Exit demo"
+        // Settings has an "Exit demo" of its own; on that page a screen
+        // reader lists both, so this one says which workspace it leaves.
+        accessible_label: "Exit demo workspace"
         onClicked: Workspace.exit_demo()
     }
 }

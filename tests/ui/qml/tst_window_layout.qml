@@ -274,6 +274,7 @@ TestCase {
         const exit = findChild(banner, "banner_exit_demo")
         verify(exit)
         compare(exit.text, "Exit demo")
+        compare(TestAccess.name(exit), "Exit demo workspace")
         compare(findChild(exit, "label").truncated, false)
         const caption = fixture.find(window, "page_caption")
         const exit_at = fixture.position(exit)
