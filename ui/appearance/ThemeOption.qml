@@ -13,7 +13,9 @@ AppButton {
 
     readonly property var swatches: ["#183c32", "#285a98", "#b99357", "#000000", "#34485c"]
 
-    text: option_index === 0 ? "Atlas" : option_label
+    // The button shows the theme's full name, the one a screen reader hears,
+    // so what is seen and what is heard never differ.
+    text: option_label
     accessible_label: "Color: " + option_label
     accessible_checkable: true
     checked: option_index === current_index

@@ -83,18 +83,8 @@ ModalOverlay {
                     policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
 
-                // The text's natural width, longest line first, for centring it.
-                Text {
-                    id: natural
-                    visible: false
-                    text: body.text
-                    textFormat: Text.PlainText
-                    font: body.font
-                    Accessible.ignored: true
-                }
-
                 // Lines wrap at the visible width (a word longer than the line
-                // breaks inside). A text smaller than the area sits in its middle.
+                // breaks inside), from the top-left of the area.
                 Text {
                     id: body
                     objectName: "hosting_text"
@@ -103,9 +93,7 @@ ModalOverlay {
                     wrapMode: Text.Wrap
                     font.pixelSize: AppTheme.base_size
                     color: AppTheme.text_color
-                    width: Math.min(natural.implicitWidth, scroller.width)
-                    x: (scroller.width - width) / 2
-                    y: Math.max(0, (scroller.height - height) / 2)
+                    width: scroller.width
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }

@@ -60,7 +60,12 @@ void SettingsController::save_preferences() {
         return;
     }
     apply_preferences(m_window, *this, preferences);
-    show_success(m_window, QStringLiteral("Preferences saved"));
+    // The demo stores its preferences with its data, and both go at "Exit demo": a plain
+    // "saved" there would promise a choice the user's own workspace never sees.
+    show_success(m_window, m_workspace.demo_open()
+                               ? QStringLiteral("Preferences saved in the demo workspace; your "
+                                                "own workspace keeps its own")
+                               : QStringLiteral("Preferences saved"));
 }
 
 void SettingsController::set_font_size_step(int step) {

@@ -65,8 +65,31 @@ Rectangle {
         contentHeight: Math.max(height, least_height)
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
+        // The current page's entry, wherever the page was chosen from (a
+        // shortcut, a link, the start), so the user sees where they are.
+        function reveal_current() {
+            const items = contentItem.children
+            for (let i = 0; i < items.length; ++i) {
+                const entry = items[i] as NavEntry
+                if (entry && entry.current)
+                    reveal(entry)
+            }
+        }
+
         onFocusedChanged: reveal(focused)
-        onHeightChanged: contentY = Math.max(0, Math.min(contentY, contentHeight - height))
+        // A new height starts from the top and scrolls only as far as the
+        // current entry and the focused one need, so no height met on the
+        // way (the window is laid out in steps) leaves the list scrolled.
+        onHeightChanged: {
+            contentY = 0
+            reveal_current()
+            reveal(focused)
+        }
+        Component.onCompleted: reveal_current()
+        Connections {
+            target: App
+            function onCurrent_pageChanged() { entries.reveal_current() }
+        }
         // Shown for as long as there is more to scroll to, not only while moving.
         ScrollBar.vertical: ScrollBar {
             objectName: "nav_scroll_bar"

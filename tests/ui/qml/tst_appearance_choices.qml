@@ -100,8 +100,9 @@ TestCase {
     function test_options_show_the_current_value() {
         const panel = make(600, { theme_index: 4, table_density: 7 })
         const themes = [0, 1, 2, 3, 4].map(i => find(panel, "theme_" + i))
-        compare(themes[0].text, "Atlas")
-        compare(TestAccess.name(themes[0]), "Color: Field Atlas")
+        // Each theme reads the same on screen and to a screen reader.
+        compare(themes.map(button => button.text), ["Field Atlas", "Slate", "Sand", "Contrast", "Dark"])
+        compare(themes.map(button => TestAccess.name(button)), themes.map(button => "Color: " + button.text))
         compare(TestAccess.state(themes[0], "checkable"), "true")
         compare([0, 1, 2, 3, 4].map(i => themes[i].checked), [false, false, false, false, true])
         const spacing = [0, 1, 2].map(i => find(panel, "spacing_" + i))

@@ -59,22 +59,21 @@ TestCase {
         compare(TestAccess.name(panel), part(opened, "hosting_title").text)
     }
 
-    function test_a_short_text_sits_in_the_middle_data() {
+    function test_a_short_text_starts_at_the_top_left_data() {
         return [ { tag: "one line", text: "No hosting servers assigned." },
                  { tag: "lines of several lengths",
                    text: "web-01 (10.0.0.7)\nEnvironment: Production | Status: Active\n\nNo recorded events." } ]
     }
 
-    function test_a_short_text_sits_in_the_middle(data) {
+    // A short text reads like a long one: from the area's top-left corner,
+    // laid out at the area's full width, not floated in its middle.
+    function test_a_short_text_starts_at_the_top_left(data) {
         const opened = open_popup(data.text)
         const scroll = part(opened, "hosting_scroll")
         const text = part(opened, "hosting_text")
-        const middle = in_window(text).y + text.height / 2
-        const area_middle = in_window(scroll).y + scroll.height / 2
-        verify(Math.abs(middle - area_middle) <= 1, middle + " vs " + area_middle)
-        verify(Math.abs((in_window(text).x + text.width / 2) - (in_window(scroll).x + scroll.width / 2)) <= 1)
-        // As wide as its longest line, so no line wraps.
-        verify(text.width < scroll.width / 2)
+        compare(in_window(text).y, in_window(scroll).y)
+        compare(in_window(text).x, in_window(scroll).x)
+        compare(text.width, scroll.width)
         compare(text.lineCount, data.text.split("\n").length)
     }
 

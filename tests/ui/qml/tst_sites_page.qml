@@ -277,13 +277,18 @@ Item {
 
         function test_empty_state_data() {
             return [
-                { tag: "active", hidden: false, text: "No sites yet. Add one in the panel on the right, or import an Excel/CSV table." },
-                { tag: "hidden", hidden: true, text: "No hidden sites." },
+                // No panel is open while the list is empty: the text points at the toolbar's button.
+                { tag: "active", hidden: false, search: "", text: "No sites yet. Add one with \u201cNew site\u201d, or import an Excel/CSV table." },
+                { tag: "hidden", hidden: true, search: "", text: "No hidden sites." },
+                { tag: "blank search", hidden: false, search: "   ", text: "No sites yet. Add one with \u201cNew site\u201d, or import an Excel/CSV table." },
+                { tag: "active, searched", hidden: false, search: "portal", text: "No site matches the search." },
+                { tag: "hidden, searched", hidden: true, search: "portal", text: "No hidden site matches the search." },
             ]
         }
 
         function test_empty_state(data) {
             Sites.put("show_hidden_sites", data.hidden)
+            Sites.put("site_search_text", data.search)
             const page = make_page()
             const empty = findChild(page, "empty_state")
             compare(empty.active, true)

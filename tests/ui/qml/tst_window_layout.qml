@@ -111,6 +111,32 @@ TestCase {
         }
     }
 
+    function test_current_entry_is_scrolled_into_sight_data() {
+        return [
+            { tag: "chosen at 640", page: 11, entry: "nav_operations", open_h: 640 },
+            { tag: "chosen at 800, then 640", page: 10, entry: "nav_projects", open_h: 800 },
+            { tag: "back to the top", page: 0, entry: "nav_servers", open_h: 640, from: 11 },
+        ]
+    }
+
+    // The current page's entry is never left behind the pinned "Settings" or
+    // above the panel, however the page was chosen and whatever the height.
+    function test_current_entry_is_scrolled_into_sight(data) {
+        const window = fixture.open_window(1000, data.open_h)
+        const sidebar = fixture.find(window, "sidebar")
+        if (data.from !== undefined)
+            App.put("current_page", data.from)
+        App.put("current_page", data.page)
+        window.height = 640
+        tryCompare(window.contentItem, "height", 640)
+        const entry = fixture.find(window, data.entry)
+        const y = entry.mapToItem(sidebar, 0, 0).y
+        const [top, bottom] = visible_span(window, entry)
+        verify(y >= top && y + entry.height <= bottom, data.entry + " at " + y + " in " + [top, bottom])
+        const settings = fixture.find(window, "nav_settings")
+        verify(y + entry.height <= settings.mapToItem(sidebar, 0, 0).y, "over Settings")
+    }
+
     // The entries out of sight at the smallest window still navigate from the
     // pointer (after scrolling) and from the accessibility press action.
     function test_hidden_entries_stay_usable() {
@@ -224,7 +250,8 @@ TestCase {
     }
 
     function test_demo_banner(data) {
-        const window = fixture.open_window()
+        // The smallest window, where the page caption comes nearest.
+        const window = fixture.open_window(1000, 640)
         const slot = fixture.find(window, "demo_banner")
         compare(slot.item, null)
         verify(TestAccess.names_in_window(slot).indexOf("DEMO WORKSPACE") < 0)
@@ -241,6 +268,21 @@ TestCase {
         compare(String(banner.color), "#dceee8")
         compare(banner.height, banner.implicitHeight)
         verify(TestAccess.names_in_window(slot).indexOf("DEMO WORKSPACE") >= 0)
+
+        // The way out sits beside the label, on the band and clear of the page
+        // caption at the smallest width, and leaves the demo as Settings does.
+        const exit = findChild(banner, "banner_exit_demo")
+        verify(exit)
+        compare(exit.text, "Exit demo")
+        compare(TestAccess.name(exit), "Exit demo workspace")
+        compare(findChild(exit, "label").truncated, false)
+        const caption = fixture.find(window, "page_caption")
+        const exit_at = fixture.position(exit)
+        verify(exit_at[0] >= 240 + 210, exit_at)
+        verify(exit_at[0] + exit.width < fixture.position(caption)[0], exit_at + " vs " + fixture.position(caption))
+        verify(exit_at[1] >= 0 && exit_at[1] + exit.height <= 56, exit_at)
+        mouseClick(exit)
+        compare(Workspace.calls, [["exit_demo"]])
 
         App.put("demo_active", false)
         compare(slot.item, null)
