@@ -24,8 +24,13 @@ std::string domain_subtitle(const Details& details) {
     return details.cdn;
 }
 
+// Only the parts the service has: a missing protocol or port leaves no stray separator.
 std::string service_subtitle(const Details& details) {
-    return details.protocol + " / " + details.ports;
+    std::vector<std::string> parts;
+    for (const std::string* part : {&details.protocol, &details.ports})
+        if (!part->empty())
+            parts.push_back(*part);
+    return text::join(parts, " / ");
 }
 
 /// Each entry's label: namesakes are only of one type (a server and a service may share a name,

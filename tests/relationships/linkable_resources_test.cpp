@@ -88,13 +88,16 @@ TEST_F(LinkableResourcesTest, SubtitlesDescribeEachKind) {
     add_domain("plain.org");
     add_domain("www.example.com", "example.com", "ignored cdn");
     add_service("shop", "HTTPS", "443");
+    add_service("bare port", "", "443");
+    add_service("bare protocol", "SMTP", "");
+    add_service("neither", "", "");
 
     std::vector<std::string> subtitles;
     for (const LinkableResource& r : list())
         subtitles.push_back(r.subtitle);
     EXPECT_EQ(subtitles,
               (std::vector<std::string>{"retail, eu", "", "Cloudflare", "Subdomain of example.com",
-                                        "10.0.0.1", "HTTPS / 443"}));
+                                        "10.0.0.1", "", "SMTP", "443", "HTTPS / 443"}));
 }
 
 // After an import two servers can bear one name, and so can the SSH services named after them:

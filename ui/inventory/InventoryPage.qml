@@ -127,6 +127,16 @@ Item {
         // A name to accept or change, in the user's documents folder.
         folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
         currentFile: folder + "/norva-inventory.csv"
+        // The widget dialog (the fallback) is made when it is shown and takes neither value
+        // from before: both are given again to the dialog on screen.
+        onVisibleChanged: {
+            if (!visible)
+                return
+            const documents = Platform.StandardPaths.writableLocation(
+                                  Platform.StandardPaths.DocumentsLocation)
+            folder = documents
+            currentFile = documents + "/norva-inventory.csv"
+        }
         onAccepted: {
             Inventory.export_inventory(String(file))
         }

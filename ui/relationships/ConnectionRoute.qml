@@ -6,8 +6,9 @@ import Norva
 // side along its lane, the corridor and the target's lane to the target card,
 // and an arrowhead at the end. Structural links are always drawn; the others
 // only for the selected resource, for the link open in the editor, or while
-// "All links" is on. Routes outside the visible band (12 px margin) are not
-// drawn. Not interactive and not accessible. A spare (an item waiting for a link
+// "All links" is on. Each drawn route names its kind above its corridor run.
+// Routes outside the visible band (12 px margin) are not drawn. Not
+// interactive and not accessible. A spare (an item waiting for a link
 // to show) is not drawn.
 Item {
     id: route
@@ -15,6 +16,7 @@ Item {
     required property string source_key
     required property string target_key
     required property double link_id
+    required property string label
     required property bool structural
     required property real source_lane_x
     required property real target_lane_x
@@ -76,6 +78,18 @@ Item {
           width: route.line; height: Math.max(1, Math.abs(route.corridor_y - route.end_y)) }
     Run { x: Math.min(route.tlx, route.ex); y: route.end_y
           width: Math.max(1, Math.abs(route.ex - route.tlx)); height: route.line }
+
+    // The link's kind ("depends on", "owns"), over the middle of the corridor run, where
+    // lanes of other routes do not cross it.
+    Text {
+        objectName: "route_label"
+        x: (route.slx + route.tlx - width) / 2
+        y: route.corridor_y - height - 1
+        text: route.label
+        textFormat: Text.PlainText
+        color: route.line_color
+        font.pixelSize: AppTheme.base_size - 2
+    }
 
     // The arrowhead: two strokes meeting at the end point, opening away from the card.
     // Written out rather than repeated: a route is made for every link coming into sight, and

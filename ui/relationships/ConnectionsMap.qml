@@ -100,6 +100,37 @@ Item {
             height: canvas_view.contentHeight
             color: AppTheme.surface_color
 
+            // Dragging empty canvas pans by the pointer's whole travel, however fast: the
+            // Flickable's own drag starts only past its threshold and a quick stroke never
+            // gets that far. Under the cards, whose clicks stay theirs; the wheel goes on to
+            // the Flickable.
+            MouseArea {
+                id: pan_area
+                objectName: "pan_area"
+                anchors.fill: parent
+                preventStealing: true
+                property point pressed_at
+                property point start_offset
+
+                // In the view's coordinates, which do not move as the canvas pans.
+                function in_view(mouse: MouseEvent): point {
+                    return mapToItem(canvas_view, mouse.x, mouse.y)
+                }
+                onPressed: mouse => {
+                    pressed_at = in_view(mouse)
+                    start_offset = Qt.point(canvas_view.contentX, canvas_view.contentY)
+                }
+                onPositionChanged: mouse => {
+                    const at = in_view(mouse)
+                    const max_x = Math.max(0, canvas_view.contentWidth - canvas_view.width)
+                    const max_y = Math.max(0, canvas_view.contentHeight - canvas_view.height)
+                    canvas_view.contentX = Math.min(max_x, Math.max(0,
+                        start_offset.x - (at.x - pressed_at.x)))
+                    canvas_view.contentY = Math.min(max_y, Math.max(0,
+                        start_offset.y - (at.y - pressed_at.y)))
+                }
+            }
+
             RowsNearView {
                 id: routes_near_view
                 rows: Relationships.connections_edges

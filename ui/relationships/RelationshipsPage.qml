@@ -263,7 +263,11 @@ Item {
             objectName: "message_line"
             Layout.fillWidth: true
             Layout.preferredHeight: text === "" ? 0 : implicitHeight
-            text: Relationships.connections_message
+            // The map's summary counts the map's resources: the Businesses page shares the
+            // line for its own outcomes only.
+            text: page.businesses_view
+                  && Relationships.connections_message === Relationships.connections_map_summary
+                  ? "" : Relationships.connections_message
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             color: AppTheme.text_color

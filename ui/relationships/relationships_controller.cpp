@@ -222,7 +222,8 @@ void RelationshipsController::install_map(const ConnectionsSources& read,
         lost = kFilterLost;
     }
     set_business_filter_id(m_filter_business);
-    set_connections_message(lost.isEmpty() ? to_qstring(page.message) : lost);
+    set_connections_map_summary(to_qstring(page.message));
+    set_connections_message(lost.isEmpty() ? connections_map_summary() : lost);
     // Every rebuild is a new map, even one equal to the last: the page forgets its selection.
     set_connections_revision(connections_revision() + 1);
 }

@@ -32,10 +32,12 @@ Item {
     FieldCaption {
         objectName: "caption"
         x: 24
-        y: 8
+        // Beside the drop-down's middle; a caption wider than its room (Large text, "Priority
+        // values") wraps into a second line there instead of being cut, above the hint.
+        y: Math.max(0, (32 - height) / 2)
         // Ends before the drop-down at 120 (Large text would run under it).
         width: 92
-        elide: Text.ElideRight
+        wrapMode: Text.WordWrap
         text: controls.caption
         font.pixelSize: AppTheme.base_size
     }

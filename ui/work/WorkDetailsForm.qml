@@ -13,6 +13,12 @@ Item {
 
     readonly property real left_edge: 0.46 * a + 42
     readonly property real field_width: 0.54 * a - 84
+    // Owner, due and start share the column: 150 px each where it has the room; in a narrower
+    // editor (a 1000 px window) they share what there is, the due field's longer hint taking
+    // the most, rather than the start date running past the column.
+    readonly property bool dates_narrow: field_width < 460
+    readonly property real short_width: dates_narrow ? 0.3 * (field_width - 24) : 150
+    readonly property real due_width: dates_narrow ? 0.4 * (field_width - 24) : 150
     readonly property bool existing: Work.work_id !== 0
 
     function focus_owner() {
@@ -114,7 +120,7 @@ Item {
         objectName: "work_owner_field"
         x: form.left_edge
         y: 214
-        width: 150
+        width: form.short_width
         height: 34
         placeholderText: "Owner"
         accessible_label: "Owner"
@@ -124,9 +130,9 @@ Item {
     WorkTextField {
         id: due_field
         objectName: "work_due_field"
-        x: form.left_edge + 162
+        x: owner_field.x + owner_field.width + 12
         y: 214
-        width: 150
+        width: form.due_width
         height: 34
         placeholderText: "Due date or window"
         accessible_label: "Due date"
@@ -135,9 +141,9 @@ Item {
     }
     WorkTextField {
         objectName: "work_start_field"
-        x: form.left_edge + 324
+        x: due_field.x + due_field.width + 12
         y: 214
-        width: 150
+        width: form.short_width
         height: 34
         placeholderText: "Start date"
         accessible_label: "Start date"

@@ -45,6 +45,16 @@ Item {
     readonly property bool has_suggestions: Work.impact_suggestions.count > 0
     // The row of the section label, the kind filter, the depth and "Add all".
     readonly property real tools_y: Math.max(review.start_y + 56, summary.y + summary.height + 6)
+    // A narrow editor (a window of 1000 px) leaves the label no room beside the three buttons
+    // (a 1240 px window still leaves it 97 px): the label then takes its own line and the
+    // buttons the next one, narrowed to the column.
+    readonly property bool tools_wrap: a - 418 - left_edge < 48
+    readonly property real tool_width: tools_wrap ? Math.min(112, (field_width - 16) / 3) : 112
+    readonly property real buttons_y: tools_wrap ? tools_y + 28 : tools_y
+    // The x of the button `place` (0 to 2), the last ending at the column's right edge.
+    function tool_x(place: int, wide_x: real): real {
+        return tools_wrap ? a - 42 - (3 - place) * tool_width - (2 - place) * 8 : wide_x
+    }
 
     function next_step() {
         const step = Work.work_next_step
@@ -121,7 +131,8 @@ Item {
         objectName: "impact_section_label"
         x: review.left_edge
         y: review.tools_y + 6
-        width: Math.min(implicitWidth, review.a - 418 - review.left_edge)
+        width: Math.min(implicitWidth,
+                        review.tools_wrap ? review.field_width : review.a - 418 - review.left_edge)
         elide: Text.ElideRight
         text: !review.has_suggestions ? "No inferred neighbors"
               : Work.impact_list_truncated ? "POTENTIAL IMPACT · SHOWING UP TO 50 · REVIEW BEFORE READY"
@@ -132,9 +143,9 @@ Item {
 
     AppButton {
         objectName: "impact_filter_button"
-        x: review.a - 410
-        y: review.tools_y
-        width: 112
+        x: review.tool_x(0, review.a - 410)
+        y: review.buttons_y
+        width: review.tool_width
         height: 26
         text: Work.impact_filter >= 0 && Work.impact_filter <= 4 ? review.filter_labels[Work.impact_filter]
                                                                   : "Servers"
@@ -143,9 +154,9 @@ Item {
 
     AppButton {
         objectName: "impact_depth_button"
-        x: review.a - 290
-        y: review.tools_y
-        width: 112
+        x: review.tool_x(1, review.a - 290)
+        y: review.buttons_y
+        width: review.tool_width
         height: 26
         text: Work.impact_depth === 1 ? "Depth 1" : "Depth 2"
         onClicked: Work.choose_impact_depth(Work.impact_depth === 1 ? 2 : 1)
@@ -153,9 +164,9 @@ Item {
 
     Loader {
         objectName: "add_shown_slot"
-        x: review.a - 154
-        y: review.tools_y
-        width: 112
+        x: review.tool_x(2, review.a - 154)
+        y: review.buttons_y
+        width: review.tool_width
         height: 26
         active: review.has_suggestions
         sourceComponent: AppButton {
@@ -171,7 +182,7 @@ Item {
         id: strip
         objectName: "impact_suggestion_strip"
         x: review.left_edge
-        y: review.tools_y + 32
+        y: review.buttons_y + 32
         width: review.field_width
         height: Math.max(48, contentHeight)
         interactive: false

@@ -38,6 +38,8 @@ Item {
         name: "RelationshipsBusinesses"
         when: windowShown
 
+        readonly property string map_summary: "34 resources. Services sit beside their host."
+
         function init() {
             fixture.reset_state()
             for (const spy of [search_spy, hidden_spy, new_spy, open_spy, save_spy, archive_spy,
@@ -71,6 +73,28 @@ Item {
             verify(!find(page, "graph_tools_bar").visible)
             verify(!find(page, "map").active)
             compare(TestAccess.name(find(page, "business_search")), "Search businesses")
+        }
+
+        // The shared message line: the map's summary belongs to the Connections page, an
+        // outcome (or a summary the outcome has replaced) to whichever page is shown.
+        function test_each_page_shows_its_own_status_data() {
+            const summary = test_case.map_summary
+            return [
+                { tag: "summary on Businesses", page: Page.Businesses, message: summary, shown: "" },
+                { tag: "summary on Connections", page: Page.Connections, message: summary,
+                  shown: summary },
+                { tag: "outcome on Businesses", page: Page.Businesses, message: "Business saved.",
+                  shown: "Business saved." },
+                { tag: "outcome on Connections", page: Page.Connections, message: "Link removed.",
+                  shown: "Link removed." }
+            ]
+        }
+        function test_each_page_shows_its_own_status(data) {
+            App.put("current_page", data.page)
+            Relationships.put("connections_map_summary", test_case.map_summary)
+            Relationships.put("connections_message", data.message)
+            const page = make_page()
+            compare(find(page, "message_line").text, data.shown)
         }
 
         function test_search_and_hidden_toggle_reach_the_area() {

@@ -109,6 +109,26 @@ Item {
             return items
         }
 
+        // One quick stroke over empty canvas (a single move, no pause): the map follows the
+        // pointer all the way, no more (no flick after the release) and no less.
+        function test_a_fast_drag_pans_by_the_whole_travel_data() {
+            return [
+                { tag: "up the map", from: 400, to: 100, moved: 300 },
+                { tag: "past the top", from: 100, to: 400, moved: 0 }
+            ]
+        }
+        function test_a_fast_drag_pans_by_the_whole_travel(data) {
+            const page = make_page()
+            const view = find(page, "canvas_view")
+            compare(view.contentY, 0)
+            mousePress(view, 100, data.from)
+            mouseMove(view, 100, data.to, -1, Qt.LeftButton)
+            mouseRelease(view, 100, data.to)
+            compare(view.contentY, data.moved)
+            wait(100)
+            compare(view.contentY, data.moved, "the map stays where the pointer left it")
+        }
+
         function test_cards_and_routes_outside_the_view_are_not_drawn() {
             const page = make_page()
             const map = map_of(page)
@@ -378,6 +398,8 @@ Item {
             mouseClick(find(find(page, "card_server_1"), "card_box"))
             verify(find(page, "route_1").visible, "alpha's own link is drawn")
             verify(find(page, "route_1").highlighted)
+            compare(find(find(page, "route_1"), "route_label").text, "depends on",
+                    "a drawn link names its kind")
             verify(row1.visible)
             verify(!row3.visible, "another resource's link is left out of the strip")
 

@@ -111,10 +111,16 @@ TestCase {
         compare(findChild(controls, "value_field").text, " typed ")
         Settings.put(data.entry, "")
         compare(findChild(controls, "value_field").text, "")
-        // The caption ends before the drop-down, whatever the text size.
-        App.font_size_step = 3
+        // The caption ends before the drop-down and above the hint, whatever the text size,
+        // and is shown whole.
         const caption = findChild(controls, "caption")
-        verify(caption.mapToItem(view, caption.width, 0).x <= data.choice_x)
+        const hint = findChild(controls, "hint")
+        for (const step of [1, 2, 3]) {
+            App.font_size_step = step
+            verify(caption.mapToItem(view, caption.width, 0).x <= data.choice_x)
+            verify(!caption.truncated, "the caption is cut at text size " + step)
+            verify(caption.y + caption.height <= hint.y, "the caption runs into the hint")
+        }
     }
 
     // While the chosen value is not listed the box says so, and Remove, which

@@ -47,6 +47,16 @@ Item {
         }
     }
 
+    // As wide as the editor is in a 1000 x 640 window, tall enough for every control.
+    Component {
+        id: small_window_editor_component
+        WorkItemEditor {
+            width: 792
+            height: 1000
+            window_width: 1000
+        }
+    }
+
     ActionSpy { id: ignore_spy; area: Work; action: "ignore_impact" }
     ActionSpy { id: add_spy; area: Work; action: "add_impact_to_scope" }
     ActionSpy { id: add_all_spy; area: Work; action: "add_scope_items" }
@@ -94,6 +104,52 @@ Item {
                     cards.push(child)
             cards.sort((a, b) => a.y - b.y)
             return cards
+        }
+
+        function left_of(item) {
+            return item.mapToItem(root, 0, 0).x
+        }
+        function right_of(item) {
+            return item.mapToItem(root, item.width, 0).x
+        }
+        function top_of(item) {
+            return item.mapToItem(root, 0, 0).y
+        }
+        function bottom_of(item) {
+            return item.mapToItem(root, 0, item.height).y
+        }
+
+        // The review's tools and the owner and date fields stay inside the editor's right
+        // column (the title field's span), and the tools clear the section label.
+        function test_the_right_column_fits_its_controls_data() {
+            return [
+                { tag: "1000 px window", component: small_window_editor_component },
+                { tag: "1240 px window", component: narrow_editor_component },
+                { tag: "1280 px window", component: editor_component }
+            ]
+        }
+        function test_the_right_column_fits_its_controls(data) {
+            for (const step of [2, 3]) {
+                AppTheme.font_size_step = step
+                const editor = make_editor(data.component)
+                waitForRendering(editor)
+                const column = findChild(editor, "work_title_field")
+                const label = findChild(editor, "impact_section_label")
+                const strip = findChild(editor, "impact_suggestion_strip")
+                for (const name of ["impact_filter_button", "impact_depth_button", "add_shown_button",
+                                    "work_owner_field", "work_due_field", "work_start_field"]) {
+                    const item = findChild(editor, name)
+                    verify(item, name)
+                    const at = name + " at text size " + step
+                    verify(left_of(item) >= left_of(column) - 0.5, at + " passes the column's left edge")
+                    verify(right_of(item) <= right_of(column) + 1, at + " passes the column's right edge")
+                    if (name.startsWith("work_"))
+                        continue
+                    verify(right_of(label) <= left_of(item) || bottom_of(label) <= top_of(item),
+                           at + " overlaps the section label")
+                    verify(bottom_of(item) <= top_of(strip), at + " runs into the suggestions")
+                }
+            }
         }
 
         function test_ignore_and_add_send_the_cards_resource() {
