@@ -145,6 +145,26 @@ Status Store::fold_log_into_file() {
     return {};
 }
 
+Status Store::release_file_for_replacement() {
+    NORVA_CHECK(fold_log_into_file());
+    if (!m_write_ahead)
+        return {};
+    // A connection that is open but between reads holds nothing the checkpoint can see, yet
+    // SQLite leaves the log only when no other connection has the file open: that is the
+    // question asked here. The syncer's own connections are closed first.
+    m_syncer.reset();
+    Result<std::string> mode = m_connection.query_text("PRAGMA journal_mode = DELETE");
+    if (mode && *mode == "delete") {
+        m_write_ahead = false;
+        return {};
+    }
+    if (auto syncer = LogSyncer::start(m_connection, *m_database_path))
+        m_syncer = std::move(*syncer);
+    else
+        NORVA_CHECK(m_connection.exec("PRAGMA synchronous = FULL"));
+    return fail(sql::misuse("another connection has the store open"));
+}
+
 void Store::leave_write_ahead_log() {
     // The syncer's connections first: while they are open the file cannot leave the log.
     m_syncer.reset();

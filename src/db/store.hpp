@@ -77,6 +77,10 @@ class Store {
     /// Copy every commit into the file and empty the write-ahead log, as closing does, while
     /// the store stays open. Fails when another connection is reading from the log.
     [[nodiscard]] Status fold_log_into_file();
+    /// Fold the log back and leave it, so the file may be replaced by another once this store
+    /// closes. Fails, the store going on as it was, while another connection has the file open:
+    /// it would go on reading the replaced file, and a log no longer its own.
+    [[nodiscard]] Status release_file_for_replacement();
 
   private:
     /// Fold the log back and leave the file in rollback-journal form, a single file that any

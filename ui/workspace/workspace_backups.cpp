@@ -168,7 +168,7 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
     // hold is met at once, never waited out on the window's thread.
     const std::int64_t busy_timeout = store.db().query_int("PRAGMA busy_timeout").value_or(0);
     (void)store.db().exec("PRAGMA busy_timeout = 0");
-    const Status folded = store.fold_log_into_file();
+    const Status folded = store.release_file_for_replacement();
     (void)store.db().exec("PRAGMA busy_timeout = " + std::to_string(busy_timeout));
     if (!folded) {
         drop_prepared_restore(*prepared);
