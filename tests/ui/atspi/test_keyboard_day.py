@@ -9,7 +9,7 @@ import os
 import sys
 
 import bridge
-from bridge import DOWN, ESCAPE, HOME, RETURN, SPACE
+from bridge import DOWN, RETURN, SPACE, UP
 
 # An account no other text of the day holds, so a hit can only be the account.
 ACCOUNT_USER = "keeper-q7w"
@@ -125,8 +125,8 @@ def add_a_domain(session):
 
 
 def choose(session, name, entry):
-    """A drop-down reached by Tab, opened by Space, the entry chosen from the top with the
-    arrows and Return: the open list's entries say which is which."""
+    """A drop-down reached by Tab, opened by Space, the entry chosen with the arrows and
+    Return: the open list's entries say which is which."""
     box = session.tab_to("combo box", name)
     session.keys(SPACE)
     entries = session.wait_for(lambda: [n.name for n in session.find_all("list item")
@@ -134,10 +134,17 @@ def choose(session, name, entry):
                                f"the list of {name!r} open")
     if entry not in entries:
         raise bridge.Failure(f"{name!r} does not offer {entry!r}: {entries}")
-    session.keys(HOME)
-    session.keys(*[DOWN] * entries.index(entry))
+    # The open list does not say which entry it has lit (and End does not move it), so the
+    # arrows go down to the last entry first, where Down stops, and up from there.
+    steps = len(entries) - 1 - entries.index(entry)
+    session.keys(*[DOWN] * len(entries) + [UP] * steps)
     session.keys(RETURN)
-    session.wait_for(lambda: box.description == entry, f"{name!r} to show {entry!r}")
+    try:
+        session.wait_for(lambda: box.description == entry, "", LAND_SECONDS)
+    except bridge.Failure:
+        raise bridge.Failure(f"{name!r} shows {box.description!r}, not {entry!r}, after "
+                             f"{steps} Up from the end of {entries}; the "
+                             f"focus is on {bridge.describe(session.focused)}") from None
     lands_on(session, "combo box", name, f"choosing {entry!r}")
 
 
@@ -149,8 +156,9 @@ def link_the_domain_to_the_service(session):
                         ("Relationship type", "Resolves to"),
                         ("Relationship target", "service: shop-https")):
         choose(session, name, entry)
+    # The notes come after the button in the Tab order: back to it once they are typed.
     type_in(session, "text", "Relationship notes", "by keys")
-    press(session, "Create link")
+    press(session, "Create link", back=True)
     session.wait_for(lambda: session.query(
         "SELECT l.source_type, l.relation_type, l.target_type, l.notes FROM resource_links l"
         " JOIN operational_inventory d ON d.id = l.source_id"
@@ -181,9 +189,9 @@ def run_a_work_item_through_done(session):
     for title, _ in steps():
         press(session, f"Done: \u201c{title}\u201d")
         session.wait_for(lambda: (title, 1) in steps(), f"{title!r} ticked in the store")
-    session.keys(ESCAPE)
+    press(session, "Close", most=30)
     session.wait_for(lambda: not session.find("dialog", "Work checklist", required=False),
-                     "the checklist to close on Escape")
+                     "the checklist to close")
     lands_on(session, "push button", "Checklist", "closing the checklist")
     for status, stored in (("Start", "in_progress"), ("Done", "done")):
         press(session, status, most=40)
