@@ -13,15 +13,38 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/${NORVA_APP_ID}.svg
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${NORVA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The copyright file, the changelog and the manual page, where Debian's policy puts them; the
+# changelog and the page compressed with gzip -9n (no name, no time stamp), so the same sources
+# always give the same bytes. The changelog's top entry names the project's version.
+find_program(NORVA_GZIP gzip REQUIRED)
+set(NORVA_PACKAGING_GZ "")
+foreach(packaged IN ITEMS changelog norva.1)
+    set(compressed ${CMAKE_CURRENT_BINARY_DIR}/packaging/${packaged}.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+        COMMAND sh -c "'${NORVA_GZIP}' -9n -c '${PROJECT_SOURCE_DIR}/packaging/${packaged}' > '${compressed}'"
+        DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${packaged}
+        VERBATIM)
+    list(APPEND NORVA_PACKAGING_GZ ${compressed})
+endforeach()
+add_custom_target(norva_packaging_docs ALL DEPENDS ${NORVA_PACKAGING_GZ})
+set(NORVA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/norva)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${NORVA_DOC_DIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/norva.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME norva)
 set(CPACK_PACKAGE_VENDOR "NORVA developers")
-set(CPACK_PACKAGE_CONTACT "NORVA developers <norva@localhost>")
+set(CPACK_PACKAGE_CONTACT "NORVA developers <developers@norva.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Workspace for a small IT operations team")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Servers and their ports, sites, an inventory of services and domains with protected\n"
-    "access accounts, businesses and their links, projects and work items, kept in one\n"
-    "local SQLite file.")
+# One string: set() joins several with ";", which would start every line after the first.
+# Lines under 80 columns, as Debian's tools read them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Servers and their ports, sites, an inventory of services and domains with"
+    "protected access accounts, businesses and their links, projects and work"
+    "items, kept in one local SQLite file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

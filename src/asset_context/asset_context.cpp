@@ -2,8 +2,10 @@
 
 #include "base/text.hpp"
 #include "base/validation.hpp"
+#include "base/validation_error.hpp"
 
 #include <cstddef>
+#include <utility>
 
 namespace norva {
 
@@ -93,6 +95,14 @@ Result<AssetContext> validate_asset_context(const ResponsibilityRecord& record) 
          {&context.owner, &context.backup_contact, &context.environment, &context.source})
         if (text::char_count(*field) > kContextTextMax || !is_single_line(*field))
             return fail(invalid(std::string(kSingleLineMessage)));
+    // Each shows on one line as typed: one that changes the text direction would show as
+    // another.
+    for (const auto& [field, label] : {std::pair{&context.owner, "Technical contact"},
+                                       std::pair{&context.backup_contact, "Backup contact"},
+                                       std::pair{&context.environment, "Environment"},
+                                       std::pair{&context.source, "Information source"}})
+        if (text::has_direction_control(*field))
+            return fail(invalid(direction_control_message(label)));
 
     // Taken as unsigned, so a negative state is refused with the too-large ones.
     if (static_cast<std::uint32_t>(record.documentation_state) >
@@ -108,6 +118,8 @@ Result<AssetContext> validate_asset_context(const ResponsibilityRecord& record) 
     if (record.checked &&
         (text::char_count(record.checked_by) > kCheckedByMax || !is_single_line(record.checked_by)))
         return fail(invalid(std::string(kCheckedByMessage)));
+    if (record.checked && text::has_direction_control(record.checked_by))
+        return fail(invalid(direction_control_message("Checked by")));
     return context;
 }
 

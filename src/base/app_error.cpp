@@ -103,6 +103,14 @@ AppError database_error(SqliteError e) {
         return {errors::ReadOnlyStore{std::move(e)}};
     case SQLITE_FULL:
         return {errors::StoreFull{std::move(e)}};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {errors::StoreBusy{std::move(e)}};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return {errors::StoreDamaged{std::move(e)}};
+    case SQLITE_CANTOPEN:
+        return {errors::CannotOpenFile{std::move(e)}};
     default:
         return {errors::Database{std::move(e)}};
     }
@@ -160,6 +168,27 @@ std::string error_message(const AppError& error) {
             [](const errors::StoreReplaced&) -> std::string {
                 return "the workspace file was moved or replaced while open; the change was not "
                        "saved";
+            },
+            // These are failures SQLite reports, as `Database` is: its words lead, the cause
+            // follows.
+            [](const errors::StoreBusy&) -> std::string {
+                return "database operation failed: another program is using the workspace "
+                       "file; the change was not saved. Try again when it is done";
+            },
+            [](const errors::StoreDamaged&) -> std::string {
+                return "database operation failed: the workspace file is damaged; nothing more "
+                       "is written to it. Restore a backup";
+            },
+            [](const errors::StoreLogLost& e) -> std::string {
+                return "database operation failed: " + e.cause +
+                       "; nothing more is saved. Restart NORVA";
+            },
+            [](const errors::AlreadyRunning& e) -> std::string {
+                return "NORVA is already running on the data folder " + path_text(e.path);
+            },
+            [](const errors::CannotOpenFile&) -> std::string {
+                return "database operation failed: a file could not be created or opened; check "
+                       "that its folder exists and may be written";
             },
         },
         error.value);
@@ -223,6 +252,21 @@ std::string error_structured(const AppError& error) {
             },
             [](const errors::StoreReplaced& e) -> std::string {
                 return "StoreReplaced(" + sqlite_structured(e.error) + ")";
+            },
+            [](const errors::StoreBusy& e) -> std::string {
+                return "StoreBusy(" + sqlite_structured(e.error) + ")";
+            },
+            [](const errors::StoreDamaged& e) -> std::string {
+                return "StoreDamaged(" + sqlite_structured(e.error) + ")";
+            },
+            [](const errors::StoreLogLost& e) -> std::string {
+                return "StoreLogLost(" + quote_text(e.cause) + ")";
+            },
+            [](const errors::AlreadyRunning& e) -> std::string {
+                return "AlreadyRunning { path: " + quote_text(path_text(e.path)) + " }";
+            },
+            [](const errors::CannotOpenFile& e) -> std::string {
+                return "CannotOpenFile(" + sqlite_structured(e.error) + ")";
             },
         },
         error.value);

@@ -97,6 +97,31 @@ struct StoreFull {
 struct StoreReplaced {
     SqliteError error;
 };
+/// Another program (or another connection) holds a lock on the store past the short wait a
+/// write is given: the write was rolled back whole and may be made again once it lets go.
+struct StoreBusy {
+    SqliteError error;
+};
+/// SQLite found the store's file damaged (or not a database at all): nothing more is written
+/// to it, so what is still whole stays as it is for a restore or a repair.
+struct StoreDamaged {
+    SqliteError error;
+};
+/// The saves could no longer be made to last: the store's write-ahead log was removed,
+/// replaced or cut short by another program, or the disk refused to sync it. `cause` says
+/// which; nothing more is written, so no more saves are lost.
+struct StoreLogLost {
+    std::string cause;
+};
+/// Another copy of the program already uses the data folder at `path`.
+struct AlreadyRunning {
+    std::filesystem::path path;
+};
+/// SQLite could not create or open a file it needed (a backup's copy, the store's journal):
+/// most often its folder is missing or may not be written.
+struct CannotOpenFile {
+    SqliteError error;
+};
 } // namespace errors
 
 /// The one error type of the store layer. The variant order is part of the contract.
@@ -107,7 +132,9 @@ struct AppError {
                      errors::Conflict, errors::LastProject, errors::FileOperation, errors::Json,
                      errors::ImportTooLarge, errors::UnsupportedImportVersion,
                      errors::InvalidImport, errors::IncompatibleBackup, errors::InvalidBackup,
-                     errors::ReadOnlyStore, errors::StoreFull, errors::StoreReplaced>;
+                     errors::ReadOnlyStore, errors::StoreFull, errors::StoreReplaced,
+                     errors::StoreBusy, errors::StoreDamaged, errors::StoreLogLost,
+                     errors::AlreadyRunning, errors::CannotOpenFile>;
     Value value;
 
     template <typename T> [[nodiscard]] bool is() const { return std::holds_alternative<T>(value); }
@@ -118,8 +145,9 @@ template <typename T> using Result = std::expected<T, AppError>;
 using Status = std::expected<void, AppError>;
 
 // Constructors for the common cases, so call sites read as the failure they report.
-/// A failure SQLite reported: a read-only store, a full disk or a replaced file get their own
-/// kind, so the user learns the cause; everything else is a `Database` failure.
+/// A failure SQLite reported: a read-only store, a full disk, a replaced file, a lock held by
+/// another program, a damaged file and a file that cannot be opened get their own kind, so the
+/// user learns the cause; everything else is a `Database` failure.
 [[nodiscard]] AppError database_error(SqliteError e);
 [[nodiscard]] inline AppError invalid(std::string text) {
     return {errors::InvalidImport{std::move(text)}};

@@ -87,16 +87,6 @@ std::expected<PendingFile, std::error_code> create_sibling(const fs::path& path)
     return std::unexpected(std::make_error_code(std::errc::file_exists));
 }
 
-/// Make the rename itself durable; a folder that cannot be opened or flushed only loses that.
-void sync_folder(const fs::path& path) {
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 std::expected<void, std::error_code> write_file_atomically(const fs::path& path,
@@ -110,7 +100,20 @@ std::expected<void, std::error_code> write_file_atomically(const fs::path& path,
         return written;
     if (auto renamed = pending->rename_over(path); !renamed)
         return renamed;
-    sync_folder(path);
+    // Make the rename itself durable; a folder that cannot be opened or flushed only loses that.
+    (void)sync_folder(path.has_parent_path() ? path.parent_path() : fs::path("."));
+    return {};
+}
+
+std::expected<void, std::error_code> sync_folder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::unexpected(last_os_error());
+    const int synced = ::fsync(fd);
+    const std::error_code error = synced != 0 ? last_os_error() : std::error_code();
+    ::close(fd);
+    if (error)
+        return std::unexpected(error);
     return {};
 }
 

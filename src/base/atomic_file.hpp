@@ -15,4 +15,9 @@ namespace norva {
 [[nodiscard]] std::expected<void, std::error_code>
 write_file_atomically(const std::filesystem::path& path, std::string_view bytes);
 
+/// Flush `folder`'s own entries to disk, so that a file renamed into it stays renamed after a
+/// power cut. Fails with the operating system's error when the folder cannot be opened or
+/// flushed.
+[[nodiscard]] std::expected<void, std::error_code> sync_folder(const std::filesystem::path& folder);
+
 } // namespace norva

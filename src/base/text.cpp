@@ -298,6 +298,17 @@ bool has_control(std::string_view s) {
     return false;
 }
 
+bool is_direction_control(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+bool has_direction_control(std::string_view s) {
+    for (char32_t c : decode(s))
+        if (is_direction_control(c))
+            return true;
+    return false;
+}
+
 std::vector<std::string> split(std::string_view s, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -53,6 +53,12 @@ void append_utf8(std::string& out, char32_t code_point);
 [[nodiscard]] bool is_control(char32_t c);
 /// True when the text holds any control character.
 [[nodiscard]] bool has_control(std::string_view s);
+/// True for a character that overrides or isolates the direction of the text around it
+/// (U+202A..U+202E, U+2066..U+2069): inside a one-line text such as a name it makes the text
+/// show as another ("evil.exe" between U+202E and U+202C shows as "exe.live").
+[[nodiscard]] bool is_direction_control(char32_t c);
+/// True when the text holds any such character.
+[[nodiscard]] bool has_direction_control(std::string_view s);
 
 /// The pieces between `separator`s, untrimmed, empty ones kept.
 [[nodiscard]] std::vector<std::string> split(std::string_view s, char separator);

@@ -107,6 +107,13 @@ std::expected<std::string, ServerValidationError> normalise_ports(std::string_vi
     return out;
 }
 
+bool any_direction_control(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts)
+        if (text::has_direction_control(t))
+            return true;
+    return false;
+}
+
 bool is_valid_url(std::string_view url) {
     const std::optional<std::string_view> rest = after_http_scheme(url);
     if (!rest || rest->empty())
@@ -158,6 +165,8 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(E::NameTooLong);
     if (text::has_control(out.name))
         return std::unexpected(E::NameHasControl);
+    if (text::has_direction_control(out.name))
+        return std::unexpected(E::NameHasDirectionControl);
 
     auto tags = accept_tags(input.tags);
     if (!tags)
@@ -166,6 +175,8 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(E::EmptyTags);
     if (tags->size() > limits::kTagCountMax)
         return std::unexpected(E::TooManyTags);
+    if (any_direction_control(*tags))
+        return std::unexpected(E::TagHasDirectionControl);
     out.tags = std::move(*tags);
 
     out.ip_address = text::trim(input.ip_address);
@@ -180,10 +191,14 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
     out.environment = text::trim(input.environment);
     if (!is_valid_label(out.environment))
         return std::unexpected(E::InvalidEnvironment);
+    if (text::has_direction_control(out.environment))
+        return std::unexpected(E::EnvironmentHasDirectionControl);
 
     out.status = text::trim(input.status);
     if (!is_valid_label(out.status))
         return std::unexpected(E::InvalidStatus);
+    if (text::has_direction_control(out.status))
+        return std::unexpected(E::StatusHasDirectionControl);
 
     // The servers table stores at most kServerPurposeMax characters; refusing a longer text
     // here gives the user a message instead of a database failure.
@@ -207,18 +222,26 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
         return std::unexpected(E::NameTooLong);
     if (text::has_control(out.name))
         return std::unexpected(E::NameHasControl);
+    if (text::has_direction_control(out.name))
+        return std::unexpected(E::NameHasDirectionControl);
 
     out.url = text::trim(input.url);
     if (!is_valid_url(out.url))
         return std::unexpected(E::InvalidUrl);
+    if (text::has_direction_control(out.url))
+        return std::unexpected(E::UrlHasDirectionControl);
 
     out.environment = text::trim(input.environment);
     if (!is_valid_label(out.environment))
         return std::unexpected(E::InvalidEnvironment);
+    if (text::has_direction_control(out.environment))
+        return std::unexpected(E::EnvironmentHasDirectionControl);
 
     out.status = text::trim(input.status);
     if (!is_valid_label(out.status))
         return std::unexpected(E::InvalidStatus);
+    if (text::has_direction_control(out.status))
+        return std::unexpected(E::StatusHasDirectionControl);
 
     out.purpose = text::trim(input.purpose);
     if (text::char_count(out.purpose) > kSitePurposeMax)
@@ -230,13 +253,15 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
         return std::unexpected(E::TagTooLong);
     if (tags->size() > limits::kTagCountMax)
         return std::unexpected(E::TooManyTags);
+    if (any_direction_control(*tags))
+        return std::unexpected(E::TagHasDirectionControl);
     out.tags = std::move(*tags);
 
     return out;
 }
 
-std::expected<std::string, ValidationError> validate_name(std::string_view name,
-                                                          std::size_t maximum) {
+std::expected<std::string, ValidationError>
+validate_name(std::string_view name, std::size_t maximum, std::string_view field) {
     std::string trimmed = text::trim(name);
     if (trimmed.empty())
         return std::unexpected(ValidationError{ValidationError::EmptyName{}});
@@ -244,6 +269,9 @@ std::expected<std::string, ValidationError> validate_name(std::string_view name,
         return std::unexpected(ValidationError{ValidationError::NameTooLong{maximum}});
     if (text::has_control(trimmed))
         return std::unexpected(ValidationError{ValidationError::NameHasControl{}});
+    if (text::has_direction_control(trimmed))
+        return std::unexpected(
+            ValidationError{ValidationError::TextHasDirectionControl{std::string(field)}});
     return trimmed;
 }
 

@@ -7,6 +7,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace norva {
@@ -39,15 +40,19 @@ struct SiteInput {
 /// Longest stored server purpose (the table's own limit).
 inline constexpr std::size_t kServerPurposeMax = 240;
 
+// A name, tag, environment, status or URL is one line that lists and fields show as it is: a
+// character that changes the text direction would make it show as another, so it is refused.
+
 /// Check and normalise a server: the trimmed, de-duplicated record, or the first failure.
 [[nodiscard]] std::expected<ServerInput, ServerValidationError>
 validate_server(const ServerInput& input);
 /// Check and normalise a site: the trimmed, de-duplicated record, or the first failure.
 [[nodiscard]] std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
 /// Trim a name and check it holds 1 to `maximum` characters and, being one line, no control
-/// character (a tab or line break inside it included).
-[[nodiscard]] std::expected<std::string, ValidationError> validate_name(std::string_view name,
-                                                                        std::size_t maximum);
+/// character (a tab or line break inside it included) and no character that changes the text
+/// direction, whose refusal names the text as `field` ("Title").
+[[nodiscard]] std::expected<std::string, ValidationError>
+validate_name(std::string_view name, std::size_t maximum, std::string_view field = "Name");
 
 /// What follows the scheme of an address that begins with "https://" or "http://" (exactly
 /// so, in lower case): the one rule for which addresses may be opened in a browser, shared by

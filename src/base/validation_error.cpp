@@ -10,6 +10,10 @@ template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
 } // namespace
 
+std::string direction_control_message(std::string_view field) {
+    return std::string(field) + " must not contain characters that change the text direction";
+}
+
 std::string server_validation_message(ServerValidationError error) {
     switch (error) {
     case ServerValidationError::EmptyName:
@@ -40,6 +44,14 @@ std::string server_validation_message(ServerValidationError error) {
         // The servers table holds at most 240 characters of purpose, so the validator says so
         // rather than letting a longer text fail later as a database error.
         return "Purpose must be 240 characters or fewer";
+    case ServerValidationError::NameHasDirectionControl:
+        return direction_control_message("Server name");
+    case ServerValidationError::TagHasDirectionControl:
+        return direction_control_message("Tags");
+    case ServerValidationError::EnvironmentHasDirectionControl:
+        return direction_control_message("Environment");
+    case ServerValidationError::StatusHasDirectionControl:
+        return direction_control_message("Status");
     }
     return {};
 }
@@ -64,6 +76,16 @@ std::string site_validation_message(SiteValidationError error) {
         return "Tags must be 48 characters or fewer";
     case SiteValidationError::TooManyTags:
         return "A site can have at most 20 tags";
+    case SiteValidationError::NameHasDirectionControl:
+        return direction_control_message("Site name");
+    case SiteValidationError::UrlHasDirectionControl:
+        return direction_control_message("URL");
+    case SiteValidationError::EnvironmentHasDirectionControl:
+        return direction_control_message("Environment");
+    case SiteValidationError::StatusHasDirectionControl:
+        return direction_control_message("Status");
+    case SiteValidationError::TagHasDirectionControl:
+        return direction_control_message("Tags");
     }
     return {};
 }
@@ -86,6 +108,9 @@ std::string validation_message(const ValidationError& error) {
             },
             [](ServerValidationError e) { return server_validation_message(e); },
             [](SiteValidationError e) { return site_validation_message(e); },
+            [](const ValidationError::TextHasDirectionControl& e) {
+                return direction_control_message(e.field);
+            },
         },
         error.value);
 }
@@ -118,6 +143,14 @@ std::string server_validation_name(ServerValidationError error) {
         return "InvalidStatus";
     case ServerValidationError::PurposeTooLong:
         return "PurposeTooLong";
+    case ServerValidationError::NameHasDirectionControl:
+        return "NameHasDirectionControl";
+    case ServerValidationError::TagHasDirectionControl:
+        return "TagHasDirectionControl";
+    case ServerValidationError::EnvironmentHasDirectionControl:
+        return "EnvironmentHasDirectionControl";
+    case ServerValidationError::StatusHasDirectionControl:
+        return "StatusHasDirectionControl";
     }
     return {};
 }
@@ -142,6 +175,16 @@ std::string site_validation_name(SiteValidationError error) {
         return "TagTooLong";
     case SiteValidationError::TooManyTags:
         return "TooManyTags";
+    case SiteValidationError::NameHasDirectionControl:
+        return "NameHasDirectionControl";
+    case SiteValidationError::UrlHasDirectionControl:
+        return "UrlHasDirectionControl";
+    case SiteValidationError::EnvironmentHasDirectionControl:
+        return "EnvironmentHasDirectionControl";
+    case SiteValidationError::StatusHasDirectionControl:
+        return "StatusHasDirectionControl";
+    case SiteValidationError::TagHasDirectionControl:
+        return "TagHasDirectionControl";
     }
     return {};
 }
@@ -158,6 +201,9 @@ std::string validation_structured(const ValidationError& error) {
             [](const ValidationError::TooManyTags&) -> std::string { return "TooManyTags"; },
             [](ServerValidationError e) { return "Server(" + server_validation_name(e) + ")"; },
             [](SiteValidationError e) { return "Site(" + site_validation_name(e) + ")"; },
+            [](const ValidationError::TextHasDirectionControl& e) -> std::string {
+                return "TextHasDirectionControl(\"" + e.field + "\")";
+            },
         },
         error.value);
 }

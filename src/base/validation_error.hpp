@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace norva {
@@ -21,6 +22,10 @@ enum class ServerValidationError {
     InvalidEnvironment,
     InvalidStatus,
     PurposeTooLong,
+    NameHasDirectionControl,
+    TagHasDirectionControl,
+    EnvironmentHasDirectionControl,
+    StatusHasDirectionControl,
 };
 
 /// Why a site record was refused by `validate_site`.
@@ -34,6 +39,11 @@ enum class SiteValidationError {
     PurposeTooLong,
     TagTooLong,
     TooManyTags,
+    NameHasDirectionControl,
+    UrlHasDirectionControl,
+    EnvironmentHasDirectionControl,
+    StatusHasDirectionControl,
+    TagHasDirectionControl,
 };
 
 /// Why a record was refused. The general variants serve the name and tag rules of other
@@ -50,6 +60,12 @@ struct ValidationError {
     struct NameHasControl {
         bool operator==(const NameHasControl&) const = default;
     };
+    /// A character that changes the text direction inside the one-line text `field` names
+    /// ("Title"): `text::is_direction_control`.
+    struct TextHasDirectionControl {
+        std::string field;
+        bool operator==(const TextHasDirectionControl&) const = default;
+    };
     struct TagTooLong {
         bool operator==(const TagTooLong&) const = default;
     };
@@ -57,12 +73,15 @@ struct ValidationError {
         bool operator==(const TooManyTags&) const = default;
     };
     using Value = std::variant<EmptyName, NameTooLong, NameHasControl, TagTooLong, TooManyTags,
-                               ServerValidationError, SiteValidationError>;
+                               ServerValidationError, SiteValidationError, TextHasDirectionControl>;
     Value value;
 
     bool operator==(const ValidationError&) const = default;
 };
 
+/// The message of a one-line text refused for a character that changes the text direction:
+/// `field` ("Server name") begins it.
+[[nodiscard]] std::string direction_control_message(std::string_view field);
 /// The user message of a server validation failure.
 [[nodiscard]] std::string server_validation_message(ServerValidationError error);
 /// The user message of a site validation failure.

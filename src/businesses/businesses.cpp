@@ -2,6 +2,7 @@
 
 #include "base/limits.hpp"
 #include "base/text.hpp"
+#include "base/validation_error.hpp"
 #include "db/unique_violation.hpp"
 
 #include <sqlite3.h>
@@ -53,6 +54,9 @@ Result<std::int64_t> save_business(Store& store, std::int64_t id, std::string_vi
     // is dropped by another.
     if (text::has_control(trimmed_name))
         return fail(invalid(std::string(kNameControlMessage)));
+    // One that changes the text direction makes it show as another name.
+    if (text::has_direction_control(trimmed_name))
+        return fail(invalid(direction_control_message("Business name")));
     if (text::char_count(trimmed_tags) > kBusinessTextMax ||
         text::char_count(trimmed_notes) > kBusinessTextMax)
         return fail(invalid(std::string(kTextsMessage)));

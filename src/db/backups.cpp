@@ -1,5 +1,7 @@
 #include "db/backups.hpp"
 
+#include "base/atomic_file.hpp"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kBackupPrefix = "norva-backup-";
 constexpr std::string_view kBackupSuffix = ".db";
+constexpr std::string_view kPartialSuffix = ".partial";
 /// Pages copied per online-backup step.
 constexpr int kPagesPerStep = 100;
 
@@ -56,23 +59,12 @@ Status online_copy_into(sqlite3* source, const fs::path& destination) {
     return {};
 }
 
-/// Remove a database file that is no longer wanted together with the files SQLite keeps
-/// beside it. A journal left next to a partial copy would otherwise stay for good, and be
-/// taken as hot (and rolled back into) by the next copy of the same name.
-void remove_database_files(const fs::path& database) {
-    std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        fs::path file = database;
-        file += suffix;
-        fs::remove(file, ec);
-    }
-}
-
 /// Copy into a sibling file first and rename it over `destination`, so an earlier file of the
-/// same name (whatever it holds) is replaced only by a complete copy.
+/// same name (whatever it holds) is replaced only by a complete copy. The folder is synced after
+/// the rename: until then a power cut could bring back the earlier file, or none.
 Status online_copy(sqlite3* source, const fs::path& destination) {
     fs::path partial = destination;
-    partial += ".partial";
+    partial += kPartialSuffix;
     std::error_code ec;
     remove_database_files(partial);
     if (auto copied = online_copy_into(source, partial); !copied) {
@@ -85,6 +77,8 @@ Status online_copy(sqlite3* source, const fs::path& destination) {
         fs::remove(partial, ec);
         return fail(file_operation("replace copy", destination, rename_ec));
     }
+    if (auto synced = sync_folder(destination.parent_path()); !synced)
+        return fail(file_operation("sync folder", destination.parent_path(), synced.error()));
     return {};
 }
 
@@ -101,7 +95,7 @@ AppError invalid_backup(std::string text) {
 }
 
 /// Open the written copy read-only and check that it could be restored as a workspace.
-Status verify_backup(const fs::path& path) {
+Status verify_copy(const fs::path& path) {
     NORVA_TRY(sql::Db db, sql::Db::open(path.string(), sql::kOpenReadOnly));
     db.set_cache_capacity(kStatementCacheCapacity);
 
@@ -201,6 +195,36 @@ bool same_path(const fs::path& a, const fs::path& b) {
     return a.native() == b.native() || a.compare(b) == 0;
 }
 
+/// The backup steps after the clock check: the copy from `source`, its verification and the
+/// retention of the folder beside `database_path`.
+Result<fs::path> write_backup(sqlite3* source, const fs::path& database_path, unsigned keep,
+                              std::chrono::system_clock::time_point now) {
+    keep = std::clamp(keep, kMinBackupsKept, kMaxBackupsKept);
+
+    const fs::path folder = backups_folder(database_path);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return fail(AppError{errors::CreateDataDirectory{folder, OsError::from(ec)}});
+
+    const auto since_epoch = now.time_since_epoch();
+    if (since_epoch < std::chrono::system_clock::duration::zero())
+        return fail(invalid("second time provided was later than self"));
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch).count();
+
+    const fs::path destination = folder / (std::string(kBackupPrefix) + std::to_string(seconds) +
+                                           std::string(kBackupSuffix));
+    if (destination.empty() || same_path(destination, database_path))
+        return fail(invalid("Choose a valid file path outside the current database"));
+    NORVA_CHECK(make_directory(destination.parent_path()));
+
+    NORVA_CHECK(online_copy(source, destination));
+    // A copy that fails verification stays where it is, for the user to look at.
+    NORVA_CHECK(verify_copy(destination));
+    NORVA_CHECK(remove_old_backups(folder, destination, keep));
+    return destination;
+}
+
 } // namespace
 
 fs::path backups_folder(const fs::path& database_path) {
@@ -215,6 +239,23 @@ bool is_backup_file_name(std::string_view name) {
     const auto digits = name.substr(kBackupPrefix.size(),
                                     name.size() - kBackupPrefix.size() - kBackupSuffix.size());
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void remove_database_files(const fs::path& database) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::path file = database;
+        file += suffix;
+        fs::remove(file, ec);
+    }
+}
+
+Status copy_whole_database(sql::Db& source, const fs::path& destination) {
+    return online_copy(source.raw(), destination);
+}
+
+Status verify_backup(const fs::path& path) {
+    return verify_copy(path);
 }
 
 Status copy_database(sql::Db& db, const std::optional<fs::path>& database_path,
@@ -240,30 +281,40 @@ Result<fs::path> create_backup(Store& store, unsigned keep,
     const auto& database_path = store.database_path();
     if (!database_path)
         return fail(invalid("Demo workspaces do not create disk backups"));
-    keep = std::clamp(keep, kMinBackupsKept, kMaxBackupsKept);
+    return write_backup(store.db().raw(), *database_path, keep, now);
+}
 
-    const fs::path folder = backups_folder(*database_path);
+Result<fs::path> create_backup_of_file(const fs::path& database_path, unsigned keep,
+                                       std::chrono::system_clock::time_point now) {
+    NORVA_TRY(Store reader, open_store_reader(database_path));
+    // One read transaction for the whole copy: every step reads the same moment of the store,
+    // while the window's connection goes on committing beside it.
+    NORVA_CHECK(reader.db().exec("BEGIN; SELECT COUNT(*) FROM sqlite_schema;"));
+    auto written = write_backup(reader.db().raw(), database_path, keep, now);
+    (void)reader.db().exec("COMMIT");
+    return written;
+}
+
+std::size_t remove_partial_copies(const fs::path& database_path) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        return fail(AppError{errors::CreateDataDirectory{folder, OsError::from(ec)}});
-
-    const auto since_epoch = now.time_since_epoch();
-    if (since_epoch < std::chrono::system_clock::duration::zero())
-        return fail(invalid("second time provided was later than self"));
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(since_epoch).count();
-
-    const fs::path destination = folder / (std::string(kBackupPrefix) + std::to_string(seconds) +
-                                           std::string(kBackupSuffix));
-    if (destination.empty() || same_path(destination, *database_path))
-        return fail(invalid("Choose a valid file path outside the current database"));
-    NORVA_CHECK(make_directory(destination.parent_path()));
-
-    NORVA_CHECK(online_copy(store.db().raw(), destination));
-    // A copy that fails verification stays where it is, for the user to look at.
-    NORVA_CHECK(verify_backup(destination));
-    NORVA_CHECK(remove_old_backups(folder, destination, keep));
-    return destination;
+    fs::directory_iterator it(backups_folder(database_path), ec);
+    std::size_t removed = 0;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            const std::string tail = std::string(kPartialSuffix) + suffix;
+            if (!name.ends_with(tail))
+                continue;
+            const std::string copy_name = name.substr(0, name.size() - tail.size());
+            if (!is_backup_file_name(copy_name) && !copy_name.starts_with("pre-"))
+                break;
+            std::error_code remove_ec;
+            if (fs::remove(it->path(), remove_ec))
+                ++removed;
+            break;
+        }
+    }
+    return removed;
 }
 
 } // namespace norva

@@ -5,6 +5,7 @@
 #include "db/store.hpp"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -41,5 +42,36 @@ inline constexpr unsigned kMaxBackupsKept = 30;
 /// The same with the clock given, so callers can choose the second the name carries.
 [[nodiscard]] Result<std::filesystem::path>
 create_backup(Store& store, unsigned keep, std::chrono::system_clock::time_point now);
+
+/// `create_backup` of the store file at `database_path` through a reading connection of its
+/// own, so it may run on any thread while the store's connection goes on saving: the copy is
+/// the store as it stood when the copy began. Fails as `open_store_reader` does, then as
+/// `create_backup`.
+[[nodiscard]] Result<std::filesystem::path>
+create_backup_of_file(const std::filesystem::path& database_path, unsigned keep,
+                      std::chrono::system_clock::time_point now);
+
+/// Remove a database file that is no longer wanted together with the files SQLite keeps beside
+/// it (journal, log, shared memory). A journal left next to a partial copy would otherwise stay
+/// for good, and be taken as hot (and rolled back into) by the next copy of the same name.
+void remove_database_files(const std::filesystem::path& database);
+
+/// Copy the database of `source` to `destination` with SQLite's online backup, by way of a
+/// ".partial" sibling renamed into place and the folder synced after it, so an earlier file of
+/// that name is only ever replaced by a whole copy. Fails with `Database` when the copy fails
+/// (the partial file removed) and `FileOperation` when the rename or the sync does.
+[[nodiscard]] Status copy_whole_database(sql::Db& source, const std::filesystem::path& destination);
+
+/// Open the copy at `path` read-only and check that it could be brought back as this build's
+/// workspace: its schema is this build's, the integrity check passes, there is an active project,
+/// the resource tables read and no link breaks a foreign key or crosses projects. Fails with
+/// `IncompatibleBackup`, `InvalidBackup` or `Database`, the first check that fails.
+[[nodiscard]] Status verify_backup(const std::filesystem::path& path);
+
+/// Remove the unfinished copies (".partial", with the files SQLite keeps beside them) that a
+/// copy cut off by a crash or a kill left in the backups folder of `database_path`: only those
+/// of names the store writes. Returns how many files went; a folder that cannot be read
+/// removes none.
+std::size_t remove_partial_copies(const std::filesystem::path& database_path);
 
 } // namespace norva

@@ -36,8 +36,10 @@ Status check_color(std::string_view color) {
     return {};
 }
 
-Result<std::string> checked_label(std::string_view label, std::size_t maximum) {
-    auto trimmed = validate_name(label, maximum);
+/// `field` names the value in a refusal ("Environment").
+Result<std::string> checked_label(std::string_view label, std::size_t maximum,
+                                  std::string_view field) {
+    auto trimmed = validate_name(label, maximum, field);
     if (!trimmed)
         return fail(validation_failure(trimmed.error()));
     return std::move(*trimmed);
@@ -109,7 +111,9 @@ Result<std::int64_t> save_resource_option(Store& store, std::optional<std::int64
                                           std::string_view semantic, std::string_view color,
                                           bool make_default) {
     NORVA_CHECK(check_kind(kind));
-    NORVA_TRY(const std::string new_label, checked_label(label, kOptionLabelMax));
+    NORVA_TRY(
+        const std::string new_label,
+        checked_label(label, kOptionLabelMax, kind == "environment" ? "Environment" : "Status"));
     if (!is_one_of(kSemantics, semantic))
         return fail(invalid("Unknown option semantic type"));
     NORVA_CHECK(check_color(color));
@@ -157,7 +161,7 @@ Result<std::int64_t> save_resource_option(Store& store, std::optional<std::int64
 
 Result<std::int64_t> save_managed_tag(Store& store, std::optional<std::int64_t> id,
                                       std::string_view label, std::string_view color) {
-    NORVA_TRY(const std::string new_label, checked_label(label, kOptionLabelMax));
+    NORVA_TRY(const std::string new_label, checked_label(label, kOptionLabelMax, "Tag"));
     NORVA_CHECK(check_color(color));
     sql::Db& db = store.db();
     if (id) {
@@ -186,7 +190,7 @@ Result<std::vector<std::pair<std::string, std::string>>> list_priority_options(S
 }
 
 Status add_priority_option(Store& store, std::string_view label, std::string_view color) {
-    NORVA_TRY(const std::string new_label, checked_label(label, kValueLabelMax));
+    NORVA_TRY(const std::string new_label, checked_label(label, kValueLabelMax, "Priority"));
     return as_conflict(
         store.db().run("INSERT INTO priority_options (label, color, position) "
                        "SELECT ?1, ?2, COALESCE(MAX(position) + 1, 0) FROM priority_options",
@@ -205,7 +209,7 @@ Result<std::vector<std::string>> list_media_options(Store& store) {
 }
 
 Status add_media_option(Store& store, std::string_view label) {
-    NORVA_TRY(const std::string new_label, checked_label(label, kValueLabelMax));
+    NORVA_TRY(const std::string new_label, checked_label(label, kValueLabelMax, "Media"));
     return as_conflict(
         store.db().run("INSERT INTO media_options (label, position) "
                        "SELECT ?1, COALESCE(MAX(position) + 1, 0) FROM media_options",

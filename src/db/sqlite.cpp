@@ -22,8 +22,8 @@ SqliteError error_of(sqlite3* handle, int code) {
     e.code = code & 0xff;
     e.extended_code = handle ? sqlite3_extended_errcode(handle) : code;
     e.message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code);
-    // Only `refuse_commit_to_moved_file` vetoes commits, so a vetoed commit is a moved file,
-    // reported as SQLite reports one it notices itself.
+    // A commit vetoed while the connection's gate is open is a moved file (see
+    // `refuse_commit`), reported as SQLite reports one it notices itself.
     if (e.extended_code == SQLITE_CONSTRAINT_COMMITHOOK) {
         e.code = SQLITE_READONLY;
         e.extended_code = SQLITE_READONLY_DBMOVED;
@@ -32,19 +32,20 @@ SqliteError error_of(sqlite3* handle, int code) {
     return e;
 }
 
-/// Commit hook: refuse a commit when the connection's file is no longer the one at its path
-/// (renamed, deleted or replaced by another program). SQLite notices that by itself only with
-/// a rollback journal; with a write-ahead log the commit would land in the log of a file nobody
-/// will open again. A stat per commit, against the fsync that follows it.
-int refuse_commit_to_moved_file(void* context) {
-    int moved = 0;
-    if (sqlite3_file_control(static_cast<sqlite3*>(context), "main", SQLITE_FCNTL_HAS_MOVED,
-                             &moved) != SQLITE_OK)
-        return 0;
-    return moved != 0 ? 1 : 0;
+} // namespace
+
+void WriteGate::refuse(AppError reason) {
+    std::lock_guard lock(m_mutex);
+    if (m_reason)
+        return;
+    m_reason = std::move(reason);
+    m_closed.store(true, std::memory_order_release);
 }
 
-} // namespace
+std::optional<AppError> WriteGate::refusal() const {
+    std::lock_guard lock(m_mutex);
+    return m_reason;
+}
 
 AppError misuse(std::string message) {
     return database_error(SqliteError{SQLITE_MISUSE, SQLITE_MISUSE, std::move(message)});
@@ -73,6 +74,7 @@ void configure_library() {
 
 struct Db::Impl {
     sqlite3* handle = nullptr;
+    std::shared_ptr<WriteGate> gate = std::make_shared<WriteGate>();
     std::uint64_t serial = g_next_serial.fetch_add(1);
     std::size_t capacity = 16;
     // Idle statements, most recently used at the front. A statement in use is not listed:
@@ -103,6 +105,21 @@ struct Db::Impl {
     }
 };
 
+/// Commit hook: refuse a commit while the connection's gate is closed, or when its file is no
+/// longer the one at its path (renamed, deleted or replaced by another program). SQLite
+/// notices the latter by itself only with a rollback journal; with a write-ahead log the commit
+/// would land in the log of a file nobody will open again. A stat per commit, against the fsync
+/// that follows it.
+int Db::refuse_commit(void* context) {
+    const auto* impl = static_cast<const Impl*>(context);
+    if (impl->gate->is_closed())
+        return 1;
+    int moved = 0;
+    if (sqlite3_file_control(impl->handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return 0;
+    return moved != 0 ? 1 : 0;
+}
+
 Db::Db(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 Db::Db(Db&&) noexcept = default;
 Db& Db::operator=(Db&&) noexcept = default;
@@ -120,9 +137,9 @@ Result<Db> Db::open(const std::string& filename, int flags) {
         return fail(database_error(std::move(e)));
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_commit_hook(handle, refuse_commit_to_moved_file, handle);
     auto impl = std::make_unique<Impl>();
     impl->handle = handle;
+    sqlite3_commit_hook(handle, &Db::refuse_commit, impl.get());
     return Db(std::move(impl));
 }
 
@@ -141,7 +158,7 @@ Result<Stmt> Db::prepare(std::string_view sql) {
     int rc = sqlite3_prepare_v2(m_impl->handle, key.data(), static_cast<int>(key.size()), &handle,
                                 &tail);
     if (rc != SQLITE_OK)
-        return fail(database_error(error_of(m_impl->handle, rc)));
+        return fail(failure(rc));
     if (!handle)
         return fail(misuse("empty statement"));
     if (tail && *tail) {
@@ -171,14 +188,28 @@ Status Db::exec(std::string_view batch) {
     char* message = nullptr;
     int rc = sqlite3_exec(m_impl->handle, text.c_str(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        SqliteError e = error_of(m_impl->handle, rc);
+        AppError error = failure(rc);
         if (message) {
-            e.message = message;
+            if (auto* database = std::get_if<errors::Database>(&error.value))
+                database->error.message = message;
             sqlite3_free(message);
         }
-        return fail(database_error(std::move(e)));
+        return fail(std::move(error));
     }
     return {};
+}
+
+AppError Db::failure(int rc) const {
+    if (sqlite3_extended_errcode(m_impl->handle) == SQLITE_CONSTRAINT_COMMITHOOK) {
+        if (auto refused = m_impl->gate->refusal())
+            return *refused;
+    }
+    AppError error = database_error(error_of(m_impl->handle, rc));
+    // Whatever a damaged file is given now could land beside pages that are wrong, and be
+    // lost with them: it is read from as long as it reads, and never written again.
+    if (error.is<errors::StoreDamaged>())
+        m_impl->gate->refuse(error);
+    return error;
 }
 
 void Db::set_cache_capacity(std::size_t capacity) {
@@ -202,6 +233,9 @@ std::uint64_t Db::serial() const {
 }
 bool Db::in_transaction() const {
     return sqlite3_get_autocommit(m_impl->handle) == 0;
+}
+std::shared_ptr<WriteGate> Db::write_gate() const {
+    return m_impl->gate;
 }
 sqlite3* Db::raw() const {
     return m_impl->handle;
@@ -265,9 +299,9 @@ Result<bool> Stmt::step() {
     if (rc == SQLITE_DONE)
         return false;
     // With sqlite3_prepare_v2 the step itself reports the specific error code.
-    auto e = error_of(m_db->raw(), rc);
+    AppError error = m_db->failure(rc);
     sqlite3_reset(m_handle);
-    return fail(database_error(std::move(e)));
+    return fail(std::move(error));
 }
 
 Status Stmt::run() {

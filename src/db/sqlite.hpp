@@ -3,9 +3,11 @@
 #include "base/app_error.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +28,24 @@ inline constexpr int kOpenReadWrite = 0x00000002;
 inline constexpr int kOpenCreate = 0x00000004;
 inline constexpr int kOpenUri = 0x00000040;
 inline constexpr int kOpenNoMutex = 0x00008000;
+
+/// Closes one connection to writes, from any thread: once `refuse` is called every commit of
+/// the connection fails with the error given there (the first one given stays), and what the
+/// commit would have written is rolled back. A connection closes its own gate when SQLite finds
+/// its file damaged; the thread that syncs its commits closes it when they can no longer be
+/// made to last.
+class WriteGate {
+  public:
+    void refuse(AppError reason);
+    [[nodiscard]] bool is_closed() const { return m_closed.load(std::memory_order_acquire); }
+    /// The error the refused commits fail with; nothing while the gate is open.
+    [[nodiscard]] std::optional<AppError> refusal() const;
+
+  private:
+    mutable std::mutex m_mutex;
+    std::optional<AppError> m_reason;
+    std::atomic<bool> m_closed{false};
+};
 
 /// A NULL to bind.
 struct Null {};
@@ -129,6 +149,8 @@ class Db {
     /// whether data read earlier from "this" connection can still be trusted.
     [[nodiscard]] std::uint64_t serial() const;
     [[nodiscard]] bool in_transaction() const;
+    /// The gate of this connection's commits, which another thread may hold and close.
+    [[nodiscard]] std::shared_ptr<WriteGate> write_gate() const;
 
     [[nodiscard]] sqlite3* raw() const;
 
@@ -167,6 +189,10 @@ class Db {
     struct Impl;
     explicit Db(std::unique_ptr<Impl> impl);
     void give_back(std::string sql, sqlite3_stmt* handle);
+    /// The error of a failed call that returned `rc`, as the store reports it.
+    [[nodiscard]] AppError failure(int rc) const;
+    /// SQLite's commit hook of every connection, over its `Impl`.
+    static int refuse_commit(void* impl);
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -42,6 +43,21 @@ bool enter_write_ahead_log(sql::Db& db) {
     return db.exec("PRAGMA synchronous = FULL").has_value();
 }
 
+/// A damaged file is found before anything is written to it: a migration or a save would
+/// build on pages that are wrong. SQLite's quick check reads every page once (it leaves out
+/// only the check of indexes against their tables).
+Status check_not_damaged(sql::Db& db) {
+    NORVA_TRY(auto check, db.prepare("PRAGMA quick_check(1)"));
+    Result<std::string> verdict = check.single_text();
+    if (!verdict)
+        return fail(std::move(verdict).error());
+    if (*verdict == "ok")
+        return {};
+    const SqliteError damage{SQLITE_CORRUPT, SQLITE_CORRUPT, std::move(*verdict)};
+    db.write_gate()->refuse(database_error(damage));
+    return fail(database_error(damage));
+}
+
 Result<Store> open_connection(const std::string& filename,
                               std::optional<std::filesystem::path> database_path) {
     NORVA_TRY(sql::Db db, sql::Db::open(filename, kStoreOpenFlags));
@@ -49,9 +65,14 @@ Result<Store> open_connection(const std::string& filename,
     // Before the schema steps, so a first start's steps commit with one sync each too; never
     // for a file of a newer schema, which is refused and left exactly as it was.
     NORVA_TRY(const std::int64_t version, read_schema_version(db));
+    if (database_path && version <= kSchemaVersion)
+        NORVA_CHECK(check_not_damaged(db));
     const bool write_ahead = database_path && version <= kSchemaVersion && !db.is_read_only() &&
                              !folder_is_read_only(*database_path) && enter_write_ahead_log(db);
     NORVA_TRY(Store store, migrate_schema(std::move(db), std::move(database_path)));
+    // The schema steps may wait for another program as long as a start-up takes; from here on
+    // the window's writes wait no longer than a frame or so, then say who holds the store.
+    NORVA_CHECK(store.db().exec("PRAGMA busy_timeout = " + std::to_string(kWriteWaitMs)));
     if (!write_ahead)
         return store;
     store.return_to_rollback_journal_at_close();
@@ -99,6 +120,15 @@ void Store::sync_commits_with(std::unique_ptr<LogSyncer> syncer) {
     m_syncer = std::move(syncer);
 }
 
+void Store::sync_commits_of(sql::Db& other) {
+    if (m_syncer)
+        m_syncer->watch(other);
+}
+
+std::optional<AppError> Store::refusal() const {
+    return m_connection.write_gate()->refusal();
+}
+
 void Store::wait_until_synced() {
     if (m_syncer)
         m_syncer->wait_until_synced();
@@ -138,12 +168,8 @@ Result<Store> open_store() {
 }
 
 Result<Store> open_store_in(const std::filesystem::path& data_directory) {
+    NORVA_CHECK(platform::create_data_directory(data_directory));
     std::error_code ec;
-    std::filesystem::create_directories(data_directory, ec);
-    if (ec || !std::filesystem::is_directory(data_directory))
-        return fail(AppError{errors::CreateDataDirectory{
-            data_directory,
-            OsError::from(ec ? ec : std::make_error_code(std::errc::not_a_directory))}});
 
     // An absolute path can never begin with "file:", so the URI open flag cannot read a
     // directory name as a URI.

@@ -17,6 +17,9 @@ inline constexpr std::int64_t kSchemaVersion = 24;
 /// Open flags of every store connection: read-write, create, URI names, no mutex.
 inline constexpr int kStoreOpenFlags =
     sql::kOpenReadWrite | sql::kOpenCreate | sql::kOpenUri | sql::kOpenNoMutex;
+/// How long a write of the store's own connection waits for a lock another connection holds
+/// before it fails as `StoreBusy`: a frame or two of the window, whose thread makes the writes.
+inline constexpr int kWriteWaitMs = 200;
 /// Capacity of each connection's prepared-statement cache.
 inline constexpr std::size_t kStatementCacheCapacity = 16;
 
@@ -60,8 +63,16 @@ class Store {
     void return_to_rollback_journal_at_close() { m_write_ahead = true; }
     /// The connection's commits are synced by `syncer`, away from the committing thread.
     void sync_commits_with(std::unique_ptr<LogSyncer> syncer);
-    /// Wait until every commit made so far is synced to the disk; at once when commits sync
-    /// as they are made.
+    /// Hand the commits of `other`, another connection of this process to this store's file,
+    /// to this store's syncer: they are folded into the file as this store's own are, and
+    /// refused as its are once they cannot be made to last. `other` must close before this
+    /// store does. Nothing changes for a store whose commits sync as they are made.
+    void sync_commits_of(sql::Db& other);
+    /// Why the store takes no more writes (its file is damaged, or its log was lost); nothing
+    /// while it takes them. Every write fails with this error meanwhile.
+    [[nodiscard]] std::optional<AppError> refusal() const;
+    /// Wait until every commit made so far is synced to the disk (or the syncing failed, which
+    /// `refusal` then says); at once when commits sync as they are made.
     void wait_until_synced();
     /// Copy every commit into the file and empty the write-ahead log, as closing does, while
     /// the store stays open. Fails when another connection is reading from the log.

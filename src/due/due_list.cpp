@@ -43,6 +43,12 @@ bool within(const DueRow& row, std::int64_t window) {
     return !row.days_left || *row.days_left <= window;
 }
 
+/// Listed only when its date reads and falls within `window` days from today (past ones
+/// included): a due text that names no day is a note of the item's, not a date.
+bool dated_within(const DueRow& row, std::int64_t window) {
+    return row.days_left && *row.days_left <= window;
+}
+
 Result<std::unordered_map<std::int64_t, std::string>> read_unverified_creation(sql::Db& db) {
     NORVA_TRY(auto stmt, db.prepare("SELECT id, created_at FROM operational_inventory "
                                     "WHERE verified_at IS NULL AND hidden = 0"));
@@ -70,16 +76,26 @@ Status add_inventory_rows(Store& store, std::chrono::sys_days today, std::vector
             if (within(row, kDomainExpiryWindowDays))
                 rows.push_back(std::move(row));
         }
-        // Never confirmed, the interval runs from the day the entry was made.
-        std::string confirmed;
-        if (entry.verified_at)
-            confirmed = *entry.verified_at;
-        else if (const auto made = created.find(entry.id); made != created.end())
-            confirmed = made->second;
+        if (entry.verified_at) {
+            DueRow row =
+                dated_row(DueReason::EntryVerification, kind, entry.id, entry.details.name,
+                          "Verification due", *entry.verified_at, kVerificationIntervalDays, today);
+            if (within(row, 0))
+                rows.push_back(std::move(row));
+            continue;
+        }
+        // Never confirmed, it is due from the day it was made, and late once the interval has
+        // passed since then without a check.
+        std::string_view made;
+        if (const auto found = created.find(entry.id); found != created.end())
+            made = found->second;
         DueRow row = dated_row(DueReason::EntryVerification, kind, entry.id, entry.details.name,
-                               "Verification due", confirmed, kVerificationIntervalDays, today);
-        if (within(row, 0))
-            rows.push_back(std::move(row));
+                               "Never verified", made, kVerificationIntervalDays, today);
+        if (row.days_left && *row.days_left > 0) {
+            row.date = format_due_date(today);
+            row.days_left = 0;
+        }
+        rows.push_back(std::move(row));
     }
     return {};
 }
@@ -94,7 +110,7 @@ Status add_work_rows(sql::Db& db, std::chrono::sys_days today, std::vector<DueRo
             return {};
         DueRow row = dated_row(DueReason::WorkItem, DueRecordKind::WorkItem, stmt.int64(0),
                                stmt.text(1), "Work item due", text::trim(stmt.text(2)), 0, today);
-        if (within(row, kWorkItemWindowDays))
+        if (dated_within(row, kWorkItemWindowDays))
             rows.push_back(std::move(row));
     }
 }
@@ -151,9 +167,12 @@ Result<std::vector<DueRow>> list_due(Store& store, std::chrono::sys_days today) 
     return rows;
 }
 
+bool is_overdue(const DueRow& row) {
+    return row.days_left && *row.days_left < 0;
+}
+
 std::int64_t count_overdue(const std::vector<DueRow>& rows) {
-    return std::ranges::count_if(
-        rows, [](const DueRow& row) { return row.days_left && *row.days_left < 0; });
+    return std::ranges::count_if(rows, is_overdue);
 }
 
 } // namespace norva

@@ -11,9 +11,11 @@
 #include <vector>
 
 /// What falls due across the workspace, nearest first: domain registrations that end within
-/// 90 days or have ended, entries whose 90-day verification is due or overdue, and open work
-/// items due within 14 days or past their date. Hidden entries and archived or finished work
-/// are left out; a date that does not read as one is listed as such, never dropped.
+/// 90 days or have ended, entries whose 90-day verification is due or overdue, entries never
+/// verified, and open work items due within 14 days or past their date. Hidden entries and
+/// archived or finished work are left out. A stored date of a registration or a check that
+/// does not read as one is listed as such, never dropped; a work item's due text that names no
+/// day ("next quarter") is no due date and lists nothing.
 namespace norva {
 
 /// Why a row is listed.
@@ -33,8 +35,8 @@ enum class DueRecordKind : std::uint8_t {
 /// How far ahead each kind of date is listed.
 inline constexpr std::int64_t kDomainExpiryWindowDays = 90;
 inline constexpr std::int64_t kWorkItemWindowDays = 14;
-/// An entry is due for verification this many days after it was last confirmed (or, never
-/// confirmed, after it was made).
+/// An entry is due for verification this many days after it was last confirmed. One never
+/// confirmed is due at once, and late this many days after it was made.
 inline constexpr std::int64_t kVerificationIntervalDays = 90;
 
 struct DueRow {
@@ -42,7 +44,8 @@ struct DueRow {
     DueRecordKind record_kind = DueRecordKind::WorkItem;
     std::int64_t record_id = 0;
     std::string name; ///< the record's display name
-    std::string what; ///< "Domain registration ends", "Verification due", "Work item due"
+    /// "Domain registration ends", "Verification due", "Never verified", "Work item due"
+    std::string what;
     /// The day it falls due as "YYYY-MM-DD"; for a date that does not read, the stored text.
     std::string date;
     /// Days from today to the date, negative when past; none when the date does not read.
@@ -66,6 +69,10 @@ struct DueRow {
 /// Every due row as of `today`, nearest date first (the most overdue at the top), then by
 /// reason, name without regard to case and id; rows whose date does not read come last.
 [[nodiscard]] Result<std::vector<DueRow>> list_due(Store& store, std::chrono::sys_days today);
+
+/// Whether the row's date has passed: a row due today is not late yet, and one whose date does
+/// not read is never late.
+[[nodiscard]] bool is_overdue(const DueRow& row);
 
 /// The rows whose date has passed.
 [[nodiscard]] std::int64_t count_overdue(const std::vector<DueRow>& rows);

@@ -71,12 +71,8 @@ std::string active_host_names(const InventoryEntry& entry,
 
 bool matches_search(const InventoryEntry& entry, const std::string& servers,
                     const AssetContext& context, const std::string& search) {
-    std::string haystack = serialize_details(entry.details);
-    haystack += ' ';
-    haystack += servers;
-    haystack += ' ';
-    haystack += build_context_search_text(context);
-    return text::lower_for_search(haystack).find(search) != std::string::npos;
+    // The page's search, so the export holds the rows the page lists.
+    return inventory_search_text(entry, servers, context).find(search) != std::string::npos;
 }
 
 void append_row(std::string& out, const InventoryEntry& entry, const std::string& servers,

@@ -71,6 +71,9 @@ class RecordReader {
     }
 
     [[nodiscard]] std::size_t empty_lines() const { return m_empty_lines; }
+    /// True once a quoted field has run to the end of the file without its closing quote:
+    /// the record last read then holds the rest of the file.
+    [[nodiscard]] bool unclosed_quote() const { return m_unclosed_quote; }
 
   private:
     /// Where the record at the read position ends: the first line break outside quotes.
@@ -136,6 +139,7 @@ class RecordReader {
             write += quote - read;
             if (quote >= size) {
                 m_read = size;
+                m_unclosed_quote = true;
                 return span(start, write);
             }
             if (quote + 1 < size && data[quote + 1] == '"') {
@@ -162,6 +166,7 @@ class RecordReader {
     std::size_t m_read = 0;
     std::size_t m_records = 0;
     std::size_t m_empty_lines = 0;
+    bool m_unclosed_quote = false;
     std::array<bool, 256> m_stops{}; // the bytes that end a field outside quotes
 };
 
@@ -173,6 +178,15 @@ bool is_blank_field(std::string_view field) {
     return text::is_blank(field);
 }
 
+/// A quote that never closes would make the rest of the file one cell: the file is refused,
+/// and the row where the quote opened (the record's, the header being row 1) is named.
+std::unexpected<ImportError> unclosed_quote(std::size_t row) {
+    const std::string number = std::to_string(row);
+    return std::unexpected(ImportError{ImportErrorKind::Delimited,
+                                       "unclosed quote in row " + number,
+                                       "a quote opened in row " + number + " is never closed"});
+}
+
 } // namespace
 
 ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter) {
@@ -181,6 +195,8 @@ ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter) {
     bool utf8 = true;
     std::vector<std::string> header_cells;
     if (reader.next(fields, utf8)) {
+        if (reader.unclosed_quote())
+            return unclosed_quote(1);
         if (!utf8)
             return import_failure(ImportErrorKind::Delimited, "header is not valid UTF-8");
         for (Span f : fields)
@@ -196,15 +212,19 @@ ImportResult<ImportTable> parse_delimited(std::string bytes, char delimiter) {
     cells.reserve(std::min<std::size_t>(bytes.size() / (2 * width) + 1, kImportMaxRows) * width);
     std::size_t rows = 0;
     std::size_t record = 1;
+    std::size_t row = 1; // the file's row of the record, empty lines counted
     // Runs of blank records (rows kept before the run, records in it), so the rows still know
     // their record numbers.
     std::vector<std::pair<std::size_t, std::size_t>> blank_runs;
     std::size_t blanks = 0;
     while (reader.next(fields, utf8)) {
         ++record;
+        row += 1 + reader.empty_lines();
         blanks += reader.empty_lines();
         if (rows >= kImportMaxRows)
             return import_failure(ImportErrorKind::TooManyRows);
+        if (reader.unclosed_quote())
+            return unclosed_quote(row);
         if (!utf8)
             return import_failure(ImportErrorKind::Delimited,
                                   "record " + std::to_string(record) + " is not valid UTF-8");

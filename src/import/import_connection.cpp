@@ -22,9 +22,8 @@ bool file_has_moved(sql::Db& db) {
 /// foreign keys enforced, waits while another connection writes, temporary data in memory.
 /// The file's schema is the store's already (the store migrated it when it opened it), so
 /// nothing is migrated, and a file of another version is refused. Its commits are synced
-/// before they return, whether the file commits through its write-ahead log or not; folding
-/// the log back into the file is left to the store's own connection, whose syncer does it
-/// after its next commit and which does it at close in any case.
+/// before they return, whether the file commits through its write-ahead log or not, on the
+/// import's own thread; the store's syncer folds them into the file (see `open`).
 Result<Store> open_writer(const std::filesystem::path& path) {
     // Each connection is used by one thread at a time, which is safe only in a library built
     // for threads.
@@ -57,7 +56,14 @@ ImportConnection::ImportConnection(Store& store) : m_store(store) {
 Result<Store> ImportConnection::open(bool write) const {
     if (!write)
         return open_store_reader(*m_file);
-    return open_writer(*m_file);
+    // A store that takes no more writes takes none through a second connection either.
+    if (auto refused = m_store.refusal())
+        return fail(*refused);
+    NORVA_TRY(Store writer, open_writer(*m_file));
+    // Right after each commit, not at the store's next save: a copy of the file alone holds
+    // the import, and a log lost meanwhile stops the import as it stops the window's saves.
+    m_store.sync_commits_of(writer.db());
+    return writer;
 }
 
 } // namespace norva

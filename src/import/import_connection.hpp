@@ -11,7 +11,8 @@ namespace norva {
 
 /// The connection an import's write, or the read that follows it, goes through on a thread that
 /// is not the store's own. A store on disk gets a second connection to its file for it (the
-/// file's schema is the store's already: nothing is migrated, and no syncer of its own runs),
+/// file's schema is the store's already: nothing is migrated, and the store's syncer folds its
+/// commits into the file),
 /// so the store's own thread may go on reading meanwhile and SQLite's locks keep the two
 /// connections' writes apart. The
 /// in-memory store has no other connection, and a file moved or replaced since it was opened

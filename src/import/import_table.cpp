@@ -6,7 +6,9 @@
 
 namespace norva {
 
-std::string import_error_message(const ImportError& error) {
+namespace {
+
+std::string kind_message(const ImportError& error) {
     switch (error.kind) {
     case ImportErrorKind::Read:
         return "Cannot read the selected file";
@@ -26,6 +28,14 @@ std::string import_error_message(const ImportError& error) {
         return "The import can contain at most 10,000 rows";
     }
     return "Cannot read the selected file";
+}
+
+} // namespace
+
+std::string import_error_message(const ImportError& error) {
+    if (error.place.empty())
+        return kind_message(error);
+    return kind_message(error) + ": " + error.place;
 }
 
 std::vector<std::string> make_import_headers(const std::vector<std::string>& cells) {

@@ -41,17 +41,20 @@ enum class ImportErrorKind {
 /// text (for diagnostics; it never reaches the user message).
 struct ImportError {
     ImportErrorKind kind = ImportErrorKind::Read;
-    std::string detail;
+    std::string detail = {};
+    /// What the user is told after the kind's message where the refusal can point at its
+    /// place in the file (a quote never closed: the row where it opened); mostly empty.
+    std::string place = {};
 };
 
 template <typename T> using ImportResult = std::expected<T, ImportError>;
 
-/// The fixed user message of the error's kind.
+/// The fixed user message of the error's kind, followed by its place when it has one.
 [[nodiscard]] std::string import_error_message(const ImportError& error);
 
 [[nodiscard]] inline std::unexpected<ImportError> import_failure(ImportErrorKind kind,
                                                                  std::string detail = {}) {
-    return std::unexpected(ImportError{kind, std::move(detail)});
+    return std::unexpected(ImportError{kind, std::move(detail), {}});
 }
 
 /// Import limits, all inclusive.

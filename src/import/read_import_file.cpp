@@ -39,7 +39,7 @@ ImportResult<ImportTable> read_import_file(const std::filesystem::path& path) {
     if (extension == "tsv")
         return read_delimited_file(path, '\t');
     // A workbook is read in a child process; the extension in lower case names its format.
-    if (auto format = parse_workbook_format(extension); format && format != WorkbookFormat::Detect)
+    if (auto format = workbook_format_of_extension(extension))
         return read_workbook_in_child(path, raw == extension ? *format : WorkbookFormat::Detect);
     return import_failure(ImportErrorKind::UnsupportedFormat);
 }

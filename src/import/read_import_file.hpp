@@ -8,9 +8,9 @@
 namespace norva {
 
 /// Read the file the user chose into an import table. Files above 20 MiB are refused before
-/// anything is read; the format follows the extension (csv, tsv, xlsx, xlsb, xls, ods, in any
-/// letter case; a workbook extension not in lower case has its format detected from the
-/// content). xlsm, xlam and every other extension are `UnsupportedFormat`.
+/// anything is read; the format follows the extension (csv, tsv, xlsx, xlsm, xlsb, xls, ods,
+/// in any letter case; a workbook extension not in lower case has its format detected from
+/// the content). xlam and every other extension are `UnsupportedFormat`.
 [[nodiscard]] ImportResult<ImportTable> read_import_file(const std::filesystem::path& path);
 
 } // namespace norva

@@ -31,10 +31,12 @@ Field field_of(ServerValidationError error) {
     case ServerValidationError::EmptyName:
     case ServerValidationError::NameTooLong:
     case ServerValidationError::NameHasControl:
+    case ServerValidationError::NameHasDirectionControl:
         return Name;
     case ServerValidationError::EmptyTags:
     case ServerValidationError::TagTooLong:
     case ServerValidationError::TooManyTags:
+    case ServerValidationError::TagHasDirectionControl:
         return Tags;
     case ServerValidationError::InvalidIpAddress:
         return IpAddress;
@@ -43,8 +45,10 @@ Field field_of(ServerValidationError error) {
     case ServerValidationError::TooManyPorts:
         return Ports;
     case ServerValidationError::InvalidEnvironment:
+    case ServerValidationError::EnvironmentHasDirectionControl:
         return Environment;
     case ServerValidationError::InvalidStatus:
+    case ServerValidationError::StatusHasDirectionControl:
         return StatusField;
     case ServerValidationError::PurposeTooLong:
         return Purpose;

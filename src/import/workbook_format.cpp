@@ -30,4 +30,13 @@ std::optional<WorkbookFormat> parse_workbook_format(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<WorkbookFormat> workbook_format_of_extension(std::string_view extension) {
+    if (extension == "xlsm")
+        return WorkbookFormat::Xlsx;
+    auto format = parse_workbook_format(extension);
+    if (format == WorkbookFormat::Detect)
+        return std::nullopt;
+    return format;
+}
+
 } // namespace norva

@@ -2,10 +2,12 @@
 
 #include "base/limits.hpp"
 #include "base/text.hpp"
+#include "base/validation_error.hpp"
 #include "servers/endpoints.hpp"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace norva {
 
@@ -146,6 +148,8 @@ Status validate_details(Details& details, std::int32_t kind) {
         return fail(refusal(kNameMessage));
     if (text::has_control(details.name))
         return fail(refusal(kNameControlMessage));
+    if (text::has_direction_control(details.name))
+        return fail(refusal(direction_control_message("Name")));
 
     auto tags = normalise_tags(details.tags);
     if (!tags)
@@ -156,6 +160,17 @@ Status validate_details(Details& details, std::int32_t kind) {
         return fail(refusal(kBusinessMessage));
     if (text::has_control(details.business))
         return fail(refusal(kBusinessControlMessage));
+    if (text::has_direction_control(details.business))
+        return fail(refusal(direction_control_message("Business name")));
+    // The one-line fields beside the name show as typed in lists and links, so a character
+    // that changes the text direction would make one show as another.
+    for (const auto& [field, label] :
+         {std::pair{&details.address, "Address"}, std::pair{&details.version, "Version"},
+          std::pair{&details.ports, "Ports"}, std::pair{&details.parent, "Parent"},
+          std::pair{&details.registrar, "Registrar"}, std::pair{&details.cdn, "CDN"},
+          std::pair{&details.tags, "Tags"}})
+        if (text::has_direction_control(*field))
+            return fail(refusal(direction_control_message(label)));
 
     details.protocol = text::ascii_upper(details.protocol);
     const bool transport_ok = details.transport.empty() || details.transport == "TCP" ||

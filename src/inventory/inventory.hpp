@@ -101,6 +101,18 @@ list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const Host
                                                  std::span<const std::int64_t> host_server_ids,
                                                  std::span<const HostServer> servers);
 
+/// The state a service's row shows: "Pending confirmation", "Needs verification" (never
+/// verified, or verified more than 90 days ago) or "Checked".
+[[nodiscard]] std::string_view inventory_service_status(const InventoryEntry& entry);
+
+/// The lower-cased text a search of the inventory looks in: what the user sees of the entry,
+/// its field values (the display name among them), a service's state, its hosts' labels
+/// `hosts` and the responsibility facts of `context`. Never the stored form's field names or
+/// literals, so "notes" or "false" find only an entry that says so; the values are kept apart
+/// by line breaks, which a search typed on one line cannot match across.
+[[nodiscard]] std::string inventory_search_text(const InventoryEntry& entry, std::string_view hosts,
+                                                const AssetContext& context);
+
 /// Validate and save an entry from the record editor in one transaction: its business and
 /// parent domain (resolved by name), its record, its hosts, its access account, its `owns` and
 /// `contains` links (only the ones that differ are rewritten) and, when given, its

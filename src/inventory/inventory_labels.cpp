@@ -1,5 +1,8 @@
 #include "inventory/inventory_labels.hpp"
 
+#include "base/record_names.hpp"
+#include "base/text.hpp"
+
 #include <algorithm>
 
 namespace norva {
@@ -89,12 +92,26 @@ const InventoryEntry* find_open_inventory_entry(std::span<const InventoryEntry> 
     return it == entries.end() ? nullptr : &*it;
 }
 
-std::vector<InventoryChoice> inventory_choices_except_open(std::span<const InventoryEntry> entries,
-                                                           std::int64_t open_id) {
+std::vector<InventoryChoice>
+inventory_choices_except_open(std::span<const InventoryEntry> entries,
+                              std::span<const HostServer> active_servers, std::int64_t open_id) {
+    const HostServerIndex servers(active_servers, {});
+    std::vector<NamedRecord> named;
     std::vector<InventoryChoice> choices;
-    for (const InventoryEntry& entry : entries)
-        if (entry.kind == 0 && !entry.hidden && entry.id != open_id)
-            choices.push_back(InventoryChoice{entry.details.name, entry.id, false});
+    for (const InventoryEntry& entry : entries) {
+        if (entry.kind != 0 || entry.hidden || entry.id == open_id)
+            continue;
+        std::string_view detail = entry.details.address;
+        for (auto host = entry.host_server_ids.begin();
+             text::is_blank(detail) && host != entry.host_server_ids.end(); ++host)
+            if (const HostServer* server = servers.active(*host))
+                detail = server->ip_address;
+        named.push_back({entry.details.name, detail});
+        choices.push_back(InventoryChoice{{}, entry.id, false});
+    }
+    std::vector<std::string> labels = distinct_record_labels(named);
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        choices[i].label = std::move(labels[i]);
     return choices;
 }
 

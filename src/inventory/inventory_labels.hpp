@@ -62,9 +62,12 @@ class HostServerIndex {
 [[nodiscard]] const InventoryEntry*
 find_open_inventory_entry(std::span<const InventoryEntry> entries, std::int64_t open_id);
 
-/// The visible services other than the open entry, in entry order, none selected.
+/// The visible services other than the open entry, in entry order, none selected. A name that
+/// two of them bear shows the service's address beside it, else its first active host's (an
+/// import names a server's SSH service after the server, so twin servers make twin services).
 [[nodiscard]] std::vector<InventoryChoice>
-inventory_choices_except_open(std::span<const InventoryEntry> entries, std::int64_t open_id);
+inventory_choices_except_open(std::span<const InventoryEntry> entries,
+                              std::span<const HostServer> active_servers, std::int64_t open_id);
 
 /// The labels of the choices, in order.
 [[nodiscard]] std::vector<std::string> choice_labels(std::span<const InventoryChoice> choices);

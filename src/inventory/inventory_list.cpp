@@ -256,4 +256,26 @@ list_entries_changed_by_save(Store& store, std::int64_t id, std::span<const Host
     return entries;
 }
 
+std::string_view inventory_service_status(const InventoryEntry& entry) {
+    if (entry.details.pending_confirmation)
+        return "Pending confirmation";
+    return entry.review_due ? "Needs verification" : "Checked";
+}
+
+std::string inventory_search_text(const InventoryEntry& entry, std::string_view hosts,
+                                  const AssetContext& context) {
+    const Details& d = entry.details;
+    const std::array<std::string_view, 14> values = {
+        d.name,    d.address, d.version,  d.ports, d.parent, d.registrar, d.registered,
+        d.expires, d.cdn,     d.business, d.tags,  d.notes,  d.protocol,  d.transport};
+    std::string haystack;
+    for (const std::string_view value : values)
+        haystack.append(value).append("\n");
+    if (entry.kind != kDomainKind)
+        haystack.append(inventory_service_status(entry)).append("\n");
+    haystack.append(hosts).append("\n");
+    haystack += build_context_search_text(context);
+    return text::lower_for_search(haystack);
+}
+
 } // namespace norva

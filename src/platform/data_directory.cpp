@@ -1,6 +1,7 @@
 #include "platform/data_directory.hpp"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace norva::platform {
 
@@ -27,6 +28,15 @@ Result<std::filesystem::path> resolve_data_directory(const EnvironmentReader& en
     if (auto home = non_empty("HOME"))
         return std::filesystem::path(*home) / ".local" / "share" / "norva";
     return fail(AppError{errors::DataDirectoryUnavailable{}});
+}
+
+Status create_data_directory(const std::filesystem::path& directory) {
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec || !std::filesystem::is_directory(directory))
+        return fail(AppError{errors::CreateDataDirectory{
+            directory, OsError::from(ec ? ec : std::make_error_code(std::errc::not_a_directory))}});
+    return {};
 }
 
 } // namespace norva::platform

@@ -21,4 +21,8 @@ using EnvironmentReader = std::function<std::optional<std::string>(const char* n
 [[nodiscard]] Result<std::filesystem::path>
 resolve_data_directory(const EnvironmentReader& environment = read_process_environment);
 
+/// Create `directory` and its parents where missing. `CreateDataDirectory` when that fails or
+/// the path names something that is not a directory.
+[[nodiscard]] Status create_data_directory(const std::filesystem::path& directory);
+
 } // namespace norva::platform

@@ -34,6 +34,19 @@ class SecretBytes {
         return *this;
     }
 
+    /// Room for `size` bytes in all: appends up to it never move the bytes.
+    void reserve(std::size_t size) {
+        if (size > m_bytes.capacity())
+            move_to_block_of(size);
+    }
+    /// Append one byte. Where the room runs out the bytes move to a larger block and the one
+    /// given up is wiped first (a plain vector's growth would leave them readable there).
+    void push_back(std::uint8_t byte) {
+        if (m_bytes.size() == m_bytes.capacity())
+            move_to_block_of(m_bytes.capacity() < 16 ? 16 : 2 * m_bytes.capacity());
+        m_bytes.push_back(byte);
+    }
+
     /// Wipe the bytes and leave the buffer empty.
     void clear() noexcept {
         wipe(std::span<std::uint8_t>(m_bytes));
@@ -49,6 +62,14 @@ class SecretBytes {
     [[nodiscard]] bool empty() const { return m_bytes.empty(); }
 
   private:
+    void move_to_block_of(std::size_t capacity) {
+        std::vector<std::uint8_t> larger;
+        larger.reserve(capacity);
+        larger.assign(m_bytes.begin(), m_bytes.end());
+        clear();
+        m_bytes.swap(larger);
+    }
+
     std::vector<std::uint8_t> m_bytes;
 };
 

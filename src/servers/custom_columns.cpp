@@ -161,7 +161,7 @@ Result<std::vector<CustomColumn>> list_custom_columns(Store& store) {
 Result<std::int64_t> save_custom_column(Store& store, std::optional<std::int64_t> id,
                                         std::string_view name, std::string_view value_type,
                                         std::string_view default_value) {
-    auto valid_name = validate_name(name, kCustomColumnNameMax);
+    auto valid_name = validate_name(name, kCustomColumnNameMax, "Column name");
     if (!valid_name)
         return fail(validation_failure(valid_name.error()));
     NORVA_CHECK(validate_custom_value(value_type, default_value));

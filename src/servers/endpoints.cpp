@@ -1,6 +1,7 @@
 #include "servers/endpoints.hpp"
 
 #include "base/text.hpp"
+#include "base/validation_error.hpp"
 
 #include <cstddef>
 
@@ -80,6 +81,12 @@ Status save_endpoint(Store& store, std::int64_t server_id, std::int64_t endpoint
         text::char_count(purpose) > kPurposeMax || text::has_control(protocol) ||
         text::has_control(purpose))
         return fail(invalid(std::string(kFieldsMessage)));
+    // Each shows on one line in the Ports list: one that changes the text direction would
+    // show as another.
+    if (text::has_direction_control(protocol))
+        return fail(invalid(direction_control_message("Protocol")));
+    if (text::has_direction_control(purpose))
+        return fail(invalid(direction_control_message("Purpose")));
 
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));

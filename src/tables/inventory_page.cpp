@@ -14,17 +14,13 @@ namespace {
 constexpr std::string_view kSeparator = "  \u00B7  ";
 constexpr std::string_view kBar = "  |  ";
 
-std::string service_status(const InventoryEntry& entry) {
-    if (entry.details.pending_confirmation)
-        return "Pending confirmation";
-    return entry.review_due ? "Needs verification" : "Checked";
-}
-
 std::vector<std::string> table_cells(const InventoryEntry& entry, const std::string& hosts) {
     const Details& d = entry.details;
     if (entry.kind == kDomainKind)
         return {d.name, hosts, d.parent, d.registrar, d.expires, d.cdn, d.tags};
-    return {d.name, hosts, d.ports, d.protocol, d.version, service_status(entry), d.tags};
+    return {d.name,     hosts,     d.ports,
+            d.protocol, d.version, std::string(inventory_service_status(entry)),
+            d.tags};
 }
 
 std::string subtitle(const InventoryEntry& entry) {
@@ -74,18 +70,6 @@ bool passes_filters(const InventoryEntry& entry, const InventoryPageInput& input
                entry.host_server_ids.end();
 }
 
-/// The lower-cased text a search looks in. The record's JSON text holds its field names too,
-/// so a search for "name" finds every entry; that is how the page has always searched.
-std::string search_text(const InventoryEntry& entry, const std::string& hosts,
-                        const AssetContext& context) {
-    std::string haystack = serialize_details(entry.details);
-    haystack += ' ';
-    haystack += hosts;
-    haystack += ' ';
-    haystack += build_context_search_text(context);
-    return text::lower_for_search(haystack);
-}
-
 InventoryDetailRow detail_row(const InventoryEntry& entry, const HostServerIndex& servers,
                               const AssetContextRecord* record) {
     static const AssetContext kNoContext;
@@ -111,7 +95,7 @@ PreparedInventoryEntry prepare_entry(const InventoryEntry& entry, const HostServ
     const AssetContextRecord* record = find_context(contexts, entry);
     PreparedInventoryEntry prepared{
         .row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
-        .search_text = search_text(entry, hosts, record ? record->context : kNoContext)};
+        .search_text = inventory_search_text(entry, hosts, record ? record->context : kNoContext)};
     prepared.cell_chars = inventory_cell_chars(prepared.row);
     return prepared;
 }
@@ -214,7 +198,8 @@ InventoryPageView build_inventory_page(const InventoryPageData& data,
     view.widths = listing.widths;
     view.rows = listing_rows(prepared, listing);
     view.server_choices = std::move(panel.server_choices);
-    view.service_choices = inventory_choices_except_open(data.entries, input.open_id);
+    view.service_choices =
+        inventory_choices_except_open(data.entries, data.active_servers, input.open_id);
     view.service_labels = choice_labels(view.service_choices);
     view.relations = std::move(panel.relations);
     view.server_filter_label = std::move(panel.server_filter_label);

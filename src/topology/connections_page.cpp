@@ -26,7 +26,7 @@ std::vector<char> flags_of(const ConnectionsMapBasis& index, const std::set<std:
 }
 
 std::string resource_label(const LinkableResource& r) {
-    return r.type + ": " + r.title;
+    return r.type + ": " + r.label;
 }
 
 std::string relation_label(LinkRelation relation) {
@@ -119,7 +119,7 @@ void build_map(const ConnectionsSources& sources, const ConnectionsMapBasis& ind
         const LinkableResource& target = sources.resources[drawn[layout_links[e].target]];
         ConnectionEdgeData edge;
         edge.label = relation_label(link.relation);
-        edge.description = source.title + " -> " + edge.label + " -> " + target.title;
+        edge.description = source.label + " -> " + edge.label + " -> " + target.label;
         edge.source_key = format_resource_key(link.source);
         edge.target_key = format_resource_key(link.target);
         edge.link_id = link.id;

@@ -70,7 +70,7 @@ Result<std::vector<ChecklistItem>> list_checklist_items(Store& store, std::int64
 
 Result<std::int64_t> add_checklist_item(Store& store, std::int64_t work_item_id,
                                         std::string_view title) {
-    auto trimmed = validate_name(title, kChecklistTitleMax);
+    auto trimmed = validate_name(title, kChecklistTitleMax, "Checklist item");
     if (!trimmed)
         return fail(validation_failure(trimmed.error()));
     sql::Db& db = store.db();

@@ -17,22 +17,25 @@ struct ReadinessFacts {
     std::string due_at;
     std::int64_t projects = 0;
     std::int64_t servers = 0;
+    /// Resources of the project model and of the estate (services, domains, businesses).
     std::int64_t resources = 0;
     /// Scope resources whose project is not among the item's projects.
     std::int64_t outside = 0;
 };
 
 Result<ReadinessFacts> read_readiness_facts(sql::Db& db, std::int64_t work_item_id) {
-    NORVA_TRY(auto stmt,
-              db.prepare("SELECT w.status, w.owner, w.due_at, "
-                         "(SELECT COUNT(*) FROM work_item_projects p WHERE p.work_item_id = w.id), "
-                         "(SELECT COUNT(*) FROM work_item_servers s WHERE s.work_item_id = w.id), "
-                         "(SELECT COUNT(*) FROM work_item_assets a WHERE a.work_item_id = w.id), "
-                         "(SELECT COUNT(*) FROM work_item_assets s "
-                         " JOIN assets a ON a.id = s.asset_id WHERE s.work_item_id = w.id "
-                         " AND a.project_id NOT IN (SELECT project_id FROM work_item_projects "
-                         " WHERE work_item_id = w.id)) "
-                         "FROM work_items w WHERE w.id = ?1 AND w.archived_at IS NULL"));
+    NORVA_TRY(
+        auto stmt,
+        db.prepare("SELECT w.status, w.owner, w.due_at, "
+                   "(SELECT COUNT(*) FROM work_item_projects p WHERE p.work_item_id = w.id), "
+                   "(SELECT COUNT(*) FROM work_item_servers s WHERE s.work_item_id = w.id), "
+                   "(SELECT COUNT(*) FROM work_item_assets a WHERE a.work_item_id = w.id) + "
+                   "(SELECT COUNT(*) FROM work_item_resources r WHERE r.work_item_id = w.id), "
+                   "(SELECT COUNT(*) FROM work_item_assets s "
+                   " JOIN assets a ON a.id = s.asset_id WHERE s.work_item_id = w.id "
+                   " AND a.project_id NOT IN (SELECT project_id FROM work_item_projects "
+                   " WHERE work_item_id = w.id)) "
+                   "FROM work_items w WHERE w.id = ?1 AND w.archived_at IS NULL"));
     stmt.bind_all(work_item_id);
     NORVA_TRY(bool row, stmt.step());
     if (!row)
@@ -88,6 +91,7 @@ Status build_work_impact(Store& store, std::int64_t work_item_id, WorkImpactView
     view.options = ImpactViewOptions{depth, filter};
 
     NORVA_TRY(std::vector<AssetScopeChoice> assets, list_work_asset_choices(store, work_item_id));
+    NORVA_TRY(std::vector<LinkedScopeChoice> linked, list_work_linked_choices(store, work_item_id));
     // The direct suggestions feed only the readiness line: read once, used there.
     NORVA_TRY(const std::vector<ImpactSuggestion> direct,
               list_impact_suggestions(store, work_item_id));
@@ -99,6 +103,7 @@ Status build_work_impact(Store& store, std::int64_t work_item_id, WorkImpactView
     scope.projects = std::move(choices.projects);
     scope.servers = std::move(choices.servers);
     scope.assets = std::move(assets);
+    scope.linked = std::move(linked);
 
     NORVA_TRY(view.review, refresh_reach_impact(store, work_item_id, depth));
     NORVA_TRY(const ReadinessFacts facts, read_readiness_facts(store.db(), work_item_id));
@@ -112,6 +117,13 @@ Result<WorkReadiness> check_work_readiness(Store& store, std::int64_t work_item_
     NORVA_TRY(const ReadinessFacts facts, read_readiness_facts(store.db(), work_item_id));
     NORVA_TRY(const auto direct, list_impact_suggestions(store, work_item_id));
     return readiness_from(facts, direct.size());
+}
+
+WorkReadiness check_new_work_readiness(std::int64_t projects, std::int64_t concrete) {
+    ReadinessFacts facts;
+    facts.projects = projects;
+    facts.resources = concrete;
+    return readiness_from(facts, 0);
 }
 
 std::string join_readiness_hints(const std::vector<std::string>& hints) {
@@ -169,10 +181,10 @@ ImpactKindCounts count_impact_kinds(const std::vector<ImpactSuggestion>& list,
     return counts;
 }
 
-Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_item_id,
-                                              std::int64_t depth) {
-    NORVA_TRY(ReachSuggestions reach, find_reach_suggestions(store, work_item_id, depth));
-    NORVA_TRY(LinkImpactSuggestions links, find_work_link_impacts(store, work_item_id, depth));
+namespace {
+
+Result<ImpactReviewView> review_of(Store& store, std::int64_t work_item_id, ReachSuggestions reach,
+                                   LinkImpactSuggestions links) {
     NORVA_TRY(const std::int64_t ignored, count_ignored_impacts(store, work_item_id));
     ImpactReviewView view;
     view.ignored_count = ignored;
@@ -183,6 +195,27 @@ Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_it
     view.rows = std::move(reach.first);
     view.link_rows = std::move(links.first);
     return view;
+}
+
+} // namespace
+
+Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_item_id,
+                                              std::int64_t depth) {
+    NORVA_TRY(ReachSuggestions reach, find_reach_suggestions(store, work_item_id, depth));
+    NORVA_TRY(LinkImpactSuggestions links, find_work_link_impacts(store, work_item_id, depth));
+    return review_of(store, work_item_id, std::move(reach), std::move(links));
+}
+
+Result<ImpactReviewView> review_edited_scope(Store& store, std::int64_t work_item_id,
+                                             const WorkScopeSelection& scope, std::int64_t depth) {
+    NORVA_TRY(ReachSuggestions reach,
+              find_reach_suggestions(store, work_item_id, scope.asset_ids, depth));
+    std::vector<LinkedResource> starts = scope.linked;
+    for (const std::int64_t server : scope.server_ids)
+        starts.push_back(LinkedResource{"server", server});
+    NORVA_TRY(LinkImpactSuggestions links,
+              find_work_link_impacts(store, work_item_id, starts, depth));
+    return review_of(store, work_item_id, std::move(reach), std::move(links));
 }
 
 WorkImpactView refresh_work_impact(Store& store, std::int64_t work_item_id) {

@@ -43,6 +43,11 @@ struct WorkReadiness {
 /// `Database` failure (no row).
 [[nodiscard]] Result<WorkReadiness> check_work_readiness(Store& store, std::int64_t work_item_id);
 
+/// The readiness of work not saved yet, from its scope as edited: `projects` chosen, and
+/// `concrete` servers and resources of every kind; the scope rules of `check_work_readiness`
+/// only, since the rest is read from the stored item.
+[[nodiscard]] WorkReadiness check_new_work_readiness(std::int64_t projects, std::int64_t concrete);
+
 /// The hints joined with " · "; without hints "Scope looks ready for review".
 [[nodiscard]] std::string join_readiness_hints(const std::vector<std::string>& hints);
 
@@ -82,6 +87,13 @@ struct ImpactReviewView {
 [[nodiscard]] Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_item_id,
                                                             std::int64_t depth);
 
+/// The impact review of the scope as the editor holds it (`scope`, saved or not) at `depth`,
+/// less what was ignored for the item (nothing for a new item, id 0). Nothing is built when a
+/// read fails.
+[[nodiscard]] Result<ImpactReviewView> review_edited_scope(Store& store, std::int64_t work_item_id,
+                                                           const WorkScopeSelection& scope,
+                                                           std::int64_t depth);
+
 /// The work item's impact view options as kept in the settings: depth 1..2, filter 0..5.
 struct ImpactViewOptions {
     std::int64_t depth = 1;
@@ -94,6 +106,8 @@ struct WorkScopeView {
     std::vector<ScopeChoice> projects;
     std::vector<ScopeChoice> servers;
     std::vector<AssetScopeChoice> assets;
+    /// The services, domains and businesses, as `list_work_linked_choices` gives them.
+    std::vector<LinkedScopeChoice> linked;
     std::int64_t selected_project_count = 0;
     std::int64_t selected_server_count = 0;
     std::int64_t selected_asset_count = 0;

@@ -17,12 +17,14 @@ constexpr const char* kResourceGone = "This resource is archived or no longer ex
 // active projects, as (resource, hops) pairs. Pairs are combined as a set, so cycles end at the
 // hop limit. Each direction of a relationship is its own step, so both can use an index. Then
 // each resource reached with at least one hop, with its smallest hop count, less the scope and
-// the ignored ones. ?1 is the work item, ?2 the hop limit.
+// the ignored ones. ?1 is the work item, ?2 the hop limit, ?3 the scope's resource ids as a JSON
+// array (the scope as the editor holds it, saved or not).
 constexpr const char* kReach =
-    "WITH RECURSIVE reach(asset_id, hops) AS ("
-    " SELECT s.asset_id, 0 FROM work_item_assets s"
+    "WITH RECURSIVE scope(asset_id) AS (SELECT DISTINCT value FROM json_each(?3)),"
+    " reach(asset_id, hops) AS ("
+    " SELECT s.asset_id, 0 FROM scope s"
     " JOIN assets a ON a.id = s.asset_id JOIN projects p ON p.id = a.project_id"
-    " WHERE s.work_item_id = ?1 AND a.archived_at IS NULL AND p.archived_at IS NULL"
+    " WHERE a.archived_at IS NULL AND p.archived_at IS NULL"
     " UNION"
     " SELECT r.target_asset_id, reach.hops + 1 FROM reach"
     " JOIN relationships r ON r.source_asset_id = reach.asset_id"
@@ -37,7 +39,7 @@ constexpr const char* kReach =
     " AND np.archived_at IS NULL"
     "), found AS ("
     " SELECT asset_id, MIN(hops) AS hops FROM reach WHERE hops >= 1"
-    " AND asset_id NOT IN (SELECT asset_id FROM work_item_assets WHERE work_item_id = ?1)"
+    " AND asset_id NOT IN (SELECT asset_id FROM scope)"
     " AND asset_id NOT IN (SELECT asset_id FROM work_item_impact_reviews"
     "  WHERE work_item_id = ?1 AND decision = 'excluded')"
     " GROUP BY asset_id)"
@@ -108,19 +110,6 @@ Result<std::unordered_set<std::int64_t>> read_id_set(sql::Db& db, std::string_vi
             return ids;
         ids.insert(stmt.int64(0));
     }
-}
-
-/// Insert a "manual" scope row unless the resource is in the scope already, and clear its
-/// review; gives the number of rows inserted (0 or 1).
-Result<std::int64_t> scope_manually(sql::Db& db, std::int64_t work_item_id, std::int64_t asset_id) {
-    NORVA_CHECK(db.run("INSERT INTO work_item_assets (work_item_id, asset_id, origin) "
-                       "VALUES (?1, ?2, 'manual') ON CONFLICT (work_item_id, asset_id) DO NOTHING",
-                       work_item_id, asset_id));
-    const std::int64_t inserted = db.changes();
-    NORVA_CHECK(db.run("DELETE FROM work_item_impact_reviews "
-                       "WHERE work_item_id = ?1 AND asset_id = ?2",
-                       work_item_id, asset_id));
-    return inserted;
 }
 
 } // namespace
@@ -213,8 +202,26 @@ Result<std::vector<ImpactSuggestion>> list_impact_suggestions(Store& store,
 
 Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_item_id,
                                                 std::int64_t depth) {
+    NORVA_TRY(const auto stored,
+              read_id_set(store.db(),
+                          "SELECT asset_id FROM work_item_assets WHERE work_item_id = ?1",
+                          work_item_id));
+    const std::vector<std::int64_t> scope(stored.begin(), stored.end());
+    return find_reach_suggestions(store, work_item_id, scope, depth);
+}
+
+Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_item_id,
+                                                std::span<const std::int64_t> scope_asset_ids,
+                                                std::int64_t depth) {
+    std::string scope = "[";
+    for (const std::int64_t id : scope_asset_ids) {
+        if (scope.size() > 1)
+            scope += ',';
+        scope += std::to_string(id);
+    }
+    scope += ']';
     NORVA_TRY(auto stmt, store.db().prepare(kReach));
-    stmt.bind_all(work_item_id, clamp_impact_depth(depth));
+    stmt.bind_all(work_item_id, clamp_impact_depth(depth), scope);
     std::vector<ImpactSuggestion> found;
     for (;;) {
         NORVA_TRY(bool row, stmt.step());
@@ -251,7 +258,7 @@ Status add_impact_to_scope(Store& store, std::int64_t work_item_id, std::int64_t
                            asset_id));
     if (active != 1)
         return fail(conflict(kResourceGone));
-    NORVA_CHECK(scope_manually(db, work_item_id, asset_id));
+    NORVA_CHECK(work_detail::scope_asset_manually(db, work_item_id, asset_id));
     NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
     return transaction.commit();
 }
@@ -266,7 +273,8 @@ Result<std::int64_t> add_impacts_to_scope(Store& store, std::int64_t work_item_i
     for (const ImpactSuggestion& s : suggestions) {
         if (kind_filter && s.kind_label != *kind_filter)
             continue;
-        NORVA_TRY(const std::int64_t inserted, scope_manually(db, work_item_id, s.asset_id));
+        NORVA_TRY(const std::int64_t inserted,
+                  work_detail::scope_asset_manually(db, work_item_id, s.asset_id));
         added += inserted;
     }
     if (added > 0)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -61,6 +62,11 @@ struct ReachSuggestions {
 };
 [[nodiscard]] Result<ReachSuggestions>
 find_reach_suggestions(Store& store, std::int64_t work_item_id, std::int64_t depth);
+/// The same from the resources `scope_asset_ids` (the scope as the editor holds it, before it
+/// is saved), less those and the item's ignored ones; a new item (id 0) has none ignored.
+[[nodiscard]] Result<ReachSuggestions>
+find_reach_suggestions(Store& store, std::int64_t work_item_id,
+                       std::span<const std::int64_t> scope_asset_ids, std::int64_t depth);
 
 /// How many resources `list_reach_suggestions` would offer without its limit.
 [[nodiscard]] Result<std::int64_t> count_reach_suggestions(Store& store, std::int64_t work_item_id,

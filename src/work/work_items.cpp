@@ -59,11 +59,11 @@ std::array<std::string_view, 3> starter_steps(WorkKind kind) {
 /// The input with every text trimmed and checked, or the first refusal.
 Result<WorkItemInput> validated(const WorkItemInput& input) {
     WorkItemInput out = input;
-    auto title = validate_name(input.title, kWorkTitleMax);
+    auto title = validate_name(input.title, kWorkTitleMax, "Title");
     if (!title)
         return fail(validation_failure(title.error()));
     out.title = std::move(*title);
-    auto priority = validate_name(input.priority, kWorkPriorityMax);
+    auto priority = validate_name(input.priority, kWorkPriorityMax, "Priority");
     if (!priority)
         return fail(validation_failure(priority.error()));
     out.priority = std::move(*priority);

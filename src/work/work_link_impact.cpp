@@ -269,13 +269,42 @@ Result<LinkImpactSuggestions> find_work_link_impacts(Store& store, std::int64_t 
                              "SELECT resource_type, resource_id FROM work_item_resources "
                              "WHERE work_item_id = ?1",
                              work_item_id));
+    return find_work_link_impacts(store, work_item_id, starts, depth);
+}
+
+Result<LinkImpactSuggestions> find_work_link_impacts(Store& store, std::int64_t work_item_id,
+                                                     const std::vector<LinkedResource>& starts,
+                                                     std::int64_t depth) {
+    if (starts.empty())
+        return LinkImpactSuggestions{};
     NORVA_TRY(const std::vector<LinkedResource> ignored,
-              read_resources(db,
+              read_resources(store.db(),
                              "SELECT resource_type, resource_id FROM work_item_link_reviews "
                              "WHERE work_item_id = ?1 AND decision = 'excluded'",
                              work_item_id));
     return find_link_impacts(store, starts, depth,
                              std::set<LinkedResource>(ignored.begin(), ignored.end()));
+}
+
+Result<std::int64_t> add_to_work_scope(Store& store, std::int64_t work_item_id,
+                                       std::span<const std::int64_t> asset_ids,
+                                       std::span<const LinkedResource> linked) {
+    sql::Db& db = store.db();
+    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
+    std::int64_t added = 0;
+    for (const std::int64_t asset_id : asset_ids) {
+        NORVA_TRY(const std::int64_t inserted,
+                  work_detail::scope_asset_manually(db, work_item_id, asset_id));
+        added += inserted;
+    }
+    for (const LinkedResource& resource : linked) {
+        NORVA_TRY(const std::int64_t inserted, scope_linked(db, work_item_id, resource));
+        added += inserted;
+    }
+    if (added > 0)
+        NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
+    NORVA_CHECK(transaction.commit());
+    return added;
 }
 
 Result<std::vector<LinkedResource>> list_work_linked_resources(Store& store,

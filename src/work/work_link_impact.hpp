@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,20 @@ find_link_impacts(Store& store, const std::vector<LinkedResource>& starts, std::
 /// resources reaches, as `find_link_impacts` gives it, less what was ignored for the item.
 [[nodiscard]] Result<LinkImpactSuggestions>
 find_work_link_impacts(Store& store, std::int64_t work_item_id, std::int64_t depth);
+
+/// The same from `starts` (the scope as the editor holds it, before it is saved), less what was
+/// ignored for the item; a new item (id 0) has nothing ignored.
+[[nodiscard]] Result<LinkImpactSuggestions>
+find_work_link_impacts(Store& store, std::int64_t work_item_id,
+                       const std::vector<LinkedResource>& starts, std::int64_t depth);
+
+/// Put the resources of the project model `asset_ids` and the linked resources `linked` (a
+/// server among the item's servers) into the item's scope as "manual", those already there
+/// staying as they are, and clear their reviews; gives the number added and touches the item
+/// when it is above 0. One transaction: a failure adds nothing.
+[[nodiscard]] Result<std::int64_t> add_to_work_scope(Store& store, std::int64_t work_item_id,
+                                                     std::span<const std::int64_t> asset_ids,
+                                                     std::span<const LinkedResource> linked);
 
 /// Put one linked resource into the item's scope (a server among its servers, any other as a
 /// "manual" linked resource; one already there stays as it is) and clear its review; touches

@@ -33,6 +33,20 @@ namespace norva::work_detail {
     return label;
 }
 
+/// Insert a "manual" scope row for a resource of the project model unless it is in the scope
+/// already, and clear its review; gives the number of rows inserted (0 or 1).
+[[nodiscard]] inline Result<std::int64_t>
+scope_asset_manually(sql::Db& db, std::int64_t work_item_id, std::int64_t asset_id) {
+    NORVA_CHECK(db.run("INSERT INTO work_item_assets (work_item_id, asset_id, origin) "
+                       "VALUES (?1, ?2, 'manual') ON CONFLICT (work_item_id, asset_id) DO NOTHING",
+                       work_item_id, asset_id));
+    const std::int64_t inserted = db.changes();
+    NORVA_CHECK(db.run("DELETE FROM work_item_impact_reviews "
+                       "WHERE work_item_id = ?1 AND asset_id = ?2",
+                       work_item_id, asset_id));
+    return inserted;
+}
+
 inline constexpr const char* kWorkItemGone = "This work item is archived or no longer exists";
 
 } // namespace norva::work_detail

@@ -1,11 +1,16 @@
 #include "work/work_scope.hpp"
 
+#include "base/text.hpp"
 #include "inventory/inventory.hpp"
+#include "relationships/linkable_resources_sources.hpp"
 #include "work/work_items.hpp"
 #include "work/work_rows.hpp"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -103,6 +108,99 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
 
 namespace {
 
+/// The item's linked resources with their origins.
+Result<std::map<LinkedResource, std::string>> read_linked_origins(sql::Db& db,
+                                                                  std::int64_t work_item_id) {
+    NORVA_TRY(auto stmt, db.prepare("SELECT resource_type, resource_id, origin "
+                                    "FROM work_item_resources WHERE work_item_id = ?1"));
+    stmt.bind_all(work_item_id);
+    std::map<LinkedResource, std::string> origins;
+    for (;;) {
+        NORVA_TRY(bool row, stmt.step());
+        if (!row)
+            return origins;
+        origins.emplace(LinkedResource{stmt.text(0), stmt.int64(1)}, stmt.text(2));
+    }
+}
+
+/// The linked choices of one kind, by name without regard to case, then id.
+void append_sorted(std::vector<LinkedScopeChoice>& out, std::vector<LinkedScopeChoice> kind) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(kind.size());
+    for (std::size_t i = 0; i < kind.size(); ++i)
+        keys.emplace_back(text::unicode_lower(kind[i].label), i);
+    std::ranges::sort(keys, [&kind](const auto& a, const auto& b) {
+        return std::tie(a.first, kind[a.second].resource.id) <
+               std::tie(b.first, kind[b.second].resource.id);
+    });
+    for (const auto& [lowered, at] : keys)
+        out.push_back(std::move(kind[at]));
+}
+
+} // namespace
+
+Result<std::vector<LinkedScopeChoice>> list_work_linked_choices(Store& store,
+                                                                std::int64_t work_item_id) {
+    NORVA_TRY(LinkableSources sources, read_linkable_sources(store));
+    NORVA_TRY(const auto origins, read_linked_origins(store.db(), work_item_id));
+    const auto choice = [&origins](std::string type, std::int64_t id, std::string_view word,
+                                   std::string_view name) {
+        LinkedScopeChoice made{
+            LinkedResource{std::move(type), id}, {}, std::string(name), false, {}};
+        made.label.append(word).append(" · ").append(name);
+        if (const auto found = origins.find(made.resource); found != origins.end()) {
+            made.selected = true;
+            made.origin = found->second;
+        }
+        return made;
+    };
+    std::vector<LinkedScopeChoice> services, domains, businesses;
+    for (const LinkableInventoryEntry& entry : sources.inventory) {
+        const bool service = entry.kind == 0;
+        LinkedScopeChoice made = choice(service ? "service" : "domain", entry.id,
+                                        service ? "Service" : "Domain", entry.details.name);
+        if (entry.hidden && !made.selected)
+            continue;
+        if (entry.hidden) {
+            made.label += " [hidden]";
+            made.name += " [hidden]";
+        }
+        (service ? services : domains).push_back(std::move(made));
+    }
+    for (const LinkableBusiness& business : sources.businesses)
+        businesses.push_back(choice("business", business.id, "Business", business.name));
+    std::vector<LinkedScopeChoice> all;
+    all.reserve(services.size() + domains.size() + businesses.size());
+    append_sorted(all, std::move(services));
+    append_sorted(all, std::move(domains));
+    append_sorted(all, std::move(businesses));
+    return all;
+}
+
+namespace {
+
+Status write_linked(sql::Db& db, std::int64_t work_item_id,
+                    const std::vector<LinkedResource>& linked,
+                    const std::vector<LinkedResource>& manual) {
+    NORVA_TRY(auto origins, read_linked_origins(db, work_item_id));
+    for (const LinkedResource& resource : manual)
+        origins.emplace(resource, "manual");
+    NORVA_CHECK(db.run("DELETE FROM work_item_resources WHERE work_item_id = ?1", work_item_id));
+    for (const LinkedResource& resource : std::set<LinkedResource>(linked.begin(), linked.end())) {
+        std::string_view origin = "direct";
+        if (const auto before = origins.find(resource); before != origins.end())
+            origin = before->second;
+        NORVA_CHECK(db.run("INSERT INTO work_item_resources (work_item_id, resource_type, "
+                           "resource_id, origin) VALUES (?1, ?2, ?3, ?4)",
+                           work_item_id, resource.type, resource.id, origin));
+        // A resource in the scope is no longer a suggestion to review.
+        NORVA_CHECK(db.run("DELETE FROM work_item_link_reviews WHERE work_item_id = ?1 "
+                           "AND resource_type = ?2 AND resource_id = ?3",
+                           work_item_id, resource.type, resource.id));
+    }
+    return {};
+}
+
 Status write_links(sql::Db& db, std::int64_t work_item_id,
                    const std::vector<std::int64_t>& project_ids,
                    const std::vector<std::int64_t>& server_ids) {
@@ -120,8 +218,11 @@ Status write_links(sql::Db& db, std::int64_t work_item_id,
 }
 
 Status write_assets(sql::Db& db, std::int64_t work_item_id,
-                    const std::vector<std::int64_t>& asset_ids) {
-    NORVA_TRY(const auto origins, read_scope_origins(db, work_item_id));
+                    const std::vector<std::int64_t>& asset_ids,
+                    const std::vector<std::int64_t>& manual = {}) {
+    NORVA_TRY(auto origins, read_scope_origins(db, work_item_id));
+    for (const std::int64_t asset_id : manual)
+        origins.emplace(asset_id, "manual");
     NORVA_CHECK(db.run("DELETE FROM work_item_assets WHERE work_item_id = ?1", work_item_id));
     for (std::int64_t asset_id : std::set<std::int64_t>(asset_ids.begin(), asset_ids.end())) {
         std::string_view origin = "direct";
@@ -164,7 +265,8 @@ Result<std::int64_t> save_work_item_with_scope(Store& store, std::optional<std::
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     NORVA_TRY(const std::int64_t saved, work_detail::write_work_item(db, id, input));
     NORVA_CHECK(write_links(db, saved, scope.project_ids, scope.server_ids));
-    NORVA_CHECK(write_assets(db, saved, scope.asset_ids));
+    NORVA_CHECK(write_assets(db, saved, scope.asset_ids, scope.manual_asset_ids));
+    NORVA_CHECK(write_linked(db, saved, scope.linked, scope.manual_linked));
     NORVA_CHECK(transaction.commit());
     return saved;
 }

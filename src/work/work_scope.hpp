@@ -3,14 +3,17 @@
 #include "base/app_error.hpp"
 #include "db/store.hpp"
 #include "work/work_items.hpp"
+#include "work/work_link_impact.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-/// What a work item touches: projects, servers and single resources of the project model.
-/// The resource scope is where the impact review (work_impact.hpp) starts.
+/// What a work item touches: projects, servers, single resources of the project model, and the
+/// services, domains and businesses of the estate. The resource scope is where the impact
+/// review over the projects (work_impact.hpp) starts; the servers and the estate's resources
+/// are where the review over the links (work_link_impact.hpp) starts.
 namespace norva {
 
 /// A project or server offered for a work item's scope.
@@ -32,6 +35,17 @@ struct AssetScopeChoice {
     bool operator==(const AssetScopeChoice&) const = default;
 };
 
+/// A service, domain or business offered for a work item's scope.
+struct LinkedScopeChoice {
+    LinkedResource resource;
+    std::string label; ///< the kind word, " · ", the display name ("Service · Orders DB")
+    std::string name;  ///< the display name alone, " [hidden]" after a hidden entry's
+    bool selected = false;
+    std::string origin; ///< "direct" (chosen in the list), "manual" (added from a suggestion), ""
+
+    bool operator==(const LinkedScopeChoice&) const = default;
+};
+
 struct WorkScopeChoices {
     std::vector<ScopeChoice> projects; ///< the active projects, by position, then id
     /// The active servers in list order, labelled by display name " · " address (the address
@@ -48,6 +62,12 @@ struct WorkScopeChoices {
 [[nodiscard]] Result<std::vector<AssetScopeChoice>>
 list_work_asset_choices(Store& store, std::int64_t work_item_id);
 
+/// The visible services, then the visible domains, then the active businesses, each by name
+/// without regard to case, then id, each marked when in the item's scope. A hidden entry in
+/// the scope is offered too (its label ends in " [hidden]"), so it can be taken out.
+[[nodiscard]] Result<std::vector<LinkedScopeChoice>>
+list_work_linked_choices(Store& store, std::int64_t work_item_id);
+
 /// Replace the item's project and server links (an id listed twice counts once) and touch the
 /// item. One transaction: an id that names nothing fails (`Database`) and nothing changes.
 [[nodiscard]] Status save_work_item_links(Store& store, std::int64_t work_item_id,
@@ -62,14 +82,22 @@ list_work_asset_choices(Store& store, std::int64_t work_item_id);
 
 /// The scope a save hands over: the ids of the chosen projects, servers and resources.
 struct WorkScopeSelection {
-    std::vector<std::int64_t> project_ids;
-    std::vector<std::int64_t> server_ids;
-    std::vector<std::int64_t> asset_ids;
+    std::vector<std::int64_t> project_ids = {};
+    std::vector<std::int64_t> server_ids = {};
+    std::vector<std::int64_t> asset_ids = {};
+    /// Services, domains and businesses; a resource that stays keeps its origin, a new one is
+    /// "direct", and any ignored review of a resource in the scope is cleared.
+    std::vector<LinkedResource> linked = {};
+    /// The resources of `asset_ids` and `linked` the editor took in from the impact review: one
+    /// not yet stored for the item is stored as "manual" rather than "direct".
+    std::vector<std::int64_t> manual_asset_ids = {};
+    std::vector<LinkedResource> manual_linked = {};
 };
 
 /// Save the work item (as `save_work_item`) together with its scope (as `save_work_item_links`
-/// and `save_work_item_assets`), all in one transaction: when any part fails nothing is
-/// written, so a new item is never left behind without its scope. Gives the item's id.
+/// and `save_work_item_assets`, and its linked resources), all in one transaction: when any part
+/// fails nothing is written, so a new item is never left behind without its scope. Gives the item's
+/// id.
 [[nodiscard]] Result<std::int64_t> save_work_item_with_scope(Store& store,
                                                              std::optional<std::int64_t> id,
                                                              const WorkItemInput& input,

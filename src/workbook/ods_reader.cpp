@@ -221,15 +221,23 @@ ImportResult<ImportTable> read_ods_workbook(std::string_view bytes) {
     auto archive = ZipReader::open(bytes);
     if (!archive)
         return std::unexpected(archive.error());
-    auto content = archive->read("content.xml", kMaxInflatedBytes);
+    // A content part longer than any sheet within the limits is read this far: its first
+    // table ends there or passes a limit there, or it is refused for its length.
+    bool cut = false;
+    auto content = archive->read_start("content.xml", kMaxSheetPartBytes, cut);
     if (!content)
         return std::unexpected(content.error());
     SheetCells cells;
     ContentHandler handler(cells);
-    if (auto parsed = parse_xml(*content, handler); !parsed)
+    if (auto parsed = parse_xml_in_place(*content, handler); !parsed) {
+        if (cut)
+            return import_failure(ImportErrorKind::Spreadsheet,
+                                  "the sheet is longer than a sheet within the limits");
         return std::unexpected(parsed.error());
+    }
     if (handler.limit)
         return import_failure(*handler.limit);
+    release_part(*content); // before the table is built
     return std::move(cells).build();
 }
 

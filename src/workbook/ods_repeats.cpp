@@ -63,12 +63,17 @@ ImportResult<void> check_ods_repeats(std::string_view archive) {
     auto zip = ZipReader::open(archive);
     if (!zip)
         return std::unexpected(zip.error());
-    auto content = zip->read("content.xml", kMaxInflatedBytes);
+    // As far as the reader reads it; a part cut short is the reader's to refuse.
+    bool cut = false;
+    auto content = zip->read_start("content.xml", kMaxSheetPartBytes, cut);
     if (!content)
         return std::unexpected(content.error());
     RepeatCounter counter;
     try {
-        return parse_xml(*content, counter);
+        auto parsed = parse_xml_in_place(*content, counter);
+        if (!parsed && cut)
+            return {};
+        return parsed;
     } catch (const PastLimit&) {
         return import_failure(ImportErrorKind::Spreadsheet, "a repeat count past the sheet");
     }

@@ -9,6 +9,17 @@
 #include <vector>
 
 namespace norva {
+namespace {
+
+/// Room for the most text and entries the limits let a table hold. A buffer that grows by
+/// doubling is held twice over while it is copied: at tens of megabytes, that copy would be
+/// the reading child's peak. Room not written to is only address space.
+template <typename Entry> void reserve_most(std::string& text, std::vector<Entry>& entries) {
+    text.reserve(kSheetMaxTextBytes);
+    entries.reserve(kSheetMaxCells);
+}
+
+} // namespace
 
 bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string_view text) {
     if (m_overflow)
@@ -22,6 +33,8 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string_view t
         }
         return true;
     }
+    if (m_cells.empty())
+        reserve_most(m_text, m_cells);
     m_min_column = std::min(m_min_column, column);
     m_max_column = std::max(m_max_column, column);
     // The used area only grows: once it is too wide, nothing read later can make it fit.
@@ -65,12 +78,35 @@ bool SheetCells::add(std::uint32_t row, std::uint32_t column, std::string_view t
 }
 
 bool SharedStrings::add(std::string_view text) {
+    if (m_strings.empty())
+        reserve_most(m_text, m_strings);
     m_text_bytes += text.size();
     if (m_strings.size() >= kMaxSharedStrings || m_text_bytes > kSheetMaxTextBytes)
         return false;
     m_strings.push_back(
         {static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(text.size())});
     m_text.append(text);
+    return true;
+}
+
+bool SharedStrings::add_utf16le(std::string_view units) {
+    if (m_strings.empty())
+        reserve_most(m_text, m_strings);
+    // Every code unit is at least one byte of UTF-8: a string that cannot fit is refused
+    // before it is decoded.
+    if (m_strings.size() >= kMaxSharedStrings ||
+        m_text_bytes + units.size() / 2 > kSheetMaxTextBytes)
+        return false;
+    const std::size_t offset = m_text.size();
+    const bool whole =
+        append_utf16le_text(m_text, units, offset + (kSheetMaxTextBytes - m_text_bytes));
+    const std::size_t length = m_text.size() - offset;
+    m_text_bytes += length;
+    if (!whole || m_text_bytes > kSheetMaxTextBytes) {
+        m_text.resize(offset);
+        return false;
+    }
+    m_strings.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(length)});
     return true;
 }
 
@@ -162,21 +198,49 @@ std::string rk_cell_text(std::uint32_t rk) {
     return number_cell_text(times_100 ? value / 100.0 : value);
 }
 
-std::string utf16_text(std::u16string_view units) {
-    std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+namespace {
+
+/// Append `count` code units, the i-th given by `unit(i)`, as UTF-8, while `out` stays within
+/// `max_size` bytes; false when the rest would not fit.
+template <typename Unit>
+bool append_utf16(std::string& out, std::size_t count, Unit unit, std::size_t max_size) {
+    if (out.size() > max_size)
+        return false;
+    out.reserve(out.size() + std::min(count, max_size - out.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t c = unit(i);
+        const char32_t next = i + 1 < count ? unit(i + 1) : 0;
+        if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;
         }
+        const std::size_t length = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (length > max_size - out.size())
+            return false; // stopped before the buffer would grow past its room
         text::append_utf8(out, c);
     }
+    return true;
+}
+
+} // namespace
+
+std::string utf16_text(std::u16string_view units) {
+    std::string out;
+    (void)append_utf16(
+        out, units.size(), [&](std::size_t i) { return char32_t{units[i]}; }, SIZE_MAX);
     return out;
+}
+
+bool append_utf16le_text(std::string& out, std::string_view units, std::size_t max_size) {
+    return append_utf16(
+        out, units.size() / 2,
+        [&](std::size_t i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(units[2 * i]) |
+                                         (static_cast<unsigned char>(units[2 * i + 1]) << 8));
+        },
+        max_size);
 }
 
 std::string stored_number_text(std::string_view stored) {

@@ -27,6 +27,9 @@ class SharedStrings {
   public:
     /// Keep the next string. False once a limit is passed; the reader should then refuse.
     [[nodiscard]] bool add(std::string_view text);
+    /// Keep the next string, given as UTF-16LE code units (`utf16le_text`), decoded straight
+    /// into the table: a string of many megabytes is never held twice. False as for `add`.
+    [[nodiscard]] bool add_utf16le(std::string_view units);
     /// The string at `index`, or an empty one for an index past the table. The view lasts
     /// until the next `add`.
     [[nodiscard]] std::string_view at(std::uint64_t index) const;
@@ -83,6 +86,12 @@ class SheetCells {
 
 /// UTF-16 text as UTF-8; an unpaired surrogate becomes U+FFFD.
 [[nodiscard]] std::string utf16_text(std::u16string_view units);
+/// The same for code units stored as little-endian byte pairs (a last odd byte is left out),
+/// appended to `out`, which never grows past `max_size` bytes: false when the text was cut
+/// there (a code unit may take three bytes, so a text of many units is stopped before it is
+/// held in full).
+[[nodiscard]] bool append_utf16le_text(std::string& out, std::string_view units,
+                                       std::size_t max_size);
 
 /// The display text of an error value by its code in the binary formats ("#DIV/0!" for 7).
 [[nodiscard]] std::string error_cell_text(std::uint8_t code);

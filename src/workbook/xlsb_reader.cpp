@@ -4,6 +4,7 @@
 #include "workbook/workbook_relationships.hpp"
 #include "workbook/zip_reader.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -106,23 +107,29 @@ class Fields {
         m_pos += 8;
         return v;
     }
-    /// A length-prefixed UTF-16LE string, as UTF-8 (unpaired surrogates become U+FFFD).
-    std::optional<std::string> wide_string() {
+    /// A length-prefixed UTF-16LE string's code units, as stored (two bytes each).
+    std::optional<std::string_view> wide_units() {
         auto count = u32();
         if (!count)
             return std::nullopt;
         if (*count == 0xFFFFFFFF)
-            return std::string();
+            return std::string_view();
         std::uint64_t bytes = static_cast<std::uint64_t>(*count) * 2;
         if (bytes > m_bytes.size() - m_pos)
             return std::nullopt;
-        std::u16string units(*count, u'\0');
-        for (std::size_t i = 0; i < *count; ++i)
-            units[i] = static_cast<char16_t>(
-                static_cast<unsigned char>(m_bytes[m_pos + 2 * i]) |
-                (static_cast<unsigned char>(m_bytes[m_pos + 2 * i + 1]) << 8));
+        auto units = m_bytes.substr(m_pos, static_cast<std::size_t>(bytes));
         m_pos += static_cast<std::size_t>(bytes);
-        return utf16_text(units);
+        return units;
+    }
+    /// A length-prefixed UTF-16LE string, as UTF-8 (unpaired surrogates become U+FFFD);
+    /// `too_long` tells one of more than `max_bytes`, which is cut there.
+    std::optional<std::string> wide_string(std::size_t max_bytes, bool& too_long) {
+        auto units = wide_units();
+        if (!units)
+            return std::nullopt;
+        std::string text;
+        too_long = !append_utf16le_text(text, *units, max_bytes);
+        return text;
     }
 
   private:
@@ -143,7 +150,7 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     if (auto sized = archive->check_declared_sizes(kMaxInflatedBytes); !sized)
         return std::unexpected(sized.error());
     // Declared sizes can lie; the parts read are counted as they inflate.
-    std::uint64_t budget = kMaxInflatedBytes;
+    std::uint64_t budget = kMaxReadPartsBytes;
     auto read_part = [&](const std::string& name) { return archive->read_counted(name, budget); };
 
     auto workbook = read_part("xl/workbook.bin");
@@ -159,7 +166,8 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
         Fields f(payload);
         if (!f.skip(8))
             return broken("damaged sheet entry");
-        auto id = f.wide_string();
+        bool too_long = false;
+        auto id = f.wide_string(SIZE_MAX, too_long);
         if (!id)
             return broken("damaged sheet entry");
         first_sheet_id = std::move(*id);
@@ -176,9 +184,13 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
 
     SharedStrings strings;
     if (archive->has("xl/sharedStrings.bin")) {
-        auto shared = read_part("xl/sharedStrings.bin");
+        // A table larger than any sheet within the limits shows is refused before anything
+        // of it is inflated.
+        auto shared =
+            archive->read("xl/sharedStrings.bin", std::min(budget, kMaxSharedStringsPartBytes));
         if (!shared)
             return std::unexpected(shared.error());
+        budget -= shared->size();
         RecordStream records(*shared);
         while (records.next(type, payload)) {
             if (type != record::kSharedStringItem)
@@ -186,15 +198,18 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
             Fields f(payload);
             if (!f.skip(1))
                 return broken("damaged shared string");
-            auto s = f.wide_string();
-            if (!s)
+            auto units = f.wide_units();
+            if (!units)
                 return broken("damaged shared string");
-            if (!strings.add(std::move(*s)))
+            if (!strings.add_utf16le(*units))
                 return broken("too many shared strings");
         }
     }
 
-    auto sheet = read_part(*sheet_name);
+    // A sheet longer than any within the limits is read this far: it passes a limit there, or
+    // it is refused for its length.
+    bool cut = false;
+    auto sheet = archive->read_start(*sheet_name, std::min(budget, kMaxSheetPartBytes), cut);
     if (!sheet)
         return std::unexpected(sheet.error());
     SheetCells cells;
@@ -236,9 +251,13 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
                 value = number_cell_text(*d);
             break;
         case record::kCellString:
-        case record::kFormulaString:
-            value = f.wide_string();
+        case record::kFormulaString: {
+            bool too_long = false;
+            value = f.wide_string(kSheetMaxTextBytes, too_long);
+            if (too_long)
+                return broken("a cell holds more text than a sheet may");
             break;
+        }
         case record::kCellSharedString:
             if (auto index = f.u32())
                 value = strings.at(*index);
@@ -251,8 +270,11 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
         if (!cells.add(row, *column, std::move(*value)))
             break;
     }
+    if (cut && !cells.overflow())
+        return broken("the sheet is longer than a sheet within the limits");
     if (records.broken() && !cells.overflow())
         return broken("the sheet stream is cut short");
+    release_part(*sheet); // before the table is built
     return std::move(cells).build();
 }
 

@@ -4,6 +4,7 @@
 #include "workbook/xml_reader.hpp"
 #include "workbook/zip_reader.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <future>
@@ -427,26 +428,58 @@ ImportResult<ImportTable> damaged(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
 
-/// The cells of a worksheet part, their texts found in `strings`.
-ImportResult<ImportTable> read_sheet(std::string& part, const SharedStrings& strings) {
+/// A worksheet part as far as it was inflated: all of it, or, for one longer than any sheet
+/// within the limits needs, its start (`cut`).
+struct SheetPart {
+    std::string xml;
+    bool cut = false;
+};
+
+ImportResult<SheetPart> read_sheet_part(const ZipReader& archive, const std::string& name,
+                                        std::uint64_t& budget) {
+    SheetPart part;
+    auto xml = archive.read_start(name, std::min(budget, kMaxSheetPartBytes), part.cut);
+    if (!xml)
+        return std::unexpected(xml.error());
+    budget -= xml->size();
+    part.xml = std::move(*xml);
+    return part;
+}
+
+/// Why a parse of `part` failed: a sheet cut short fails where it was cut, which says only
+/// that it is longer than the limits allow.
+ImportResult<ImportTable> parse_refusal(const SheetPart& part, ImportError error) {
+    if (part.cut)
+        return damaged("the sheet is longer than a sheet within the limits");
+    return std::unexpected(std::move(error));
+}
+
+/// The cells of a worksheet part, their texts found in `strings`. Of a part cut short, the
+/// cells up to a limit they pass (the refusal names it), else the refusal of its length.
+ImportResult<ImportTable> read_sheet(SheetPart& part, const SharedStrings& strings) {
     SheetCells cells;
     SheetCellSink sink(strings, cells);
     WorksheetHandler handler(sink);
-    if (auto parsed = parse_xml_in_place(part, handler); !parsed)
-        return std::unexpected(parsed.error());
+    if (auto parsed = parse_xml_in_place(part.xml, handler); !parsed)
+        return parse_refusal(part, parsed.error());
     if (handler.damage)
         return damaged(*handler.damage);
+    release_part(part.xml); // before the table is built
     return std::move(cells).build();
 }
 
 /// A worksheet part read before the shared strings were known: the part, how its parse ended
 /// and its cells as stored.
 struct SheetRecording {
-    ImportResult<std::string> part;
+    ImportResult<SheetPart> part;
     ImportResult<void> parsed;
     std::optional<std::string> damage;
     RecordedCells cells;
 };
+
+/// The most a sheet and its shared strings may declare together to be read side by side: both
+/// parts, the strings and the recorded cells are then held at once.
+constexpr std::uint64_t kReadBesideMaxBytes = 32ull * 1024 * 1024;
 
 } // namespace
 
@@ -456,7 +489,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     auto archive = ZipReader::open(bytes);
     if (!archive)
         return std::unexpected(archive.error());
-    std::uint64_t budget = kMaxInflatedBytes;
+    std::uint64_t budget = kMaxReadPartsBytes;
     auto read_part = [&](const std::string& name) { return archive->read_counted(name, budget); };
     auto relationships =
         [&](const std::string& part) -> ImportResult<std::vector<PartRelationship>> {
@@ -508,15 +541,27 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     std::string shared_name = folder + "sharedStrings.xml";
     if (const auto* link = find_type(*links, "/sharedStrings"))
         shared_name = relationship_part_name(folder, link->target);
-    std::optional<std::string> shared_xml;
-    if (archive->has(shared_name)) {
-        auto xml = read_part(shared_name);
-        if (!xml)
-            return std::unexpected(xml.error());
-        shared_xml = std::move(*xml);
+    if (!archive->has(shared_name)) {
+        auto sheet = read_sheet_part(*archive, *sheet_name, budget);
+        if (!sheet)
+            return std::unexpected(sheet.error());
+        return read_sheet(*sheet, shared.strings);
     }
-    if (!shared_xml) {
-        auto sheet = read_part(*sheet_name);
+    // A shared string table larger than any sheet within the limits shows is refused before
+    // anything of it is inflated.
+    auto shared_xml = archive->read(shared_name, std::min(budget, kMaxSharedStringsPartBytes));
+    if (!shared_xml)
+        return std::unexpected(shared_xml.error());
+    budget -= shared_xml->size();
+    const auto sheet_declared = archive->declared_size(*sheet_name);
+    if (!sheet_declared || shared_xml->size() + *sheet_declared > kReadBesideMaxBytes) {
+        // Large parts are read one after the other, so that each is let go before the next.
+        if (auto parsed = parse_xml_in_place(*shared_xml, shared); !parsed)
+            return std::unexpected(parsed.error());
+        if (shared.overflow)
+            return damaged("too many shared strings");
+        release_part(*shared_xml);
+        auto sheet = read_sheet_part(*archive, *sheet_name, budget);
         if (!sheet)
             return std::unexpected(sheet.error());
         return read_sheet(*sheet, shared.strings);
@@ -528,10 +573,11 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     // for on every way out.
     std::atomic<bool> abandoned = false;
     auto recording = read_beside([&] {
-        SheetRecording r{read_part(*sheet_name), {}, {}, RecordedCells(abandoned)};
+        SheetRecording r{
+            read_sheet_part(*archive, *sheet_name, budget), {}, {}, RecordedCells(abandoned)};
         if (r.part) {
             WorksheetHandler handler(r.cells);
-            r.parsed = parse_xml_in_place(*r.part, handler);
+            r.parsed = parse_xml_in_place(r.part->xml, handler);
             r.damage = handler.damage;
         }
         return r;
@@ -545,7 +591,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
         return std::unexpected(parsed.error());
     if (shared.overflow)
         return damaged("too many shared strings");
-    shared_xml.reset();
+    release_part(*shared_xml);
 
     SheetRecording sheet = recording.get();
     if (!sheet.part)
@@ -556,7 +602,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     if (!sheet.cells.replay(shared.strings, cells))
         return std::move(cells).build(); // a limit: the direct read would have stopped there
     if (!sheet.parsed)
-        return std::unexpected(sheet.parsed.error());
+        return parse_refusal(*sheet.part, sheet.parsed.error());
     if (sheet.damage)
         return damaged(*sheet.damage);
     return std::move(cells).build();

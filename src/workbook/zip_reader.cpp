@@ -68,40 +68,73 @@ ImportResult<void> ZipReader::check_declared_sizes(std::uint64_t max_inflated) c
     return {};
 }
 
+std::optional<std::uint64_t> ZipReader::declared_size(const std::string& name) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(m_archive.get(), name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    return st.size;
+}
+
 ImportResult<std::string> ZipReader::read(const std::string& name, std::uint64_t max_bytes) const {
+    // An entry that declares more than the limit is refused before anything is inflated.
+    if (const auto declared = declared_size(name); declared && *declared > max_bytes)
+        return import_failure(ImportErrorKind::Spreadsheet, name + " inflates too far");
+    bool cut = false;
+    auto part = read_start(name, max_bytes, cut);
+    if (part && cut)
+        return import_failure(ImportErrorKind::Spreadsheet, name + " inflates too far");
+    return part;
+}
+
+ImportResult<std::string> ZipReader::read_start(const std::string& name, std::uint64_t max_bytes,
+                                                bool& cut) const {
+    cut = false;
+    const auto declared = declared_size(name);
     zip_file_t* file = zip_fopen(m_archive.get(), name.c_str(), 0);
     if (!file)
         return import_failure(ImportErrorKind::Spreadsheet, "missing part " + name);
+    struct FileCloser {
+        zip_file_t* file;
+        ~FileCloser() { zip_fclose(file); }
+    } closer{file};
+    // The limits were checked against the sizes the directory declares, so an entry is never
+    // inflated past its own: libzip hands out whatever its stream holds.
+    const bool declared_within = declared && *declared <= max_bytes;
+    const std::uint64_t limit = declared_within ? *declared : max_bytes;
     std::string out;
-    // Room for the size the entry declares, so a sheet of many megabytes is not moved and
-    // faulted in again at every doubling, and a little more, so that the XML reader can end
-    // it with its stops where it lies (xml_reader.hpp). The declaration is only a hint: what is
-    // read is still counted against `max_bytes` below.
+    // Room for all that is read, so a part of many megabytes is never moved (which would hold
+    // it twice over while it is copied), and a little more, so that the XML reader can end it
+    // with its stops where it lies (xml_reader.hpp).
     constexpr std::size_t kRoomAfter = 4096;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(m_archive.get(), name.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-        out.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(st.size, max_bytes)) +
-                    kRoomAfter);
+    if (declared)
+        out.reserve(static_cast<std::size_t>(std::min(*declared, max_bytes)) + kRoomAfter);
     // Inflated straight into the part's own buffer, at least this much at a time.
     constexpr std::size_t kChunk = 65536;
-    zip_int64_t n = 0;
-    do {
+    zip_int64_t n = 1;
+    while (out.size() < limit && n > 0) {
         const std::size_t have = out.size();
         const std::size_t spare = out.capacity() - have;
-        const std::size_t room = std::max(kChunk, spare > kRoomAfter ? spare - kRoomAfter : 0);
+        const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(
+            spare > kRoomAfter + kChunk ? spare - kRoomAfter : kChunk, limit - have));
         out.resize_and_overwrite(have + room, [&](char* data, std::size_t) {
             n = zip_fread(file, data + have, room);
             return have + static_cast<std::size_t>(std::max<zip_int64_t>(n, 0));
         });
-        if (out.size() > max_bytes) {
-            zip_fclose(file);
-            return import_failure(ImportErrorKind::Spreadsheet, name + " inflates too far");
-        }
-    } while (n > 0);
-    zip_fclose(file);
+    }
     if (n < 0)
         return import_failure(ImportErrorKind::Spreadsheet, "damaged part " + name);
+    // Whether anything lies past the limit: one byte tells.
+    char probe = 0;
+    const zip_int64_t more = n > 0 ? zip_fread(file, &probe, 1) : 0;
+    if (more < 0)
+        return import_failure(ImportErrorKind::Spreadsheet, "damaged part " + name);
+    if (more > 0) {
+        if (declared_within)
+            return import_failure(ImportErrorKind::Spreadsheet,
+                                  name + " inflates past the size it declares");
+        cut = true;
+    }
     return out;
 }
 

@@ -112,6 +112,27 @@ TEST_F(Backups, ACopyThatRunsOutOfSpaceLeavesNoFileBehind) {
     }
 }
 
+// What a copy killed half-way leaves is removed the next time the program starts; whatever else
+// the user keeps in the folder stays.
+TEST_F(Backups, PartialCopiesOfOursAreRemovedAndNothingElse) {
+    ASSERT_TRUE(fs::create_directories(backups()));
+    const std::set<std::string> ours = {
+        "norva-backup-1760000000.db.partial", "norva-backup-1760000000.db.partial-journal",
+        "pre-schema-18.db.partial", "pre-restore-1760000000.db.partial-wal"};
+    const std::set<std::string> others = {"norva-backup-1760000000.db", "notes.partial",
+                                          "photo.jpg.partial", "norva-backup-1.db.partial.txt"};
+    for (const auto& name : ours)
+        test::write_file(backups() / name, "half");
+    for (const auto& name : others)
+        test::write_file(backups() / name, "kept");
+    EXPECT_EQ(remove_partial_copies(m_dir / "norva.db"), ours.size());
+    EXPECT_EQ(names_in(backups()), others);
+}
+
+TEST_F(Backups, NoFolderHasNoPartialCopies) {
+    EXPECT_EQ(remove_partial_copies(m_dir / "norva.db"), 0u);
+}
+
 TEST_F(Backups, SameSecondReplacesTheEarlierBackup) {
     ASSERT_TRUE(create_backup(store(), 7, at(kNow)));
     ASSERT_TRUE(store().db().exec("INSERT INTO tags (name) VALUES ('second')"));
@@ -129,6 +150,10 @@ struct RetentionCase {
     int earlier_backups; // written at kNow - earlier_backups ... kNow - 1
     int expected_kept;   // newest ones kept, the new backup included
 };
+
+void PrintTo(const RetentionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackupRetention : public Backups, public ::testing::WithParamInterface<RetentionCase> {};
 
@@ -185,6 +210,10 @@ struct NumberedCase {
     unsigned keep;
     std::set<std::string> expected; // the folder afterwards, the new backup included
 };
+
+void PrintTo(const NumberedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackupRetentionByNumber : public Backups,
                                 public ::testing::WithParamInterface<NumberedCase> {};
@@ -253,6 +282,10 @@ struct DamagedStore {
     const char* damage; // SQL run on the store before the backup
     AppError expected;
 };
+
+void PrintTo(const DamagedStore& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BackupVerification : public Backups, public ::testing::WithParamInterface<DamagedStore> {};
 

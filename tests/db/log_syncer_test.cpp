@@ -1,4 +1,5 @@
 #include "db/store.hpp"
+#include "support/sync_trace.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -6,108 +7,16 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
 namespace norva {
 namespace {
-
-/// While it lives, every connection opened goes through SQLite's own file system with each
-/// sync counted by the thread that asked for it: the test's, or any other.
-class SyncCounter {
-  public:
-    SyncCounter() : m_real(sqlite3_vfs_find(nullptr)), m_vfs(*m_real) {
-        s_counter = this;
-        m_vfs.zName = "norva-sync-counter";
-        m_vfs.szOsFile = static_cast<int>(sizeof(File)) + m_real->szOsFile;
-        m_vfs.pAppData = this;
-        m_vfs.xOpen = &SyncCounter::open;
-        sqlite3_vfs_register(&m_vfs, 1);
-    }
-    ~SyncCounter() {
-        sqlite3_vfs_unregister(&m_vfs);
-        sqlite3_vfs_register(m_real, 1);
-        s_counter = nullptr;
-    }
-    SyncCounter(const SyncCounter&) = delete;
-    SyncCounter& operator=(const SyncCounter&) = delete;
-
-    [[nodiscard]] int on_this_thread() const { return m_here; }
-    [[nodiscard]] int elsewhere() const { return m_elsewhere; }
-
-  private:
-    struct File {
-        sqlite3_file base;
-        sqlite3_file* real;
-    };
-    static sqlite3_file* real_of(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
-    /// The real file's methods: SQLite gives the database and its log and journals methods of
-    /// their own.
-    static const sqlite3_io_methods* real(sqlite3_file* file) { return real_of(file)->pMethods; }
-
-    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
-                    int* out_flags) {
-        auto* self = static_cast<SyncCounter*>(vfs->pAppData);
-        auto* wrapped = reinterpret_cast<File*>(file);
-        wrapped->real = reinterpret_cast<sqlite3_file*>(wrapped + 1);
-        const int rc = self->m_real->xOpen(self->m_real, name, wrapped->real, flags, out_flags);
-        wrapped->base.pMethods = wrapped->real->pMethods ? &s_methods : nullptr;
-        return rc;
-    }
-
-    static int sync(sqlite3_file* file, int flags) {
-        if (std::this_thread::get_id() == s_counter->m_thread)
-            ++s_counter->m_here;
-        else
-            ++s_counter->m_elsewhere;
-        return real(file)->xSync(real_of(file), flags);
-    }
-
-    // Everything else is handed to the real file as it is.
-    static inline const sqlite3_io_methods s_methods = {
-        3,
-        [](sqlite3_file* f) {
-            const int rc = real(f)->xClose(real_of(f));
-            f->pMethods = nullptr;
-            return rc;
-        },
-        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-            return real(f)->xRead(real_of(f), b, n, o);
-        },
-        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-            return real(f)->xWrite(real_of(f), b, n, o);
-        },
-        [](sqlite3_file* f, sqlite3_int64 n) { return real(f)->xTruncate(real_of(f), n); },
-        &SyncCounter::sync,
-        [](sqlite3_file* f, sqlite3_int64* n) { return real(f)->xFileSize(real_of(f), n); },
-        [](sqlite3_file* f, int l) { return real(f)->xLock(real_of(f), l); },
-        [](sqlite3_file* f, int l) { return real(f)->xUnlock(real_of(f), l); },
-        [](sqlite3_file* f, int* r) { return real(f)->xCheckReservedLock(real_of(f), r); },
-        [](sqlite3_file* f, int op, void* a) { return real(f)->xFileControl(real_of(f), op, a); },
-        [](sqlite3_file* f) { return real(f)->xSectorSize(real_of(f)); },
-        [](sqlite3_file* f) { return real(f)->xDeviceCharacteristics(real_of(f)); },
-        [](sqlite3_file* f, int p, int s, int e, void volatile** m) {
-            return real(f)->xShmMap(real_of(f), p, s, e, m);
-        },
-        [](sqlite3_file* f, int o, int n, int l) { return real(f)->xShmLock(real_of(f), o, n, l); },
-        [](sqlite3_file* f) { real(f)->xShmBarrier(real_of(f)); },
-        [](sqlite3_file* f, int d) { return real(f)->xShmUnmap(real_of(f), d); },
-        [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
-            return real(f)->xFetch(real_of(f), o, n, p);
-        },
-        [](sqlite3_file* f, sqlite3_int64 o, void* p) {
-            return real(f)->xUnfetch(real_of(f), o, p);
-        },
-    };
-    static inline SyncCounter* s_counter = nullptr;
-
-    sqlite3_vfs* m_real;
-    sqlite3_vfs m_vfs;
-    std::thread::id m_thread = std::this_thread::get_id();
-    std::atomic<int> m_here{0};
-    std::atomic<int> m_elsewhere{0};
-};
 
 /// Saves of each size the program makes: one row, a transaction of many, a table changed.
 const char* const kSaves[] = {
@@ -124,6 +33,10 @@ struct StartCase {
     bool made_before;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreCommitSyncsFrom : public testing::TestWithParam<StartCase> {};
 
 TEST_P(StoreCommitSyncsFrom, ASaveNeverWaitsForTheDiskOnItsThreadAndIsSyncedSoonAfter) {
@@ -132,7 +45,7 @@ TEST_P(StoreCommitSyncsFrom, ASaveNeverWaitsForTheDiskOnItsThreadAndIsSyncedSoon
         auto made = open_store_in(dir.path());
         ASSERT_TRUE(made.has_value()) << error_structured(made.error());
     }
-    SyncCounter syncs;
+    test::SyncTrace syncs;
     auto store = open_store_in(dir.path());
     ASSERT_TRUE(store.has_value()) << error_structured(store.error());
     store->wait_until_synced();
@@ -179,6 +92,127 @@ TEST(StoreCommitSyncs, WhatWasSavedIsInTheFileOnceTheStoreIsClosed) {
     EXPECT_EQ(db->query_int("SELECT COUNT(*) FROM businesses WHERE name LIKE 'Many%'").value_or(-1),
               300);
 }
+
+using SyncKind = test::SyncTrace::Kind;
+
+// The commits a checkpoint covers are those in the log when it began: a save made while its
+// sync of the log is at the disk is in no sync yet, and is counted as synced only after one.
+TEST(StoreCommitSyncs, ASaveMadeWhileACheckpointIsAtTheDiskWaitsForASyncOfTheLogAfterIt) {
+    test::TempDir dir;
+    test::SyncTrace syncs;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    store->wait_until_synced();
+
+    syncs.hold_next_sync();
+    ASSERT_TRUE(store->db().exec(kSaves[0]));
+    syncs.wait_until_held();
+    ASSERT_TRUE(store->db().exec(kSaves[1]));
+    const int log_syncs_begun = syncs.elsewhere(SyncKind::Log);
+    syncs.release();
+
+    store->wait_until_synced();
+    EXPECT_GT(syncs.elsewhere(SyncKind::Log), log_syncs_begun);
+    EXPECT_FALSE(store->refusal().has_value());
+}
+
+// Another program's read (the sqlite3 shell, a backup tool) keeps the checkpoint from copying
+// anything, and SQLite syncs the log only when it copies: the syncer syncs it itself.
+TEST(StoreCommitSyncs, ASaveMadeWhileAnotherConnectionReadsIsSyncedAllTheSame) {
+    test::TempDir dir;
+    test::SyncTrace syncs;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    store->wait_until_synced();
+    auto reader = sql::Db::open((dir / "norva.db").string(), sql::kOpenReadOnly);
+    ASSERT_TRUE(reader.has_value());
+    ASSERT_TRUE(reader->exec("BEGIN"));
+    ASSERT_TRUE(reader->query_int("SELECT COUNT(*) FROM businesses"));
+
+    for (const char* save : kSaves) {
+        SCOPED_TRACE(save);
+        const int log_syncs = syncs.elsewhere(SyncKind::Log);
+        ASSERT_TRUE(store->db().exec(save));
+        store->wait_until_synced();
+        EXPECT_GT(syncs.elsewhere(SyncKind::Log), log_syncs);
+    }
+    ASSERT_TRUE(reader->exec("COMMIT"));
+}
+
+/// Something another program does to the store's log while the store is open.
+struct LogHarm {
+    const char* name;
+    void (*harm)(const std::filesystem::path& log);
+};
+
+const LogHarm kLogHarms[] = {
+    {"Removed", [](const std::filesystem::path& log) { std::filesystem::remove(log); }},
+    {"CutShort", [](const std::filesystem::path& log) { std::filesystem::resize_file(log, 0); }},
+    {"Replaced",
+     [](const std::filesystem::path& log) {
+         std::filesystem::path other = log;
+         other += ".other";
+         std::ofstream(other).put('\0');
+         std::filesystem::rename(other, log);
+     }},
+};
+
+void PrintTo(const LogHarm& harm, std::ostream* out) {
+    *out << harm.name;
+}
+
+class StoreLogHarmedBy : public testing::TestWithParam<LogHarm> {};
+
+// Every save acknowledged, before or after the harm, is in the file; once the harm is seen
+// (by the next checkpoint, or within a second while nothing is saved) every save is refused
+// with its cause, so no acknowledged save can be lost with the log.
+TEST_P(StoreLogHarmedBy, TheLossIsSaidAndWritingStopsWithNoAcknowledgedSaveLost) {
+    test::TempDir dir;
+    std::filesystem::path log = dir / "norva.db-wal";
+    bool after_acknowledged = false;
+    {
+        auto store = open_store_in(dir.path());
+        ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+        ASSERT_TRUE(store->db().exec("INSERT INTO businesses (name) VALUES ('Before')"));
+        store->wait_until_synced();
+
+        GetParam().harm(log);
+        auto after = store->db().exec("INSERT INTO businesses (name) VALUES ('After')");
+        after_acknowledged = after.has_value();
+        if (!after) {
+            EXPECT_TRUE(after.error().is<errors::StoreLogLost>())
+                << error_structured(after.error());
+        }
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!store->refusal() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(store->refusal().has_value());
+        EXPECT_TRUE(store->refusal()->is<errors::StoreLogLost>());
+
+        auto refused = store->db().exec("INSERT INTO businesses (name) VALUES ('Refused')");
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_TRUE(refused.error().is<errors::StoreLogLost>())
+            << error_structured(refused.error());
+        EXPECT_TRUE(error_message(refused.error()).starts_with("database operation failed: "))
+            << error_message(refused.error());
+    }
+    auto reopened = open_store_in(dir.path());
+    ASSERT_TRUE(reopened.has_value()) << error_structured(reopened.error());
+    const auto count = [&](const char* name) {
+        return reopened->db()
+            .query_int("SELECT COUNT(*) FROM businesses WHERE name = ?1", name)
+            .value_or(-1);
+    };
+    EXPECT_EQ(count("Before"), 1);
+    EXPECT_EQ(count("After"), after_acknowledged ? 1 : 0);
+    EXPECT_EQ(count("Refused"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StoreLogHarmedBy, testing::ValuesIn(kLogHarms),
+                         [](const testing::TestParamInfo<LogHarm>& param_info) {
+                             return param_info.param.name;
+                         });
 
 } // namespace
 } // namespace norva

@@ -154,6 +154,10 @@ struct LabelsInUse {
     const char* expected; // kind|label|position of the added choices, by kind and position
 };
 
+void PrintTo(const LabelsInUse& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SchemaServersChoices : public ::testing::TestWithParam<LabelsInUse> {};
 
 TEST_P(SchemaServersChoices, LabelsInUseJoinTheDefaults) {

@@ -1,10 +1,12 @@
 #include "db/sqlite.hpp"
 #include "db/store.hpp"
 #include "support/prepared_statements.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace norva::sql {
@@ -127,6 +129,40 @@ TEST(SqliteOpen, PathWithNulIsRefused) {
     auto db = Db::open(std::string("a\0b", 3), kStoreOpenFlags);
     ASSERT_FALSE(db);
     EXPECT_TRUE(db.error().is<errors::Database>());
+}
+
+// A page found damaged makes the whole file unsafe to write: a write elsewhere could build on
+// what the damage hides, so every write of the connection is refused from then on, reads
+// of what is whole still answering.
+TEST(SqliteDamage, AConnectionThatMeetsADamagedPageWritesNothingMore) {
+    test::TempDir dir;
+    const std::string path = (dir / "damaged.db").string();
+    std::int64_t page_size = 0;
+    std::int64_t damaged_page = 0;
+    {
+        Db db = Db::open(path, kStoreOpenFlags).value();
+        ASSERT_TRUE(db.exec("CREATE TABLE kept (v TEXT); INSERT INTO kept VALUES ('whole'); "
+                            "CREATE TABLE hurt (v TEXT); INSERT INTO hurt VALUES ('lost');"));
+        page_size = db.query_int("PRAGMA page_size").value();
+        damaged_page =
+            db.query_int("SELECT rootpage FROM sqlite_schema WHERE name = 'hurt'").value();
+    }
+    {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp((damaged_page - 1) * page_size);
+        const std::string garbage(16, '\xA5');
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    Db db = Db::open(path, kStoreOpenFlags).value();
+    auto read = db.query_text("SELECT v FROM hurt");
+    ASSERT_FALSE(read.has_value());
+    EXPECT_TRUE(read.error().is<errors::StoreDamaged>()) << error_structured(read.error());
+
+    auto written = db.exec("INSERT INTO kept VALUES ('more')");
+    ASSERT_FALSE(written.has_value());
+    EXPECT_TRUE(written.error().is<errors::StoreDamaged>()) << error_structured(written.error());
+    EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM kept").value_or(-1), 1);
+    EXPECT_TRUE(db.write_gate()->is_closed());
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,33 +81,75 @@ TEST(Store, NewerSchemaIsRefusedAndTheFileKept) {
 
 struct UnreadableFile {
     const char* name;
-    std::size_t keep_bytes; // of a current database; 0 writes plain text instead
+    std::size_t keep_bytes;              // of a current database; 0 writes plain text instead
+    const char* garbled_table = nullptr; // whose first page is overwritten
 };
+
+void PrintTo(const UnreadableFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 class StoreUnreadable : public ::testing::TestWithParam<UnreadableFile> {};
 
-TEST_P(StoreUnreadable, FailsAsDatabaseAndLeavesTheFile) {
+TEST_P(StoreUnreadable, FailsAsDamagedAndLeavesTheFile) {
     test::TempDir dir;
     const fs::path path = dir / "norva.db";
     if (GetParam().keep_bytes == 0) {
         test::write_file(path, "These are my notes, not a database.\n");
     } else {
         write_current_database(dir / "whole.db");
-        test::write_file(path, test::read_file(dir / "whole.db").substr(0, GetParam().keep_bytes));
+        std::string bytes = test::read_file(dir / "whole.db").substr(0, GetParam().keep_bytes);
+        // A page that opening the store never reads: only the check at open finds it.
+        if (const char* table = GetParam().garbled_table) {
+            auto whole = sql::Db::open((dir / "whole.db").string(), sql::kOpenReadOnly);
+            ASSERT_TRUE(whole.has_value());
+            const std::int64_t page_size = whole->query_int("PRAGMA page_size").value();
+            const std::int64_t page =
+                whole->query_int("SELECT rootpage FROM sqlite_schema WHERE name = ?1", table)
+                    .value();
+            bytes.replace(static_cast<std::size_t>((page - 1) * page_size), 64, 64, '\xA5');
+        }
+        test::write_file(path, bytes);
     }
     const std::string before = test::read_file(path);
 
     auto store = open_store_in(dir.path());
     ASSERT_FALSE(store.has_value());
-    EXPECT_TRUE(store.error().is<errors::Database>()) << error_structured(store.error());
+    EXPECT_TRUE(store.error().is<errors::StoreDamaged>()) << error_structured(store.error());
+    EXPECT_TRUE(error_message(store.error()).starts_with("database operation failed: "));
     EXPECT_EQ(test::read_file(path), before);
     EXPECT_FALSE(fs::exists(dir / "backups"));
 }
 
-INSTANTIATE_TEST_SUITE_P(, StoreUnreadable,
-                         ::testing::Values(UnreadableFile{"NotSqlite", 0},
-                                           UnreadableFile{"TruncatedFirstPage", 1500}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    , StoreUnreadable,
+    ::testing::Values(UnreadableFile{"NotSqlite", 0}, UnreadableFile{"TruncatedFirstPage", 1500},
+                      UnreadableFile{"GarbledTablePage", std::string::npos, "businesses"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// The window's thread makes the saves: another program's lock holds it back a frame or two,
+// not seconds, and the refusal names the other program, not a failure of the store.
+TEST(Store, ASaveAgainstAnotherProgramsLockReturnsAtOnceAndSaysWhy) {
+    test::TempDir dir;
+    auto store = open_store_in(dir.path());
+    ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+    auto other = sql::Db::open((dir / "norva.db").string(), sql::kOpenReadWrite);
+    ASSERT_TRUE(other.has_value());
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+
+    const auto started = std::chrono::steady_clock::now();
+    auto saved = store->db().exec("INSERT INTO businesses (name) VALUES ('Acme')");
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_TRUE(saved.error().is<errors::StoreBusy>()) << error_structured(saved.error());
+    EXPECT_TRUE(error_message(saved.error())
+                    .starts_with("database operation failed: another program is using"))
+        << error_message(saved.error());
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
+
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_TRUE(store->db().exec("INSERT INTO businesses (name) VALUES ('Acme')"));
+}
 
 TEST(Store, DataDirectoryThatIsAFileIsReported) {
     test::TempDir dir;
@@ -142,6 +186,10 @@ struct ChangeMarkCase {
     const char* sql;
     bool changed;
 };
+
+void PrintTo(const ChangeMarkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreChangeMarkCases : public testing::TestWithParam<ChangeMarkCase> {};
 
@@ -208,6 +256,10 @@ struct ReadOnlyCase {
     mode_t file_mode;
 };
 
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StoreReadOnlyCases : public testing::TestWithParam<ReadOnlyCase> {};
 
 TEST_P(StoreReadOnlyCases, OpensAndSaysSoBeforeAnySave) {
@@ -255,6 +307,10 @@ struct StoreFaultCase {
     std::function<bool(const AppError&)> is_kind;
     const char* message;
 };
+
+void PrintTo(const StoreFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoreFaultCases : public testing::TestWithParam<StoreFaultCase> {};
 

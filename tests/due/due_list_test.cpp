@@ -122,15 +122,19 @@ TEST_F(DueList, VerificationFallsDueNinetyDaysAfterTheLastCheck) {
     confirm(fresh, day(-89));
     const std::int64_t garbled = add_service("Legacy");
     confirm(garbled, "sometime");
-    // Never confirmed: the interval runs from the day it was made.
+    // Never confirmed: due at once, late 90 days after it was made.
     const std::int64_t never = add_service("Unchecked");
     run("UPDATE operational_inventory SET verified_at = NULL, created_at = '" + day(-95) +
         " 10:00:00' WHERE id = " + std::to_string(never));
+    const std::int64_t made_last_week = add_service("New cache");
+    run("UPDATE operational_inventory SET verified_at = NULL, created_at = '" + day(-7) +
+        " 10:00:00' WHERE id = " + std::to_string(made_last_week));
     const std::int64_t hidden = add_service("Hidden", "HTTPS", "443", true);
     confirm(hidden, day(-200));
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "Mail | Verification due | " + day(-10) + " | overdue by 10 days",
-                           "Unchecked | Verification due | " + day(-5) + " | overdue by 5 days",
+                           "Unchecked | Never verified | " + day(-5) + " | overdue by 5 days",
+                           "New cache | Never verified | " + day(0) + " | due today",
                            "Orders DB | Verification due | " + day(0) + " | due today",
                            "Legacy | Verification due | sometime | date not readable",
                        }));
@@ -152,9 +156,44 @@ TEST_F(DueList, OpenWorkDueWithinFourteenDaysOrPast) {
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "Patch web-000 | Work item due | " + day(-3) + " | overdue by 3 days",
                            "Renew the certificate | Work item due | " + day(14) + " | 14 days left",
-                           "Write the runbook | Work item due | end of the month | "
-                           "date not readable",
                        }));
+}
+
+// A due text that names no day is the item's own note ("Publish in 166 days", as a fresh
+// store's items say): it is no due row, and never late.
+TEST_F(DueList, WorkWhoseDueTextIsNoDateIsNotListed) {
+    for (const std::string text :
+         {"Publish in 166 days", "end of the month", "2026-13-01", "31/12/2000", "2001-6-1"})
+        work("Flexible " + text, text);
+    const std::vector<DueRow> listed = rows();
+    EXPECT_TRUE(listed.empty()) << listed.front().name;
+    EXPECT_EQ(count_overdue(listed), 0);
+}
+
+TEST(DueLate, OnlyARowWhoseDayHasPassedIsLate) {
+    const std::vector<std::pair<std::optional<std::int64_t>, bool>> cases = {
+        {-30, true}, {-1, true}, {0, false}, {1, false}, {std::nullopt, false}};
+    std::vector<DueRow> rows;
+    std::int64_t late = 0;
+    for (const auto& [left, overdue] : cases) {
+        DueRow row;
+        row.days_left = left;
+        EXPECT_EQ(is_overdue(row), overdue) << due_days_text(left);
+        rows.push_back(row);
+        late += overdue ? 1 : 0;
+    }
+    EXPECT_EQ(count_overdue(rows), late);
+}
+
+// Names that sort differently by bytes ("B" before "a") and by letters: the rows of one day
+// and reason follow the letters, as the page's "nearest first, then name" says.
+TEST_F(DueList, RowsOfOneDayAreOrderedByNameWithoutRegardToCase) {
+    for (const std::string title : {"beta", "Gamma", "alpha", "Delta"})
+        work(title, day(3));
+    std::vector<std::string> names;
+    for (const DueRow& row : rows())
+        names.push_back(row.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "beta", "Delta", "Gamma"}));
 }
 
 TEST_F(DueList, AllGroupsTogetherNearestFirstAndTheOverdueCounted) {

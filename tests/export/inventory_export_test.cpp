@@ -185,7 +185,8 @@ TEST_F(InventoryExportTest, ListsWhatThePageFiltersList) {
         {"hidden host name is not searched", listing(0, "vault-box"), {}},
         {"responsibility owner", listing(0, "ZOË"), {"echo"}},
         {"full Unicode lowering", listing(0, "οδοΣ"), {"echo"}},
-        {"field names of the JSON text", listing(0, "pending_confirmation"), {"echo", "alpha"}},
+        {"no field name of the stored form", listing(0, "pending_confirmation"), {}},
+        {"no literal of the stored form", listing(0, "false"), {}},
         {"no match", listing(0, "nothing like it"), {}},
     };
     for (const FilterCase& c : cases) {

@@ -1,6 +1,7 @@
 #include "import/import_connection.hpp"
 
 #include "import/server_import.hpp"
+#include "support/sync_trace.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,41 @@ TEST(ImportConnection, TheWritersConnectionIsTheStoresKindAndMigratesNothing) {
         }
         EXPECT_EQ(businesses(store), older_file ? 0 : 1);
     }
+}
+
+// The import's connection syncs each commit before it returns, on the import's own thread, and
+// the store's syncer folds it into the file right after, as it folds the window's saves: a
+// copy of norva.db alone, the file a user backs up, holds the import.
+TEST(ImportConnection, AnImportIsSyncedAndFoldedIntoTheFileSoonAfter) {
+    test::TempDir dir;
+    test::SyncTrace syncs;
+    Store store = open_store_in(dir.path()).value();
+    store.wait_until_synced();
+    const ImportConnection connection(store);
+    ASSERT_TRUE(connection.is_own());
+    const int synced_here = syncs.on_this_thread();
+    const int file_syncs = syncs.elsewhere(test::SyncTrace::Kind::Database);
+
+    const Result<std::int64_t> written =
+        connection.run<std::int64_t>(true, [&](Store& writer) -> Result<std::int64_t> {
+            NORVA_CHECK(writer.db().exec(
+                "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 300) INSERT INTO businesses (name) SELECT 'Imported ' || i FROM n; "
+                "COMMIT"));
+            return businesses(writer);
+        });
+    ASSERT_TRUE(written.has_value()) << error_structured(written.error());
+    EXPECT_GT(syncs.on_this_thread(), synced_here) << "the commit was synced before it returned";
+
+    store.wait_until_synced();
+    EXPECT_GT(syncs.elsewhere(test::SyncTrace::Kind::Database), file_syncs);
+    test::TempDir copy;
+    fs::copy_file(dir / "norva.db", copy / "norva.db");
+    auto copied = sql::Db::open((copy / "norva.db").string(), kStoreOpenFlags);
+    ASSERT_TRUE(copied.has_value());
+    EXPECT_EQ(copied->query_int("SELECT COUNT(*) FROM businesses WHERE name LIKE 'Imported %'")
+                  .value_or(-1),
+              300);
 }
 
 } // namespace

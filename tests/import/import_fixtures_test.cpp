@@ -141,11 +141,6 @@ TEST_P(SampleWorkbookRows, ReadAsTheirExpectedRows) {
         kSamples / "expected" / (file + ".csv"),
         rule_texts == kRuleTexts.end() ? std::vector<RuleText>{} : rule_texts->second);
     auto table = read_import_file(kSamples / file);
-    if (file.ends_with(".xlsm")) {
-        ASSERT_FALSE(table);
-        EXPECT_EQ(table.error().kind, ImportErrorKind::UnsupportedFormat);
-        return;
-    }
     if (expected.rows.empty()) {
         // A header row alone, or nothing at all.
         ASSERT_FALSE(table) << file;

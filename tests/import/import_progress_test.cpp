@@ -64,6 +64,10 @@ struct StoreKind {
     bool on_disk;
 };
 
+void PrintTo(const StoreKind& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BackgroundImportTest : public ::testing::TestWithParam<StoreKind> {
   protected:
     Store open() {

@@ -10,6 +10,10 @@ struct MatchCase {
     std::size_t place;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.header));
+}
+
 class HeaderMatching : public ::testing::TestWithParam<MatchCase> {};
 
 // With one custom column, Owner, at place 8: suggested fields start at 9, "New" is 19.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct DelimitedCase {
     std::vector<std::string> headers;
     Rows rows;
 };
+
+void PrintTo(const DelimitedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DelimitedParsing : public ::testing::TestWithParam<DelimitedCase> {};
 
@@ -79,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "a,b,c\nplain,\"q\"\"\"tail\"x,\"\"\n\"\",z,\"end\"\n",
                       {"a", "b", "c"},
                       {{"plain", "q\"tail\"x", ""}, {"", "z", "end"}}},
-        DelimitedCase{
-            "UnclosedQuoteRunsToTheEnd", "a,b\n1,\"x\n2,y", {"a", "b"}, {{"1", "x\n2,y"}}},
+        DelimitedCase{"DoubledQuoteThenClosingQuoteAtTheEnd", "a\n\"x\"\"\"", {"a"}, {{"x\""}}},
         DelimitedCase{"TextBeyondAscii",
                       "N\xC3\xA4me,b\n\xE2\x80\x83,\xF0\x9F\x98\x80\n\xC3\x85,\n",
                       {"N\xC3\xA4me", "b"},
@@ -89,6 +93,44 @@ INSTANTIATE_TEST_SUITE_P(
                       "Name,name,NAME\n1,2,3\n",
                       {"Name", "name (2)", "NAME (3)"},
                       {{"1", "2", "3"}}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+struct UnclosedQuoteCase {
+    const char* name;
+    std::string bytes;
+    char delimiter;
+    std::size_t row; ///< where the quote opened, the header being row 1
+};
+
+void PrintTo(const UnclosedQuoteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnclosedQuote : public ::testing::TestWithParam<UnclosedQuoteCase> {};
+
+// A quote that never closes would swallow the rest of the file into one cell.
+TEST_P(UnclosedQuote, IsRefusedNamingTheRowWhereItOpened) {
+    const UnclosedQuoteCase& c = GetParam();
+    auto table = parse_delimited(c.bytes, c.delimiter);
+    ASSERT_FALSE(table) << test::lists_of(table->rows).size() << " rows read";
+    EXPECT_EQ(table.error().kind, ImportErrorKind::Delimited);
+    EXPECT_EQ(import_error_message(table.error()),
+              "Cannot parse the delimited file: a quote opened in row " + std::to_string(c.row) +
+                  " is never closed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnclosedQuote,
+    ::testing::Values(
+        UnclosedQuoteCase{"InTheHeader", "a,\"b\n1,2\n", ',', 1},
+        UnclosedQuoteCase{"InARow", "a,b\n1,\"x\n2,y", ',', 2},
+        UnclosedQuoteCase{"AtTheVeryEnd", "a\nx\n\"", ',', 3},
+        UnclosedQuoteCase{"AfterADoubledQuote", "a\n\"x\"\"", ',', 2},
+        // Empty lines count as rows, as they do for the rows the import reports on.
+        UnclosedQuoteCase{"AfterEmptyLines", "a,b\r\n\r\n1,2\r\n\n3,\"x\r\n4,5", ',', 5},
+        // A record whose quoted field holds a line break is one row.
+        UnclosedQuoteCase{"AfterALineBreakInsideQuotes", "a,b\n\"x\ny\",1\n2,\"z", ',', 3},
+        UnclosedQuoteCase{"InATabSeparatedFile", "a\tb\n1\t2\n\"3\t4\n", '\t', 3}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(DelimitedLimits, RefusesWhatDoesNotFit) {
@@ -122,6 +164,7 @@ TEST(DelimitedLimits, RefusesWhatDoesNotFit) {
     // The row limit is tested before the record's own faults.
     EXPECT_EQ(kind_of(parse_delimited(rows + "\xFF\n", ',')), ImportErrorKind::TooManyRows);
     EXPECT_EQ(kind_of(parse_delimited(rows + ",\n", ',')), ImportErrorKind::TooManyRows);
+    EXPECT_EQ(kind_of(parse_delimited(rows + "\"x\n", ',')), ImportErrorKind::TooManyRows);
 }
 
 TEST_F(ReadImportFile, DispatchesOnTheExtension) {
@@ -133,7 +176,7 @@ TEST_F(ReadImportFile, DispatchesOnTheExtension) {
     ASSERT_TRUE(read_import_file(tsv));
     EXPECT_EQ(test::lists_of(read_import_file(tsv)->rows), (Rows{{"a,b", "c"}}));
 
-    for (const char* name : {"a.txt", "a.xlsm", "a.xlam", "noextension", ".csv", "a.csv."})
+    for (const char* name : {"a.txt", "a.xlam", "noextension", ".csv", "a.csv."})
         EXPECT_EQ(kind_of(read_import_file(write(name, "a\nb\n"))),
                   ImportErrorKind::UnsupportedFormat)
             << name;
@@ -144,6 +187,37 @@ TEST_F(ReadImportFile, DispatchesOnTheExtension) {
               ImportErrorKind::Spreadsheet);
     EXPECT_EQ(read_import_file(write("fake.XLSX", "x")).error().detail,
               "Cannot detect file format");
+    EXPECT_EQ(kind_of(read_import_file(write("fake.xlsm", "not a workbook"))),
+              ImportErrorKind::Spreadsheet);
+}
+
+// A workbook with macros is an xlsx workbook with one more part, the macros, which nothing
+// reads: its first sheet's cells are imported as an xlsx's are.
+TEST_F(ReadImportFile, AWorkbookWithMacrosIsReadForItsCells) {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string workbook =
+        "<workbook xmlns=\"" + main +
+        "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    const std::string rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const std::string sheet =
+        "<worksheet xmlns=\"" + main +
+        "\"><sheetData><row><c t=\"inlineStr\"><is><t>Name</t></is></c></row><row><c "
+        "t=\"inlineStr\"><is><t>web</t></is></c></row></sheetData></worksheet>";
+    const std::vector<test::ZipEntry> parts{{"xl/workbook.xml", workbook},
+                                            {"xl/_rels/workbook.xml.rels", rels},
+                                            {"xl/worksheets/sheet1.xml", sheet},
+                                            {"xl/vbaProject.bin", "\xD0\xCF\x11\xE0 macros"}};
+    const std::string bytes = test::zip_archive(parts);
+    for (const char* name : {"book.xlsm", "BOOK.XLSM"}) {
+        auto table = read_import_file(write(name, bytes));
+        ASSERT_TRUE(table) << name << ": " << table.error().detail;
+        EXPECT_EQ(table->headers, std::vector<std::string>{"Name"}) << name;
+        EXPECT_EQ(test::lists_of(table->rows), (Rows{{"web"}})) << name;
+    }
 }
 
 TEST_F(ReadImportFile, SizeLimitComesBeforeTheExtension) {
@@ -153,7 +227,7 @@ TEST_F(ReadImportFile, SizeLimitComesBeforeTheExtension) {
     ASSERT_TRUE(table) << import_error_message(table.error());
     EXPECT_EQ(table->rows.size(), 2u);
     EXPECT_EQ(kind_of(read_import_file(write("over.txt", exact + "x"))), ImportErrorKind::TooLarge);
-    EXPECT_EQ(import_error_message(ImportError{ImportErrorKind::TooLarge, {}}),
+    EXPECT_EQ(import_error_message(ImportError{ImportErrorKind::TooLarge, {}, {}}),
               "The import file must be 20 MiB or smaller");
 }
 

@@ -97,6 +97,16 @@ TEST_F(ServerImportCheckTest, NamesEveryBadCellWithItsRowColumnValueAndReason) {
          {{3, "IP", "nowhere", "Enter a valid IPv4 or IPv6 address"},
           {3, "Ports", "0", "Ports must be numbers from 1 to 65535, separated by commas"},
           {3, "Cores", "4x", "4x is not a valid number value"}}},
+        // Text that would show as another: "evil.exe" turned around reads "exe.live".
+        {"web\xE2\x80\xAE"
+         "exe.live,10.0.0.2,22,,,",
+         {{3, "Name",
+           "web\xE2\x80\xAE"
+           "exe.live",
+           "Server name must not contain characters that change the text direction"}}},
+        {"web,10.0.0.2,22,\xE2\x81\xA7prod\xE2\x81\xA9,,",
+         {{3, "Tags", "\xE2\x81\xA7prod\xE2\x81\xA9",
+           "Tags must not contain characters that change the text direction"}}},
         // An unmapped field's bad default is named as the default.
         {"web,10.0.0.2,,,,", {{3, "Default ports", "", "Enter at least one port"}}},
     };

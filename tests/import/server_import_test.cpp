@@ -568,6 +568,37 @@ TEST_F(ServerImportTest, RoomCountsAPendingServicePerPortAndForSshAndStopsAtTheL
               "Import data is invalid: Every source column needs a mapping");
 }
 
+// The boundary: a table whose pending services take exactly the free entries fits, and the
+// import stores it, filling the inventory to its last entry; one port more does not fit.
+TEST_F(ServerImportTest, ATableThatExactlyFillsTheInventoryFits) {
+    test::fill_inventory(*m_store, kInventoryLimit - 5);
+    const std::vector<std::string> headers{"ip", "ports"};
+    const std::vector<ServerImportTarget> mapping{fixed(Kind::IpAddress), fixed(Kind::Ports)};
+    const Rows exact{{"10.0.0.2", "80, 443"}, {"10.0.0.3", "22, 80"}}; // 3 and 2 services
+    Rows over = exact;
+    over.back().back() = "22, 80, 81";
+    struct Case {
+        const char* what;
+        const Rows& rows;
+        ServerImportRoom room;
+    };
+    const std::vector<Case> cases{
+        {"exactly full", exact, {2, 2, 5, 5}},
+        {"one over", over, {2, 1, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto room =
+            measure_server_import_room(*m_store, ImportTable{headers, c.rows}, mapping, m_defaults);
+        ASSERT_TRUE(room) << message_of(room.error());
+        EXPECT_EQ(*room, c.room);
+        EXPECT_EQ(server_import_room_text(*room).empty(), room->fits());
+    }
+    auto imported = run(headers, exact, mapping);
+    ASSERT_TRUE(imported) << message_of(imported.error());
+    EXPECT_EQ(count("SELECT count(*) FROM operational_inventory"), kInventoryLimit);
+}
+
 // What the measure says fits is exactly what the import then writes: the rows that fit import,
 // one row more is refused by the inventory's limit, under every duplicate policy.
 TEST_F(ServerImportTest, RowsThatFitAreExactlyTheRowsTheImportTakes) {

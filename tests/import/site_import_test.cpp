@@ -90,5 +90,17 @@ TEST_F(SiteImportTest, RefusedRowNamesItsRowAndKeepsNothing) {
     EXPECT_TRUE(sites().empty());
 }
 
+// A name that would show as another ("web-exe.live" for the reversed "evil.exe").
+TEST_F(SiteImportTest, ANameThatChangesTheTextDirectionIsARefusedRow) {
+    auto result = run({{"A", "https://a.example", ""},
+                       {"web-\xE2\x80\xAE"
+                        "exe.live\xE2\x80\xAC",
+                        "https://b.example", ""}});
+    ASSERT_FALSE(result);
+    EXPECT_EQ(message_of(result.error()),
+              "Row 3: Site name must not contain characters that change the text direction");
+    EXPECT_TRUE(sites().empty());
+}
+
 } // namespace
 } // namespace norva

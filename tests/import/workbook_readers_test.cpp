@@ -30,6 +30,10 @@ struct SampleCase {
     Rows rows;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 class SampleTables : public SampleWorkbooks, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(SampleTables, ReadTheFirstSheet) {
@@ -74,8 +78,7 @@ TEST_F(SampleWorkbooks, RefusesWhatCannotBeImported) {
         const char* file;
         ImportErrorKind kind;
     };
-    for (auto [file, kind] : {Refusal{"issue221.xlsm", ImportErrorKind::UnsupportedFormat},
-                              Refusal{"pass_protected.ods", ImportErrorKind::Spreadsheet},
+    for (auto [file, kind] : {Refusal{"pass_protected.ods", ImportErrorKind::Spreadsheet},
                               Refusal{"pass_protected.xlsb", ImportErrorKind::Spreadsheet},
                               Refusal{"empty_sheet.xlsx", ImportErrorKind::MissingData},
                               Refusal{"issue_419.xlsb", ImportErrorKind::MissingData}}) {

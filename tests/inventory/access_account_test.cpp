@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace norva {
 namespace {
@@ -20,6 +22,10 @@ struct SealCase {
     std::string secret;
     std::string plain_form;
 };
+
+void PrintTo(const SealCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SealAccessAccount : public testing::TestWithParam<SealCase> {};
 
@@ -71,6 +77,62 @@ TEST(SealAccessAccountLimits, AProtectorRefusalIsReportedWithItsText) {
     EXPECT_NE(error_message(blob.error()).find(test::FakeCredentialProtector::kLockedText),
               std::string::npos);
 }
+
+/// A blob whose plain form is `plain`, as another writer of the pair might have sealed it.
+std::vector<std::uint8_t> sealed(test::FakeCredentialProtector& fake, std::string_view plain) {
+    const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());
+    auto blob = fake.transform(bytes, platform::ProtectionDirection::Protect);
+    EXPECT_TRUE(blob);
+    return blob ? std::vector<std::uint8_t>(blob->bytes().begin(), blob->bytes().end())
+                : std::vector<std::uint8_t>{};
+}
+
+struct PlainFormCase {
+    const char* name;
+    std::string plain;
+    std::string user; ///< what opens; unused when refused
+    std::string secret;
+    bool refused = false;
+};
+
+class OpenAccessAccount : public testing::TestWithParam<PlainFormCase> {};
+
+TEST_P(OpenAccessAccount, ReadsThePairAsJsonWritesItOrRefusesTheShape) {
+    test::FakeCredentialScope scope;
+    const PlainFormCase& c = GetParam();
+    auto opened = open_access_account(sealed(scope.fake, c.plain));
+    if (c.refused) {
+        ASSERT_FALSE(opened);
+        EXPECT_TRUE(opened.error().is<errors::Json>()) << error_structured(opened.error());
+        return;
+    }
+    ASSERT_TRUE(opened) << error_message(opened.error());
+    EXPECT_EQ(opened->user_name, c.user);
+    EXPECT_EQ(opened->secret.view(), c.secret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainForms, OpenAccessAccount,
+    testing::Values(PlainFormCase{"BlanksAround", " [ \"a\" ,\n\t\"b\" ] \r\n", "a", "b"},
+                    PlainFormCase{"EveryShortEscape", R"(["\/\"\\","\b\f\n\r\t"])", "/\"\\",
+                                  "\b\f\n\r\t"},
+                    PlainFormCase{"UnicodeEscapes", R"(["J\u00fcrgen","\u20ac\ud83d\ude00"])",
+                                  "J\xC3\xBCrgen", "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+                    PlainFormCase{"EmptyTexts", R"(["",""])", "", ""},
+                    PlainFormCase{"OneText", R"(["a"])", "", "", true},
+                    PlainFormCase{"ThreeTexts", R"(["a","b","c"])", "", "", true},
+                    PlainFormCase{"NotAText", R"(["a",1])", "", "", true},
+                    PlainFormCase{"AnObject", R"({"a":"b"})", "", "", true},
+                    PlainFormCase{"TextAfterTheList", R"(["a","b"]x)", "", "", true},
+                    PlainFormCase{"Unterminated", R"(["a","b)", "", "", true},
+                    PlainFormCase{"RawControlCharacter", "[\"a\tb\",\"c\"]", "", "", true},
+                    PlainFormCase{"UnknownEscape", R"(["\x41","b"])", "", "", true},
+                    PlainFormCase{"LoneHighSurrogate", R"(["\ud83d","b"])", "", "", true},
+                    PlainFormCase{"LoneLowSurrogate", R"(["\ude00","b"])", "", "", true},
+                    PlainFormCase{"ShortUnicodeEscape", R"(["\u00f","b"])", "", "", true}),
+    [](const testing::TestParamInfo<PlainFormCase>& test_info) {
+        return std::string(test_info.param.name);
+    });
 
 } // namespace
 } // namespace norva

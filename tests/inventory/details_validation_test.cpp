@@ -35,6 +35,10 @@ struct Case {
     std::string message;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Details service() {
     Details d;
     d.name = "web";

@@ -391,6 +391,10 @@ struct DisplayCase {
     const char* shown;
 };
 
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DisplayName : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(DisplayName, ReplacesOnlyGeneratedNamesOfPendingServices) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: made from the build with CPack, unpacked into a scratch
-# root with dpkg -x, the installed window started offscreen over a fresh data folder, and a
-# workbook read through the installed reading child.
+# The Debian package as a user gets it: made from the build with CPack, checked by lintian (no
+# error, no warning), unpacked into a scratch root with dpkg -x, the installed window started
+# offscreen over a fresh data folder, and a workbook read through the installed reading child.
 #   installed_package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -26,8 +26,24 @@ for package in libqt6quick6 libsqlite3-0 libsodium23 libsecret-1-0 libzip4 libor
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
+# Debian's own checks of a package: any error or warning fails, and so does a lintian that
+# could not check it (its note about running as root is no finding).
+command -v lintian >/dev/null || fail "lintian is missing (scripts/debian-packages.txt installs it)"
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.out" 2>"$scratch/lintian.err" ||
+    lintian_status=$?
+if grep -E '^(E|W): ' "$scratch/lintian.out" >&2 || [ "$lintian_status" -ne 0 ]; then
+    cat "$scratch/lintian.out" "$scratch/lintian.err" >&2
+    fail "lintian finds errors or warnings in the package (status $lintian_status)"
+fi
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
+# The changelog's newest entry is the package's version.
+version="$(dpkg-deb --field "$deb" Version)"
+changelog_top="$(gzip -dc "$root/usr/share/doc/norva/changelog.gz" | head -n 1)"
+[[ "$changelog_top" == "norva ($version) "* ]] ||
+    fail "the changelog's newest entry is not version $version: $changelog_top"
 program="$root/usr/bin/norva"
 child="$root/usr/libexec/norva/norva-import-reader"
 for file in "$program" "$child" "$root/usr/share/applications/org.norva.Norva.desktop" \

@@ -23,6 +23,10 @@ struct SizeCase {
     bool reaches_service;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CredentialSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(CredentialSize, IsCheckedBeforeTheServiceIsAsked) {

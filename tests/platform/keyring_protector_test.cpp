@@ -139,6 +139,10 @@ struct FailureCase {
     std::string_view text;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class KeyringFailure : public KeyringProtectorTest,
                        public ::testing::WithParamInterface<FailureCase> {};
 

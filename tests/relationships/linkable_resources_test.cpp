@@ -97,6 +97,26 @@ TEST_F(LinkableResourcesTest, SubtitlesDescribeEachKind) {
                                         "10.0.0.1", "HTTPS / 443"}));
 }
 
+// After an import two servers can bear one name, and so can the SSH services named after them:
+// a choice list must still tell them apart, while a twin that is hidden is not offered at all.
+TEST_F(LinkableResourcesTest, LabelsNameTwinsByTheirAddresses) {
+    const auto first = add_server("web-01", "10.0.0.11");
+    const auto second = add_server("WEB-01", "10.0.0.21");
+    add_server("web-02", "10.0.0.12");
+    add_server("web-02", "10.0.0.22", "web", true);
+    add_host(add_service("web-01 - SSH", "SSH", "22"), first);
+    add_host(add_service("web-01 - SSH", "SSH", "22"), second);
+    add_service("db");
+
+    std::vector<std::string> labels;
+    for (const LinkableResource& r : list())
+        labels.push_back(r.type + ":" + r.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "server:web-01 \u00B7 10.0.0.11", "server:WEB-01 \u00B7 10.0.0.21",
+                          "server:web-02", "service:web-01 - SSH \u00B7 10.0.0.11",
+                          "service:web-01 - SSH \u00B7 10.0.0.21", "service:db"}));
+}
+
 TEST_F(LinkableResourcesTest, HiddenRecordsAreNotListed) {
     add_business("hidden business", "", "", true);
     add_server("hidden server", "10.0.0.9", "web", true);

@@ -476,6 +476,10 @@ struct ValueCase {
     bool passes;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.type << " " << ::testing::PrintToString(c.value);
+}
+
 std::string value_case_name(const ::testing::TestParamInfo<ValueCase>& info) {
     std::string name = std::string(info.param.type) + "_" + std::to_string(info.index) + "_" +
                        (info.param.passes ? "passes" : "fails");

@@ -75,6 +75,8 @@ TEST_F(InventoryPageBuild, TabAndHiddenSwitchChooseTheRows) {
               (std::vector<std::string>{"example.org"}));
 }
 
+// The search looks in what the user sees: the values, a service's state, the hosts and the
+// responsibility facts; never the stored record's field names or its literals.
 TEST_F(InventoryPageBuild, SearchCoversRecordHostsAndContext) {
     struct Case {
         const char* search;
@@ -84,9 +86,27 @@ TEST_F(InventoryPageBuild, SearchCoversRecordHostsAndContext) {
     record.context.owner = "Ana Ops";
     m_data.contexts[{"service", 30}] = record;
     const std::vector<Case> cases = {
-        {"   ", {"web", "API"}},     {"INTERNAL", {"API"}},       {"10.0.0.2", {"API"}},
-        {"gamma [hidden]", {"web"}}, {"missing server", {"web"}}, {"ana ops", {"API"}},
-        {"name", {"web", "API"}},    {"nothing like it", {}},
+        {"   ", {"web", "API"}},
+        {"INTERNAL", {"API"}},
+        {"10.0.0.2", {"API"}},
+        {"gamma [hidden]", {"web"}},
+        {"missing server", {"web"}},
+        {"ana ops", {"API"}},
+        {"nothing like it", {}},
+        {"front door", {"web"}},
+        {"https", {"web"}},
+        {"pending", {"web"}},
+        {"confirmation", {"web"}},
+        {"needs verif", {"API"}},
+        // Field names and the stored form's literals and punctuation.
+        {"name", {}},
+        {"notes", {}},
+        {"registrar", {}},
+        {"pending_confirmation", {}},
+        {"false", {}},
+        {"true", {}},
+        {"\":\"", {}},
+        {"{", {}},
     };
     for (const Case& c : cases) {
         m_input.search = c.search;
@@ -167,6 +187,22 @@ TEST_F(InventoryPageBuild, ServerFilterAndItsChip) {
     EXPECT_TRUE((*view.server_choices)[1].selected);
     m_input.server_filter = 0;
     EXPECT_EQ(build_inventory_page(m_data, m_input).server_filter_label, "All servers");
+}
+
+// An import names a server's SSH service after the server, so twin servers make twin services:
+// a relation's target shows the service's own address beside a shared name, else its first
+// active host's; a service on a hidden host alone has neither and keeps its name.
+TEST_F(InventoryPageBuild, RelationTargetsTellTwinServicesApart) {
+    InventoryEntry on_alpha = entry(60, 0, "web-01 - SSH", {3, 1});
+    InventoryEntry own_address = entry(61, 0, "web-01 - SSH", {2});
+    own_address.details.address = "ssh.example.com";
+    InventoryEntry hidden_host = entry(62, 0, "WEB-01 - SSH ", {3});
+    m_data.entries.insert(m_data.entries.begin(), {on_alpha, own_address, hidden_host});
+    m_input.open_id = 40;
+    EXPECT_EQ(
+        build_inventory_page(m_data, m_input).service_labels,
+        (std::vector<std::string>{"web-01 - SSH \u00B7 10.0.0.1",
+                                  "web-01 - SSH \u00B7 ssh.example.com", "WEB-01 - SSH ", "API"}));
 }
 
 TEST_F(InventoryPageBuild, PickerFollowsTheOpenEntry) {

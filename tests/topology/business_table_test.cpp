@@ -41,6 +41,10 @@ struct ListCase {
     std::vector<std::int64_t> expected;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BusinessTableIndexList : public BusinessTableIndexTest,
                                public testing::WithParamInterface<ListCase> {};
 

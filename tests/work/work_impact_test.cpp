@@ -166,6 +166,22 @@ TEST_F(WorkImpact, SuggestionsComeByKindLabelThenLabelThenId) {
     EXPECT_EQ(ids(reach(1)), order);
 }
 
+// Labels whose bytes sort otherwise than their letters: within a kind, the letters decide.
+TEST_F(WorkImpact, LabelsOfOneKindAreOrderedWithoutRegardToCase) {
+    const std::int64_t seed = add_asset(store, shop, "service", "seed");
+    const Ids order = {
+        add_asset(store, shop, "domain", "alpha.example"),
+        add_asset(store, shop, "domain", "beta.example"),
+        add_asset(store, shop, "domain", "Delta.example"),
+        add_asset(store, shop, "domain", "Gamma.example"),
+    };
+    for (const std::int64_t id : {order[3], order[1], order[2], order[0]})
+        relate(store, id, seed);
+    scope_asset(store, work, seed);
+    EXPECT_EQ(ids(direct()), order);
+    EXPECT_EQ(ids(reach(1)), order);
+}
+
 TEST_F(WorkImpact, ReachCountsHopsUpToTheClampedDepth) {
     const Ids c = chain(4); // c0 - c1 - c2 - c3
     scope_asset(store, work, c[0]);

@@ -228,6 +228,27 @@ TEST_F(LinkImpact, ADiamondReachesItsFarCornerOnceByTheFirstPath) {
                                       }));
 }
 
+// Names whose bytes sort otherwise than their letters ("G" before "a"): the suggestions follow
+// the letters, and of two starts that reach one resource the first by its letters names the
+// reason.
+TEST_F(LinkImpact, NamesAreOrderedWithoutRegardToCase) {
+    const std::int64_t low = add("server", "web-a");
+    const std::int64_t high = add("server", "Web-b");
+    for (const std::string name : {"beta", "Gamma", "alpha", "Delta"}) {
+        const std::int64_t service = add("service", name);
+        add_host(service, low);
+        add_host(service, high);
+    }
+    auto found = find_link_impacts(store(), {{"server", high}, {"server", low}}, 1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(shown(*found), (std::vector<Shown>{
+                                 {"alpha", "hosted on web-a", 1},
+                                 {"beta", "hosted on web-a", 1},
+                                 {"Delta", "hosted on web-a", 1},
+                                 {"Gamma", "hosted on web-a", 1},
+                             }));
+}
+
 TEST_F(LinkImpact, TheListStopsAtFiftyButCountsEverything) {
     const std::int64_t web = add("server", "web-000");
     for (int i = 0; i < 60; ++i)

@@ -1,6 +1,8 @@
 #include "work/work_scope.hpp"
 
+#include "base/json_records.hpp"
 #include "support/work_fixture.hpp"
+#include "work/work_editor.hpp"
 #include "work/work_items.hpp"
 
 #include <gtest/gtest.h>
@@ -160,7 +162,8 @@ TEST_F(WorkScope, AnItemIsSavedWithItsScopeOrNotAtAll) {
     WorkItemInput input;
     input.title = "Move the blog";
     input.priority = "P2";
-    const WorkScopeSelection scope{{blog}, {server}, {feed}};
+    const WorkScopeSelection scope{
+        .project_ids = {blog}, .server_ids = {server}, .asset_ids = {feed}};
     ASSERT_TRUE(store.db().exec("CREATE TEMP TRIGGER refuse_servers BEFORE INSERT ON "
                                 "work_item_servers BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     const std::int64_t items_before = query_count(store, "SELECT COUNT(*) FROM work_items");
@@ -199,12 +202,113 @@ TEST_F(WorkScope, AnArchivedItemIsRefusedWithItsScopeUntouched) {
     WorkItemInput input;
     input.title = "Move the shop";
     input.priority = "P2";
-    auto saved = save_work_item_with_scope(store, work, input, {{shop}, {}, {site}});
+    auto saved = save_work_item_with_scope(
+        store, work, input, WorkScopeSelection{.project_ids = {shop}, .asset_ids = {site}});
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().is<errors::Conflict>());
     EXPECT_EQ(scope_rows(),
               (std::vector<std::pair<std::int64_t, std::string>>{{domain, "direct"}}));
     EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_projects"), 0);
+}
+
+} // namespace
+} // namespace norva
+
+namespace norva {
+namespace {
+
+using test::insert_row;
+using test::query_count;
+
+// The services, domains and businesses of the estate: offered by kind, each kind by name
+// without regard to case; a hidden entry only while it is in the scope, so it can be taken out.
+class WorkLinkedScope : public ::testing::Test {
+  protected:
+    Store store = test::empty_work_store();
+    std::int64_t work = test::add_work_item(store, "Move the shop");
+
+    static WorkItemInput shop_item() {
+        WorkItemInput input;
+        input.title = "Move the shop";
+        input.priority = "P2";
+        return input;
+    }
+
+    std::int64_t entry(int kind, const std::string& name, bool hidden = false) {
+        Details details;
+        details.name = name;
+        return insert_row(store,
+                          "INSERT INTO operational_inventory (kind, data, hidden) VALUES "
+                          "(?1, ?2, ?3)",
+                          kind, serialize_details(details), hidden);
+    }
+    std::int64_t business(const std::string& name) {
+        return insert_row(store, "INSERT INTO businesses (name) VALUES (?1)", name);
+    }
+    std::vector<std::string> shown() {
+        auto choices = list_work_linked_choices(store, work);
+        EXPECT_TRUE(choices) << error_structured(choices.error());
+        std::vector<std::string> out;
+        for (const LinkedScopeChoice& c : choices.value_or(std::vector<LinkedScopeChoice>{}))
+            out.push_back(c.label + (c.selected ? " [x] " + c.origin : ""));
+        return out;
+    }
+};
+
+TEST_F(WorkLinkedScope, OffersServicesDomainsAndBusinessesMarkedWhenInScope) {
+    const std::int64_t mail = entry(0, "mail");
+    const std::int64_t api = entry(0, "API");
+    entry(0, "old", true);
+    const std::int64_t gone = entry(0, "gone", true);
+    const std::int64_t zone = entry(1, "example.com");
+    const std::int64_t shop = business("Shop");
+    business("atelier");
+    const WorkScopeSelection scope{.linked = {{"service", mail},
+                                              {"domain", zone},
+                                              {"service", gone},
+                                              {"business", shop},
+                                              {"service", mail}}};
+    ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(), scope));
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Service · API",
+                           "Service · gone [hidden] [x] direct",
+                           "Service · mail [x] direct",
+                           "Domain · example.com [x] direct",
+                           "Business · atelier",
+                           "Business · Shop [x] direct",
+                       }));
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_resources WHERE work_item_id = ?1",
+                          work),
+              4);
+
+    // A resource that stays keeps its origin; one dropped is gone, one new is direct, and a
+    // resource taken into the scope is no longer an ignored suggestion.
+    insert_row(store, "UPDATE work_item_resources SET origin = 'manual' WHERE resource_id = ?1",
+               shop);
+    insert_row(store,
+               "INSERT INTO work_item_link_reviews (work_item_id, resource_type, resource_id, "
+               "decision) VALUES (?1, 'service', ?2, 'excluded')",
+               work, api);
+    const WorkScopeSelection next{.linked = {{"business", shop}, {"service", api}}};
+    ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(), next));
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Service · API [x] direct",
+                           "Service · mail",
+                           "Domain · example.com",
+                           "Business · atelier",
+                           "Business · Shop [x] manual",
+                       }));
+    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_link_reviews"), 0);
+}
+
+// A scope of only a service is a scope: the readiness line does not ask for one.
+TEST_F(WorkLinkedScope, AScopeOfEstateResourcesCountsForReadiness) {
+    const std::int64_t mail = entry(0, "mail");
+    ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(),
+                                          WorkScopeSelection{.linked = {{"service", mail}}}));
+    auto readiness = check_work_readiness(store, work);
+    ASSERT_TRUE(readiness);
+    EXPECT_EQ(join_readiness_hints(readiness->hints), "Scope looks ready for review");
 }
 
 } // namespace

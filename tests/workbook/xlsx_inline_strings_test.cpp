@@ -73,6 +73,10 @@ struct InlineCase {
     Rows rows;
 };
 
+void PrintTo(const InlineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class InlineStrings : public ::testing::TestWithParam<InlineCase> {};
 
 TEST_P(InlineStrings, AreReadAsTheCellsText) {

@@ -97,6 +97,10 @@ struct NamespaceCase {
     std::vector<std::string> events; // none: the document is refused
 };
 
+void PrintTo(const NamespaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 /// An element with `count` attributes, its first one repeated at the end when `repeated`.
 std::string element_with_attributes(int count, bool repeated) {
     std::string element = "<e";

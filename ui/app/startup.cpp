@@ -2,11 +2,15 @@
 
 #include "db/store.hpp"
 #include "demo/demo_topology.hpp"
+#include "platform/data_directory.hpp"
+#include "platform/instance_lock.hpp"
 #include "ui/app/shell.hpp"
+#include "ui/app/startup_failure.hpp"
 #include "ui/common/platform_services.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
+#include "ui/window/status_line.hpp"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,8 +20,11 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace norva::ui {
@@ -25,6 +32,8 @@ namespace {
 
 const QString kRootUrl = QStringLiteral("qrc:/qt/qml/Norva/window/AppWindow.qml");
 const QString kIconPath = QStringLiteral(":/qt/qml/Norva/window/norva-icon.png");
+/// How often the window asks whether the store still takes writes.
+constexpr std::chrono::milliseconds kRefusalLook{1000};
 
 /// A failure of the UI platform (the window could not be built, the event loop failed), in
 /// the same one-line structured form as a store error.
@@ -69,13 +78,9 @@ int run_application(const StartupOptions& options) {
     };
     const PlatformServices services = options.services ? *options.services : qt_platform_services();
 
-    Result<Store> opened = open_store();
-    if (!opened)
-        return fail_with(error_structured(opened.error()));
-    Workspace workspace(std::move(*opened));
-
     // The program draws with Qt Quick's software renderer and the Basic controls, whose
-    // colours follow the palette the window sets. Both can be chosen once per process only.
+    // colours follow the palette the window sets. Both can be chosen once per process only;
+    // before the store opens, so that the window of a failed start is drawn as the main one.
     static const bool platform_configured = [] {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -83,6 +88,31 @@ int run_application(const StartupOptions& options) {
         return true;
     }();
     (void)platform_configured;
+
+    // A start launched from the desktop has no terminal to read standard error on: what
+    // failed, and what to do, is also said in a window of its own.
+    std::filesystem::path data_folder;
+    const auto fail_start = [&](const AppError& error) {
+        const int status = fail_with(error_structured(error));
+        show_startup_failure(startup_failure_text(error, data_folder), options.failure_shown);
+        return status;
+    };
+    Result<std::filesystem::path> resolved = platform::resolve_data_directory();
+    if (!resolved)
+        return fail_start(resolved.error());
+    data_folder = *resolved;
+    if (Status made = platform::create_data_directory(data_folder); !made)
+        return fail_start(made.error());
+    // Held until the program ends; taken before the store opens, so a second copy never holds
+    // a read of the first's store, even for a moment.
+    Result<platform::InstanceLock> only_copy = platform::InstanceLock::acquire(data_folder);
+    if (!only_copy)
+        return fail_start(only_copy.error());
+
+    Result<Store> opened = open_store_in(data_folder);
+    if (!opened)
+        return fail_start(opened.error());
+    Workspace workspace(std::move(*opened));
 
     // Declared before the engine: the engine's objects refer to it until they are gone.
     ui::AppWindowState window{nullptr};
@@ -109,7 +139,19 @@ int run_application(const StartupOptions& options) {
 
     // Only what the first frame shows: the other pages load right after it.
     if (Status loaded = shell.load_first_page(); !loaded)
-        return fail_with(error_structured(loaded.error()));
+        return fail_start(loaded.error());
+
+    // A lost log or a damaged file is said as soon as the store finds it, not only by the next
+    // save it refuses: in the status line, and by the read-only notice, which stays.
+    const std::unique_ptr<Timer> refusal_watch =
+        services.timers.create_timer(false, [&window, &workspace] {
+            const std::optional<AppError> refused = workspace.store().refusal();
+            if (!refused || window.store_read_only())
+                return;
+            window.set_store_read_only(true);
+            show_status(window, *refused);
+        });
+    refusal_watch->start(kRefusalLook);
 
     auto shown = std::make_shared<QMetaObject::Connection>();
     *shown = QObject::connect(&native, &QQuickWindow::frameSwapped, &native, [&shell, shown] {

@@ -1,5 +1,6 @@
 #include "ui/common/record_choices.hpp"
 
+#include "base/record_names.hpp"
 #include "ui/common/qt_text.hpp"
 
 #include <algorithm>
@@ -22,6 +23,10 @@ QString new_record_choice(Store& store, std::string_view kind, const QStringList
     if (!shown.isEmpty())
         return shown.front();
     return QString::fromLatin1(fallback);
+}
+
+QString record_name_with_detail(const QString& name, const QString& detail) {
+    return to_qstring(name_with_detail(to_utf8(name), to_utf8(detail)));
 }
 
 } // namespace norva::ui

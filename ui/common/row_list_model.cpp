@@ -57,6 +57,20 @@ bool match_in_order(const QList<qint64>& part, const QList<qint64>& whole,
     return next == part_size;
 }
 
+/// Whether every row of `incoming` names the same record as the row at its place in `current`
+/// (as many rows, each with the same `id`); never for a row type without an id.
+bool same_records(const QMetaObject& type, const RowListModel::Rows& current,
+                  const RowListModel::Rows& incoming) {
+    const int id = type.indexOfProperty("id");
+    if (id < 0 || incoming.size() != current.size())
+        return false;
+    const QMetaProperty property = type.property(id);
+    for (qsizetype i = 0; i < incoming.size(); ++i)
+        if (property.readOnGadget(current.at(i)) != property.readOnGadget(incoming.at(i)))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
@@ -113,6 +127,28 @@ QVariantMap RowListModel::get(int index) const {
     return fields;
 }
 
+QVariant RowListModel::value(int index, const QString& field) const {
+    const int at = m_row_type->indexOfProperty(field.toLatin1().constData());
+    if (index < 0 || index >= count() || at < 0)
+        return {};
+    return m_row_type->property(at).readOnGadget(m_rows->at(stored_at(index)));
+}
+
+int RowListModel::find(const QString& field, const QVariant& value) const {
+    const int at = m_row_type->indexOfProperty(field.toLatin1().constData());
+    if (at < 0)
+        return -1;
+    const QMetaProperty property = m_row_type->property(at);
+    // Script numbers come as doubles: compared in the field's own type, a 64-bit id matches.
+    QVariant wanted = value;
+    if (!wanted.convert(property.metaType()))
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (property.readOnGadget(m_rows->at(stored_at(i))) == wanted)
+            return i;
+    return -1;
+}
+
 bool RowListModel::set(int index, const QVariantMap& fields) {
     if (index < 0 || index >= count())
         return false;
@@ -132,13 +168,27 @@ bool RowListModel::set(int index, const QVariantMap& fields) {
     return true;
 }
 
-void RowListModel::replace_rows(Rows& incoming) {
+void RowListModel::replace_rows(Rows& incoming, bool in_place) {
     // The same rows again (a refresh that found nothing new) must not make the views rebuild
     // every delegate; the keys, if kept, still name these rows.
     if (holds_same_rows(incoming))
         return;
     m_keys.clear();
     m_key_set.clear();
+    // The same records in the same places (a box ticked in a list of choices, a value edited):
+    // each place keeps its delegate and takes its new values, so the control the user is on,
+    // and its focus, stay. Other records, or as many in another order, are rebuilt.
+    if (in_place && same_records(*m_row_type, *m_rows, incoming)) {
+        for (qsizetype i = 0; i < incoming.size(); ++i) {
+            if (m_rows->equals(i, incoming, i))
+                continue;
+            const QList<int> roles = changed_roles(m_rows->at(i), incoming.at(i));
+            m_rows->take(i, incoming, i);
+            const QModelIndex changed = index(static_cast<int>(i));
+            emit dataChanged(changed, changed, roles);
+        }
+        return;
+    }
     const bool count_changes = incoming.size() != m_rows->size();
     beginResetModel();
     m_rows->take_all(incoming);
@@ -362,7 +412,9 @@ bool RowListModel::take_key_set_of(const QList<qint64>& keys, const Places& plac
 
 void RowListModel::reset_to_keys(Rows& incoming, QList<qint64> keys) {
     QSet<qint64> key_set(keys.begin(), keys.end());
-    replace_rows(incoming);
+    // Keys that repeat, or rows that had none: no row can be told by its key, so none keeps its
+    // delegate.
+    replace_rows(incoming, false);
     // Keys are only kept when they are unique.
     if (key_set.size() == keys.size()) {
         m_keys = std::move(keys);

@@ -148,11 +148,14 @@ class RowListModel : public QAbstractListModel {
 
     [[nodiscard]] int count() const { return static_cast<int>(m_rows->size() - m_gap_size); }
 
-    /// Replace every row (one model reset; none when the rows equal the current ones).
+    /// Replace every row: when the rows name the same records in the same places (the same
+    /// `id` field), each row that differs is reported changed (with the roles of its fields
+    /// that changed), so delegates and their focus stay; otherwise one model reset. Rows equal
+    /// to the current ones notify nobody.
     template <typename Row> void replace(QList<Row> rows) {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
         TypedRows<Row> incoming(std::move(rows));
-        replace_rows(incoming);
+        replace_rows(incoming, true);
     }
 
     /// Make the rows `rows`, row by row where the keys allow it: rows whose key is gone are
@@ -228,6 +231,11 @@ class RowListModel : public QAbstractListModel {
     /// The row at `index` as a map of field name to value, for script code; empty when out
     /// of range.
     Q_INVOKABLE QVariantMap get(int index) const;
+    /// The value of field `field` of the row at `index`; invalid when either is unknown.
+    Q_INVOKABLE QVariant value(int index, const QString& field) const;
+    /// The first row whose field `field` holds `value` (a record's id, say), -1 when none does
+    /// or the field is unknown.
+    Q_INVOKABLE int find(const QString& field, const QVariant& value) const;
     /// Give the row at `index` the values of `fields` (field name to value; other fields keep
     /// theirs) and report the roles that changed; false when out of range or nothing changed.
     Q_INVOKABLE bool set(int index, const QVariantMap& fields);
@@ -250,7 +258,9 @@ class RowListModel : public QAbstractListModel {
   private:
     RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows, QObject* parent);
 
-    void replace_rows(Rows& incoming);
+    /// Every row becomes the rows of `incoming`: in place (changes of the rows that differ)
+    /// when `in_place` and the count stays, otherwise one reset.
+    void replace_rows(Rows& incoming, bool in_place);
     /// Whether `incoming` holds exactly the current rows, in the same order.
     [[nodiscard]] bool holds_same_rows(const Rows& incoming) const;
     /// The roles of the fields in which the records `before` and `after` (of the row type)

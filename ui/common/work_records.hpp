@@ -67,6 +67,44 @@ struct WorkAssetChoice {
     bool operator==(const WorkAssetChoice&) const = default;
 };
 
+/// A service, domain or business offered for the open item's scope.
+struct WorkLinkedChoice {
+    Q_GADGET
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString origin MEMBER origin)
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(qint64 key MEMBER key)
+    Q_PROPERTY(bool selected MEMBER selected)
+  public:
+    QString label;  ///< "Service · Orders DB"
+    QString name;   ///< "Orders DB"
+    QString origin; ///< "direct", "manual" or empty
+    QString type;   ///< "service", "domain" or "business"
+    qint64 id = 0;
+    qint64 key = 0; ///< the row's identity: type and id
+    bool selected = false;
+    bool operator==(const WorkLinkedChoice&) const = default;
+};
+
+/// One resource in the open item's scope as edited, of any kind.
+struct WorkScopeEntry {
+    Q_GADGET
+    Q_PROPERTY(QString kind_label MEMBER kind_label)
+    Q_PROPERTY(QString label MEMBER label)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(qint64 id MEMBER id)
+    Q_PROPERTY(qint64 key MEMBER key)
+  public:
+    QString kind_label; ///< "Server", "Service", "Domain", "Business", "Project asset"
+    QString label;
+    QString kind; ///< "server", "service", "domain", "business" or "asset"
+    qint64 id = 0;
+    qint64 key = 0; ///< the row's identity: kind and id
+    bool operator==(const WorkScopeEntry&) const = default;
+};
+
 /// One potential impact of the open item.
 struct WorkImpactSuggestion {
     Q_GADGET

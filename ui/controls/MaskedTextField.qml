@@ -8,8 +8,11 @@ import QtQuick.Layouts
 // screen shows mask characters, and so does assistive technology: the field's
 // value and every piece of its text read over the accessibility bus are the
 // mask characters, never the plain text (the program's own accessible node,
-// see drawn_control_accessibility). Its `accessible_name` names it, since a
-// masked field has no visible text that could.
+// see drawn_control_accessibility), and so are the texts of its change events,
+// whoever set the text (masked_text_events). `masked` is true from creation on,
+// before `echoMode` follows it: a field made with a secret already in `value`
+// counts as masking from its first text. Its `accessible_name` names it, since
+// a masked field has no visible text that could.
 TextField {
     id: field
 

@@ -1,5 +1,7 @@
 #include "ui/controls/drawn_control_accessibility.hpp"
 
+#include "ui/controls/masked_text_events.hpp"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QGuiApplication>
@@ -630,6 +632,8 @@ void install_drawn_control_accessibility() {
     QAccessible::removeFactory(drawn_control_factory);
     QAccessible::installFactory(drawn_control_factory);
     replace_early_nodes();
+    // What the nodes above read of a masking field, its change events say too.
+    install_masked_text_events();
 }
 
 } // namespace norva::ui

@@ -13,7 +13,8 @@ namespace norva::ui {
 ///     `MaskedTextField` and the other types built on them): an editable text whose one action
 ///     takes the focus; while a `MaskedTextField` masks, its value and every piece of text read
 ///     through the text interface are the mask characters only, never the plain text, and it
-///     is reported as a password field; a disabled field is reported disabled;
+///     is reported as a password field, and its text and value change events carry mask
+///     characters too (`install_masked_text_events`); a disabled field is reported disabled;
 ///   - the toolkit's `ScrollBar`: named by what it scrolls (the nearest named node around it)
 ///     and its direction unless the QML names it; its steps and value move it, never the
 ///     focus;

@@ -5,6 +5,8 @@
 #include "ui/window/status_line.hpp"
 #include "work/work_items.hpp"
 
+#include <QTimer>
+
 namespace norva::ui {
 
 QList<DueListRow> due_window_rows(const std::vector<DueRow>& rows) {
@@ -16,7 +18,7 @@ QList<DueListRow> due_window_rows(const std::vector<DueRow>& rows) {
         shown.what = to_qstring(row.what);
         shown.name = isolated_name(row.name);
         shown.days_text = to_qstring(due_days_text(row.days_left));
-        shown.overdue = row.days_left && *row.days_left < 0;
+        shown.overdue = is_overdue(row);
         shown.record_kind = static_cast<int>(row.record_kind);
         shown.record_id = row.record_id;
         // A record is listed at most once for each reason, and each kind of record has ids of
@@ -32,7 +34,13 @@ DueController::DueController(ui::AppWindowState& window, Workspace& workspace,
                              PageNavigator& navigator, InventoryController& inventory,
                              WorkController& work, QObject* parent)
     : DueArea(parent), m_window(window), m_workspace(workspace), m_navigator(navigator),
-      m_inventory(inventory), m_work(work), m_today(local_today) {}
+      m_inventory(inventory), m_work(work), m_today(local_today) {
+    // Asking the store whether anything was written is cheap; the list is read only then.
+    auto* follow = new QTimer(this);
+    follow->setInterval(400);
+    connect(follow, &QTimer::timeout, this, &DueController::follow_store);
+    follow->start();
+}
 
 void DueController::set_today_source(TodaySource today) {
     m_today = std::move(today);
@@ -43,11 +51,24 @@ Status DueController::refresh() {
     const auto today = read_due_date(today_text);
     if (!today)
         return fail(invalid("Today's date cannot be read: " + today_text));
+    NORVA_TRY(const StoreChangeMark mark, m_workspace.store().change_mark());
     NORVA_TRY(const std::vector<DueRow> rows, list_due(m_workspace.store(), *today));
+    m_mark = mark;
+    m_read_on = today_text;
     due_rows()->update_by_key(due_window_rows(rows), &DueListRow::key);
     set_due_row_count(static_cast<int>(rows.size()));
     set_overdue_count(static_cast<int>(count_overdue(rows)));
     return {};
+}
+
+void DueController::follow_store() {
+    const Result<StoreChangeMark> mark = m_workspace.store().change_mark();
+    if (!mark || (m_mark && *mark == *m_mark && m_read_on == m_today()))
+        return;
+    // A read that fails is told once, and tried again at the next change.
+    m_mark = *mark;
+    m_read_on = m_today();
+    refresh_due();
 }
 
 void DueController::refresh_due() {

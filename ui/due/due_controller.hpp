@@ -12,6 +12,8 @@
 
 #include <QList>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace norva::ui {
@@ -20,8 +22,11 @@ namespace norva::ui {
 [[nodiscard]] QList<DueListRow> due_window_rows(const std::vector<DueRow>& rows);
 
 /// The Due area (QML `Due`): what falls due across the workspace, nearest first, read at
-/// start-up, on entering the page and when the workspace switches. A row opens its record where
-/// it lives: an entry on the Services or Domains page, a work item in the Work editor.
+/// start-up, on entering the page, when the workspace switches and whenever anything has
+/// written to the store (any page, an import, another program) or the day has turned since the
+/// last read, so the sidebar's count of late rows is current from any page. A row opens its
+/// record where it lives: an entry on the Services or Domains page, a work item in the Work
+/// editor.
 class DueController final : public ui::DueArea, public PageController {
     Q_OBJECT
 
@@ -34,6 +39,10 @@ class DueController final : public ui::DueArea, public PageController {
 
     /// Read the due list again; rows stay in place where their record and reason do.
     [[nodiscard]] Status refresh();
+
+    /// Read the list again when the store's mark or today's date differs from the last read's;
+    /// a failure goes to the status line, as a refresh's does. Runs from a timer.
+    void follow_store();
 
     void refresh_due() override;
     void open_due_record(int record_kind, qint64 id) override;
@@ -48,6 +57,9 @@ class DueController final : public ui::DueArea, public PageController {
     InventoryController& m_inventory;
     WorkController& m_work;
     TodaySource m_today;
+    /// The store's mark and the date of the last read; empty before the first.
+    std::optional<StoreChangeMark> m_mark;
+    std::string m_read_on;
 };
 
 } // namespace norva::ui

@@ -8,14 +8,15 @@ import Norva
 // whole window with a scrim that swallows the pointer, and edits
 // `edit_cell_text` in place. Save hands the value to the callback of the grid
 // the cell belongs to and leaves closing to its handler, so a refused save
-// keeps the typed value on screen. It adds no keys of its own (Return and Escape
-// in the field neither save nor close); while it is open the keyboard stays
-// inside it (see ModalFocusScope), in the text field from the start, so the
-// value can be typed at once.
+// keeps the typed value on screen. Return (or Enter) in the field saves, as
+// Save does, and Escape closes the dialog, as Cancel does; while it is open the
+// keyboard stays inside it (see ModalFocusScope), in the text field from the
+// start, so the value can be typed at once.
 ModalFocusScope {
     id: dialog
     objectName: "cell_editor_dialog"
     dialog_name: "Edit cell"
+    onEscape_pressed: dialog.cancel()
 
     // Cancel: close without saving; the other edit-cell values stay as they are.
     function cancel() {
@@ -84,8 +85,11 @@ ModalFocusScope {
             // The field is the scope's focus: it holds the keyboard as the dialog takes it.
             focus: true
             text: App.edit_cell_text
+            Accessible.name: "Cell value"
             // Every edit lands in the window at once; a value set there shows here.
             onTextEdited: App.edit_cell_text = text
+            // The save may close the dialog; nothing may follow it.
+            onAccepted: dialog.save()
         }
 
         AppButton {

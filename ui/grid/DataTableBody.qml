@@ -67,6 +67,12 @@ ListView {
     onCacheBufferChanged: report_rows_in_sight()
     onModelChanged: report_rows_in_sight()
 
+    // A sort, a save, a hide or a filter changes which record each row shows: the
+    // focus goes with its record (or, when that leaves, to its neighbour).
+    RecordFocus {
+        view: body
+    }
+
     // Stands after the rows, so with no row it is at the top of the body.
     footer: Item {
         id: footer

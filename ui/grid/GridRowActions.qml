@@ -5,8 +5,19 @@ import Norva
 // Restore in the hidden list. The buttons not shown are not made. Each sits
 // at a fixed place, centred vertically whatever the row height, and is named
 // with the row's record; the row connects the slot's requests.
-Item {
+//
+// The slot stands at its place after the value cells while that is in sight;
+// when the columns are wider than the grid it is pinned at the right edge of
+// what is in sight, over the cells there, as a spreadsheet freezes a column,
+// so a record can always be edited, hidden or restored without scrolling.
+Rectangle {
     id: actions
+
+    // The slot's place after the value cells, and the right edge of the row's
+    // part in sight (both in the row's coordinates).
+    property real natural_x: 0
+    property real sight_right: Infinity
+    readonly property bool pinned: sight_right - width < natural_x
 
     // The hidden list is shown: Restore instead of Edit and Hide.
     property bool hidden_list: false
@@ -22,8 +33,20 @@ Item {
     // Restore the row's hidden record at once, without a question.
     signal restore_clicked()
 
+    x: pinned ? Math.max(0, sight_right - width) : natural_x
     width: 116
     height: row_height
+    color: AppTheme.surface_color
+
+    // The edge of the frozen column, over the cells it covers.
+    Rectangle {
+        objectName: "pinned_edge"
+        visible: actions.pinned
+        width: 1
+        height: actions.row_height
+        color: AppTheme.border_color
+        Accessible.ignored: true
+    }
 
     // A loaded button names the row's record and sits in the row's height;
     // its click is the slot's request. (A button's own bindings could not

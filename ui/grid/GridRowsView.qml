@@ -57,7 +57,12 @@ ListView {
     onWidthChanged: keep_in_bounds()
     onTable_widthChanged: keep_in_bounds()
 
+    // The width of the rows in sight: the vertical scroll bar, while shown, covers
+    // their right end, where the actions column is pinned.
+    readonly property real sight_width: Math.max(0, width - (vertical_bar.visible && vertical_bar.policy === ScrollBar.AlwaysOn ? vertical_bar.width : 0))
+
     ScrollBar.vertical: ScrollBar {
+        id: vertical_bar
         objectName: "vertical_scroll_bar"
         policy: view.contentHeight > view.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
@@ -85,6 +90,12 @@ ListView {
     onHeightChanged: report_rows_in_sight()
     onRow_heightChanged: report_rows_in_sight()
     onModelChanged: report_rows_in_sight()
+
+    // A sort, a save, a hide or a filter changes which record each row shows: the
+    // focus goes with its record (or, when that leaves, to its neighbour).
+    RecordFocus {
+        view: view
+    }
 
     // A row calls this when it is complete, so that Tab and assistive technology
     // keep going down the list after the view has been scrolled up; a view that
@@ -115,10 +126,19 @@ ListView {
         positionViewAtIndex(row.index, ListView.Contain)
         const left = item.mapToItem(contentItem, 0, 0).x
         const right = left + item.width
+        // A cell must come out from under the actions pinned at the right edge.
+        const shown = sight_width - (in_actions(item) || table_width <= sight_width ? 0 : 116)
         if (left < contentX)
             scroll_x_requested(-left)
-        else if (right > contentX + width)
-            scroll_x_requested(-Math.max(0, Math.min(left, right - width)))
+        else if (right > contentX + shown)
+            scroll_x_requested(-Math.max(0, Math.min(left, right - shown)))
+    }
+
+    function in_actions(item) {
+        for (let p = item; p; p = p.parent)
+            if ((p as GridRowActions) !== null)
+                return true
+        return false
     }
 
     function holds(item) {

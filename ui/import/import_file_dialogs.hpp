@@ -12,8 +12,8 @@ namespace norva::ui {
 class ImportFileDialogs {
   public:
     virtual ~ImportFileDialogs() = default;
-    /// Ask for a table to import ("Tables": xlsx, xls, xlsb, ods, csv, tsv); nothing when the
-    /// user cancels.
+    /// Ask for a table to import ("Tables": xlsx, xlsm, xls, xlsb, ods, csv, tsv); nothing when
+    /// the user cancels.
     [[nodiscard]] virtual std::optional<QString> choose_table() = 0;
     /// Ask where to save a CSV file, proposing `suggested_name`; nothing when cancelled.
     [[nodiscard]] virtual std::optional<QString>

@@ -14,7 +14,7 @@ class QtImportFileDialogs final : public ImportFileDialogs {
             return std::nullopt;
         const QString path = QFileDialog::getOpenFileName(
             nullptr, QString(), QString(),
-            QStringLiteral("Tables (*.xlsx *.xls *.xlsb *.ods *.csv *.tsv)"));
+            QStringLiteral("Tables (*.xlsx *.xlsm *.xls *.xlsb *.ods *.csv *.tsv)"));
         return chosen(path);
     }
 

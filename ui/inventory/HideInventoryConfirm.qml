@@ -9,6 +9,7 @@ HideConfirmation {
     readonly property string noun: Inventory.record_kind === 0 ? "service" : "domain"
 
     title: "Hide this " + noun + "?"
+    subject: Inventory.pending_hide_inventory_name
     body: "Move this " + noun + " out of your active list. You can restore it from Hidden records at any time."
     onCancel_clicked: Inventory.pending_hide_inventory_id = 0
     onHide_clicked: Inventory.hide_inventory_entry(Inventory.pending_hide_inventory_id, true)

@@ -14,6 +14,8 @@ QtObject {
     property bool edit_access_account: false
     property bool edit_service_relations: false
     property bool show_responsibility: false
+    // The question before every pending service is confirmed at once is open.
+    property bool confirming_pending: false
     property real content_width: 0
     property real content_height: 0
 

@@ -23,6 +23,10 @@ ColumnLayout {
 
     spacing: 8
 
+    function ask_to_confirm_pending() {
+        list.page.confirming_pending = true
+    }
+
     RowLayout {
         objectName: "title_bar"
         Layout.fillWidth: true
@@ -136,8 +140,9 @@ ColumnLayout {
             height: 36
             text: Inventory.pending_service_count === 1 ? "Confirm 1 pending service"
                   : "Confirm all " + Inventory.pending_service_count + " pending services"
-            onClicked: Inventory.confirm_all_pending_services()
         }
+        // It stamps every one as verified: the page asks first.
+        onLoaded: (item as AppButton).clicked.connect(list.ask_to_confirm_pending)
     }
 
     TextField {

@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Norva
 
 // The saved access account of the open entry: unlocking fills the area's
-// account texts, and "Show saved account" shows them in clear, both until the
-// area's re-lock 30 seconds later. The block holds no secret itself.
+// account texts until the area's re-lock 30 seconds after the unlock, and "Show
+// saved account" shows them in clear for at most 30 seconds, never past that
+// re-lock. The block holds no secret itself.
 Column {
     id: block
 

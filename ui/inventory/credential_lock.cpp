@@ -4,19 +4,35 @@
 
 namespace norva::ui {
 
-CredentialLock::CredentialLock(ui::TimerFactory& timers, std::function<void()> relock)
-    : m_timer(timers.create_timer(true, std::move(relock))) {}
+CredentialLock::CredentialLock(ui::TimerFactory& timers, std::function<void()> relock,
+                               std::function<void()> hide)
+    : m_relock(timers.create_timer(true, std::move(relock))),
+      m_hide(timers.create_timer(true, std::move(hide))) {}
 
-void CredentialLock::restart() {
-    m_timer->start(kUnlockedAccountLifetime);
+void CredentialLock::unlocked() {
+    m_relock->start(kUnlockedAccountLifetime);
+}
+
+void CredentialLock::shown() {
+    if (!m_hide->is_active())
+        m_hide->start(kUnlockedAccountLifetime);
+}
+
+void CredentialLock::hidden() {
+    m_hide->stop();
 }
 
 void CredentialLock::cancel() {
-    m_timer->stop();
+    m_relock->stop();
+    m_hide->stop();
 }
 
 bool CredentialLock::pending() const {
-    return m_timer->is_active();
+    return m_relock->is_active();
+}
+
+bool CredentialLock::showing() const {
+    return m_hide->is_active();
 }
 
 } // namespace norva::ui

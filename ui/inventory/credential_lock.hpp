@@ -8,25 +8,40 @@
 
 namespace norva::ui {
 
-/// How long an unlocked saved account stays revealed after the latest unlock.
+/// How long an unlocked saved account stays revealed after the latest unlock, and how long
+/// the account stays shown in clear after it was shown.
 inline constexpr std::chrono::milliseconds kUnlockedAccountLifetime{30000};
 
-/// The re-lock of an unlocked saved account: one single-shot timer shared by every unlock.
-/// Each `restart` gives the account 30 seconds from now; when they pass, `relock` runs once.
-/// The record editor owns the one lock of the window and decides what re-locking forgets.
+/// The two clocks of a revealed account, each a single-shot timer:
+///   - the re-lock, 30 seconds after the latest unlock (each `unlocked` starts them afresh);
+///     when they pass, `relock` runs once;
+///   - the showing, 30 seconds after the account was shown in clear (`shown` while it is
+///     already shown changes nothing); when they pass, `hide` runs once.
+/// The two are independent: showing the account never moves the re-lock, so an unlock is
+/// over 30 seconds after it whatever was shown since. The record editor owns the one lock
+/// of the window and decides what each of them forgets.
 class CredentialLock {
   public:
-    CredentialLock(ui::TimerFactory& timers, std::function<void()> relock);
+    CredentialLock(ui::TimerFactory& timers, std::function<void()> relock,
+                   std::function<void()> hide);
 
-    /// Start the 30 seconds afresh, whether or not they were running.
-    void restart();
-    /// Forget the pending re-lock (the account was already forgotten another way).
+    /// An unlock: the re-lock comes 30 seconds from now, whether or not it was pending.
+    void unlocked();
+    /// The account was shown in clear: it is hidden 30 seconds from now, unless a showing is
+    /// already counting.
+    void shown();
+    /// The account is no longer shown: its showing's clock stops.
+    void hidden();
+    /// Forget both clocks (the account was already forgotten another way).
     void cancel();
     /// True while a re-lock is pending.
     [[nodiscard]] bool pending() const;
+    /// True while a showing counts towards its end.
+    [[nodiscard]] bool showing() const;
 
   private:
-    std::unique_ptr<ui::Timer> m_timer;
+    std::unique_ptr<ui::Timer> m_relock;
+    std::unique_ptr<ui::Timer> m_hide;
 };
 
 } // namespace norva::ui

@@ -10,6 +10,7 @@
 #include "ui/common/credential_storage_status.hpp"
 #include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
+#include "ui/common/record_choices.hpp"
 #include "ui/common/responsibility_records.hpp"
 #include "ui/inventory/inventory_models.hpp"
 #include "ui/inventory/service_links.hpp"
@@ -53,9 +54,19 @@ InventoryController::InventoryController(ui::AppWindowState& window, Workspace& 
             note_credential_storage();
     });
     // Shown in clear, the texts are hidden again 30 seconds later.
-    connect(this, &ui::InventoryArea::credentials_unlocked_changed, this, [this] {
-        if (credentials_unlocked())
-            m_editor.shown_in_clear();
+    connect(this, &ui::InventoryArea::credentials_unlocked_changed, this,
+            [this] { m_editor.showing_changed(); });
+    // The question names the stored entry, not the form's unsaved texts, with its address:
+    // two services may share a name.
+    connect(this, &ui::InventoryArea::pending_hide_inventory_id_changed, this, [this] {
+        const InventoryEntry* entry =
+            m_cache.mark()
+                ? find_open_inventory_entry(m_cache.data().entries, pending_hide_inventory_id())
+                : nullptr;
+        set_pending_hide_inventory_name(
+            entry ? record_name_with_detail(to_qstring(entry->details.name),
+                                            to_qstring(entry->details.address))
+                  : QString());
     });
     // Turning into a domain empties the account form, which a domain does not have.
     connect(this, &ui::InventoryArea::record_kind_changed, this, [this] {
@@ -143,7 +154,7 @@ void InventoryController::install_page(const InventoryPageInput& input) {
     const ChoicesKey choices{.mark = *m_cache.mark(), .open_id = input.open_id};
     if (m_choices != choices) {
         std::vector<norva::InventoryChoice> targets =
-            inventory_choices_except_open(data.entries, input.open_id);
+            inventory_choices_except_open(data.entries, data.active_servers, input.open_id);
         if (m_targets_shown != targets) {
             install_relation_targets(*this, targets);
             m_relation_targets = targets;

@@ -10,8 +10,6 @@
 #include "ui/inventory/inventory_models.hpp"
 #include "ui/window/status_line.hpp"
 
-#include <QCryptographicHash>
-
 #include <algorithm>
 #include <span>
 #include <utility>
@@ -34,12 +32,7 @@ void forget_secret(ui::InventoryArea& area) {
     area.set_account_secret(QString());
 }
 
-QByteArray digest_of(const QString& text) {
-    const platform::SecretBytes bytes = secret_utf8(text);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayView(bytes.view().data(), static_cast<qsizetype>(bytes.size())));
-    return hash.result();
-}
+const QString kUnlockedNotice = QStringLiteral("Credentials unlocked for 30 seconds");
 
 std::vector<std::int64_t> chosen_host_ids(const ui::InventoryArea& area) {
     std::vector<std::int64_t> ids;
@@ -68,7 +61,22 @@ InventoryEditor::InventoryEditor(ui::InventoryArea& area, ui::AppWindowState& wi
                                  Workspace& workspace, ui::TimerFactory& timers)
     : m_area(area), m_window(window), m_workspace(workspace),
       // The editor lives as long as its controller, which owns the lock's timer through it.
-      m_lock(timers, [this] { relock(); }) {}
+      m_lock(
+          timers, [this] { relock(); }, [this] { m_area.set_credentials_unlocked(false); }) {
+    QObject::connect(&m_area, &ui::InventoryArea::account_user_name_changed, &m_area,
+                     [this] { hold_in_place(m_held_user_name, m_area.account_user_name()); });
+    QObject::connect(&m_area, &ui::InventoryArea::account_secret_changed, &m_area,
+                     [this] { hold_in_place(m_held_secret, m_area.account_secret()); });
+}
+
+void InventoryEditor::hold_in_place(QString& held, const QString& now) {
+    // Each keystroke gives the area a new text and lets the one before go: overwritten while
+    // still held here, it reaches the allocator as zeros, not as a piece of the secret. The
+    // fields already follow the new text, so nothing reads the old one any more.
+    QString before = std::exchange(held, now);
+    if (before.constData() != held.constData())
+        wipe_text(before);
+}
 
 Result<InventoryEditor::Saved> InventoryEditor::save() {
     const std::int32_t kind = m_area.record_kind();
@@ -119,37 +127,35 @@ void InventoryEditor::unlock() {
     forget_secret(m_area);
     m_area.set_account_user_name(user_name);
     m_area.set_account_secret(secret);
-    m_unlocked_user_digest = digest_of(user_name);
-    m_unlocked_secret_digest = digest_of(secret);
-    m_lock.restart();
-    show_success(m_window, QStringLiteral("Credentials unlocked for 30 seconds"));
+    m_lock.unlocked();
+    show_success(m_window, kUnlockedNotice);
 }
 
-void InventoryEditor::shown_in_clear() {
-    m_lock.restart();
+void InventoryEditor::showing_changed() {
+    if (m_area.credentials_unlocked())
+        m_lock.shown();
+    else
+        m_lock.hidden();
 }
 
 void InventoryEditor::relock() {
-    m_lock.cancel();
-    if (!m_unlocked_user_digest.isEmpty() &&
-        digest_of(m_area.account_user_name()) == m_unlocked_user_digest)
-        forget_user_name(m_area);
-    if (!m_unlocked_secret_digest.isEmpty() &&
-        digest_of(m_area.account_secret()) == m_unlocked_secret_digest)
-        forget_secret(m_area);
-    m_unlocked_user_digest.clear();
-    m_unlocked_secret_digest.clear();
-    m_area.set_credentials_unlocked(false);
+    forget_account();
+    show_success(m_window, QStringLiteral("Credentials locked again: the account fields were "
+                                          "cleared"));
 }
 
 void InventoryEditor::forget_account() {
+    const bool was_unlocked = m_lock.pending();
     m_lock.cancel();
-    m_unlocked_user_digest.clear();
-    m_unlocked_secret_digest.clear();
+    // Masked first: a field shown in clear reads as dots before its text goes, so what
+    // assistive technology hears of the clearing is dots too.
+    m_area.set_credentials_unlocked(false);
     forget_user_name(m_area);
     forget_secret(m_area);
-    m_area.set_credentials_unlocked(false);
     m_area.set_remove_saved_account(false);
+    // The unlock's notice does not outlive what it announced.
+    if (was_unlocked && m_window.status_text() == kUnlockedNotice)
+        show_success(m_window, QString());
 }
 
 Status InventoryEditor::add_relation(std::int64_t target_id) {

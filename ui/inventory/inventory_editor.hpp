@@ -10,7 +10,6 @@
 #include "ui/inventory/credential_lock.hpp"
 #include "ui/window/app_window_state.hpp"
 
-#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -32,8 +31,9 @@ credential_change_from_form(bool remove, const QString& user_name, const QString
 /// the area's controller holds it and does what follows a stored change (rebuilding the page,
 /// opening the entry again). Only the unlock writes the status line itself.
 ///
-/// This is the one path that reveals a saved account: its `CredentialLock` hides the account
-/// again 30 seconds after the latest unlock or the latest showing of the texts in clear.
+/// This is the one path that reveals a saved account: its `CredentialLock` forgets the
+/// account 30 seconds after the latest unlock, and ends a showing in clear 30 seconds after
+/// it began.
 class InventoryEditor {
   public:
     InventoryEditor(ui::InventoryArea& area, ui::AppWindowState& window, Workspace& workspace,
@@ -54,18 +54,19 @@ class InventoryEditor {
     [[nodiscard]] Result<Saved> save();
 
     /// Put the open entry's saved account into the account texts and show "Credentials
-    /// unlocked for 30 seconds"; 30 seconds after the latest unlock the unlocked texts are
-    /// taken out again. A failure shows its message and changes nothing.
+    /// unlocked for 30 seconds"; 30 seconds after the latest unlock the re-lock runs. A
+    /// failure shows its message and changes nothing.
     void unlock();
-    /// The texts were shown in clear (`credentials_unlocked` became true): the re-lock comes
-    /// 30 seconds from now.
-    void shown_in_clear();
-    /// The re-lock: the account texts that still hold what the last unlock put there are
-    /// emptied and the plain view ends. Text typed since and the remove choice stay, so a
-    /// save afterwards applies what the user entered.
+    /// `credentials_unlocked` changed: shown in clear, the texts are hidden again 30 seconds
+    /// after they were shown (showing them again while shown changes nothing). Showing never
+    /// moves the re-lock.
+    void showing_changed();
+    /// The re-lock: the account is forgotten as `forget_account` forgets it, whatever was
+    /// typed or chosen since the unlock, and the status line says so.
     void relock();
-    /// Forget the revealed or typed account (both texts, then the shown and remove-on-save
-    /// flags) and the pending re-lock.
+    /// Forget the revealed or typed account: the plain view ends, both texts are overwritten
+    /// and emptied, the remove-on-save choice is cleared and no re-lock is pending. A notice
+    /// of the unlock still on the status line goes with it.
     void forget_account();
     /// True while a re-lock is pending.
     [[nodiscard]] bool relock_pending() const { return m_lock.pending(); }
@@ -78,13 +79,17 @@ class InventoryEditor {
     [[nodiscard]] Status remove_relation(std::int64_t relation_id);
 
   private:
+    /// Take `now` as the held copy of an account text, overwriting the one held before.
+    static void hold_in_place(QString& held, const QString& now);
+
     ui::InventoryArea& m_area;
     ui::AppWindowState& m_window;
     Workspace& m_workspace;
     CredentialLock m_lock;
-    /// Digests of the texts the last unlock filled in; the plain texts are kept nowhere else.
-    QByteArray m_unlocked_user_digest;
-    QByteArray m_unlocked_secret_digest;
+    /// The account texts as the area last held them, sharing their buffers, so that a text the
+    /// area gives up can be overwritten before it is freed.
+    QString m_held_user_name;
+    QString m_held_secret;
 };
 
 } // namespace norva::ui

@@ -5,9 +5,14 @@ import QtQuick.Controls
 // covers the whole window, dims it at alpha 0x66, takes every pointer event
 // that misses the content (a click outside never closes it) and reports
 // Escape. It opens as soon as it is built; the window destroys it to close it.
-// Keys the focused control does not use come to the Escape handler here.
+// Keys the focused control does not use come to the Escape handler here. When
+// it goes, the focus goes back to the control that opened it ("Ports"), where
+// that still stands.
 Item {
     id: overlay
+
+    // Where the keyboard focus was when the frame opened.
+    property Item focus_before: null
 
     // The content, laid over the backdrop.
     default property alias content: layer.data
@@ -68,5 +73,13 @@ Item {
         }
     }
 
-    Component.onCompleted: popup.open()
+    Component.onCompleted: {
+        focus_before = Window.activeFocusItem
+        popup.open()
+    }
+    Component.onDestruction: {
+        const previous = focus_before
+        if (previous && previous.visible && previous.enabled)
+            previous.forceActiveFocus(Qt.OtherFocusReason)
+    }
 }

@@ -10,6 +10,15 @@ import Norva
 Rectangle {
     id: panel
 
+    // A row that opened the panel gets the focus back when it closes.
+    readonly property bool focus_returns: true
+
+    FormFocus {
+        form: panel
+        first_field: business_name_field
+        record: Relationships.business_edit_id
+    }
+
     Layout.preferredWidth: 340
     Layout.minimumWidth: 340
     Layout.maximumWidth: 340
@@ -70,6 +79,7 @@ Rectangle {
                 }
                 Label { text: "Name" }
                 Field {
+                    id: business_name_field
                     objectName: "business_name"
                     text: Relationships.business_name
                     onTextEdited: Relationships.business_name = text

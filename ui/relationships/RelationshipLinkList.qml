@@ -5,9 +5,9 @@ import QtQuick.Layouts
 import Norva
 
 // One button per drawn link, opening it in the link editor. While a resource
-// is selected only its links keep their button; the others leave blank slots,
-// so the list keeps its length and order. A selection scrolls its first link
-// to the top: with many links the blank slots alone would fill the strip.
+// is selected only its links are listed, in their order, from the top of the
+// strip: the other links leave no slot, so the strip never opens on a band of
+// blank rows. Without a selection every link is listed again.
 ScrollView {
     id: list
 
@@ -16,24 +16,13 @@ ScrollView {
     readonly property int row_height: 34
     readonly property int row_spacing: 2
 
-    function show_first_link_of_selection() {
+    // A selection starts the strip at its first link.
+    onSelected_keyChanged: {
         if (selected_key === "")
             return
-        const edges = Relationships.connections_edges
-        for (let i = 0; i < edges.count; ++i) {
-            const edge = edges.get(i)
-            if (edge.source_key !== selected_key && edge.target_key !== selected_key)
-                continue
-            const flick = contentItem as Flickable
-            const content_height = edges.count * (row_height + row_spacing) - row_spacing
-            flick.contentY = Math.min(i * (row_height + row_spacing),
-                                      Math.max(0, content_height - flick.height))
-            return
-        }
+        const flick = contentItem as Flickable
+        flick.contentY = 0
     }
-
-    onSelected_keyChanged: show_first_link_of_selection()
-    Component.onCompleted: show_first_link_of_selection()
 
     Layout.preferredHeight: 94
     Layout.maximumHeight: 94
@@ -52,6 +41,8 @@ ScrollView {
                 readonly property bool relevant: list.selected_key === ""
                                                  || list.selected_key === model.source_key
                                                  || list.selected_key === model.target_key
+                // The Column leaves an invisible slot out of its rows.
+                visible: slot.relevant
                 width: list.availableWidth
                 height: list.row_height
                 AppButton {
@@ -61,7 +52,6 @@ ScrollView {
                     width: Math.min(slot.width, link_button.label_width + 28)
                     height: slot.height
                     flat: true
-                    visible: slot.relevant
                     text: slot.model.description
                     accessible_label: "Edit relationship " + slot.model.description
                     onClicked: Relationships.open_relationship_link(slot.model.link_id)

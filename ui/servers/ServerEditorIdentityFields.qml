@@ -34,7 +34,11 @@ ColumnLayout {
     }
 
     Caption { objectName: "name_caption"; text: "NAME *" }
+    // The field a new or opened form starts in.
+    readonly property Item first_field: name_field
+
     FormField {
+        id: name_field
         objectName: "name_field"
         placeholderText: "api-gateway-01"
         text: Servers.server_name

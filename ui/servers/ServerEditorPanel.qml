@@ -20,6 +20,15 @@ import Norva
 Item {
     id: panel
 
+    // A row that opened the form gets the focus back when it closes.
+    readonly property bool focus_returns: true
+
+    FormFocus {
+        form: panel
+        first_field: identity_fields.first_field
+        record: Servers.editing_server_id
+    }
+
     readonly property real control_height: Math.max(AppTheme.base_size + 24, 40)
     readonly property real panel_height: height - 104
     // Content width of the scroll area; no cell of the column asks for more
@@ -46,6 +55,11 @@ Item {
         color: AppTheme.surface_color
         border.width: 1
         border.color: AppTheme.border_color
+
+        // Tab to a field below the fold scrolls it into sight.
+        FocusInSight {
+            flickable: scroll_area
+        }
 
         Flickable {
             id: scroll_area
@@ -177,6 +191,7 @@ Item {
                 }
 
                 ServerEditorIdentityFields {
+                    id: identity_fields
                     objectName: "identity_fields"
                     Layout.fillWidth: true
                 }

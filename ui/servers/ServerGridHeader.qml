@@ -20,6 +20,9 @@ Rectangle {
     property real table_width: 0
     property int sort_key: 0
     property real font_size: AppTheme.base_size - 3
+    // The right edge of the header's part in sight: ACTIONS is pinned there, over
+    // the rows' actions, when the columns are wider than the grid.
+    property real sight_right: Infinity
 
     signal sort_changed(int key)
     signal resize_column(int column, real width)
@@ -90,7 +93,7 @@ Rectangle {
 
         GridColumnHeader {
             objectName: "actions_header"
-            x: header.start_of(header.column_starts.length - 2)
+            x: Math.max(0, Math.min(header.start_of(header.column_starts.length - 2), header.sight_right - 116))
             title: "ACTIONS"
             font_size: header.font_size
             width: 116

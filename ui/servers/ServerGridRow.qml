@@ -129,7 +129,8 @@ Rectangle {
 
         GridRowActions {
             objectName: "actions_slot"
-            x: grid_row.start_of(grid_row.strip_layout.length - 2)
+            natural_x: grid_row.start_of(grid_row.strip_layout.length - 2)
+            sight_right: grid_row.sight_right
             hidden_list: grid_row.showing_hidden
             row_height: grid_row.row_height
             record_name: grid_row.field("name")

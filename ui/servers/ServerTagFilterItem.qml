@@ -5,7 +5,7 @@ import Norva
 
 // One tag of the tag filter popup: a full-width button labelled with the tag.
 // Choosing it makes the tag the Servers page's filter, exactly as shown (no
-// trimming, no case change). The active tag is not marked.
+// trimming, no case change). The active tag reports itself checked.
 AppButton {
     id: item
 
@@ -16,6 +16,8 @@ AppButton {
     signal chosen(string tag)
 
     text: tag
+    accessible_checkable: true
+    accessible_checked: Servers.server_tag_filter === tag
     Layout.fillWidth: true
     // Entries give up height down to 28 px when the list must fit 360 px.
     Layout.fillHeight: true

@@ -6,6 +6,10 @@ import Norva
 // The content of the tag filter popup: "All servers", then one entry per tag of
 // the Servers area's tag options, in a frame that scrolls once the entries
 // need more than its height. It only reports the chosen tag ("" for all).
+//
+// From the keyboard it is a menu: it opens with the focus on the active entry,
+// Down and Up (and Tab and Shift+Tab) go round the entries, Return or Space
+// chooses one, and the popup closes on Escape.
 Rectangle {
     id: popup_frame
     objectName: "popup_frame"
@@ -22,6 +26,59 @@ Rectangle {
     border.color: AppTheme.border_color
     radius: 0
 
+    // The entries in order, "All servers" first.
+    function entries() {
+        const found = []
+        const children = tag_list_layout.children
+        for (let i = 0; i < children.length; ++i) {
+            const entry = children[i] as AppButton
+            if (entry && entry.visible)
+                found.push(entry)
+        }
+        return found
+    }
+
+    function show_entry(entry) {
+        const top = entry.mapToItem(tag_list.contentItem, 0, 0).y
+        if (top < tag_list.contentY)
+            tag_list.contentY = Math.max(0, top - 8)
+        else if (top + entry.height > tag_list.contentY + tag_list.height)
+            tag_list.contentY = Math.min(tag_list.contentHeight - tag_list.height,
+                                         top + entry.height + 8 - tag_list.height)
+    }
+
+    function focus_entry(entry) {
+        show_entry(entry)
+        entry.take_focus()
+    }
+
+    // The entry of the filter in force, or "All servers".
+    function focus_current() {
+        const all = entries()
+        const current = all.find(entry => entry.accessible_checked)
+        if (current || all.length > 0)
+            focus_entry(current ?? all[0])
+    }
+
+    // The next entry (or the previous), round at either end.
+    function step(forward) {
+        const all = entries()
+        if (all.length === 0)
+            return
+        const at = all.findIndex(entry => entry.has_focus)
+        const next = at < 0 ? 0 : (at + (forward ? 1 : all.length - 1)) % all.length
+        focus_entry(all[next])
+    }
+
+    Keys.onPressed: event => {
+        const backwards = event.key === Qt.Key_Up || event.key === Qt.Key_Backtab
+                          || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier))
+        if (backwards || event.key === Qt.Key_Down || event.key === Qt.Key_Tab) {
+            event.accepted = true
+            step(!backwards)
+        }
+    }
+
     Flickable {
         id: tag_list
         objectName: "tag_list"
@@ -37,6 +94,7 @@ Rectangle {
         }
 
         ColumnLayout {
+            id: tag_list_layout
             objectName: "tag_list_layout"
             x: 8
             y: 8
@@ -47,6 +105,8 @@ Rectangle {
             AppButton {
                 objectName: "all_servers_button"
                 text: "All servers"
+                accessible_checkable: true
+                accessible_checked: Servers.server_tag_filter === ""
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumHeight: 28

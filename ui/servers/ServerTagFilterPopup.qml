@@ -37,6 +37,10 @@ Popup {
     padding: 0
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     background: null
+    // The popup takes the keyboard while open, so Escape, Return and the arrows
+    // act in it, not on the page behind.
+    focus: true
+    onOpened: (contentItem as ServerTagFilterList).focus_current()
 
     contentItem: ServerTagFilterList {
         list_height: tag_popup.popup_height

@@ -73,6 +73,16 @@ Item {
         if (!popup)
             return
         popup.chosen.connect(page.close_tag_filter)
+        // Closed by a choice or Escape, the keyboard goes back to the button that opened
+        // it; a press outside that gave the focus to something else leaves it there.
+        const lifetime = page.lifetime
+        popup.closed.connect(() => {
+            if (!lifetime.alive)
+                return
+            const now = page.Window.activeFocusItem
+            if (!now || now === page.Window.contentItem || !now.visible)
+                toolbar.focus_tag_filter_button()
+        })
         const previous = tag_filter_popup_id
         tag_filter_popup_id = 0
         if (previous !== 0)
@@ -132,6 +142,7 @@ Item {
                 table_width: Servers.server_table_width
                 sort_key: Servers.server_sort
                 font_size: AppTheme.base_size
+                sight_right: -Servers.server_grid_scroll_x + rows_view.sight_width
                 onSort_changed: key => Servers.sort_server_grid(key)
                 onResize_column: (column, width) => Servers.resize_server_column(column, width)
                 onResize_finished: Servers.save_server_column_widths()
@@ -171,7 +182,7 @@ Item {
                 show_cell_tooltips: App.show_cell_tooltips
                 showing_hidden: Servers.show_hidden_servers
                 sight_left: -Servers.server_grid_scroll_x
-                sight_right: -Servers.server_grid_scroll_x + (ListView.view as GridRowsView).width
+                sight_right: -Servers.server_grid_scroll_x + (ListView.view as GridRowsView).sight_width
 
                 onCopy_cell: (text, label) => Clipboard.copy_text(text, label)
                 onEdit_cell: (row_id, column, text) => Servers.open_server_cell_editor(row_id, column, text)

@@ -26,6 +26,10 @@ Item {
         return step <= 2 ? 3 * step + 22 : 2 * step + 24
     }
 
+    function focus_tag_filter_button() {
+        tag_filter_button.take_focus()
+    }
+
     function fit_columns() {
         Servers.fit_server_columns()
         Servers.server_grid_scroll_x = 0
@@ -56,6 +60,7 @@ Item {
     }
 
     AppButton {
+        id: tag_filter_button
         objectName: "tag_filter_button"
         x: 134
         y: 40

@@ -5,6 +5,7 @@
 #include "servers/servers.hpp"
 #include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
+#include "ui/common/record_choices.hpp"
 #include "ui/common/responsibility_records.hpp"
 #include "ui/grid/grid_page_writes.hpp"
 #include "ui/inventory/inventory_controller.hpp"
@@ -53,6 +54,13 @@ ServersController::ServersController(ui::AppWindowState& window, Workspace& work
     connect(this, &ui::ServersArea::show_server_editor_changed, this, [this] {
         if (!show_server_editor() && m_window.status_is_error())
             show_success(m_window, QString());
+    });
+    // Hide is offered on listed rows only, so the row names the server; after an import two
+    // may share a name, and the question must say which one goes.
+    connect(this, &ui::ServersArea::pending_hide_server_id_changed, this, [this] {
+        set_pending_hide_server_name(
+            ui::listed_record_name(server_rows_list(), pending_hide_server_id(),
+                                   &ui::ServerRow::name, &ui::ServerRow::ip_address));
     });
 }
 

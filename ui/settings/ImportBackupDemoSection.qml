@@ -3,7 +3,9 @@ import Norva
 
 // "Import, backup, and demo": the duplicate-import policy and the number of
 // backups to keep (window values, stored by "Save settings"), "Create backup
-// now", and the demo workspace's note and buttons. The demo note wraps in the
+// now" (the copy runs away from the window; the button waits for it) and
+// "Restore a backup…" (the restore dialog), and the demo workspace's note and
+// buttons. The demo note wraps in the
 // room left of the demo buttons; a taller note makes the section taller.
 SettingsSection {
     id: section
@@ -88,8 +90,19 @@ SettingsSection {
         width: 174
         height: 34
         text: "Create backup now"
-        enabled: !App.demo_active
+        enabled: !App.demo_active && !Workspace.backup_running
         onClicked: Workspace.create_backup()
+    }
+
+    AppButton {
+        objectName: "open_restore"
+        x: 598
+        y: 78
+        width: 190
+        height: 34
+        text: "Restore a backup…"
+        enabled: !App.demo_active && !Workspace.backup_running
+        onClicked: Workspace.open_restore()
     }
 
     Rectangle {

@@ -45,6 +45,11 @@ Item {
         font.pixelSize: page.b - 1
     }
 
+    // Tab to a control below the fold ("Open demo") scrolls it into sight.
+    FocusInSight {
+        flickable: scroll
+    }
+
     Flickable {
         id: scroll
         objectName: "scroll_area"

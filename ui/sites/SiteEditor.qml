@@ -16,6 +16,15 @@ import Norva
 Item {
     id: editor
 
+    // A row that opened the form gets the focus back when it closes.
+    readonly property bool focus_returns: true
+
+    FormFocus {
+        form: editor
+        first_field: site_name_field
+        record: Sites.editing_site_id
+    }
+
     readonly property real base_size: AppTheme.base_size
     readonly property real control_height: AppTheme.control_height
     readonly property real panel_height: height - 162
@@ -56,6 +65,11 @@ Item {
         color: AppTheme.surface_color
         border.width: 1
         border.color: AppTheme.border_color
+
+        // Tab to a field below the fold scrolls it into sight.
+        FocusInSight {
+            flickable: scroll_area
+        }
 
         Flickable {
             id: scroll_area
@@ -103,6 +117,7 @@ Item {
 
                 Caption { objectName: "name_caption"; text: "Name *" }
                 FormField {
+                    id: site_name_field
                     objectName: "name_field"
                     placeholderText: "Customer portal"
                     text: Sites.site_name

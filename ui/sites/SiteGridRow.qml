@@ -19,6 +19,8 @@ Rectangle {
     property bool show_cell_tooltips: true
     property real row_height: 42
     property real table_width: 0
+    // The right edge of the row's part in sight, where the actions are pinned.
+    property real sight_right: Infinity
 
     signal copy_cell(string text, string label)
     signal edit_cell(double row_id, int column, string text)
@@ -96,7 +98,8 @@ Rectangle {
 
         GridRowActions {
             objectName: "actions_slot"
-            x: grid_row.start_of(6)
+            natural_x: grid_row.start_of(6)
+            sight_right: grid_row.sight_right
             hidden_list: grid_row.showing_hidden
             row_height: grid_row.row_height
             record_name: grid_row.field("name")

@@ -14,6 +14,9 @@ Rectangle {
     property real header_width: 0
     property int sort_key: 0
     property real font_size: AppTheme.base_size - 3
+    // The right edge of the header's part in sight: ACTIONS is pinned there, over
+    // the rows' actions, when the columns are wider than the grid.
+    property real sight_right: Infinity
 
     signal column_resized(int index, real width)
     signal sort_changed(int key)
@@ -68,7 +71,7 @@ Rectangle {
 
         GridColumnHeader {
             objectName: "actions_header"
-            x: header.start_of(6)
+            x: Math.max(0, Math.min(header.start_of(6), header.sight_right - 116))
             width: 116
             height: 34
             title: "ACTIONS"

@@ -54,6 +54,7 @@ Item {
                 x: Sites.site_grid_scroll_x
                 y: 0.5
                 header_width: Sites.site_table_width
+                sight_right: -Sites.site_grid_scroll_x + rows_view.sight_width
                 widths: Sites.site_column_widths
                 sort_key: Sites.site_sort
                 font_size: AppTheme.base_size
@@ -87,6 +88,7 @@ Item {
                 show_cell_tooltips: App.show_cell_tooltips
                 row_height: (ListView.view as GridRowsView).row_height
                 table_width: Sites.site_table_width
+                sight_right: -Sites.site_grid_scroll_x + (ListView.view as GridRowsView).sight_width
 
                 onCopy_cell: (text, label) => Clipboard.copy_text(text, label)
                 onEdit_cell: (site_id, column, text) => Sites.open_site_cell_editor(site_id, column, text)

@@ -34,6 +34,11 @@ SitesController::SitesController(ui::AppWindowState& window, Workspace& workspac
     : ui::SitesArea(parent), m_window(window), m_workspace(workspace) {
     // Records of another store are never reused; dropping them frees the memory at once.
     connect(&workspace, &Workspace::store_switched, this, [this] { m_snapshot = {}; });
+    // Sites may share a name; the question names the listed one that goes, by its URL too.
+    connect(this, &ui::SitesArea::pending_hide_site_id_changed, this, [this] {
+        set_pending_hide_site_name(ui::listed_record_name(site_rows_list(), pending_hide_site_id(),
+                                                          &ui::SiteRow::name, &ui::SiteRow::url));
+    });
 }
 
 Status SitesController::refresh() {

@@ -121,6 +121,11 @@ ApplicationWindow {
         sourceComponent: AppearanceDialog {}
     }
     PopupSlot {
+        id: restore_dialog
+        objectName: "restore_dialog"
+        sourceComponent: RestoreBackupDialog {}
+    }
+    PopupSlot {
         id: import_dialog
         objectName: "import_dialog"
         sourceComponent: ImportDialog {}
@@ -131,7 +136,10 @@ ApplicationWindow {
 
         function onShow_ports_dialog_changed() {
             ports_dialog.active = Ports.show_ports_dialog
-            if (!Ports.show_ports_dialog)
+            // The dialog gives the focus back to its "Ports" button; only when that is
+            // gone does the Servers entry take it.
+            const now = window.activeFocusItem
+            if (!Ports.show_ports_dialog && (!now || now === window.contentItem || !now.visible))
                 sidebar.focus_servers()
         }
         function onShow_hosting_details_changed() {
@@ -163,6 +171,12 @@ ApplicationWindow {
             appearance.active = Appearance.appearance_open
             if (!Appearance.appearance_open)
                 header.focus_appearance()
+        }
+    }
+    Connections {
+        target: Workspace
+        function onRestore_open_changed() {
+            restore_dialog.active = Workspace.restore_open
         }
     }
     Connections {

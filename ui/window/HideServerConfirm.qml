@@ -7,6 +7,7 @@ import Norva
 // keeps the question open (the shell clears the id on success).
 HideConfirmation {
     title: "Hide this server?"
+    subject: Servers.pending_hide_server_name
     body: "Move this server out of your active list. You can restore it from Hidden servers at any time."
     onCancel_clicked: Servers.pending_hide_server_id = 0
     onHide_clicked: Servers.hide_server(Servers.pending_hide_server_id)

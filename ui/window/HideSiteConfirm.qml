@@ -7,6 +7,7 @@ import Norva
 // success, so a failed hide keeps the question open).
 HideConfirmation {
     title: "Hide this site?"
+    subject: Sites.pending_hide_site_name
     body: "Move this site out of your active list. You can restore it from Hidden sites at any time."
     onCancel_clicked: Sites.pending_hide_site_id = 0
     onHide_clicked: Sites.hide_site(Sites.pending_hide_site_id)

@@ -33,6 +33,9 @@ FocusScope {
     property bool opened: false
     // What a screen reader calls the dialog: its title.
     property string dialog_name: ""
+    // The list whose row opened the dialog gives that row's record the focus
+    // when the dialog closes (see RecordFocus).
+    readonly property bool focus_returns: true
 
     // Escape (by key or by its text, U+001B; modifiers are not looked at).
     signal escape_pressed()

@@ -3,7 +3,7 @@ import Norva
 
 // One potential impact: its kind, the resource and why it is suggested, with
 // "Ignore" (review it as ignored) and "Add" (take it into the scope). A card
-// hidden by the kind filter keeps its place, so the others do not move.
+// hidden by the kind filter takes no room in the list.
 Item {
     id: suggestion
 
@@ -32,13 +32,15 @@ Item {
     readonly property color tint: AppTheme.dark ? "#493c29" : "#fff6e7"
     readonly property color ink: AppTheme.dark ? "#f4cf8e" : "#76501d"
 
+    // As wide as its owner makes it, the texts taking what the buttons leave.
     width: 390
-    height: 40
+    // A card hidden by the kind filter leaves no gap in the list.
+    height: shown ? 40 : 0
 
     Rectangle {
         objectName: "suggestion_card"
         visible: suggestion.shown
-        width: 390
+        width: suggestion.width
         height: 40
         color: suggestion.tint
         border.width: 1
@@ -67,7 +69,7 @@ Item {
             color: suggestion.ink
             x: 82
             y: 2
-            width: 178
+            width: suggestion.width - 212
             height: 18
             text: suggestion.label
         }
@@ -76,13 +78,13 @@ Item {
             color: suggestion.ink
             x: 82
             y: 20
-            width: 178
+            width: suggestion.width - 212
             height: 16
             text: suggestion.reason
         }
         AppButton {
             objectName: "ignore_button"
-            x: 268
+            x: suggestion.width - 122
             y: 6
             width: 54
             height: 28
@@ -93,7 +95,7 @@ Item {
         }
         AppButton {
             objectName: "add_button"
-            x: 328
+            x: suggestion.width - 62
             y: 6
             width: 54
             height: 28

@@ -23,8 +23,9 @@ ListView {
                                       ? count * (row_height + spacing) > height
                                       : count * (row_width + spacing) > width
 
-    // A row was activated: the choice `id` asks to become `selected`.
-    signal toggled(var id, bool selected)
+    // A row was activated: the choice `id` (of `type`, for the list of services,
+    // domains and businesses; empty in the others) asks to become `selected`.
+    signal toggled(var id, bool selected, string type)
 
     function holds(item) {
         for (let inner = item; inner; inner = inner.parent)
@@ -79,7 +80,7 @@ ListView {
         text: !owner.marks_origin || !model.selected ? model.label
               : (model.origin === "manual" ? "[Manual] " : "[Direct] ") + model.label
         checked: model.selected
-        onToggled: owner.toggled(model.id, !model.selected)
+        onToggled: owner.toggled(model.id, !model.selected, model.type === undefined ? "" : model.type)
         Keys.onTabPressed: owner.step(index, true)
         Keys.onBacktabPressed: owner.step(index, false)
     }

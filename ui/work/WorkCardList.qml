@@ -39,6 +39,12 @@ Rectangle {
             card_width: ListView.view.width
             Component.onCompleted: DelegateOrder.keep_in_index_order(card)
         }
+
+        // A status change or a block moves a card in the list: the focus goes with
+        // its card (or, when the card leaves the list, to its neighbour).
+        RecordFocus {
+            view: cards
+        }
     }
 
     WorkEmptyState {

@@ -5,11 +5,16 @@ import Norva
 // The impact review of the open work item: the readiness line with its
 // next-step button, the impact summary with "Reset ignored", the section
 // label with the kind filter, the depth toggle and "Add all" / "Add shown",
-// and the strip of suggestions, each with "Ignore" and "Add".
+// and the list of suggestions, each with "Ignore" and "Add". It stands from
+// `start_y` down; the summary wraps and the list shows every suggestion, one
+// under the other, so nothing is cut or needs scrolling sideways. `end_y` is
+// where it ends.
 Item {
     id: review
 
     property real a: 0
+    property real start_y: 604
+    readonly property real end_y: strip.y + strip.height
 
     // The next-step button asks the form for one of its fields.
     signal focus_owner()
@@ -38,6 +43,8 @@ Item {
         return "Potential impact: " + Work.impact_total_count + " · " + kind_part
     }
     readonly property bool has_suggestions: Work.impact_suggestions.count > 0
+    // The row of the section label, the kind filter, the depth and "Add all".
+    readonly property real tools_y: Math.max(review.start_y + 56, summary.y + summary.height + 6)
 
     function next_step() {
         const step = Work.work_next_step
@@ -52,7 +59,7 @@ Item {
     Text {
         objectName: "readiness_line"
         x: review.left_edge
-        y: 612
+        y: review.start_y + 8
         width: 0.54 * review.a - 210
         text: Work.work_readiness_text
         textFormat: Text.PlainText
@@ -67,7 +74,7 @@ Item {
     Loader {
         objectName: "next_step_slot"
         x: review.a - 168
-        y: 604
+        y: review.start_y
         width: 126
         height: 26
         active: Work.work_next_step > 0
@@ -79,13 +86,14 @@ Item {
     }
 
     Text {
+        id: summary
         objectName: "impact_summary"
         x: review.left_edge
-        y: 636
-        width: review.a - 560
+        y: review.start_y + 32
+        width: review.field_width - 122
         text: review.summary_text
         textFormat: Text.PlainText
-        elide: Text.ElideRight
+        wrapMode: Text.WordWrap
         font.pixelSize: AppTheme.base_size - 1
         font.weight: 700
         color: Work.impact_total_count !== 0 ? review.amber : AppTheme.secondary_text_color
@@ -96,7 +104,7 @@ Item {
     Loader {
         objectName: "reset_ignored_slot"
         x: review.a - 154
-        y: 632
+        y: review.start_y + 28
         width: 112
         height: 24
         active: Work.ignored_impact_count > 0
@@ -112,7 +120,7 @@ Item {
     SectionLabel {
         objectName: "impact_section_label"
         x: review.left_edge
-        y: 666
+        y: review.tools_y + 6
         width: Math.min(implicitWidth, review.a - 418 - review.left_edge)
         elide: Text.ElideRight
         text: !review.has_suggestions ? "No inferred neighbors"
@@ -125,7 +133,7 @@ Item {
     AppButton {
         objectName: "impact_filter_button"
         x: review.a - 410
-        y: 660
+        y: review.tools_y
         width: 112
         height: 26
         text: Work.impact_filter >= 0 && Work.impact_filter <= 4 ? review.filter_labels[Work.impact_filter]
@@ -136,7 +144,7 @@ Item {
     AppButton {
         objectName: "impact_depth_button"
         x: review.a - 290
-        y: 660
+        y: review.tools_y
         width: 112
         height: 26
         text: Work.impact_depth === 1 ? "Depth 1" : "Depth 2"
@@ -146,7 +154,7 @@ Item {
     Loader {
         objectName: "add_shown_slot"
         x: review.a - 154
-        y: 660
+        y: review.tools_y
         width: 112
         height: 26
         active: review.has_suggestions
@@ -157,19 +165,20 @@ Item {
         }
     }
 
+    // Every suggestion, one under the other, as tall as they need: the editor's
+    // panel grows with them and scrolls.
     ListView {
         id: strip
         objectName: "impact_suggestion_strip"
         x: review.left_edge
-        y: 690
+        y: review.tools_y + 32
         width: review.field_width
-        height: 48
-        clip: true
-        orientation: ListView.Horizontal
+        height: Math.max(48, contentHeight)
+        interactive: false
         spacing: 2
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
         model: Work.impact_suggestions
-        delegate: ImpactSuggestionRow {}
+        delegate: ImpactSuggestionRow {
+            width: ListView.view ? ListView.view.width : 390
+        }
     }
 }

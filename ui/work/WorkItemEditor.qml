@@ -8,7 +8,8 @@ import Norva
 // every action is one of its actions.
 //
 // The panel scrolls when the editor is lower than the panel, so every control
-// stays reachable in a small window; in a taller one it stands centred. The
+// stays reachable in a small window; in a taller one it stands centred. It is
+// at least 744 px tall and grows with the impact review's suggestions. The
 // control that takes the keyboard focus is scrolled into sight, in the panel
 // and in the list or strip that holds it.
 Item {
@@ -58,7 +59,7 @@ Item {
         anchors.fill: parent
         clip: true
         contentWidth: width
-        contentHeight: Math.max(height, 744)
+        contentHeight: Math.max(height, panel.height)
         boundsBehavior: Flickable.StopAtBounds
         // Always drawn while the panel is taller than the editor: it tells that
         // more lies below the fold.
@@ -74,14 +75,15 @@ Item {
         Item {
             id: panel
             objectName: "work_editor_panel"
-            y: Math.max(0, (scroller.contentHeight - 744) / 2)
+            y: Math.max(0, (scroller.contentHeight - height) / 2)
             width: editor.a
-            height: 744
+            // As tall as the review under the scope needs, every suggestion in it.
+            height: Math.max(744, impact_review.end_y + 18)
 
             WorkCardList {
                 objectName: "work_card_list_column"
                 width: 0.46 * editor.a
-                height: 744
+                height: panel.height
                 window_width: editor.window_width
             }
 
@@ -89,7 +91,7 @@ Item {
                 objectName: "work_details_card"
                 x: 0.46 * editor.a + 18
                 width: 0.54 * editor.a - 18
-                height: 744
+                height: panel.height
                 radius: 6
                 color: AppTheme.surface_color
                 border.width: 1
@@ -103,13 +105,16 @@ Item {
             }
 
             WorkScopeLists {
+                id: scope_lists
                 objectName: "work_scope_lists"
                 a: editor.a
             }
 
             WorkImpactReview {
+                id: impact_review
                 objectName: "work_impact_review"
                 a: editor.a
+                start_y: scope_lists.end_y
                 onFocus_owner: form.focus_owner()
                 onFocus_due: form.focus_due()
             }

@@ -1,9 +1,11 @@
 import QtQuick
 import Norva
 
-// The scope of the open work item: a summary beside the save button, the
-// PROJECTS and SERVERS lists side by side and the RESOURCES strip below.
-// Choosing a row changes only the area's choice list; the scope is stored
+// The scope of the open work item: a summary beside the save button counting
+// every kind in it, the PROJECTS and SERVERS lists side by side, the list of
+// services, domains and businesses beside IN SCOPE (every resource the scope
+// holds, each with "Remove"), and the RESOURCES strip of the projects below.
+// Choosing a row changes only the area's choice lists; the scope is stored
 // with the next save.
 Item {
     id: scope
@@ -13,6 +15,8 @@ Item {
     readonly property real left_edge: 0.46 * a + 42
     readonly property real field_width: 0.54 * a - 84
     readonly property real list_width: (field_width - 16) / 2
+    // Where the parts below the scope start.
+    readonly property real end_y: 762
 
     component Caption: FieldCaption {
         font.pixelSize: AppTheme.base_size - 1
@@ -28,16 +32,24 @@ Item {
         onEdited: text => list.filter_text = text
     }
 
+    function counted(n, one, many) {
+        return n + " " + (n === 1 ? one : many)
+    }
+
     Text {
         objectName: "scope_summary"
         x: scope.left_edge + 178
-        y: 378
+        y: 372
         width: scope.field_width - 178
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        text: "Scope: " + Work.work_project_count + " projects · " + Work.work_server_count
-              + " servers · " + Work.work_asset_count + " resources"
-        font.pixelSize: AppTheme.base_size - 1
+        text: "Scope: " + scope.counted(Work.work_project_count, "project", "projects")
+              + " · " + scope.counted(Work.work_server_count, "server", "servers")
+              + " · " + scope.counted(Work.work_service_count, "service", "services")
+              + " · " + scope.counted(Work.work_domain_count, "domain", "domains")
+              + " · " + scope.counted(Work.work_business_count, "business", "businesses")
+              + " · " + scope.counted(Work.work_asset_count, "project asset", "project assets")
+        font.pixelSize: AppTheme.base_size - 2
         color: AppTheme.dark ? "#8bdcc7" : "#16715e"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
@@ -87,12 +99,64 @@ Item {
         onToggled: (id, selected) => Work.toggle_work_server_choice(id, selected)
     }
 
-    Caption { x: scope.left_edge; y: 562; text: "RESOURCES" }
+    Caption {
+        x: scope.left_edge
+        y: 568
+        width: scope.list_width
+        elide: Text.ElideRight
+        text: "SERVICES · DOMAINS · BUSINESSES"
+    }
+    // Below its caption, which takes the width of the list.
+    ScopeSearch {
+        objectName: "linked_scope_search"
+        list: linked_list
+        x: scope.left_edge
+        y: 586
+        width: scope.list_width
+        placeholderText: "Search services, domains, businesses"
+    }
+    ScopeChoiceList {
+        id: linked_list
+        objectName: "linked_scope_list"
+        Accessible.name: "Scope services, domains and businesses"
+        x: scope.left_edge
+        y: 612
+        width: scope.list_width
+        height: 86
+        spacing: 2
+        model: Work.work_linked_choices
+        marks_origin: true
+        onToggled: (id, selected, type) => Work.toggle_work_linked_choice(type, id, selected)
+    }
+
+    Caption {
+        x: scope.left_edge + scope.list_width + 12
+        y: 568
+        text: "IN SCOPE · " + entries.count
+    }
+    ListView {
+        id: entries
+        objectName: "scope_entry_list"
+        Accessible.name: "Resources in the scope"
+        x: scope.left_edge + scope.list_width + 12
+        y: 586
+        width: scope.list_width
+        height: 112
+        clip: true
+        spacing: 2
+        boundsBehavior: Flickable.StopAtBounds
+        model: Work.work_scope_entries
+        delegate: ScopeEntryRow {
+            width: ListView.view ? ListView.view.width : 0
+        }
+    }
+
+    Caption { x: scope.left_edge; y: 708; text: "RESOURCES" }
     ScopeSearch {
         objectName: "resource_scope_search"
         list: resource_strip
         x: scope.left_edge + 90
-        y: 556
+        y: 702
         width: Math.min(260, scope.field_width - 90)
         placeholderText: "Search resources"
     }
@@ -101,7 +165,7 @@ Item {
         objectName: "resource_scope_strip"
         Accessible.name: "Scope resources"
         x: scope.left_edge
-        y: 580
+        y: 726
         width: scope.field_width
         height: 32
         orientation: ListView.Horizontal

@@ -1,6 +1,7 @@
 #include "ui/work/work_controller.hpp"
 
 #include "db/settings.hpp"
+#include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/row_list_model.hpp"
 #include "ui/window/status_line.hpp"
@@ -8,7 +9,10 @@
 #include "work/work_rows.hpp"
 #include "work/work_scope.hpp"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace norva::ui {
 namespace {
@@ -33,10 +37,11 @@ template <typename Row> std::vector<std::int64_t> selected_ids(const QList<Row>&
     return ids;
 }
 
-/// Give row `id` the choice `selected`; false when no row has that id.
+/// Give the row whose `key` is `id` the choice `selected`; false when no row has that key.
 template <typename Row>
-bool choose_row(QList<Row>& rows, qint64 id, bool selected, bool mark_direct = false) {
-    const auto row = std::ranges::find(rows, id, &Row::id);
+bool choose_row(QList<Row>& rows, qint64 id, bool selected, bool mark_direct = false,
+                qint64 Row::*key = &Row::id) {
+    const auto row = std::ranges::find(rows, id, key);
     if (row == rows.end())
         return false;
     row->selected = selected;
@@ -75,6 +80,16 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
         if (!work_table_view() && m_cards_behind)
             refresh_or_report();
     });
+    // Another page's write, an import or another program can add or remove what the editor
+    // offers; asking the store whether anything was written is cheap, and only then is
+    // anything read.
+    auto* follow = new QTimer(this);
+    follow->setInterval(400);
+    connect(follow, &QTimer::timeout, this, [this] {
+        if (m_window.current_page() == ui::Page::Work)
+            follow_store();
+    });
+    follow->start();
 }
 
 void WorkController::set_today_source(TodaySource today) {
@@ -182,8 +197,12 @@ void WorkController::blank_editor() {
     set_new_checklist_title(QString());
     // Every project, server and resource is offered, none chosen: a new item can be given
     // its scope before its first save.
+    m_choices_mark.reset();
+    if (const Result<StoreChangeMark> mark = store().change_mark())
+        m_choices_mark = *mark;
     const Result<WorkScopeChoices> choices = list_work_scope_choices(store(), 0);
     const Result<std::vector<AssetScopeChoice>> assets = list_work_asset_choices(store(), 0);
+    const Result<std::vector<LinkedScopeChoice>> linked = list_work_linked_choices(store(), 0);
     work_project_choices()->update_by_key(choices ? work_scope_rows(choices->projects)
                                                   : QList<ui::WorkScopeChoice>{},
                                           &ui::WorkScopeChoice::id);
@@ -192,18 +211,17 @@ void WorkController::blank_editor() {
                                          &ui::WorkScopeChoice::id);
     work_asset_choices()->update_by_key(
         assets ? work_asset_rows(*assets) : QList<ui::WorkAssetChoice>{}, &ui::WorkAssetChoice::id);
-    set_work_project_count(0);
-    set_work_server_count(0);
-    set_work_asset_count(0);
-    set_work_readiness_text(QStringLiteral("Add a project or resource scope"));
-    set_work_readiness_has_issues(true);
-    set_work_next_step(static_cast<int>(ReadinessAction::ReviewScope));
-    set_work_next_step_label(QStringLiteral("Review scope"));
+    work_linked_choices()->update_by_key(linked ? work_linked_rows(*linked)
+                                                : QList<ui::WorkLinkedChoice>{},
+                                         &ui::WorkLinkedChoice::key);
+    update_scope_summary();
     apply_review(ImpactReviewView{});
     if (!choices)
         show_status(m_window, choices.error());
     else if (!assets)
         show_status(m_window, assets.error());
+    else if (!linked)
+        show_status(m_window, linked.error());
 }
 
 void WorkController::new_work_item() {
@@ -287,9 +305,7 @@ void WorkController::save_work_item() {
     input.start_at = to_utf8(work_start_at());
     input.due_at = to_utf8(work_due_at());
     input.notes = to_utf8(work_notes());
-    const WorkScopeSelection scope{selected_ids(work_project_choices_list()),
-                                   selected_ids(work_server_choices_list()),
-                                   selected_ids(work_asset_choices_list())};
+    const WorkScopeSelection scope = edited_scope();
     const Result<std::int64_t> saved = save_work_item_with_scope(
         store(), id >= 1 ? std::optional<std::int64_t>(id) : std::nullopt, input, scope);
     if (!saved) {
@@ -337,11 +353,16 @@ void WorkController::change_work_status(qint64 id, const QString& status) {
     // The list read before the change takes it in place of a fresh read of every item, as
     // long as nothing else has changed the store since that read.
     const bool list_current = items_current();
+    const Result<StoreChangeMark> before = store().change_mark();
+    const bool choices_current = before && m_choices_mark && *m_choices_mark == *before;
     if (Status changed = set_work_status(store(), id, *parsed); !changed) {
         show_status(m_window, changed.error());
         return;
     }
     const Result<StoreChangeMark> mark = store().change_mark();
+    // A status changes nothing the editor offers: its choices need no read for it.
+    if (choices_current && mark)
+        m_choices_mark = *mark;
     if (list_current && mark && apply_work_status(m_items, id, *parsed)) {
         m_items_mark = *mark;
         take_changed_item(id);
@@ -365,7 +386,7 @@ void WorkController::toggle_work_project_choice(qint64 id, bool selected) {
     // Only the toggled row changes (by id): its delegate, the focus on it and the list's
     // scroll position stay, and the next Return or Space acts on the same row.
     work_project_choices()->update_by_key(rows, &ui::WorkScopeChoice::id);
-    set_work_project_count(selected_count(rows));
+    update_scope_summary();
 }
 
 void WorkController::toggle_work_server_choice(qint64 id, bool selected) {
@@ -373,7 +394,8 @@ void WorkController::toggle_work_server_choice(qint64 id, bool selected) {
     if (!choose_row(rows, id, selected))
         return;
     work_server_choices()->update_by_key(rows, &ui::WorkScopeChoice::id);
-    set_work_server_count(selected_count(rows));
+    update_scope_summary();
+    review_edited();
 }
 
 void WorkController::toggle_work_asset_choice(qint64 id, bool selected) {
@@ -381,7 +403,143 @@ void WorkController::toggle_work_asset_choice(qint64 id, bool selected) {
     if (!choose_row(rows, id, selected, true))
         return;
     work_asset_choices()->update_by_key(rows, &ui::WorkAssetChoice::id);
-    set_work_asset_count(selected_count(rows));
+    update_scope_summary();
+    review_edited();
+}
+
+void WorkController::toggle_work_linked_choice(const QString& type, qint64 id, bool selected) {
+    QList<ui::WorkLinkedChoice> rows = work_linked_choices_list();
+    if (!choose_row(rows, linked_choice_key(to_utf8(type), id), selected, true,
+                    &ui::WorkLinkedChoice::key))
+        return;
+    work_linked_choices()->update_by_key(rows, &ui::WorkLinkedChoice::key);
+    update_scope_summary();
+    review_edited();
+}
+
+void WorkController::remove_work_scope_entry(const QString& kind, qint64 id) {
+    if (kind == u"server")
+        toggle_work_server_choice(id, false);
+    else if (kind == u"asset")
+        toggle_work_asset_choice(id, false);
+    else
+        toggle_work_linked_choice(kind, id, false);
+}
+
+WorkScopeSelection WorkController::edited_scope() const {
+    WorkScopeSelection scope{selected_ids(work_project_choices_list()),
+                             selected_ids(work_server_choices_list()),
+                             selected_ids(work_asset_choices_list()),
+                             {},
+                             {},
+                             {}};
+    for (const ui::WorkAssetChoice& row : work_asset_choices_list())
+        if (row.selected && row.origin == u"manual")
+            scope.manual_asset_ids.push_back(row.id);
+    for (const ui::WorkLinkedChoice& row : work_linked_choices_list()) {
+        if (!row.selected)
+            continue;
+        scope.linked.push_back(LinkedResource{to_utf8(row.type), row.id});
+        if (row.origin == u"manual")
+            scope.manual_linked.push_back(scope.linked.back());
+    }
+    return scope;
+}
+
+void WorkController::update_scope_summary() {
+    const QList<ui::WorkScopeChoice> servers = work_server_choices_list();
+    const QList<ui::WorkLinkedChoice> linked = work_linked_choices_list();
+    const QList<ui::WorkAssetChoice> assets = work_asset_choices_list();
+    const auto of_type = [&linked](QStringView type) {
+        return static_cast<int>(std::ranges::count_if(
+            linked, [type](const auto& row) { return row.selected && row.type == type; }));
+    };
+    set_work_project_count(selected_count(work_project_choices_list()));
+    set_work_server_count(selected_count(servers));
+    set_work_asset_count(selected_count(assets));
+    set_work_service_count(of_type(u"service"));
+    set_work_domain_count(of_type(u"domain"));
+    set_work_business_count(of_type(u"business"));
+    // By key: a resource that comes or goes is the one row that changes.
+    const QList<ui::WorkScopeEntry> entries = scope_entry_rows(servers, linked, assets);
+    work_scope_entries()->update_by_key(entries, &ui::WorkScopeEntry::key);
+    // A saved item's readiness is read from the store after each write; a new one has only
+    // what the editor holds.
+    if (work_id() < 1)
+        show_readiness(check_new_work_readiness(work_project_count(), entries.size()));
+}
+
+void WorkController::show_readiness(const WorkReadiness& readiness) {
+    set_work_readiness_text(to_qstring(join_readiness_hints(readiness.hints)));
+    set_work_readiness_has_issues(!readiness.hints.empty());
+    set_work_next_step(static_cast<int>(readiness.action));
+    set_work_next_step_label(to_qstring(readiness_action_label(readiness.action)));
+}
+
+namespace {
+
+/// The rows read again from the store, each keeping the choice and origin that `held` (the
+/// editor's rows) gives its key; rows new to the list come as the store has them.
+template <typename Row, typename Key>
+QList<Row> keeping_choices(QList<Row> fresh, const QList<Row>& held, Key key) {
+    std::unordered_map<qint64, const Row*> by_key;
+    for (const Row& row : held)
+        by_key.emplace(row.*key, &row);
+    for (Row& row : fresh)
+        if (const auto found = by_key.find(row.*key); found != by_key.end()) {
+            row.selected = found->second->selected;
+            if constexpr (requires { row.origin; })
+                row.origin = found->second->origin;
+        }
+    return fresh;
+}
+
+} // namespace
+
+void WorkController::reread_choices() {
+    const Result<StoreChangeMark> mark = store().change_mark();
+    const Result<WorkScopeChoices> choices = list_work_scope_choices(store(), work_id());
+    const Result<std::vector<AssetScopeChoice>> assets =
+        list_work_asset_choices(store(), work_id());
+    const Result<std::vector<LinkedScopeChoice>> linked =
+        list_work_linked_choices(store(), work_id());
+    if (!mark || !choices || !assets || !linked) {
+        show_status(m_window, !mark      ? mark.error()
+                              : !choices ? choices.error()
+                              : !assets  ? assets.error()
+                                         : linked.error());
+        return;
+    }
+    m_choices_mark = *mark;
+    work_project_choices()->update_by_key(keeping_choices(work_scope_rows(choices->projects),
+                                                          work_project_choices_list(),
+                                                          &ui::WorkScopeChoice::id),
+                                          &ui::WorkScopeChoice::id);
+    work_server_choices()->update_by_key(keeping_choices(work_scope_rows(choices->servers),
+                                                         work_server_choices_list(),
+                                                         &ui::WorkScopeChoice::id),
+                                         &ui::WorkScopeChoice::id);
+    work_asset_choices()->update_by_key(keeping_choices(work_asset_rows(*assets),
+                                                        work_asset_choices_list(),
+                                                        &ui::WorkAssetChoice::id),
+                                        &ui::WorkAssetChoice::id);
+    work_linked_choices()->update_by_key(keeping_choices(work_linked_rows(*linked),
+                                                         work_linked_choices_list(),
+                                                         &ui::WorkLinkedChoice::key),
+                                         &ui::WorkLinkedChoice::key);
+    update_scope_summary();
+    review_edited();
+}
+
+void WorkController::follow_store() {
+    const Result<StoreChangeMark> mark = store().change_mark();
+    if (!mark || (m_choices_mark && *m_choices_mark == *mark))
+        return;
+    reread_choices();
+}
+
+void WorkController::enter_page(int) {
+    follow_store();
 }
 
 Status WorkController::open_record(int, std::int64_t id) {

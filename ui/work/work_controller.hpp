@@ -63,6 +63,14 @@ class WorkController final : public ui::WorkArea, public PageController {
     void toggle_work_project_choice(qint64 id, bool selected) override;
     void toggle_work_server_choice(qint64 id, bool selected) override;
     void toggle_work_asset_choice(qint64 id, bool selected) override;
+    void toggle_work_linked_choice(const QString& type, qint64 id, bool selected) override;
+    void remove_work_scope_entry(const QString& kind, qint64 id) override;
+
+    /// Bring the editor's choice lists up to date with the store when anything has written to
+    /// it since they were read (another page's write, an import, another program): rows change
+    /// in place, and each row keeps the choice the editor holds for it. Runs while the Work
+    /// page shows, from a timer, and as the page is entered.
+    void follow_store();
 
     // The impact review.
     /// A failure to store the depth or to rebuild the suggestions keeps the previous depth
@@ -87,6 +95,7 @@ class WorkController final : public ui::WorkArea, public PageController {
     /// Open active item `id` in the editor, the cards beside it; an item no longer active is
     /// a `Conflict` and leaves the page as it was.
     [[nodiscard]] Status open_record(int page, std::int64_t id) override;
+    void enter_page(int page) override;
     void workspace_switched() override;
 
   private:
@@ -111,6 +120,26 @@ class WorkController final : public ui::WorkArea, public PageController {
     void refresh_checklist();
     /// Reload the open item's fields from the store after a change of it.
     void reload_open_item();
+    /// The scope as the editor holds it: the chosen rows of its lists.
+    [[nodiscard]] WorkScopeSelection edited_scope() const;
+    /// The counts by kind and the list of the scope's resources, from the choice lists.
+    void update_scope_summary();
+    /// The readiness line and its next step.
+    void show_readiness(const WorkReadiness& readiness);
+    /// The impact review of the scope as edited, at the shown depth; a failed read is shown
+    /// and the review stays as it was.
+    void review_edited();
+    /// The choice lists read again, each row keeping the editor's choice; a failed read is
+    /// shown and the lists stay as they were.
+    void reread_choices();
+    /// Mark resource `type` `id` ("server", a linked type, or "" for a resource of the
+    /// projects) as chosen from the review; false when no row names it.
+    bool choose_from_review(const QString& type, qint64 id);
+    /// After an addition from the review: counts, the review of the scope as edited, the
+    /// readiness of a saved item and the outcome `done` in the status line.
+    void added_from_review(const QString& done);
+    /// The store's mark when the choice lists were read; empty when unknown.
+    std::optional<StoreChangeMark> m_choices_mark;
     [[nodiscard]] Store& store() { return m_workspace.store(); }
 
     ui::AppWindowState& m_window;

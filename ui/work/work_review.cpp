@@ -3,6 +3,7 @@
 
 #include "db/settings.hpp"
 #include "ui/common/qt_text.hpp"
+#include "ui/common/row_list_model.hpp"
 #include "ui/window/status_line.hpp"
 #include "ui/work/work_window_rows.hpp"
 #include "work/work_checklist.hpp"
@@ -22,6 +23,9 @@ int clamp_filter(int filter) {
     return std::clamp(filter, 0, 5);
 }
 
+constexpr const char* kSaveBeforeIgnoring =
+    "Save the new work first: an ignored impact is kept for a saved work item";
+
 } // namespace
 
 void WorkController::apply_review(const ImpactReviewView& review) {
@@ -39,6 +43,7 @@ void WorkController::apply_review(const ImpactReviewView& review) {
 }
 
 void WorkController::refresh_review() {
+    const Result<StoreChangeMark> mark = store().change_mark();
     const WorkImpactView view = refresh_work_impact(store(), work_id());
     if (view.options) {
         set_impact_depth(static_cast<int>(view.options->depth));
@@ -52,9 +57,11 @@ void WorkController::refresh_review() {
                                              &ui::WorkScopeChoice::id);
         work_asset_choices()->update_by_key(work_asset_rows(view.scope->assets),
                                             &ui::WorkAssetChoice::id);
-        set_work_project_count(static_cast<int>(view.scope->selected_project_count));
-        set_work_server_count(static_cast<int>(view.scope->selected_server_count));
-        set_work_asset_count(static_cast<int>(view.scope->selected_asset_count));
+        work_linked_choices()->update_by_key(work_linked_rows(view.scope->linked),
+                                             &ui::WorkLinkedChoice::key);
+        update_scope_summary();
+        if (mark)
+            m_choices_mark = *mark;
     }
     if (view.review)
         apply_review(*view.review);
@@ -77,10 +84,21 @@ void WorkController::refresh_checklist() {
     set_checklist_items(checklist_rows(*listed));
 }
 
+void WorkController::review_edited() {
+    Result<ImpactReviewView> review =
+        review_edited_scope(store(), work_id(), edited_scope(), impact_depth());
+    if (!review) {
+        show_status(m_window, review.error());
+        return;
+    }
+    apply_review(*review);
+}
+
 bool WorkController::review_at(int depth, int filter) {
     // Read first, store second, show last: a depth is shown and kept only together with its
     // own suggestions, so "Add all" never adds what the user has not seen.
-    Result<ImpactReviewView> review = refresh_reach_impact(store(), work_id(), depth);
+    Result<ImpactReviewView> review =
+        review_edited_scope(store(), work_id(), edited_scope(), depth);
     if (!review) {
         show_status(m_window, review.error());
         return false;
@@ -100,6 +118,7 @@ void WorkController::choose_impact_depth(int depth) {
     // A new item keeps the choice until its first save stores it.
     if (work_id() < 1) {
         set_impact_depth(chosen);
+        review_edited();
         return;
     }
     (void)review_at(chosen, impact_filter());
@@ -120,6 +139,7 @@ void WorkController::choose_impact_filter(int filter) {
 void WorkController::show_impact_suggestions(int step) {
     if (work_id() < 1) {
         show_success(m_window, QStringLiteral("Select projects, servers, or resources below"));
+        review_edited();
         return;
     }
     if (step == static_cast<int>(ReadinessAction::ReviewScope)) {
@@ -140,82 +160,133 @@ void WorkController::restore_ignored_impacts() {
         show_status(m_window, restored.error());
         return;
     }
-    refresh_review();
+    review_edited();
     show_success(m_window, QStringLiteral("Ignored impacts restored for review"));
 }
 
+namespace {
+
+/// Choose the row of `model` whose `key` is `value`, marking it added by hand when it has no
+/// origin yet; false when no row has that key.
+template <typename Row> bool choose_added(RowListModel& model, qint64 value, qint64 Row::*key) {
+    QList<Row> rows = model.rows<Row>();
+    const auto row = std::ranges::find(rows, value, key);
+    if (row == rows.end())
+        return false;
+    row->selected = true;
+    if constexpr (requires { row->origin; })
+        if (row->origin.isEmpty())
+            row->origin = QStringLiteral("manual");
+    model.update_by_key(rows, key);
+    return true;
+}
+
+} // namespace
+
+bool WorkController::choose_from_review(const QString& type, qint64 id) {
+    // The row comes into the scope as edited and stays where it is.
+    if (type.isEmpty())
+        return choose_added(*work_asset_choices(), id, &ui::WorkAssetChoice::id);
+    if (type == u"server")
+        return choose_added(*work_server_choices(), id, &ui::WorkScopeChoice::id);
+    return choose_added(*work_linked_choices(), linked_choice_key(to_utf8(type), id),
+                        &ui::WorkLinkedChoice::key);
+}
+
 void WorkController::add_scope_items() {
-    if (work_id() < 1)
-        return;
-    // The project resources added first are no start of the walk over the links, so the link
-    // suggestions added second are still the ones shown.
+    // Exactly the suggestions shown under the kind filter: "Add all" adds what the user sees.
     const auto kind = impact_filter_kind(impact_filter());
-    const Result<std::int64_t> added =
-        add_impacts_to_scope(store(), work_id(), impact_depth(), kind);
-    if (!added) {
-        show_status(m_window, added.error());
+    std::vector<std::int64_t> assets;
+    std::vector<LinkedResource> linked;
+    QList<std::pair<QString, qint64>> shown;
+    for (const ui::WorkImpactSuggestion& s : impact_suggestions_list()) {
+        if (kind && to_utf8(s.kind_label) != *kind)
+            continue;
+        if (s.resource_type.isEmpty())
+            assets.push_back(s.asset_id);
+        else
+            linked.push_back(LinkedResource{to_utf8(s.resource_type), s.asset_id});
+        shown.append({s.resource_type, s.asset_id});
+    }
+    std::int64_t added = 0;
+    if (work_id() >= 1) {
+        const Result<std::int64_t> stored = add_to_work_scope(store(), work_id(), assets, linked);
+        if (!stored) {
+            show_status(m_window, stored.error());
+            return;
+        }
+        added = *stored;
+    }
+    std::int64_t chosen = 0;
+    for (const auto& [type, id] : shown)
+        chosen += choose_from_review(type, id) ? 1 : 0;
+    if (work_id() < 1)
+        added = chosen;
+    added_from_review(QStringLiteral("Added ") + QString::number(added) +
+                      QStringLiteral(" impact(s) to scope"));
+}
+
+void WorkController::added_from_review(const QString& done) {
+    update_scope_summary();
+    review_edited();
+    if (work_id() < 1) {
+        show_success(m_window, done + QStringLiteral("; Save stores it with the new work"));
         return;
     }
-    const Result<std::int64_t> linked =
-        add_link_impacts_to_scope(store(), work_id(), impact_depth(), kind);
-    if (!linked) {
-        show_status(m_window, linked.error());
-        refresh_review();
-        return;
-    }
-    refresh_review();
-    show_write_outcome(m_window,
-                       QStringLiteral("Added ") + QString::number(*added + *linked) +
-                           QStringLiteral(" impact(s) to scope"),
-                       refresh());
+    // The write moved the item's readiness; the rest of the editor holds what the user chose.
+    if (const Result<WorkReadiness> readiness = check_work_readiness(store(), work_id()))
+        show_readiness(*readiness);
+    show_write_outcome(m_window, done, refresh());
 }
 
 void WorkController::ignore_impact(qint64 asset_id) {
-    if (work_id() < 1)
+    if (work_id() < 1) {
+        show_status(m_window, QString::fromUtf8(kSaveBeforeIgnoring));
         return;
+    }
     if (Status ignored = norva::ignore_impact(store(), work_id(), asset_id); !ignored) {
         show_status(m_window, ignored.error());
         return;
     }
-    refresh_review();
+    review_edited();
     show_success(m_window, QStringLiteral("Impact reviewed and ignored"));
 }
 
 void WorkController::add_impact_to_scope(qint64 asset_id) {
-    if (work_id() < 1)
-        return;
-    if (Status added = norva::add_impact_to_scope(store(), work_id(), asset_id); !added) {
-        show_status(m_window, added.error());
-        return;
-    }
-    refresh_review();
-    show_write_outcome(m_window, QStringLiteral("Impact added to scope"), refresh());
+    if (work_id() >= 1)
+        if (Status added = norva::add_impact_to_scope(store(), work_id(), asset_id); !added) {
+            show_status(m_window, added.error());
+            return;
+        }
+    choose_from_review(QString(), asset_id);
+    added_from_review(QStringLiteral("Impact added to scope"));
 }
 
 void WorkController::ignore_link_impact(const QString& type, qint64 id) {
-    if (work_id() < 1)
+    if (work_id() < 1) {
+        show_status(m_window, QString::fromUtf8(kSaveBeforeIgnoring));
         return;
+    }
     if (Status ignored =
             norva::ignore_link_impact(store(), work_id(), LinkedResource{to_utf8(type), id});
         !ignored) {
         show_status(m_window, ignored.error());
         return;
     }
-    refresh_review();
+    review_edited();
     show_success(m_window, QStringLiteral("Impact reviewed and ignored"));
 }
 
 void WorkController::add_link_impact_to_scope(const QString& type, qint64 id) {
-    if (work_id() < 1)
-        return;
-    if (Status added =
-            norva::add_link_impact_to_scope(store(), work_id(), LinkedResource{to_utf8(type), id});
-        !added) {
-        show_status(m_window, added.error());
-        return;
-    }
-    refresh_review();
-    show_write_outcome(m_window, QStringLiteral("Impact added to scope"), refresh());
+    if (work_id() >= 1)
+        if (Status added = norva::add_link_impact_to_scope(store(), work_id(),
+                                                           LinkedResource{to_utf8(type), id});
+            !added) {
+            show_status(m_window, added.error());
+            return;
+        }
+    choose_from_review(type, id);
+    added_from_review(QStringLiteral("Impact added to scope"));
 }
 
 void WorkController::add_checklist_item() {

@@ -2,6 +2,8 @@
 
 #include "ui/common/qt_text.hpp"
 
+#include <array>
+
 namespace norva::ui {
 namespace {
 
@@ -71,6 +73,51 @@ QList<ui::WorkAssetChoice> work_asset_rows(std::span<const AssetScopeChoice> cho
         return ui::WorkAssetChoice{isolated_name(choice.label), to_qstring(choice.origin),
                                    choice.id, choice.selected};
     });
+}
+
+qint64 linked_choice_key(std::string_view type, qint64 id) {
+    const qint64 kind = type == "service" ? 0 : type == "domain" ? 1 : 2;
+    return id * 3 + kind;
+}
+
+QList<ui::WorkLinkedChoice> work_linked_rows(std::span<const LinkedScopeChoice> choices) {
+    return window_rows(choices, [](const LinkedScopeChoice& choice) {
+        const QString name = isolated_name(choice.name);
+        return ui::WorkLinkedChoice{to_qstring(linked_resource_kind_label(choice.resource.type)) +
+                                        QStringLiteral(" · ") + name,
+                                    name,
+                                    to_qstring(choice.origin),
+                                    to_qstring(choice.resource.type),
+                                    choice.resource.id,
+                                    linked_choice_key(choice.resource.type, choice.resource.id),
+                                    choice.selected};
+    });
+}
+
+QList<ui::WorkScopeEntry> scope_entry_rows(const QList<ui::WorkScopeChoice>& servers,
+                                           const QList<ui::WorkLinkedChoice>& linked,
+                                           const QList<ui::WorkAssetChoice>& assets) {
+    // Kinds apart by the key's lowest digit: 0 server, 1 service, 2 domain, 3 business, 4 asset.
+    QList<ui::WorkScopeEntry> entries;
+    for (const ui::WorkScopeChoice& server : servers)
+        if (server.selected)
+            entries.append({QStringLiteral("Server"), server.label, QStringLiteral("server"),
+                            server.id, server.id * 5});
+    const std::array<QString, 3> types = {QStringLiteral("service"), QStringLiteral("domain"),
+                                          QStringLiteral("business")};
+    for (std::size_t at = 0; at < types.size(); ++at) {
+        const QString& type = types[at];
+        const auto kind = static_cast<qint64>(at) + 1;
+        for (const ui::WorkLinkedChoice& choice : linked)
+            if (choice.selected && choice.type == type)
+                entries.append({to_qstring(linked_resource_kind_label(to_utf8(type))), choice.name,
+                                type, choice.id, choice.id * 5 + kind});
+    }
+    for (const ui::WorkAssetChoice& asset : assets)
+        if (asset.selected)
+            entries.append({QStringLiteral("Project asset"), asset.label, QStringLiteral("asset"),
+                            asset.id, asset.id * 5 + 4});
+    return entries;
 }
 
 QList<ui::WorkImpactSuggestion> work_impact_rows(std::span<const ImpactSuggestion> suggestions) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -36,6 +37,15 @@ class WorkInboxRows {
 
 [[nodiscard]] QList<ui::WorkScopeChoice> work_scope_rows(std::span<const ScopeChoice> choices);
 [[nodiscard]] QList<ui::WorkAssetChoice> work_asset_rows(std::span<const AssetScopeChoice> choices);
+[[nodiscard]] QList<ui::WorkLinkedChoice>
+work_linked_rows(std::span<const LinkedScopeChoice> choices);
+/// The row key of a linked resource: its id and its type ("service", "domain", "business").
+[[nodiscard]] qint64 linked_choice_key(std::string_view type, qint64 id);
+/// Every chosen row of the scope lists, by kind: servers, services, domains, businesses, then
+/// the resources of the projects, each kind in its list's order.
+[[nodiscard]] QList<ui::WorkScopeEntry> scope_entry_rows(const QList<ui::WorkScopeChoice>& servers,
+                                                         const QList<ui::WorkLinkedChoice>& linked,
+                                                         const QList<ui::WorkAssetChoice>& assets);
 [[nodiscard]] QList<ui::WorkImpactSuggestion>
 work_impact_rows(std::span<const ImpactSuggestion> suggestions);
 /// The suggestions over the links, after those over the projects: one list of the review.

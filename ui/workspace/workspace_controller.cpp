@@ -14,7 +14,14 @@ WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& 
                                          Navigation& navigation, SettingsController& settings,
                                          DemoSeeder seed, QObject* parent)
     : ui::WorkspaceArea(parent), m_window(window), m_workspace(workspace), m_navigation(navigation),
-      m_settings(settings), m_seed(std::move(seed)) {}
+      m_settings(settings), m_seed(std::move(seed)) {
+    // Built once at start, before any copy of ours can be under way: whatever a copy or a
+    // restore cut off by a crash or a kill left is of no use to anyone.
+    if (const auto& path = m_workspace.store().database_path()) {
+        remove_partial_copies(*path);
+        remove_restore_leftovers(*path);
+    }
+}
 
 void WorkspaceController::after_switch() {
     m_window.set_demo_active(m_workspace.demo_open());
@@ -94,18 +101,6 @@ void WorkspaceController::exit_demo() {
     after_switch();
     m_window.set_current_page(ui::Page::Settings);
     say_switched(QStringLiteral("Returned to your workspace"));
-}
-
-void WorkspaceController::create_backup() {
-    const auto keep = static_cast<unsigned>(std::clamp(m_settings.backup_retention(),
-                                                       static_cast<int>(kMinBackupsKept),
-                                                       static_cast<int>(kMaxBackupsKept)));
-    Result<std::filesystem::path> backup = norva::create_backup(m_workspace.store(), keep);
-    if (!backup) {
-        show_status(m_window, backup.error());
-        return;
-    }
-    show_success(m_window, QStringLiteral("Backup created: ") + to_qstring(backup->string()));
 }
 
 } // namespace norva::ui

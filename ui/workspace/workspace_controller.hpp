@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/app_error.hpp"
+#include "db/restore.hpp"
 #include "ui/areas/workspace_area.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/settings/settings_controller.hpp"
 #include "ui/window/app_window_state.hpp"
 #include "ui/window/navigation.hpp"
 
+#include <filesystem>
 #include <functional>
 
 namespace norva::ui {
@@ -14,10 +16,12 @@ namespace norva::ui {
 /// Fills a freshly opened demo store with the demo workspace's records.
 using DemoSeeder = std::function<Status(Store&)>;
 
-/// The Workspace area (QML `Workspace`): the demo workspace and the backups. After each switch (a
-/// reset included) every page registered with `navigation` rebuilds from the store now in use and
-/// empties its editors, then the option lists, the priority and media values and the Projects and
-/// Operations views.
+/// The Workspace area (QML `Workspace`): the demo workspace, the backups and their restore. After
+/// each switch (a reset and a restore included) every page registered with `navigation` rebuilds
+/// from the store now in use and empties its editors, then the option lists, the priority and
+/// media values and the Projects and Operations views. Backups, and the copies a restore makes,
+/// are made on a worker thread through a connection of their own, so the window goes on
+/// answering; the result is reported when it is done.
 class WorkspaceController final : public ui::WorkspaceArea {
     Q_OBJECT
 
@@ -32,9 +36,22 @@ class WorkspaceController final : public ui::WorkspaceArea {
     void reset_demo() override;
     /// Put the user's store back, drop the demo store and reload the preferences.
     void exit_demo() override;
-    /// Back the open store up now, keeping the Settings area's `backup_retention` (1..30)
-    /// copies.
+    /// Start backing the open store up, keeping the Settings area's `backup_retention` (1..30)
+    /// copies; the status line says the outcome when the copy is done. Does nothing while a
+    /// backup or a restore runs; the demo store is refused at once.
     void create_backup() override;
+
+    /// List the backups again and open the restore dialog, nothing chosen. Not in the demo.
+    void open_restore() override;
+    /// Close the restore dialog; not while a restore runs.
+    void close_restore() override;
+    /// Ask before the store is replaced by the chosen backup (one of the listed rows).
+    void ask_restore() override;
+    void back_from_restore_question() override;
+    /// Once asked: verify the chosen backup and copy the store as it stands to the backups
+    /// folder (on a worker thread), then replace the store by the backup and rebuild every page.
+    /// A refusal keeps the dialog open with its reason and the store as it was.
+    void restore_backup() override;
 
   private:
     /// What a switch of stores forgets, then every page rebuilt.
@@ -47,6 +64,15 @@ class WorkspaceController final : public ui::WorkspaceArea {
     void say_switched(const QString& done);
     /// Close the window's cell editor and hide confirmations, which name records by id.
     void forget_pending_edits();
+    /// Read the backups folder of the user's store into `backup_rows`; a choice no longer listed
+    /// is dropped.
+    void list_backups();
+    /// The second half of a restore, on the window's thread, once the copies are made: the
+    /// store closed, replaced and opened again, and every page rebuilt.
+    void finish_restore(Result<PreparedRestore> prepared, Result<StoreChangeMark> mark_before);
+    /// Put back a store when the restored one could not be opened; returns what to say.
+    QString reopen_after_failed_restore(const std::filesystem::path& database_path,
+                                        const AppError& error);
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

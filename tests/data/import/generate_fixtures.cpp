@@ -6,6 +6,7 @@
 //
 // The xls file is written here too: a compound file of 512-byte sectors holding one BIFF8
 // Workbook stream.
+#include "support/xlsb_records.hpp"
 #include "support/zip_archive.hpp"
 
 #include <cstdint>
@@ -432,14 +433,8 @@ std::string ods(const std::vector<Row>& rows, const std::vector<std::string>& ro
 
 // ---- little-endian bytes ------------------------------------------------------------------
 
-void put16(std::string& out, std::uint32_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
+using norva::test::put16;
+using norva::test::put32;
 void put_double(std::string& out, double v) {
     char bytes[8];
     std::memcpy(bytes, &v, 8);
@@ -466,18 +461,7 @@ std::u16string utf16(const std::string& s) {
 
 // ---- xlsb ---------------------------------------------------------------------------------
 
-void put_varint(std::string& out, std::uint32_t v) {
-    do {
-        const auto byte = static_cast<unsigned char>(v & 0x7F);
-        v >>= 7;
-        out += static_cast<char>(v ? byte | 0x80 : byte);
-    } while (v);
-}
-void xlsb_record(std::string& out, std::uint32_t type, const std::string& payload) {
-    put_varint(out, type);
-    put_varint(out, static_cast<std::uint32_t>(payload.size()));
-    out += payload;
-}
+using norva::test::xlsb_record;
 std::string wide(const std::string& s) {
     const std::u16string units = utf16(s);
     std::string out;

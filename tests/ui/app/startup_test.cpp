@@ -6,6 +6,7 @@
 
 #include "db/settings.hpp"
 #include "db/store.hpp"
+#include "platform/instance_lock.hpp"
 #include "servers/servers.hpp"
 #include "support/environment_guard.hpp"
 #include "support/temp_dir.hpp"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -47,6 +49,15 @@ struct ShownState {
     QString readiness;
     int readiness_action = -1;
     bool areas_provided = false;
+};
+
+/// What the window of a failed start said.
+struct FailureShown {
+    bool visible = false;
+    QString heading;
+    QString what;
+    QString todo;
+    QString detail;
 };
 
 /// Every area the shell builds hands QML its controller.
@@ -103,7 +114,19 @@ class Startup : public testing::Test {
                 native.close();
             });
         };
+        record_failure(options);
         return run_application(options);
+    }
+
+    /// The window of a failed start is recorded in `failure`, then closed.
+    void record_failure(StartupOptions& options) {
+        options.failure_shown = [this](QQuickWindow& native) {
+            const auto said = [&native](const char* name) {
+                return native.property(name).toString();
+            };
+            failure = FailureShown{native.isVisible(), said("heading"), said("what"), said("todo"),
+                                   said("detail")};
+        };
     }
 
     /// How many rows of the work table (the view the page opens in) and project choices the
@@ -120,6 +143,7 @@ class Startup : public testing::Test {
     test::TempDir temp;
     std::ostringstream errors;
     std::optional<ShownState> shown;
+    std::optional<FailureShown> failure;
     bool framed = false;
     std::pair<int, int> work_before_show{-1, -1};
     std::pair<int, int> work_at_frame{-1, -1};
@@ -287,6 +311,146 @@ TEST_F(Startup, TheProgramWritesTheStoreFailureToStandardErrorAndExitsWithOne) {
     ASSERT_EQ(errors_written.size(), 1) << lines.join('\n').toStdString();
     EXPECT_TRUE(errors_written.front().startsWith("Error: CreateDataDirectory { path: \""));
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+}
+
+/// A start that fails before the workspace's window is built, and what its own window says.
+struct FailedStart {
+    const char* name;
+    /// Prepares the data folder (or what stands in its place) so that the start fails; a lock
+    /// it returns is held while the program starts, as another copy would hold it.
+    std::optional<platform::InstanceLock> (*prepare)(const fs::path& data);
+    const char* structured_start;
+    const char* heading;
+};
+
+const FailedStart kFailedStarts[] = {
+    {"newer schema",
+     [](const fs::path& data) {
+         Store store = open_store_in(data).value();
+         EXPECT_TRUE(
+             store.db().exec("PRAGMA user_version = " + std::to_string(kSchemaVersion + 1)));
+         return std::optional<platform::InstanceLock>();
+     },
+     "Error: UnsupportedSchema", "This workspace was saved by a newer NORVA"},
+    {"damaged file",
+     [](const fs::path& data) {
+         fs::create_directories(data);
+         test::write_file(data / "norva.db", "These are my notes, not a database.\n");
+         return std::optional<platform::InstanceLock>();
+     },
+     "Error: StoreDamaged", "The workspace file is damaged"},
+    {"data folder is a file",
+     [](const fs::path& data) {
+         fs::create_directories(data.parent_path());
+         test::write_file(data, "not a folder");
+         return std::optional<platform::InstanceLock>();
+     },
+     "Error: CreateDataDirectory", "The data folder cannot be used"},
+    {"second copy",
+     [](const fs::path& data) {
+         fs::create_directories(data);
+         return std::optional<platform::InstanceLock>(
+             platform::InstanceLock::acquire(data).value());
+     },
+     "Error: AlreadyRunning", "NORVA is already running"},
+};
+
+// Started from the desktop nobody reads standard error: a failed start says in a window of its
+// own what happened and what to do, beside the one line on standard error, and exits with 1.
+TEST_F(Startup, AFailedStartSaysWhatHappenedAndWhatToDoInAWindowOfItsOwn) {
+    for (const FailedStart& c : kFailedStarts) {
+        SCOPED_TRACE(c.name);
+        test::TempDir case_temp;
+        const fs::path folder = case_temp / "data";
+        const std::optional<platform::InstanceLock> held = c.prepare(folder);
+        test::EnvironmentGuard data_dir("NORVA_DATA_DIR",
+                                        QByteArray::fromStdString(folder.string()));
+        errors.str("");
+        failure.reset();
+        StartupOptions options;
+        options.errors = &errors;
+        bool built = false;
+        options.before_show = [&](ui::AppWindowState&, QQuickWindow&) { built = true; };
+        // A start that does not fail ends after its first frame, instead of waiting for a user.
+        options.after_first_frame = [](ui::AppWindowState&, QQuickWindow& native) {
+            QTimer::singleShot(0, &native, [&native] { native.close(); });
+        };
+        record_failure(options);
+        EXPECT_EQ(run_application(options), 1);
+        EXPECT_FALSE(built) << "the workspace's window is never shown";
+        EXPECT_TRUE(errors.str().starts_with(c.structured_start)) << errors.str();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_TRUE(failure->visible);
+        EXPECT_EQ(failure->heading, QString::fromUtf8(c.heading));
+        EXPECT_FALSE(failure->what.isEmpty());
+        EXPECT_FALSE(failure->todo.isEmpty());
+        EXPECT_EQ(failure->detail + '\n', QString::fromStdString(errors.str()))
+            << "the window carries the line written to standard error";
+    }
+}
+
+// The real program, twice on one folder: the second ends at once with status 1 and says why,
+// offscreen too (no window waits there for a click), while the first goes on.
+TEST_F(Startup, ASecondStartOfTheProgramOnOneFolderEndsWithOne) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NORVA_DATA_DIR", QString::fromStdString(data().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(NORVA_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10'000));
+    // The store's log is there once the first copy holds the folder (it locks it first).
+    for (int tries = 0; tries < 600 && !fs::exists(data() / "norva.db-wal"); ++tries)
+        first.waitForFinished(50);
+    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(fs::exists(data() / "norva.db-wal"));
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(NORVA_PROGRAM), {});
+    const bool ended = second.waitForFinished(60'000);
+    if (!ended)
+        second.kill();
+    ASSERT_TRUE(ended) << "the second copy is still running";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("Error: AlreadyRunning { path: \"")))
+        << said.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first copy goes on";
+
+    first.kill();
+    first.waitForFinished(10'000);
+}
+
+// A log another program removes while the window is open is said at once, without waiting for
+// a save to be refused: in the status line and by the notice that stays.
+TEST_F(Startup, ALogRemovedWhileTheWindowIsOpenIsSaidWithoutASave) {
+    test::EnvironmentGuard data_dir("NORVA_DATA_DIR", QByteArray::fromStdString(data().string()));
+    StartupOptions options;
+    options.errors = &errors;
+    bool said = false;
+    int looks = 0;
+    QString status;
+    options.after_first_frame = [&](ui::AppWindowState& window, QQuickWindow& native) {
+        fs::remove(data() / "norva.db-wal");
+        auto* look = new QTimer(&native);
+        look->setInterval(20);
+        QObject::connect(look, &QTimer::timeout, &native, [&, look] {
+            said = window.store_read_only();
+            status = window.status_text();
+            if (said || ++looks > 250) {
+                look->stop();
+                native.close();
+            }
+        });
+        look->start();
+    };
+    EXPECT_EQ(run_application(options), 0);
+    EXPECT_TRUE(said);
+    // Removed, or replaced by the empty log a reading connection of the window makes anew.
+    EXPECT_TRUE(status.contains(QStringLiteral("the workspace's log file")))
+        << status.toStdString();
 }
 
 } // namespace

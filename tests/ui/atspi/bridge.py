@@ -25,9 +25,7 @@ import traceback
 SKIP = 77
 TAB = 0xFF09
 RETURN = 0xFF0D
-ESCAPE = 0xFF1B
 SPACE = 0x20
-HOME = 0xFF50
 UP = 0xFF52
 DOWN = 0xFF54
 # Shift_L on the X server's default keyboard map (Xvfb's included).
@@ -49,9 +47,9 @@ class Failure(Exception):
     pass
 
 
-def missing_tools():
+def missing_tools(keyring=False):
     missing = []
-    for tool in ("Xvfb", "dbus-daemon"):
+    for tool in ("Xvfb", "dbus-daemon") + (("gnome-keyring-daemon",) if keyring else ()):
         if shutil.which(tool) is None:
             missing.append(tool)
     if not os.access(BUS_LAUNCHER, os.X_OK):
@@ -83,19 +81,19 @@ def _read_line(stream_fd, what, seconds=WAIT_SECONDS):
 class Session:
     """Xvfb, a session bus with the accessibility bus, and the program over a fresh store."""
 
-    def __init__(self, program, keyboard_only=False, keyring=False):
+    def __init__(self, program, keyring=False, keyboard_only=False):
         self.program = program
         self.keyring = keyring
         # The first-run guide is closed from the keyboard too, not by its button's action.
         self.keyboard_only = keyboard_only
+        self.focused = None
+        self.heard = []
         self.scratch = tempfile.mkdtemp(prefix="norva-atspi-")
         self.data_dir = os.path.join(self.scratch, "data")
         self.log_path = os.path.join(self.scratch, "program.log")
         self.processes = []
         self.app = None
         self.events = []
-        self.focused = None
-        self.heard = []
 
     # --- start-up ---------------------------------------------------------------------
     def start(self):
@@ -128,7 +126,6 @@ class Session:
                                                "XDG_RUNTIME_DIR", "GSETTINGS_BACKEND")})
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         self._switch_accessibility_on()
-
         if self.keyring:
             self._start_keyring(env)
 
@@ -157,30 +154,6 @@ class Session:
         self.wait_for(lambda: not self.find("push button", "Close guide", required=False),
                       "the first-run guide to close")
 
-    def _start_keyring(self, env):
-        """A throw-away keyring on the private session bus, created and unlocked by the
-        password on its standard input, so access accounts can be sealed and opened."""
-        from gi.repository import Gio, GLib
-
-        keyring = subprocess.Popen(
-            ["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"],
-            env=env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=self.bus_log,
-            start_new_session=True)
-        self.processes.append(keyring)
-        keyring.stdin.write(b"norva-bridge-session")
-        keyring.stdin.close()
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-
-        def owned():
-            if keyring.poll() is not None:
-                raise Failure(f"the keyring exited with status {keyring.returncode}")
-            return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                 "org.freedesktop.DBus", "NameHasOwner",
-                                 GLib.Variant("(s)", ("org.freedesktop.secrets",)), None,
-                                 Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
-
-        self.wait_for(owned, "the keyring on the session bus")
-
     def _spawn(self, argv, env, **kw):
         process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
                                    start_new_session=True, **kw)
@@ -202,6 +175,33 @@ class Session:
                                 int(WAIT_SECONDS * 1000), None).unpack()[0]
         if not address:
             raise Failure("the accessibility bus launcher gave no bus address")
+
+    def _start_keyring(self, env):
+        """A throw-away desktop keyring on the private bus, unlocked, as the suite's keyring
+        tests have one: access accounts are sealed with a key kept there."""
+        from gi.repository import Gio, GLib
+
+        keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock",
+                                    "--components=secrets"], env=env, stdin=subprocess.PIPE,
+                                   stdout=self.bus_log, stderr=self.bus_log,
+                                   start_new_session=True)
+        self.processes.append(keyring)
+        keyring.stdin.write(b"x")
+        keyring.stdin.close()
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+        def owned():
+            return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "NameHasOwner",
+                                 GLib.Variant("(s)", ("org.freedesktop.secrets",)),
+                                 GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE,
+                                 int(WAIT_SECONDS * 1000), None).unpack()[0]
+
+        deadline = time.monotonic() + WAIT_SECONDS
+        while not owned():
+            if keyring.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the keyring did not start on the session bus")
+            time.sleep(0.05)
 
     def _find_app(self):
         if self.window.poll() is not None:
@@ -494,12 +494,12 @@ def _stop_case(signum, _frame):
                   f"not finished after {CASE_SECONDS} s")
 
 
-def run_case(case, program, keyboard_only=False, keyring=False):
+def run_case(case, program, keyring=False, keyboard_only=False):
     # Ended by the time limit or by the runner, the case still takes its session down.
     signal.signal(signal.SIGALRM, _stop_case)
     signal.signal(signal.SIGTERM, _stop_case)
     signal.alarm(CASE_SECONDS)
-    session = Session(program, keyboard_only, keyring)
+    session = Session(program, keyring, keyboard_only)
     started = time.monotonic()
     try:
         session.start()
@@ -520,17 +520,15 @@ def run_case(case, program, keyboard_only=False, keyring=False):
         shutil.rmtree(session.scratch, ignore_errors=True)
 
 
-def run(cases, keyboard_only=False, keyring=False):
+def run(cases, keyring=False, keyboard_only=False):
     """Run each case (a function taking a started Session) in a session of its own; with
-    `keyboard_only` the session closes the first-run guide by keys as well, with `keyring` it
-    has a keyring of its own for access accounts."""
+    `keyring`, the session has an unlocked desktop keyring before the program starts, with
+    `keyboard_only` it closes the first-run guide by keys as well."""
     program = sys.argv[1] if len(sys.argv) > 1 else None
     if not program or not os.access(program, os.X_OK):
         print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
         return 2
-    missing = missing_tools()
-    if keyring and shutil.which("gnome-keyring-daemon") is None:
-        missing.append("gnome-keyring-daemon")
+    missing = missing_tools(keyring)
     if missing:
         if os.environ.get("CI") == "true":
             print("FAIL: the accessibility bridge tests need: " + ", ".join(missing))
@@ -539,8 +537,8 @@ def run(cases, keyboard_only=False, keyring=False):
         return SKIP
     one = os.environ.get("NORVA_ATSPI_CASE")
     if one:
-        return run_case(next(case for case in cases if case.__name__ == one), program,
-                        keyboard_only, keyring)
+        return run_case(next(case for case in cases if case.__name__ == one), program, keyring,
+                        keyboard_only)
     selected = os.environ.get("NORVA_ATSPI_CASES", "").split()
     failed = []
     for case in cases:

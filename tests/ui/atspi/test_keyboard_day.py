@@ -248,4 +248,4 @@ def a_keyboard_day(session):
 if __name__ == "__main__":
     # A whole day takes longer than one road.
     bridge.CASE_SECONDS = 480
-    sys.exit(bridge.run([a_keyboard_day], keyboard_only=True, keyring=True))
+    sys.exit(bridge.run([a_keyboard_day], keyring=True, keyboard_only=True))

@@ -107,6 +107,10 @@ struct KeyedUpdateCase {
     bool reordered;
 };
 
+void PrintTo(const KeyedUpdateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RowListModelKeyed : public testing::TestWithParam<KeyedUpdateCase> {};
 
 QList<ServerRow> keyed_rows(const std::vector<qint64>& keys, const char* suffix = "") {
@@ -252,6 +256,10 @@ struct HandOverCase {
     /// the rows handed over are moved to their places, and the view reads no other row again.
     bool new_order = false;
 };
+
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RowListModelHandOver : public testing::TestWithParam<HandOverCase> {};
 
@@ -421,6 +429,10 @@ struct SameRowsCase {
     std::vector<qint64> ids;
 };
 
+void PrintTo(const SameRowsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RowListModelSameRows : public testing::TestWithParam<SameRowsCase> {};
 
 // A refresh that finds exactly the rows shown (a keystroke that matches the same servers, a
@@ -487,6 +499,78 @@ TEST(RowListModel, AChangedRowNamesTheRolesOfTheFieldsThatChanged) {
     // The same values again are no change.
     EXPECT_FALSE(model.set(2, {{QStringLiteral("status"), QStringLiteral("Offline")}}));
     EXPECT_EQ(changed.count(), 1);
+}
+
+/// Rows replaced as a whole (not by key): the site ids before and after, and whether the
+/// change must come as a reset; otherwise every place whose row differs is reported changed.
+/// Only the same records in the same places change in place: other records (another map in
+/// place of this one) must not take over the delegates, and the focus, of these.
+struct ReplaceCase {
+    const char* name;
+    std::vector<qint64> before;
+    std::vector<qint64> after;
+    /// The places reported changed, when no reset.
+    std::vector<int> changed;
+    bool reset;
+};
+
+class RowListModelReplace : public testing::TestWithParam<ReplaceCase> {};
+
+// A list of choices replaced after a tick (one box of many switched) keeps its delegates, and
+// with them the box under the user's focus.
+TEST_P(RowListModelReplace, ChangesRowsInPlaceWhileTheCountStays) {
+    const ReplaceCase& c = GetParam();
+    SitesAreaDouble sites{nullptr};
+    RowListModel& model = *sites.site_rows();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.replace(named_sites(c.before));
+    QList<SiteRow> rows = named_sites(c.after);
+    // A field of the second row changes as a ticked box does.
+    if (rows.size() > 1)
+        rows[1].status = QStringLiteral("chosen");
+    const ModelSignals heard(model);
+    model.replace(rows);
+    EXPECT_EQ(model.rows<SiteRow>(), rows);
+    EXPECT_EQ(heard.resets.count(), c.reset ? 1 : 0);
+    EXPECT_EQ(heard.inserted.count() + heard.removed.count() + heard.layouts.count(), 0);
+    if (!c.reset) {
+        std::vector<int> places;
+        for (const QList<QVariant>& change : heard.changed) {
+            EXPECT_EQ(change.at(0).toModelIndex().row(), change.at(1).toModelIndex().row());
+            places.push_back(change.at(0).toModelIndex().row());
+        }
+        EXPECT_EQ(places, c.changed);
+        EXPECT_EQ(heard.counts.count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , RowListModelReplace,
+    testing::Values(ReplaceCase{"OneFieldOfOneRow", {1, 2, 3}, {1, 2, 3}, {1}, false},
+                    ReplaceCase{"OneRowOfTwo", {5, 9}, {5, 9}, {1}, false},
+                    ReplaceCase{"OtherRecordsAsMany", {1, 2, 3}, {4, 2, 6}, {}, true},
+                    ReplaceCase{"ANewOrderAsMany", {1, 2, 3}, {3, 2, 1}, {}, true},
+                    ReplaceCase{"OneRowMore", {1, 2}, {1, 2, 3}, {}, true},
+                    ReplaceCase{"OneRowLess", {1, 2, 3}, {1, 2}, {}, true},
+                    ReplaceCase{"FromNone", {}, {1, 2}, {}, true}),
+    [](const testing::TestParamInfo<ReplaceCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+// A view finds a record by its id, given as script code gives numbers; a 64-bit id is found
+// exactly, and an unknown field or id finds nothing.
+TEST(RowListModel, FindsARowByTheValueOfAField) {
+    SitesAreaDouble sites{nullptr};
+    RowListModel& model = *sites.site_rows();
+    const qint64 big = (qint64{1} << 40) + 3;
+    model.update_by_key(named_sites({7, big, 9}), &SiteRow::id);
+    EXPECT_EQ(model.find(QStringLiteral("id"), QVariant(static_cast<double>(big))), 1);
+    EXPECT_EQ(model.find(QStringLiteral("id"), QVariant(static_cast<double>(big + 1))), -1);
+    EXPECT_EQ(model.find(QStringLiteral("name"), QStringLiteral("site 9")), 2);
+    EXPECT_EQ(model.find(QStringLiteral("no_such_field"), QVariant(7)), -1);
+    EXPECT_EQ(model.value(1, QStringLiteral("id")).toLongLong(), big);
+    EXPECT_FALSE(model.value(3, QStringLiteral("id")).isValid());
+    EXPECT_FALSE(model.value(0, QStringLiteral("no_such_field")).isValid());
 }
 
 // A caller that keeps its rows converted hands them over shared: the same records again are
@@ -570,6 +654,10 @@ struct SignalCase {
     std::vector<qint64> after;
     const char* log;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RowListModelSignals : public testing::TestWithParam<SignalCase> {};
 
@@ -668,6 +756,10 @@ struct KeysLeftCase {
     /// Whether the rows are then replaced by none, not by key.
     bool then_no_rows = false;
 };
+
+void PrintTo(const KeysLeftCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RowListModelKeysLeft : public testing::TestWithParam<KeysLeftCase> {};
 

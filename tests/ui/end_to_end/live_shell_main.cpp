@@ -20,6 +20,7 @@
 //   add_work_due(...)     an open task due some days from today, then the Work page refreshed;
 //   in_use(kind)          the active records of one kind in the store the window works on now
 //                         (the demo's while it is open), each as "name|detail";
+//   hold_write_lock(on)   another program's write lock on the store taken (true) or let go.
 // The demo opens as the program's does, filled by the program's own seeder.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"
@@ -286,8 +287,24 @@ class StoreProbe : public QObject {
                        : QStringList{QString::fromStdString(error_structured(records.error()))};
     }
 
+    /// Take (`on`) or let go of a write lock on the store's file through a connection of its
+    /// own, as another program holding a transaction open would. False when it cannot.
+    Q_INVOKABLE bool hold_write_lock(bool on) {
+        if (!on) {
+            m_other.reset();
+            return true;
+        }
+        Result<sql::Db> other =
+            sql::Db::open((m_live.folder / "norva.db").string(), sql::kOpenReadWrite);
+        if (!other || !other->exec("BEGIN IMMEDIATE"))
+            return false;
+        m_other.emplace(std::move(*other));
+        return true;
+    }
+
   private:
     LiveShell& m_live;
+    std::optional<sql::Db> m_other;
 };
 
 class Setup : public QObject {

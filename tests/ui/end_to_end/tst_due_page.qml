@@ -4,8 +4,9 @@ import Norva
 import NorvaTest
 
 // What falls due, from the store to the Due page and back to the record: two
-// open tasks with due dates, the sidebar's overdue count, the rows nearest
-// first, and a row's Open that brings up its work item in the Work editor.
+// open tasks with due dates, the sidebar's overdue count (following writes
+// from any page), the rows nearest first, and a row's Open that brings up its
+// work item in the Work editor.
 Item {
     id: root
     width: 1280
@@ -31,6 +32,35 @@ Item {
                            what: live.find("due_what", item).text })
             }
             return out
+        }
+
+        // A fresh workspace's own work says when in words ("Publish in 166 days"): no
+        // due date, so no row and nothing late. A write made on another page is counted in
+        // the sidebar without the Due page being opened.
+        function test_a_fresh_store_lists_no_words_and_the_count_follows_writes() {
+            live.open()
+            mouseClick(live.find("nav_servers"))
+            const late = () => {
+                const label = live.find("nav_due").label
+                return label === "Due" ? 0 : Number(label.replace(/^Due · (\d+) late$/, "$1"))
+            }
+            const before = late()
+            verify(TestStore.add_work_due("Move the mail", -2))
+            tryVerify(() => late() === before + 1, 3000, "counted without opening the page")
+            verify(TestStore.add_work_due("Rotate the keys", 0))
+            verify(TestStore.add_work_due("Renew the zone", -1))
+            tryVerify(() => late() === before + 2, 3000, "a row due today is not late")
+
+            mouseClick(live.find("nav_due"))
+            const page = live.find("content", live.find("due_page").item)
+            const rows = shown(live.find("due_list", page))
+            verify(rows.every(r => r.days !== "date not readable"),
+                   "the fresh store's \"Publish in 166 days\" is no due date")
+            const ours = rows.map(r => r.name + " | " + r.days)
+                             .filter(r => /^(Move the mail|Renew the zone|Rotate the keys) /.test(r))
+            compare(ours, ["Move the mail | overdue by 2 days",
+                           "Renew the zone | overdue by 1 day",
+                           "Rotate the keys | due today"])
         }
 
         function test_due_rows_open_their_work_item() {

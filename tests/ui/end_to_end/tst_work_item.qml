@@ -41,7 +41,8 @@ Item {
             scroller.contentY = scroller.contentHeight - scroller.height
             mouseClick(first_delegate(live.find("resource_scope_strip", editor)))
             compare(live.find("scope_summary", editor).text,
-                    "Scope: 1 projects · 0 servers · 1 resources")
+                    "Scope: 1 project · 0 servers · 0 services · 0 domains · 0 businesses"
+                    + " · 1 project asset")
 
             scroller.contentY = 0
             mouseClick(live.find("save_work_button", editor))

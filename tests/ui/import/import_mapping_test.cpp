@@ -30,6 +30,10 @@ struct ServerGuess {
     Places expected;
 };
 
+void PrintTo(const ServerGuess& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ServerTargetGuess : public testing::TestWithParam<ServerGuess> {};
 
 TEST_P(ServerTargetGuess, ProposesOnePlacePerColumn) {
@@ -88,6 +92,10 @@ struct SiteHeader {
     const char* header;
     std::size_t place;
 };
+
+void PrintTo(const SiteHeader& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.header));
+}
 
 class SiteHeaderTarget : public testing::TestWithParam<SiteHeader> {};
 

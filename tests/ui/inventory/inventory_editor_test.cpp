@@ -32,6 +32,8 @@ const QString kSaved = QStringLiteral("Inventory saved");
 const QString kBothFields = QStringLiteral("Enter both username and password to replace the "
                                            "saved account");
 const QString kTooLong = QStringLiteral("Username or password is too long");
+const QString kRelocked =
+    QStringLiteral("Credentials locked again: the account fields were cleared");
 
 /// The real shell over a store on disk, with the fake keyring: the record editor's callbacks
 /// run as the window invokes them.
@@ -344,20 +346,23 @@ TEST_F(UnlockedAccount, ASecondUnlockStartsTheThirtySecondsAfresh) {
     EXPECT_EQ(inventory.account_secret(), QString());
 }
 
-TEST_F(UnlockedAccount, TheRelockKeepsWhatWasTypedSinceAndTheRemoveChoice) {
+// Whatever happened to the form since the unlock, the re-lock 30 seconds after it leaves
+// nothing of the account: a half-cleared form would refuse the next save for a field the user
+// never emptied, and a typed secret would outlive the 30 seconds the unlock promised.
+TEST_F(UnlockedAccount, TheRelockClearsBothFieldsAndBothBoxesWhateverWasDoneSince) {
     struct Case {
         const char* name;
         QString user;   ///< typed after the unlock; null = left as unlocked
         QString secret; ///< likewise
         bool remove;
-        QString user_after;
-        QString secret_after;
+        bool shown;
     };
     const std::vector<Case> cases = {
-        {"new secret typed", {}, "new-secret", false, "", "new-secret"},
-        {"both replaced", "new-user", "new-secret", false, "new-user", "new-secret"},
-        {"user cleared by hand", "", {}, false, "", ""},
-        {"remove ticked", {}, {}, true, "", ""},
+        {"left as unlocked", {}, {}, false, false},
+        {"new secret typed", {}, "new-secret", false, false},
+        {"both replaced and shown", "new-user", "new-secret", false, true},
+        {"user cleared by hand", "", {}, false, false},
+        {"remove ticked", {}, {}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,33 +372,78 @@ TEST_F(UnlockedAccount, TheRelockKeepsWhatWasTypedSinceAndTheRemoveChoice) {
         if (!c.secret.isNull())
             inventory.set_account_secret(c.secret);
         inventory.set_remove_saved_account(c.remove);
+        inventory.set_credentials_unlocked(c.shown);
 
         platform.timers.advance(30s);
 
-        EXPECT_EQ(inventory.account_user_name(), c.user_after);
-        EXPECT_EQ(inventory.account_secret(), c.secret_after);
-        EXPECT_EQ(inventory.remove_saved_account(), c.remove);
-        type_account({}, {});
-        inventory.set_remove_saved_account(false);
+        EXPECT_EQ(inventory.account_user_name(), QString());
+        EXPECT_EQ(inventory.account_secret(), QString());
+        EXPECT_FALSE(inventory.remove_saved_account());
+        EXPECT_FALSE(inventory.credentials_unlocked());
+        EXPECT_EQ(window.status_text(), kRelocked);
+        EXPECT_EQ(platform.timers.pending(), 0u);
     }
 }
 
-TEST_F(UnlockedAccount, AReplacementTypedAfterTheUnlockIsSavedAfterTheRelock) {
-    unlock();
-    type_account(QStringLiteral("new-user"), QStringLiteral("new-secret"));
-    platform.timers.advance(30s);
-    save();
-    EXPECT_EQ(window.status_text(), kSaved);
-    EXPECT_EQ(stored_account(m_id).secret.view(), "new-secret");
+TEST_F(UnlockedAccount, ASaveAfterTheRelockKeepsTheStoredAccount) {
+    for (const bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "remove ticked" : "replacement typed");
+        unlock();
+        type_account(QStringLiteral("new-user"), QStringLiteral("new-secret"));
+        inventory.set_remove_saved_account(remove);
+        platform.timers.advance(30s);
+        save();
+        EXPECT_EQ(window.status_text(), kSaved);
+        EXPECT_EQ(stored_account(m_id).user_name, "saved-user");
+        EXPECT_EQ(stored_account(m_id).secret.view(), "saved-secret");
+    }
 }
 
-TEST_F(UnlockedAccount, ARemovalChosenAfterTheUnlockIsAppliedAfterTheRelock) {
+// Shown in clear after the unlock, the account still goes 30 seconds after the unlock.
+TEST_F(UnlockedAccount, ShowingTheAccountNeverPostponesTheRelock) {
+    for (const auto shown_at : {0s, 21s, 29s}) {
+        SCOPED_TRACE(shown_at.count());
+        unlock();
+        platform.timers.advance(shown_at);
+        inventory.set_credentials_unlocked(true);
+        platform.timers.advance(30s - shown_at - 1ms);
+        EXPECT_EQ(inventory.account_secret(), QStringLiteral("saved-secret"));
+        platform.timers.advance(1ms);
+        EXPECT_EQ(inventory.account_secret(), QString());
+        EXPECT_FALSE(inventory.credentials_unlocked());
+        EXPECT_EQ(platform.timers.pending(), 0u);
+    }
+}
+
+// The unlock's notice is not left standing over a form it no longer describes.
+TEST_F(UnlockedAccount, ForgettingTheUnlockedAccountTakesItsNoticeAlong) {
     unlock();
-    inventory.set_remove_saved_account(true);
-    platform.timers.advance(30s);
-    save();
-    EXPECT_EQ(window.status_text(), kSaved);
-    EXPECT_EQ(stored_account(m_id).user_name, "");
+    open(add_entry("other"));
+    EXPECT_EQ(inventory.account_secret(), QString());
+    EXPECT_EQ(window.status_text(), QString());
+
+    unlock();
+    window.set_status_text(QStringLiteral("Copied"));
+    open(m_id);
+    EXPECT_EQ(window.status_text(), QStringLiteral("Copied")) << "another message stays";
+}
+
+// Each keystroke hands the area a new text: the one it replaces is overwritten before it is
+// let go, so no piece of a typed secret is freed readable.
+TEST_F(UnlockedAccount, ATextTheFormGivesUpIsOverwritten) {
+    // Typed key by key (each text on the heap, as a field's are)...
+    inventory.set_account_secret(QString::fromLatin1("p"));
+    const QString typed_piece = inventory.account_secret();
+    inventory.set_account_secret(QString::fromLatin1("pa"));
+    // ... and an unlocked user name edited by hand.
+    unlock();
+    const QString unlocked_user = inventory.account_user_name();
+    inventory.set_account_user_name(QString::fromLatin1("saved-user2"));
+    for (const QString* text : {&typed_piece, &unlocked_user}) {
+        EXPECT_EQ(text->size(), text == &typed_piece ? 1 : 10);
+        EXPECT_EQ(text->count(QChar(0)), text->size());
+    }
+    EXPECT_EQ(inventory.account_user_name(), QStringLiteral("saved-user2"));
 }
 
 TEST_F(UnlockedAccount, AFailedUnlockChangesNothing) {

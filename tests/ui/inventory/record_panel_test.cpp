@@ -109,6 +109,26 @@ TEST_F(RecordPanel, HidingTheOpenEntryMovesItToTheHiddenRecords) {
     }
 }
 
+// The question names the stored entry with its address, whatever the form shows unsaved; a
+// domain without a target is named alone.
+TEST_F(RecordPanel, TheHideQuestionNamesTheStoredEntry) {
+    const std::int64_t api = add_entry(0, service("api"));
+    window.navigate(kServicesPage);
+    shell.relationships().open_resource(QStringLiteral("service"), api);
+    inventory.set_record_name(QStringLiteral("typed, not saved"));
+    inventory.set_pending_hide_inventory_id(api);
+    EXPECT_EQ(inventory.pending_hide_inventory_name(),
+              QStringLiteral("api \u00B7 app.example.org"));
+    inventory.set_pending_hide_inventory_id(0);
+    EXPECT_EQ(inventory.pending_hide_inventory_name(), QString());
+
+    const std::int64_t zone = add_entry(1, domain("example.org"));
+    window.navigate(kDomainsPage);
+    shell.relationships().open_resource(QStringLiteral("domain"), zone);
+    inventory.set_pending_hide_inventory_id(zone);
+    EXPECT_EQ(inventory.pending_hide_inventory_name(), QStringLiteral("example.org"));
+}
+
 // A hide the store refuses keeps the question and the panel as they were.
 TEST_F(RecordPanel, ARefusedHideKeepsTheQuestionOpen) {
     const std::int64_t api = add_entry(0, service("api"));

@@ -271,19 +271,20 @@ Item {
 
             const after = change.change(form.rows, form)
             TestChoices.update(form.model(), after)
-            waitForRendering(box)
-
-            compare(form.owner(ctx), form.chosen, "a list change never changes the choice")
+            // Waits for the box to follow the change, not for a frame: an entry added out of
+            // sight changes nothing drawn, and no frame would come.
             if (change.removed) {
-                compare(box.currentIndex, -1)
-                compare(box.shown_text, box.fallback_text, "no neighbour takes the gone entry's place")
+                tryCompare(box, "currentIndex", -1)
+                tryCompare(box, "shown_text", box.fallback_text, 5000,
+                           "no neighbour takes the gone entry's place")
                 verify(box.chosen_missing)
             } else {
                 const text = change.renamed ? "renamed" : text_of(after, form)
-                compare(box.shown_text, text)
-                compare(box.currentValue, form.chosen)
+                tryCompare(box, "shown_text", text)
+                tryCompare(box, "currentValue", form.chosen)
                 compare(box.textAt(box.currentIndex), text)
             }
+            compare(form.owner(ctx), form.chosen, "a list change never changes the choice")
             verify(box.activeFocus, "the focus stays on the box")
             compare(form.save(ctx), form.chosen, "what is acted on is what was chosen")
         }

@@ -181,21 +181,34 @@ Item {
             compare(TestServers.calls, [])
         }
 
-        // Escape and Return in the field neither close nor save.
-        function test_keys_do_nothing_data() {
+        // In the field Return and Enter save what is typed, as Save does, and
+        // Escape closes without saving, as Cancel does; other keys only type.
+        function test_keys_in_the_field_data() {
             return [
-                { tag: "escape", key: Qt.Key_Escape },
-                { tag: "return", key: Qt.Key_Return },
-                { tag: "enter", key: Qt.Key_Enter },
+                { tag: "escape", key: Qt.Key_Escape, column: -1, calls: [] },
+                { tag: "return", key: Qt.Key_Return, column: 3,
+                  calls: [["save_server_cell", 4294967301, 3, "ProductionQ"]] },
+                { tag: "enter", key: Qt.Key_Enter, column: 3,
+                  calls: [["save_server_cell", 4294967301, 3, "ProductionQ"]] },
+                { tag: "tab", key: Qt.Key_Tab, column: 3, calls: [] },
             ]
         }
 
-        function test_keys_do_nothing(data) {
+        function test_keys_in_the_field(data) {
             const dialog = make()
-            findChild(dialog, "value_field").forceActiveFocus()
+            const field = findChild(dialog, "value_field")
+            field.forceActiveFocus()
+            field.cursorPosition = field.text.length
+            keyClick("Q")
             keyClick(data.key)
-            compare(App.edit_cell_column_index, 3)
-            compare(TestServers.calls, [])
+            compare(App.edit_cell_column_index, data.column)
+            compare(TestServers.calls, data.calls)
+        }
+
+        // A screen reader names the field the user types the value into.
+        function test_field_is_named() {
+            const dialog = make()
+            compare(findChild(dialog, "value_field").Accessible.name, "Cell value")
         }
 
         // The dialog takes the keyboard from what it covers and puts it in the
@@ -214,10 +227,7 @@ Item {
             field.cursorPosition = field.text.length
             keyClick("X")
             compare(App.edit_cell_text, "ProductionX")
-            for (const key of [Qt.Key_Return, Qt.Key_Escape]) {
-                keyClick(key)
-                verify(field.activeFocus)
-            }
+            verify(field.activeFocus)
             compare(App.edit_cell_column_index, 3)
             compare(TestServers.calls, [])
             keyClick(Qt.Key_Tab)

@@ -237,8 +237,10 @@ Item {
         function test_the_pending_services_can_be_confirmed_together_data() {
             return [
                 { tag: "none pending", count: 0, kind: 0, hidden: false, text: "" },
-                { tag: "one", count: 1, kind: 0, hidden: false, text: "Confirm 1 pending service" },
-                { tag: "many", count: 12, kind: 0, hidden: false, text: "Confirm all 12 pending services" },
+                { tag: "one", count: 1, kind: 0, hidden: false, text: "Confirm 1 pending service",
+                  question: "Confirm 1 pending service?" },
+                { tag: "many", count: 12, kind: 0, hidden: false, text: "Confirm all 12 pending services",
+                  question: "Confirm 12 pending services?" },
                 { tag: "the Domains page", count: 12, kind: 1, hidden: false, text: "" },
                 { tag: "the hidden records", count: 12, kind: 0, hidden: true, text: "" },
             ]
@@ -257,8 +259,30 @@ Item {
             verify(button)
             compare(button.text, data.text)
             compare(TestAccess.name(button), data.text)
+
+            // The press asks first, naming the count; Cancel writes nothing.
             mouseClick(button)
+            let question = part(page, "confirm_pending_question")
+            verify(question, "a question before every one is stamped as checked")
+            compare(findChild(question, "title").text, data.question)
+            verify(findChild(question, "body").text.indexOf(data.count === 1 ? "The pending service"
+                                                           : "Each of the " + data.count) === 0)
+            mouseClick(findChild(question, "cancel_button"))
+            compare(part(page, "confirm_pending_question"), null)
+            compare(calls_named("confirm_all_pending_services"), [])
+            // Escape is Cancel.
+            mouseClick(button)
+            verify(part(page, "confirm_pending_question"))
+            keyClick(Qt.Key_Escape)
+            compare(part(page, "confirm_pending_question"), null)
+            compare(calls_named("confirm_all_pending_services"), [])
+
+            mouseClick(button)
+            question = part(page, "confirm_pending_question")
+            compare(findChild(question, "hide_button").text, "Confirm")
+            mouseClick(findChild(question, "hide_button"))
             compare(calls_named("confirm_all_pending_services"), [["confirm_all_pending_services"]])
+            compare(part(page, "confirm_pending_question"), null)
             // Once confirmed the offer goes.
             Inventory.put("pending_service_count", 0)
             compare(part(page, "confirm_pending_services"), null)

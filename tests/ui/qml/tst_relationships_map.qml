@@ -379,8 +379,7 @@ Item {
             verify(find(page, "route_1").visible, "alpha's own link is drawn")
             verify(find(page, "route_1").highlighted)
             verify(row1.visible)
-            verify(!row3.visible, "another resource's link leaves a blank slot")
-            compare(row3.parent.height, 34)
+            verify(!row3.visible, "another resource's link is left out of the strip")
 
             const clear = find(page, "clear_selection")
             compare(TestAccess.name(clear), "Clear selection")
@@ -395,8 +394,8 @@ Item {
         }
 
         // The strip shows two and a half rows; a resource whose only link is listed
-        // sixth would leave it blank, every slot in view being another link's.
-        function test_a_selection_scrolls_its_links_into_the_list() {
+        // sixth is listed first, no slot above it being another link's.
+        function test_a_selection_lists_its_links_first() {
             const page = make_page()
             const edges = []
             for (let i = 0; i < 5; ++i)
@@ -416,19 +415,26 @@ Item {
             compare(page.selected_key, "server:4")
             tryVerify(() => in_view(find(list, "link_row_20")), 1000,
                       "the selected resource's link is in view")
+            compare(find(list, "link_row_20").parent.y, 0, "first in the strip")
+            compare(flick.contentY, 0)
+            verify(!find(list, "link_row_10").visible)
 
             // Another selection whose first link is at the top scrolls back up.
             mouseClick(find(find(page, "card_server_1"), "card_box"))
             tryCompare(flick, "contentY", 0)
             verify(in_view(find(list, "link_row_10")))
 
-            // Clearing the selection leaves the strip where it is; a resource with no link
-            // listed does not move it either.
+            compare(find(list, "link_row_14").parent.y, 4 * 36)
+            verify(!find(list, "link_row_20").visible)
+
+            // Clearing the selection leaves the strip where it is and lists every link again;
+            // a resource with no link listed starts the empty strip at its top.
             flick.contentY = 72
             page.selected_key = ""
             compare(flick.contentY, 72)
+            verify(find(list, "link_row_20").visible)
             page.select_resource("server", 33, "server 33", "")
-            compare(flick.contentY, 72)
+            compare(flick.contentY, 0)
         }
 
         function test_a_rebuild_clears_the_selection_and_scrolls_to_the_top() {

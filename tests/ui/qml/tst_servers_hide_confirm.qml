@@ -38,6 +38,7 @@ Item {
             fixture.reset_state()
             behind.presses = 0
             Servers.pending_hide_server_id = 0
+            Servers.put("pending_hide_server_name", "")
             TestServers.set_server_rows([])
             TestServers.record()
             TestServers.clear()
@@ -69,6 +70,31 @@ Item {
             compare([hide.text, hide.x, hide.y, hide.width, hide.height, hide.primary],
                     ["Hide", 268, 146, 88, 36, true])
             compare(String(findChild(confirm, "backdrop").color), "#66000000")
+        }
+
+        // Twins from an import look alike, so the card names the server it
+        // hides: a line under the title, the card taller by it and centred
+        // still, the text clear of the buttons at the largest text size, and
+        // a long name shortened in the middle so the address stays in sight.
+        function test_the_server_is_named() {
+            AppTheme.font_size_step = 3
+            Servers.put("pending_hide_server_name", "web-01 \u00B7 10.0.0.11")
+            const confirm = make()
+            const card = findChild(confirm, "card")
+            compare([card.x, card.y, card.width, card.height], [310, 231, 380, 238])
+            const subject = findChild(confirm, "subject")
+            compare([subject.text, subject.visible, subject.x, subject.y, subject.width],
+                    ["web-01 \u00B7 10.0.0.11", true, 24, 62, 332])
+            compare(TestAccess.name(subject), "web-01 \u00B7 10.0.0.11")
+            const body = findChild(confirm, "body")
+            const cancel = findChild(confirm, "cancel_button")
+            compare([body.y, cancel.y, findChild(confirm, "hide_button").y], [92, 174, 174])
+            verify(subject.y + subject.height <= body.y)
+            verify(body.y + body.height <= cancel.y, "the text runs into the buttons")
+
+            Servers.put("pending_hide_server_name", "web-" + "0".repeat(200) + " \u00B7 10.0.0.11")
+            verify(subject.truncated)
+            compare(subject.width, 332)
         }
 
         function test_text_sizes_data() {

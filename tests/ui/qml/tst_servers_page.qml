@@ -378,9 +378,10 @@ Item {
             const view = findChild(page, "rows_scroll_view")
             const tags = findChild(view.itemAtIndex(0), "tags_cell")
             focus_cell(tags)
-            // The Tags cell spans 1500..1800 of a 1070 px wide area.
-            compare(Servers.server_grid_scroll_x, -(1800 - 1070))
-            compare(findChild(page, "grid_header").x, -(1800 - 1070))
+            // The Tags cell spans 1500..1800 of a 1070 px wide area, whose right 116 px the
+            // pinned actions cover.
+            compare(Servers.server_grid_scroll_x, -(1800 - (1070 - 116)))
+            compare(findChild(page, "grid_header").x, -(1800 - (1070 - 116)))
             focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
             compare(Servers.server_grid_scroll_x, 0)
         }

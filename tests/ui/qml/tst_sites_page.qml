@@ -199,7 +199,11 @@ Item {
             compare(findChild(page, "name_header").sort_mark_text, "↑")
             compare(findChild(page, "status_header").accessible_label, "STATUS, not sorted")
             compare(findChild(page, "actions_header").sortable, false)
-            compare(findChild(page, "actions_header").x, 1100)
+            // The columns are wider than the grid: ACTIONS is pinned at its right edge, above
+            // the rows' actions.
+            const body = findChild(page, "sites_grid_body")
+            compare(findChild(page, "actions_header").x,
+                    Math.min(1100, -Sites.site_grid_scroll_x + body.sight_width - 116))
 
             findChild(page, "name_header").request_sort()
             findChild(page, "status_header").request_sort()

@@ -222,8 +222,11 @@ TestCase {
     // `first` is the control focused on opening (the Edit cell field), if any.
     function test_modal_dialogs_keep_the_keyboard_data() {
         return [
+            // Return in the cell editor's field saves (the double keeps it open); Escape
+            // closes it, so it is left out here.
             { tag: "edit cell", slot: "cell_editor", flag: "edit_cell_column_index", open: 3, closed: -1,
-              ring: ["value_field", "cancel_button", "save_button"], first: "value_field" },
+              ring: ["value_field", "cancel_button", "save_button"], first: "value_field",
+              keys: [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space] },
             { tag: "hide server", slot: "hide_server_confirm", owner: Servers, flag: "pending_hide_server_id", open: 7, closed: 0,
               ring: ["cancel_button", "hide_button"], first: "" },
             { tag: "hide site", slot: "hide_site_confirm", owner: Sites, flag: "pending_hide_site_id", open: 4, closed: 0,
@@ -243,7 +246,7 @@ TestCase {
         verify(!sites.activeFocus)
         // Opened with its first control focused (or none), and keys go nowhere.
         compare(focused_control(window, dialog, data.ring), data.first)
-        for (const key of [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space, Qt.Key_Escape])
+        for (const key of data.keys ?? [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Space, Qt.Key_Escape])
             keyClick(key)
         compare(TestShell.navigations, [])
         compare(App.current_page, 0)

@@ -22,8 +22,18 @@ Item {
         id: editor_component
         WorkItemEditor {
             width: 1072
-            height: 744
+            height: 1000
             window_width: 1280
+        }
+    }
+
+    // As wide as the editor is in a 1240 x 800 window.
+    Component {
+        id: narrow_editor_component
+        WorkItemEditor {
+            width: 1032
+            height: 588
+            window_width: 1240
         }
     }
 
@@ -45,6 +55,8 @@ Item {
     ActionSpy { id: filter_spy; area: Work; action: "choose_impact_filter" }
     ActionSpy { id: step_spy; area: Work; action: "show_impact_suggestions" }
     ActionSpy { id: toggle_spy; area: Work; action: "toggle_work_asset_choice" }
+    ActionSpy { id: remove_spy; area: Work; action: "remove_work_scope_entry" }
+    ActionSpy { id: linked_spy; area: Work; action: "toggle_work_linked_choice" }
 
     WindowFixture { id: fixture; test_case: test_case }
 
@@ -56,7 +68,7 @@ Item {
         function init() {
             fixture.reset_state()
             for (const spy of [ignore_spy, add_spy, add_all_spy, reset_spy, depth_spy, filter_spy,
-                               step_spy, toggle_spy])
+                               step_spy, toggle_spy, remove_spy, linked_spy])
                 spy.clear()
             Work.put("work_id", 3)
             Work.put("impact_suggestions", [
@@ -80,7 +92,7 @@ Item {
             for (const child of Array.from(strip.contentItem.children))
                 if (child.asset_id !== undefined)
                     cards.push(child)
-            cards.sort((a, b) => a.x - b.x)
+            cards.sort((a, b) => a.y - b.y)
             return cards
         }
 
@@ -88,8 +100,7 @@ Item {
             const editor = make_editor()
             const cards = cards_of(editor)
             compare(cards.length, 2)
-            // The second card lies partly beyond the strip's edge: assistive technology
-            // reaches it all the same.
+            // By mouse and by assistive technology alike.
             mouseClick(findChild(cards[0], "ignore_button"))
             verify(TestAccess.press(findChild(cards[1], "ignore_button")))
             compare(ignore_spy.signalArguments, [[31], [32]])
@@ -145,8 +156,10 @@ Item {
             mouseClick(filter)
             compare(filter_spy.signalArguments, [[0]])
             Work.put("impact_filter", 1)
-            compare(cards_of(editor).map(c => c.shown), [false, true], "a hidden card keeps its slot")
-            compare(cards_of(editor)[1].x, 392)
+            findChild(editor, "impact_suggestion_strip").forceLayout()
+            compare(cards_of(editor).map(c => c.shown), [false, true])
+            compare(cards_of(editor)[0].height, 0, "a hidden card takes no room in the list")
+            verify(cards_of(editor)[1].y <= 2, "the shown card stands at the top")
         }
 
         // At 1280 px the label has 119 px before the kind filter button: each of
@@ -280,12 +293,97 @@ Item {
         function test_a_low_editor_scrolls_to_every_control() {
             const editor = make_editor(low_editor_component)
             const scroller = findChild(editor, "work_editor_scroller")
-            compare(scroller.contentHeight, 744)
+            const panel = findChild(editor, "work_editor_panel")
+            verify(panel.height > 744, "the review below the scope lists")
+            compare(scroller.contentHeight, panel.height)
             scroller.contentY = scroller.contentHeight - scroller.height
-            compare(Work.work_editor_scroll_y, 744 - 588)
+            compare(Work.work_editor_scroll_y, panel.height - 588)
             const strip = findChild(editor, "impact_suggestion_strip")
             const bottom = strip.mapToItem(editor, 0, strip.height).y
             verify(bottom <= editor.height, "the strip ends at " + bottom)
+        }
+
+        // At 1240 x 800 every suggestion stands in the list, one under the other and as
+        // wide as it, and the panel grows to hold them all: nothing is cut or needs
+        // scrolling sideways.
+        function test_every_suggestion_is_in_the_list_at_1240() {
+            const many = []
+            for (let i = 0; i < 7; ++i)
+                many.push({ kind_label: "Service", label: "service " + i,
+                            reason: "hosted on web-01", asset_id: 100 + i, resource_type: "service" })
+            Work.put("impact_suggestions", many)
+            const editor = make_editor(narrow_editor_component)
+            const strip = findChild(editor, "impact_suggestion_strip")
+            const cards = cards_of(editor)
+            compare(cards.length, 7)
+            for (let i = 0; i < cards.length; ++i) {
+                compare(cards[i].x, 0)
+                compare(cards[i].width, strip.width)
+                if (i > 0)
+                    verify(cards[i].y >= cards[i - 1].y + cards[i - 1].height, "card " + i)
+            }
+            compare(strip.height, strip.contentHeight)
+            const panel = findChild(editor, "work_editor_panel")
+            verify(strip.mapToItem(panel, 0, strip.height).y <= panel.height)
+            compare(findChild(editor, "work_editor_scroller").contentWidth,
+                    findChild(editor, "work_editor_scroller").width)
+        }
+
+        // The counts are said in full: the lines wrap within the card instead of ending
+        // in an ellipsis ("3 servi…").
+        function test_the_count_lines_wrap_whole_at_1240() {
+            Work.put("impact_total_count", 12)
+            Work.put("impact_service_count", 3)
+            Work.put("impact_domain_count", 4)
+            Work.put("impact_business_count", 1)
+            Work.put("work_service_count", 2)
+            Work.put("work_domain_count", 1)
+            Work.put("work_business_count", 1)
+            Work.put("work_server_count", 1)
+            const editor = make_editor(narrow_editor_component)
+            const summary = findChild(editor, "impact_summary")
+            compare(summary.text, "Potential impact: 12 · 4 domains · 0 certificates · 0 websites"
+                                  + " · 3 services · 0 servers · 1 businesses")
+            verify(!summary.truncated)
+            const card = findChild(editor, "work_details_card")
+            verify(summary.x + summary.width <= card.x + card.width)
+            const filter = findChild(editor, "impact_filter_button")
+            verify(filter.y >= summary.y + summary.height, "the buttons stand below the summary")
+            const scope = findChild(editor, "scope_summary")
+            compare(scope.text, "Scope: 0 projects · 1 server · 2 services · 1 domain · 1 business"
+                                + " · 0 project assets")
+            verify(!scope.truncated)
+            verify(scope.y + scope.height <= findChild(editor, "project_scope_list").y - 18)
+        }
+
+        // Every resource in the scope is listed by kind, each with its Remove; the list of
+        // services, domains and businesses chooses by type and id.
+        function test_the_scope_lists_every_resource_and_each_is_removable() {
+            Work.put("work_scope_entries", [
+                { kind_label: "Server", label: "web-01 · 10.0.0.11", kind: "server", id: 4, key: 20 },
+                { kind_label: "Service", label: "Orders DB", kind: "service", id: 7, key: 36 },
+                { kind_label: "Business", label: "Webshop", kind: "business", id: 2, key: 13 }])
+            Work.put("work_linked_choices", [
+                { label: "Domain · shop.example.com", name: "shop.example.com", origin: "",
+                  type: "domain", id: 9, key: 28, selected: false }])
+            const editor = make_editor()
+            const list = findChild(editor, "scope_entry_list")
+            compare(list.count, 3)
+            const rows = Array.from(list.contentItem.children).filter(c => c.kind !== undefined)
+            rows.sort((a, b) => a.y - b.y)
+            compare(rows.map(r => findChild(r, "scope_entry_kind").text + " " +
+                                   findChild(r, "scope_entry_label").text),
+                    ["Server web-01 · 10.0.0.11", "Service Orders DB", "Business Webshop"])
+            mouseClick(findChild(rows[1], "scope_entry_remove"))
+            verify(TestAccess.press(findChild(rows[2], "scope_entry_remove")))
+            compare(remove_spy.signalArguments, [["service", 7], ["business", 2]])
+            compare(TestAccess.name(findChild(rows[0], "scope_entry_remove")),
+                    "Remove web-01 · 10.0.0.11 from the scope")
+
+            const linked = findChild(editor, "linked_scope_list")
+            const choice = Array.from(linked.contentItem.children).find(c => c.checked !== undefined)
+            mouseClick(choice)
+            compare(linked_spy.signalArguments, [["domain", 9, true]])
         }
     }
 }

@@ -83,6 +83,10 @@ struct BandCase {
     QList<qint64> kept;
 };
 
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BandEdges : public RowsNearViewTest, public ::testing::WithParamInterface<BandCase> {};
 
 // A card is kept when its 66 px reach into the view grown by the margin: touching an edge

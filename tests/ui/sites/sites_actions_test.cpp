@@ -109,6 +109,18 @@ TEST_F(SiteActions, HideAndRestoreMoveASiteBetweenTheLists) {
     EXPECT_EQ(window.status_text(), QStringLiteral("Site restored"));
 }
 
+// The question names the site it hides, by its URL too (two sites may share a name), and says
+// nothing once it is answered.
+TEST_F(SiteActions, TheHideQuestionNamesItsSite) {
+    add_site("docs");
+    const std::int64_t mail = add_site("mail");
+    refresh();
+    sites.set_pending_hide_site_id(mail);
+    EXPECT_EQ(sites.pending_hide_site_name(), QStringLiteral("mail \u00B7 https://mail.example"));
+    sites.set_pending_hide_site_id(0);
+    EXPECT_EQ(sites.pending_hide_site_name(), QString());
+}
+
 TEST_F(SiteActions, AFailedHideKeepsTheConfirmationOpen) {
     const std::int64_t id = add_site("docs");
     refresh();

@@ -1,3 +1,4 @@
+#include "base/json_records.hpp"
 #include "db/settings.hpp"
 #include "work/work_test_fixture.hpp"
 
@@ -167,6 +168,133 @@ TEST_F(WorkReview, ChecklistStepsAreAddedTickedMovedAndDeleted) {
     work.set_new_checklist_title(QStringLiteral("orphan"));
     work.add_checklist_item();
     EXPECT_EQ(work.new_checklist_title(), QStringLiteral("orphan")) << "no item: nothing added";
+}
+
+} // namespace
+} // namespace norva::test
+
+namespace norva::test {
+namespace {
+
+/// A server with two services on it, one of them owned by a business, and a domain in front of
+/// the other: what a change of the server reaches over the links.
+class WorkScopeOfTheEstate : public WorkShell {
+  protected:
+    void SetUp() override {
+        web = insert("INSERT INTO server_records (name, purpose, ip_address, ports, tags, "
+                     "position) VALUES ('web-01', 'web', '10.0.0.11', '22', '', 0)");
+        shop = entry(0, "Shop");
+        orders = entry(0, "Orders DB");
+        front = entry(1, "shop.example.com");
+        owner = insert("INSERT INTO businesses (name) VALUES ('Webshop')");
+        insert("INSERT INTO operational_hosts (inventory_id, server_id) VALUES (?1, ?2)", shop,
+               web);
+        insert("INSERT INTO operational_hosts (inventory_id, server_id) VALUES (?1, ?2)", orders,
+               web);
+        link("business", owner, "owns", "service", shop);
+        link("domain", front, "resolves_to", "service", orders);
+        work.new_work_item();
+    }
+    std::int64_t entry(int kind, std::string_view name) {
+        Details details;
+        details.name = name;
+        return insert("INSERT INTO operational_inventory (kind, data) VALUES (?1, ?2)", kind,
+                      serialize_details(details));
+    }
+    void link(std::string_view source_type, std::int64_t source, std::string_view relation,
+              std::string_view target_type, std::int64_t target) {
+        insert("INSERT INTO resource_links (source_type, source_id, target_type, target_id, "
+               "relation_type) VALUES (?1, ?2, ?3, ?4, ?5)",
+               source_type, source, target_type, target, relation);
+    }
+    QStringList in_scope() const {
+        QStringList shown;
+        for (const ui::WorkScopeEntry& e : work.work_scope_entries_list())
+            shown.append(e.kind_label + QStringLiteral(" ") + e.label);
+        return shown;
+    }
+    QStringList suggested() const {
+        QStringList shown;
+        for (const ui::WorkImpactSuggestion& s : work.impact_suggestions_list())
+            shown.append(s.kind_label + QStringLiteral(" ") + s.label);
+        return shown;
+    }
+    std::vector<int> counts() const {
+        return {work.work_project_count(), work.work_server_count(),   work.work_service_count(),
+                work.work_domain_count(),  work.work_business_count(), work.work_asset_count()};
+    }
+    std::int64_t web = 0, shop = 0, orders = 0, front = 0, owner = 0;
+};
+
+// The review runs on the scope being edited, before the first save; "Add all" puts every
+// suggestion into the lists, each kind counted and each one removable; the save stores what
+// the lists hold.
+TEST_F(WorkScopeOfTheEstate, ANewItemIsReviewedAndScopedBeforeItsFirstSave) {
+    EXPECT_EQ(work.work_readiness_text(), QStringLiteral("Add a project or resource scope"));
+    work.toggle_work_server_choice(web, true);
+    EXPECT_EQ(work.work_readiness_text(), QStringLiteral("Scope looks ready for review"))
+        << "the line reads the scope as edited";
+    EXPECT_EQ(work.work_next_step(), 0);
+    EXPECT_EQ(suggested(), (QStringList{"Service Orders DB", "Service Shop"}));
+    work.choose_impact_depth(2);
+    EXPECT_EQ(suggested(), (QStringList{"Business Webshop", "Domain shop.example.com",
+                                        "Service Orders DB", "Service Shop"}));
+    EXPECT_EQ(work.impact_total_count(), 4);
+
+    work.add_scope_items();
+    EXPECT_EQ(status(),
+              QStringLiteral("Added 4 impact(s) to scope; Save stores it with the new work"));
+    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 2, 1, 1, 0}));
+    EXPECT_EQ(in_scope(),
+              (QStringList{"Server web-01 · 10.0.0.11", "Service Orders DB", "Service Shop",
+                           "Domain shop.example.com", "Business Webshop"}));
+    EXPECT_TRUE(suggested().isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_resources"), 0) << "nothing stored yet";
+
+    work.remove_work_scope_entry(QStringLiteral("service"), orders);
+    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(suggested(), QStringList{"Service Orders DB"}) << "a suggestion again";
+
+    work.set_work_title(QStringLiteral("Patch web-01"));
+    work.save_work_item();
+    ASSERT_EQ(status(), QStringLiteral("Work saved"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_resources WHERE origin = 'manual'"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_servers"), 1);
+    work.open_work_item(work.work_id());
+    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1, 1, 1, 0}));
+    EXPECT_EQ(in_scope(), (QStringList{"Server web-01 · 10.0.0.11", "Service Shop",
+                                       "Domain shop.example.com", "Business Webshop"}));
+}
+
+// On a saved item "Add" stores the resource at once and keeps the choices not yet saved.
+TEST_F(WorkScopeOfTheEstate, AddOnASavedItemStoresItAndKeepsTheUnsavedChoices) {
+    work.set_work_title(QStringLiteral("Patch web-01"));
+    work.toggle_work_server_choice(web, true);
+    work.save_work_item();
+    work.toggle_work_linked_choice(QStringLiteral("domain"), front, true);
+    work.add_link_impact_to_scope(QStringLiteral("service"), shop);
+    EXPECT_EQ(status(), QStringLiteral("Impact added to scope"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_resources WHERE resource_id = ?1", shop), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_resources WHERE resource_id = ?1", front), 0);
+    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1, 1, 0, 0}));
+}
+
+// Choices follow the store: a server another page adds is offered without a new item, and
+// the rows chosen so far keep their choice.
+TEST_F(WorkScopeOfTheEstate, TheChoicesFollowWritesElsewhere) {
+    work.toggle_work_server_choice(web, true);
+    const std::int64_t added =
+        insert("INSERT INTO server_records (name, purpose, ip_address, ports, tags, position) "
+               "VALUES ('db-01', 'db', '10.0.0.12', '22', '', 1)");
+    const std::int64_t mail = entry(0, "Mail");
+    work.follow_store();
+    QStringList servers;
+    for (const ui::WorkScopeChoice& c : work.work_server_choices_list())
+        servers.append(c.label + (c.selected ? QStringLiteral(" [x]") : QString()));
+    EXPECT_EQ(servers, (QStringList{"web-01 · 10.0.0.11 [x]", "db-01 · 10.0.0.12"}));
+    const auto linked = work.work_linked_choices_list();
+    EXPECT_TRUE(std::ranges::any_of(linked, [mail](const auto& c) { return c.id == mail; }));
+    EXPECT_NE(added, 0);
 }
 
 } // namespace

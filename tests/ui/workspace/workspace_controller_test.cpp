@@ -2,6 +2,7 @@
 
 #include "db/backups.hpp"
 #include "db/options.hpp"
+#include "db/restore.hpp"
 #include "db/settings.hpp"
 #include "servers/servers.hpp"
 #include "support/fake_platform.hpp"
@@ -12,9 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace norva::ui {
@@ -76,6 +81,24 @@ class WorkspaceActions : public testing::Test {
             work_refusal->refuse_now();
         }
         return {};
+    }
+
+    /// Wait until the backup or restore under way has reported.
+    void wait_for_copies() {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return !shell.workspace_controller().backup_running(); }, 20000));
+    }
+
+    void save_user_server(const std::string& name) {
+        ServerInput server;
+        server.name = name;
+        server.ip_address = "10.0.0.30";
+        server.ports = "22";
+        server.environment = "Production";
+        server.status = "Active";
+        server.tags = {"core"};
+        auto saved = save_server(workspace.store(), std::nullopt, server, std::nullopt);
+        ASSERT_TRUE(saved.has_value()) << error_structured(saved.error());
     }
 
     std::vector<std::string> server_names() {
@@ -244,6 +267,7 @@ TEST_F(WorkspaceActions, BackupKeepsTheClampedNumberOfCopies) {
             test::write_file(folder / ("norva-backup-" + std::to_string(n) + ".db"), "old");
         shell.settings().set_backup_retention(c.retention);
         shell.workspace_controller().create_backup();
+        wait_for_copies();
         ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
         EXPECT_TRUE(window.status_text().startsWith(QStringLiteral("Backup created: ")));
         std::size_t kept = 0;
@@ -252,6 +276,160 @@ TEST_F(WorkspaceActions, BackupKeepsTheClampedNumberOfCopies) {
         EXPECT_EQ(kept, c.kept);
         fs::remove_all(folder);
     }
+}
+
+// The copy is made away from the window's thread: the action returns at once, the button waits
+// for it, and the outcome is said when it is done.
+TEST_F(WorkspaceActions, ABackupRunsAwayFromTheWindowAndReportsWhenDone) {
+    WorkspaceController& area = shell.workspace_controller();
+    area.create_backup();
+    EXPECT_TRUE(area.backup_running());
+    EXPECT_FALSE(window.status_text().startsWith(QStringLiteral("Backup created: ")));
+    area.create_backup(); // a second request while the first runs is not a second copy
+    wait_for_copies();
+    ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+    EXPECT_TRUE(window.status_text().startsWith(QStringLiteral("Backup created: ")));
+    EXPECT_EQ(area.backup_rows_list().size(), 1) << "the restore list shows the new copy";
+}
+
+TEST_F(WorkspaceActions, CopiesCutOffEarlierAreRemovedAtStart) {
+    const fs::path folder = backups_folder(temp / "data" / "norva.db");
+    fs::create_directories(folder);
+    test::write_file(folder / "norva-backup-5.db.partial", "half");
+    test::write_file(folder / "norva-backup-5.db.partial-journal", "half");
+    test::write_file(temp / "data" / "norva.db.restoring", "staged");
+    test::write_file(folder / "norva-backup-4.db", "kept");
+    WorkspaceController started(window, workspace, shell.navigation(), shell.settings(), {});
+    EXPECT_FALSE(fs::exists(folder / "norva-backup-5.db.partial"));
+    EXPECT_FALSE(fs::exists(folder / "norva-backup-5.db.partial-journal"));
+    EXPECT_FALSE(fs::exists(temp / "data" / "norva.db.restoring"));
+    EXPECT_TRUE(fs::exists(folder / "norva-backup-4.db"));
+}
+
+TEST_F(WorkspaceActions, ARestoreBringsBackTheBackupsRowsAndKeepsTheReplacedStore) {
+    WorkspaceController& area = shell.workspace_controller();
+    area.create_backup();
+    wait_for_copies();
+    save_user_server("after-backup");
+    window.set_current_page(2);
+    servers_area.set_editing_server_id(1);
+
+    area.open_restore();
+    ASSERT_TRUE(area.restore_open());
+    ASSERT_EQ(area.backup_rows_list().size(), 1);
+    const QString chosen = area.backup_rows_list().front().file_name;
+    area.restore_backup(); // not asked yet: nothing happens
+    EXPECT_FALSE(area.backup_running());
+    area.set_restore_choice(chosen);
+    area.ask_restore();
+    ASSERT_TRUE(area.restore_confirming());
+    EXPECT_TRUE(area.restore_question().contains(chosen)) << "the question names the backup";
+
+    area.restore_backup();
+    EXPECT_TRUE(area.backup_running());
+    // Saved once the worker has copied the store, before the window takes the result (no event
+    // is handled here): the copy of the replaced store must still hold it.
+    const fs::path folder = backups_folder(temp / "data" / "norva.db");
+    auto kept_written = [&] {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (is_pre_restore_file_name(entry.path().filename().string()))
+                return true;
+        return false;
+    };
+    for (int waited = 0; !kept_written() && waited < 2000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(kept_written());
+    save_user_server("during-restore");
+    wait_for_copies();
+
+    ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+    EXPECT_TRUE(window.status_text().startsWith(QStringLiteral("Backup restored: ") + chosen))
+        << window.status_text().toStdString();
+    EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+    EXPECT_EQ(grid_names(), QStringList{"user-db"}) << "the pages are read again";
+    EXPECT_EQ(servers_area.editing_server_id(), 0) << "the editors start afresh";
+    EXPECT_EQ(window.current_page(), 2);
+    EXPECT_FALSE(area.restore_open());
+
+    QList<BackupListRow> rows = area.backup_rows_list();
+    ASSERT_EQ(rows.size(), 2);
+    const auto kept = std::find_if(rows.begin(), rows.end(), [](const BackupListRow& row) {
+        return row.kind_text == QStringLiteral("Before a restore");
+    });
+    ASSERT_NE(kept, rows.end());
+    Result<Store> replaced = open_store_reader(backups_folder(temp / "data" / "norva.db") /
+                                               kept->file_name.toStdString());
+    ASSERT_TRUE(replaced.has_value());
+    std::vector<std::string> replaced_names;
+    const std::vector<ServerRecord> replaced_servers = list_servers(*replaced, false).value();
+    for (const ServerRecord& server : replaced_servers)
+        replaced_names.push_back(server.name);
+    EXPECT_EQ(replaced_names,
+              (std::vector<std::string>{"user-db", "after-backup", "during-restore"}));
+
+    // The restored store is the one in use: it saves.
+    save_user_server("after-restore");
+    EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "after-restore"}));
+}
+
+TEST_F(WorkspaceActions, ARefusedRestoreSaysWhyAndKeepsTheStore) {
+    const fs::path folder = backups_folder(temp / "data" / "norva.db");
+    fs::create_directories(folder);
+    test::write_file(folder / "norva-backup-5.db", std::string(4096, 'x'));
+    WorkspaceController& area = shell.workspace_controller();
+    area.open_restore();
+    area.set_restore_choice(QStringLiteral("norva-backup-5.db"));
+    area.ask_restore();
+    area.restore_backup();
+    wait_for_copies();
+    EXPECT_TRUE(area.restore_open()) << "the dialog stays with its reason";
+    EXPECT_FALSE(area.restore_confirming());
+    EXPECT_EQ(area.restore_message(),
+              QStringLiteral("Backup database is invalid: The file is not a NORVA store"));
+    EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+    EXPECT_EQ(area.backup_rows_list().size(), 1) << "no copy of the store was kept for it";
+}
+
+// Another program reading the store would go on with the replaced file: the restore waits for
+// nothing, says why, and leaves the store and the folder as they were.
+TEST_F(WorkspaceActions, ARestoreIsRefusedWhileAnotherProgramReadsTheStore) {
+    WorkspaceController& area = shell.workspace_controller();
+    area.create_backup();
+    wait_for_copies();
+    save_user_server("after-backup");
+    auto reader = sql::Db::open((temp / "data" / "norva.db").string(), sql::kOpenReadOnly);
+    ASSERT_TRUE(reader.has_value());
+    // A statement part-way through its rows holds its read.
+    auto reading = reader->prepare("SELECT name FROM sqlite_schema");
+    ASSERT_TRUE(reading.has_value());
+    ASSERT_TRUE(reading->step().value_or(false));
+
+    area.open_restore();
+    area.set_restore_choice(area.backup_rows_list().front().file_name);
+    area.ask_restore();
+    area.restore_backup();
+    wait_for_copies();
+    EXPECT_EQ(
+        area.restore_message(),
+        QStringLiteral("Another program is using the workspace file; close it and try again"));
+    EXPECT_TRUE(area.restore_open());
+    EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "after-backup"}));
+    EXPECT_FALSE(fs::exists(temp / "data" / "norva.db.restoring"));
+}
+
+TEST_F(WorkspaceActions, OnlyAListedBackupCanBeAskedFor) {
+    WorkspaceController& area = shell.workspace_controller();
+    area.open_restore();
+    area.set_restore_choice(QStringLiteral("../norva.db"));
+    area.ask_restore();
+    EXPECT_FALSE(area.restore_confirming());
+    EXPECT_EQ(area.restore_choice(), QString());
+}
+
+TEST_F(WorkspaceActions, TheDemoHasNoRestore) {
+    shell.workspace_controller().open_demo();
+    shell.workspace_controller().open_restore();
+    EXPECT_FALSE(shell.workspace_controller().restore_open());
 }
 
 TEST_F(WorkspaceActions, TheDemoMakesNoBackups) {

@@ -59,6 +59,18 @@ ColumnLayout {
             wrapMode: TextEdit.Wrap
             onTextChanged: if (text !== Inventory.record_notes) Inventory.record_notes = text
             Accessible.name: "Notes"
+            // Tab, with Ctrl or Shift too, moves on through the form as from every other
+            // field: typed as a character it kept the keyboard in the notes, short of
+            // "Save record", and put tabs into what is saved. A pasted tab stays.
+            Keys.onPressed: event => {
+                if (event.key !== Qt.Key_Tab && event.key !== Qt.Key_Backtab)
+                    return
+                event.accepted = true
+                const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                const next = nextItemInFocusChain(forward)
+                if (next)
+                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+            }
         }
     }
 }

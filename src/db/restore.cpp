@@ -1,0 +1,199 @@
+#include "db/restore.hpp"
+
+#include "base/atomic_file.hpp"
+#include "db/backups.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
+namespace norva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPreRestorePrefix = "pre-restore-";
+constexpr std::string_view kBackupPrefix = "norva-backup-";
+
+AppError invalid_backup(std::string text) {
+    return {errors::InvalidBackup{std::move(text)}};
+}
+
+AppError file_operation(std::string operation, fs::path path, const std::error_code& ec) {
+    return {errors::FileOperation{std::move(operation), std::move(path), OsError::from(ec)}};
+}
+
+/// The seconds a backup's or a kept copy's name carries; false for any other name, and for a
+/// number past what the clock can say.
+bool name_seconds(std::string_view name, BackupCopy& copy) {
+    std::string_view prefix;
+    if (is_backup_file_name(name))
+        prefix = kBackupPrefix;
+    else if (is_pre_restore_file_name(name))
+        prefix = kPreRestorePrefix;
+    else
+        return false;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - 3);
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), copy.seconds);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return false;
+    copy.file_name = std::string(name);
+    copy.before_restore = prefix == kPreRestorePrefix;
+    return true;
+}
+
+fs::path sibling(const fs::path& database_path, std::string_view suffix) {
+    fs::path path = database_path;
+    path += suffix;
+    return path;
+}
+
+} // namespace
+
+bool is_pre_restore_file_name(std::string_view name) {
+    if (name.size() <= kPreRestorePrefix.size() + 3 || !name.starts_with(kPreRestorePrefix) ||
+        !name.ends_with(".db"))
+        return false;
+    const auto digits =
+        name.substr(kPreRestorePrefix.size(), name.size() - kPreRestorePrefix.size() - 3);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+Result<std::vector<BackupCopy>> list_backups(const fs::path& database_path) {
+    const fs::path folder = backups_folder(database_path);
+    std::vector<BackupCopy> copies;
+    std::error_code ec;
+    if (!fs::exists(folder, ec))
+        return copies;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return fail(AppError{errors::CreateDataDirectory{folder, OsError::from(ec)}});
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        BackupCopy copy;
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || entry_ec ||
+            !name_seconds(it->path().filename().string(), copy))
+            continue;
+        copy.bytes = it->file_size(entry_ec);
+        if (entry_ec)
+            continue;
+        copies.push_back(std::move(copy));
+    }
+    std::sort(copies.begin(), copies.end(), [](const BackupCopy& a, const BackupCopy& b) {
+        if (a.seconds != b.seconds)
+            return a.seconds > b.seconds;
+        if (a.before_restore != b.before_restore)
+            return !a.before_restore;
+        return a.file_name < b.file_name;
+    });
+    return copies;
+}
+
+Status verify_restorable(const fs::path& path) {
+    std::int64_t version = 0;
+    {
+        auto db = sql::Db::open(path.string(), sql::kOpenReadOnly);
+        if (!db)
+            return fail(invalid_backup("The file cannot be opened"));
+        // A file that is no database at all fails its very first read.
+        auto read = read_schema_version(*db);
+        if (!read || *read < 1)
+            return fail(invalid_backup("The file is not a NORVA store"));
+        version = *read;
+        if (version > kSchemaVersion)
+            return fail(AppError{errors::IncompatibleBackup{version, kSchemaVersion}});
+        auto quick = db->query_text("PRAGMA quick_check");
+        if (!quick || *quick != "ok")
+            return fail(invalid_backup("Backup database integrity check failed"));
+    }
+    // An older copy is upgraded when it opens, and the upgrade checks what it reads; one of
+    // this build's schema is checked here as every backup is.
+    if (version == kSchemaVersion)
+        return verify_backup(path);
+    return {};
+}
+
+Result<PreparedRestore> prepare_restore(const fs::path& database_path, std::string_view file_name,
+                                        std::chrono::system_clock::time_point now) {
+    BackupCopy named;
+    if (!name_seconds(file_name, named))
+        return fail(invalid("Choose one of the listed backups"));
+    const fs::path folder = backups_folder(database_path);
+    const fs::path copy = folder / fs::path(file_name);
+    NORVA_CHECK(verify_restorable(copy));
+
+    PreparedRestore prepared{sibling(database_path, ".restoring"), {}};
+    {
+        NORVA_TRY(sql::Db source, sql::Db::open(copy.string(), sql::kOpenReadOnly));
+        NORVA_CHECK(copy_whole_database(source, prepared.staged));
+    }
+    const auto seconds = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
+    prepared.kept = folder / (std::string(kPreRestorePrefix) + std::to_string(seconds) + ".db");
+    auto kept = [&]() -> Status {
+        NORVA_TRY(Store reader, open_store_reader(database_path));
+        // One read transaction: the copy is the store at one moment.
+        NORVA_CHECK(reader.db().exec("BEGIN; SELECT COUNT(*) FROM sqlite_schema;"));
+        Status copied = copy_whole_database(reader.db(), prepared.kept);
+        (void)reader.db().exec("COMMIT");
+        return copied;
+    }();
+    if (!kept) {
+        drop_prepared_restore(prepared);
+        return fail(kept.error());
+    }
+    return prepared;
+}
+
+Result<Store> open_restored(const fs::path& database_path, const PreparedRestore& prepared) {
+    // The replaced file stays reachable under a second name until the restored one opens; the
+    // store's own name always names a whole file, so a crash in between finds one of the two.
+    const fs::path replaced = sibling(database_path, ".replaced");
+    remove_database_files(replaced);
+    std::error_code ec;
+    fs::create_hard_link(database_path, replaced, ec);
+    const bool set_aside = !ec;
+    // A log left beside the store path would be read into the file that takes its place.
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::error_code remove_ec;
+        fs::remove(sibling(database_path, suffix), remove_ec);
+    }
+    fs::rename(prepared.staged, database_path, ec);
+    if (ec) {
+        if (set_aside)
+            remove_database_files(replaced);
+        return fail(file_operation("replace store", database_path, ec));
+    }
+    (void)sync_folder(database_path.parent_path());
+    Result<Store> restored = open_store_in(database_path.parent_path());
+    if (restored) {
+        remove_database_files(replaced);
+        return restored;
+    }
+    remove_database_files(database_path);
+    if (set_aside) {
+        fs::rename(replaced, database_path, ec);
+    } else {
+        // Without the second name the copy taken before the restore is the replaced store.
+        if (auto kept = sql::Db::open(prepared.kept.string(), sql::kOpenReadOnly))
+            (void)copy_whole_database(*kept, database_path);
+    }
+    (void)sync_folder(database_path.parent_path());
+    return restored;
+}
+
+void remove_restore_leftovers(const fs::path& database_path) {
+    remove_database_files(sibling(database_path, ".restoring"));
+    std::error_code ec;
+    if (fs::exists(database_path, ec))
+        remove_database_files(sibling(database_path, ".replaced"));
+}
+
+void drop_prepared_restore(const PreparedRestore& prepared) {
+    remove_database_files(prepared.staged);
+}
+
+} // namespace norva
