@@ -193,15 +193,52 @@ def run_a_work_item_through_done(session):
     session.wait_for(lambda: not session.find("dialog", "Work checklist", required=False),
                      "the checklist to close")
     lands_on(session, "push button", "Checklist", "closing the checklist")
+    # The fresh store has sample work: the buttons used are those of this item's own card,
+    # which come right after it in the Tab order and keep the focus with it when it moves.
+    session.tab_to("list item", lambda name: name.startswith("Move the shop"), most=80)
     for status, stored in (("Start", "in_progress"), ("Done", "done")):
-        press(session, status, most=40)
+        press(session, status, most=6)
         session.wait_for(lambda: session.query("SELECT status FROM work_items WHERE id = ?",
                                                item) == [(stored,)],
                          f"the item {stored} in the store")
 
 
+def import_a_server(session):
+    table = os.path.join(session.scratch, "servers.csv")
+    with open(table, "w", encoding="utf-8") as out:
+        out.write("Name,IP Address,Ports,Tags\ndb-02,10.0.0.9,5432,db\n")
+    open_page(session, "Servers")
+    press(session, "Import servers", most=40)
+    session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
+                     "the import dialog")
+    lands_on(session, "text", "Choose a table or enter its full path", "Import servers")
+    session.typed(table)
+    press(session, "Load file")
+    session.wait_for(lambda: session.find("push button", "Import", required=False) and
+                     "enabled" in bridge.state_names(session.find("push button", "Import")),
+                     "the table loaded")
+    press(session, "Import", most=40)
+    session.wait_for(lambda: session.query(
+        "SELECT name, tags FROM server_records WHERE ip_address = '10.0.0.9'") ==
+        [("db-02", "db")], "the imported server in the store")
+
+
+def change_a_setting(session):
+    open_page(session, "Settings")
+    box = session.tab_to("check box", "Show full cell text on hover", most=60)
+    assert "checked" in bridge.state_names(box)
+    session.keys(SPACE)
+    session.wait_for(lambda: "checked" not in bridge.state_names(box), "the box to say it is off")
+    lands_on(session, "check box", "Show full cell text on hover", "Space")
+    press(session, "Save settings", most=80)
+    session.wait_for(lambda: session.query(
+        "SELECT value FROM app_settings WHERE key = 'show_cell_tooltips'") == [("0",)],
+        "the setting off in the store")
+
+
 STEPS = [add_a_server, add_a_service_hosted_on_it_with_an_account, unlock_the_account,
-         add_a_domain, link_the_domain_to_the_service, run_a_work_item_through_done]
+         add_a_domain, link_the_domain_to_the_service, run_a_work_item_through_done,
+         import_a_server, change_a_setting]
 
 
 def secrets_heard(session):
