@@ -23,6 +23,13 @@ import time
 import traceback
 
 SKIP = 77
+TAB = 0xFF09
+RETURN = 0xFF0D
+SPACE = 0x20
+UP = 0xFF52
+DOWN = 0xFF54
+# Shift_L on the X server's default keyboard map (Xvfb's included).
+SHIFT_KEYCODE = 50
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Every wait is bounded: a window that stops answering fails the run, it never hangs it.
 WAIT_SECONDS = 20.0
@@ -74,9 +81,13 @@ def _read_line(stream_fd, what, seconds=WAIT_SECONDS):
 class Session:
     """Xvfb, a session bus with the accessibility bus, and the program over a fresh store."""
 
-    def __init__(self, program, keyring=False):
+    def __init__(self, program, keyring=False, keyboard_only=False):
         self.program = program
         self.keyring = keyring
+        # The first-run guide is closed from the keyboard too, not by its button's action.
+        self.keyboard_only = keyboard_only
+        self.focused = None
+        self.heard = []
         self.scratch = tempfile.mkdtemp(prefix="norva-atspi-")
         self.data_dir = os.path.join(self.scratch, "data")
         self.log_path = os.path.join(self.scratch, "program.log")
@@ -133,8 +144,15 @@ class Session:
         self.wait_for(lambda: self.find(role="page tab", name="Servers", required=False),
                       "the sidebar's Servers entry")
         # A fresh store opens with the first-run guide over the window.
-        self.act(self.wait_for(lambda: self.find("push button", "Close guide", required=False),
-                               "the first-run guide"), "Press")
+        close = self.wait_for(lambda: self.find("push button", "Close guide", required=False),
+                              "the first-run guide")
+        if not self.keyboard_only:
+            self.act(close, "Press")
+            return
+        self.tab_to("push button", "Close guide")
+        self.keys(RETURN)
+        self.wait_for(lambda: not self.find("push button", "Close guide", required=False),
+                      "the first-run guide to close")
 
     def _spawn(self, argv, env, **kw):
         process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
@@ -226,11 +244,28 @@ class Session:
     def _on_event(self, event):
         """Each event as (type, the source's role and name, detail1, the source's states then),
         read when it arrives, as a screen reader reads them."""
+        if event.type == "object:state-changed:focused" and event.detail1 == 1:
+            self.focused = event.source
         try:
             self.events.append((event.type, describe(event.source), event.detail1,
                                 state_names(event.source)))
         except Exception:
             self.events.append((event.type, None, event.detail1, set()))
+
+    def hear(self, *kinds):
+        """From now on keep, for each event of these kinds, its type, its source and what it
+        carries (the text inserted or removed, a property's new value), as a screen reader
+        hears it, in `heard`."""
+        def on_heard(event):
+            try:
+                carried = event.any_data
+                carried = carried if isinstance(carried, str) else repr(carried)
+            except Exception:
+                carried = ""
+            self.heard.append((event.type, describe(event.source), carried))
+
+        self.pyatspi.Registry.registerEventListener(on_heard, *kinds)
+        self.pump(0.2)
 
     def events_since(self, mark, kind):
         return [e for e in self.events[mark:] if e[0] == kind]
@@ -240,6 +275,54 @@ class Session:
         user presses it (X's test extension under it)."""
         self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
         self.settle(0.3)
+
+    def keys(self, *keysyms, shift=False):
+        """Key presses by keysym, Shift held down around them when asked."""
+        if shift:
+            self.pyatspi.Registry.generateKeyboardEvent(SHIFT_KEYCODE, None,
+                                                        self.pyatspi.KEY_PRESS)
+        try:
+            for keysym in keysyms:
+                self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
+                self.settle(0.15)
+        finally:
+            if shift:
+                self.pyatspi.Registry.generateKeyboardEvent(SHIFT_KEYCODE, None,
+                                                            self.pyatspi.KEY_RELEASE)
+        self.settle(0.3)
+
+    def typed(self, text):
+        """Text typed on the keyboard into whatever has the focus."""
+        self.pyatspi.Registry.generateKeyboardEvent(0, text, self.pyatspi.KEY_STRING)
+        self.settle(0.3)
+
+    def focus_is(self, role, name):
+        """Whether the control the last focus event named is of the role and the name (a
+        callable name is asked) and still says it has the focus."""
+        node = self.focused
+        try:
+            if node is None or node.getRoleName() != role or \
+                    "focused" not in state_names(node):
+                return False
+            return name(node.name) if callable(name) else node.name == name
+        except Exception:
+            return False
+
+    def tab_to(self, role, name, most=30, back=False):
+        """Tab (Shift+Tab when `back`) until the focus is on the control, at most `most`
+        presses; the controls passed on the way are named in the failure."""
+        self.pump(0.1)
+        passed = []
+        for _ in range(most + 1):
+            if self.focus_is(role, name):
+                return self.focused
+            if len(passed) == most:
+                break
+            self.keys(TAB, shift=back)
+            passed.append(describe(self.focused) if self.focused is not None else "(nothing)")
+        shown = passed if len(passed) <= 30 else passed[:30] + ["..."]
+        raise Failure(f"{'Shift+' if back else ''}Tab did not reach {role} {name!r} in {most} "
+                      f"presses; it went through: {', '.join(shown)}")
 
     def pump(self, seconds=0.0):
         from gi.repository import GLib
@@ -411,12 +494,12 @@ def _stop_case(signum, _frame):
                   f"not finished after {CASE_SECONDS} s")
 
 
-def run_case(case, program, keyring=False):
+def run_case(case, program, keyring=False, keyboard_only=False):
     # Ended by the time limit or by the runner, the case still takes its session down.
     signal.signal(signal.SIGALRM, _stop_case)
     signal.signal(signal.SIGTERM, _stop_case)
     signal.alarm(CASE_SECONDS)
-    session = Session(program, keyring)
+    session = Session(program, keyring, keyboard_only)
     started = time.monotonic()
     try:
         session.start()
@@ -437,9 +520,10 @@ def run_case(case, program, keyring=False):
         shutil.rmtree(session.scratch, ignore_errors=True)
 
 
-def run(cases, keyring=False):
+def run(cases, keyring=False, keyboard_only=False):
     """Run each case (a function taking a started Session) in a session of its own; with
-    `keyring`, the session has an unlocked desktop keyring before the program starts."""
+    `keyring`, the session has an unlocked desktop keyring before the program starts, with
+    `keyboard_only` it closes the first-run guide by keys as well."""
     program = sys.argv[1] if len(sys.argv) > 1 else None
     if not program or not os.access(program, os.X_OK):
         print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
@@ -453,7 +537,8 @@ def run(cases, keyring=False):
         return SKIP
     one = os.environ.get("NORVA_ATSPI_CASE")
     if one:
-        return run_case(next(case for case in cases if case.__name__ == one), program, keyring)
+        return run_case(next(case for case in cases if case.__name__ == one), program, keyring,
+                        keyboard_only)
     selected = os.environ.get("NORVA_ATSPI_CASES", "").split()
     failed = []
     for case in cases:
