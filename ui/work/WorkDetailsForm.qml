@@ -64,7 +64,13 @@ Item {
     }
 
     Caption { x: form.left_edge; y: 62; text: "TITLE" }
+    // "New work" hands the keyboard to the new item's first field.
+    function focus_title() {
+        title_field.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     WorkTextField {
+        id: title_field
         objectName: "work_title_field"
         x: form.left_edge
         y: 80

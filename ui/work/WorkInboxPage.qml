@@ -60,6 +60,10 @@ Item {
         onClicked: {
             Work.work_table_view = false
             Work.new_work_item()
+            // The form opens with the keyboard in its first field, not on this button.
+            const editor = editor_slot.item as WorkItemEditor
+            if (editor)
+                editor.focus_title()
         }
     }
 
@@ -140,6 +144,7 @@ Item {
     }
 
     Loader {
+        id: editor_slot
         objectName: "work_editor_slot"
         y: 108
         width: page.page_width

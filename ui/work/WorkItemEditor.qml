@@ -24,6 +24,10 @@ Item {
 
     // Scroll each view that holds `item`, the innermost first, until the item
     // lies wholly inside it (its top-left corner when it is larger).
+    function focus_title() {
+        form.focus_title()
+    }
+
     function reveal(item) {
         for (let inner = item; inner && inner !== editor; inner = inner.parent) {
             const view = inner.parent ? inner.parent.parent : null

@@ -211,7 +211,10 @@ def import_a_server(session):
     press(session, "Import servers", most=40)
     session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
                      "the import dialog")
-    lands_on(session, "text", "Choose a table or enter its full path", "Import servers")
+    # The dialog takes the focus itself, so a screen reader announces it as it opens; Tab then
+    # goes round its own controls to the path.
+    lands_on(session, "dialog", "Import servers", "Import servers")
+    session.tab_to("text", "Choose a table or enter its full path", most=12)
     session.typed(table)
     press(session, "Load file")
     session.wait_for(lambda: session.find("push button", "Import", required=False) and
