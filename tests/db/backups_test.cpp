@@ -1,5 +1,6 @@
 #include "db/backups.hpp"
 #include "db/store.hpp"
+#include "support/store_folder.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -17,14 +18,10 @@ namespace norva {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::seconds;
-using std::chrono::system_clock;
 
 constexpr std::int64_t kNow = 1'760'000'000;
 
-system_clock::time_point at(std::int64_t unix_seconds) {
-    return system_clock::time_point(seconds(unix_seconds));
-}
+using test::at;
 
 std::string backup_name(std::int64_t unix_seconds) {
     return "norva-backup-" + std::to_string(unix_seconds) + ".db";
@@ -37,25 +34,12 @@ std::set<std::string> names_in(const fs::path& folder) {
     return names;
 }
 
-class Backups : public ::testing::Test {
+class Backups : public test::StoreFolder {
   protected:
     void SetUp() override {
-        // Migrated in memory and written out in one go: a file migrated step by step waits for
-        // the disk at every commit and copy.
-        auto seed = open_memory_store();
-        ASSERT_TRUE(seed.has_value());
-        ASSERT_TRUE(seed->db().run("VACUUM INTO ?", (m_dir / "norva.db").string()));
-        auto store = open_store_in(m_dir.path());
-        ASSERT_TRUE(store.has_value()) << error_structured(store.error());
-        ASSERT_FALSE(fs::exists(backups()));
-        m_store.emplace(std::move(*store));
+        ASSERT_NO_FATAL_FAILURE(StoreFolder::SetUp());
+        ASSERT_FALSE(std::filesystem::exists(backups()));
     }
-
-    fs::path backups() const { return m_dir / "backups"; }
-    Store& store() { return *m_store; }
-
-    test::TempDir m_dir;
-    std::optional<Store> m_store;
 };
 
 TEST_F(Backups, WritesAVerifiedCopyNamedAfterTheSecond) {

@@ -2,6 +2,7 @@
 
 #include "db/backups.hpp"
 #include "db/store.hpp"
+#include "support/store_folder.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,10 @@ namespace norva {
 namespace {
 
 namespace fs = std::filesystem;
-using std::chrono::seconds;
-using std::chrono::system_clock;
 
 constexpr std::int64_t kNow = 1'760'000'000;
 
-system_clock::time_point at(std::int64_t unix_seconds) {
-    return system_clock::time_point(seconds(unix_seconds));
-}
+using test::at;
 
 std::set<std::string> tags_in(const fs::path& file) {
     std::set<std::string> tags;
@@ -49,33 +46,11 @@ std::set<std::string> tags_in(Store& store) {
     return tags;
 }
 
-class Restore : public ::testing::Test {
+class Restore : public test::StoreFolder {
   protected:
-    void SetUp() override {
-        // Migrated in memory and written out in one go, as a file migrated step by step waits
-        // for the disk at every commit.
-        auto seed = open_memory_store();
-        ASSERT_TRUE(seed.has_value());
-        ASSERT_TRUE(seed->db().run("VACUUM INTO ?", database().string()));
-        reopen();
-    }
-
-    void reopen() {
-        auto store = open_store_in(m_dir.path());
-        ASSERT_TRUE(store.has_value()) << error_structured(store.error());
-        m_store.emplace(std::move(*store));
-    }
-
     void add_tag(const std::string& name) {
         ASSERT_TRUE(store().db().run("INSERT INTO tags (name) VALUES (?)", name));
     }
-
-    fs::path database() const { return m_dir / "norva.db"; }
-    fs::path backups() const { return m_dir / "backups"; }
-    Store& store() { return *m_store; }
-
-    test::TempDir m_dir;
-    std::optional<Store> m_store;
 };
 
 TEST_F(Restore, BringsBackTheBackupsRowsAndKeepsTheReplacedStore) {

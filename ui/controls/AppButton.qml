@@ -26,6 +26,8 @@ Rectangle {
     // state in its label (a step's "✓") reports it here without filling.
     property bool accessible_checked: checked
     property real font_size: AppTheme.base_size
+    // A list of choices made of buttons reads down its left edge.
+    property int text_alignment: Text.AlignHCenter
     // A colour bar near the top edge (the theme choices); transparent = none.
     property color swatch_color: "transparent"
     readonly property bool has_swatch: swatch_color.a > 0
@@ -145,7 +147,8 @@ Rectangle {
                 return AppTheme.dark ? "#132c26" : "#ffffff"
             return AppTheme.text_color
         }
-        horizontalAlignment: Text.AlignHCenter
+        leftPadding: button.text_alignment === Text.AlignLeft ? 7 : 0
+        horizontalAlignment: button.text_alignment
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
         Accessible.ignored: true

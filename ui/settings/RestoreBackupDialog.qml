@@ -93,6 +93,7 @@ ModalFocusScope {
                 width: ListView.view ? ListView.view.width - 12 : 0
                 height: 34
                 flat: true
+                text_alignment: Text.AlignLeft
                 text: entry.time_text + "   " + entry.kind_text + "   " + entry.size_text
                 accessible_label: entry.time_text + ", " + entry.kind_text + ", " + entry.size_text
                 accessible_checkable: true
