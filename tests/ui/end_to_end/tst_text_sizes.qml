@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Norva
 import NorvaTest
@@ -7,6 +8,9 @@ import NorvaTest
 // every page and in every dialog, over the demo workspace, each text item in
 // the item tree has a pixel size (a text left to the toolkit has a point size
 // instead, about 11 px whatever the step) that grows from step 1 to 2 to 3.
+// At step 3 in the smallest window (1000 x 640) a text of a table, a list or
+// a card that is cut short gives its whole text to assistive technology and,
+// under the pointer, in a tooltip.
 Item {
     id: root
     width: 100
@@ -196,6 +200,62 @@ Item {
                     stuck.push(where(item) + " " + [by_step[1], by_step[2], by_step[3]].join("/"))
             }
             compare(stuck, [], "texts that do not follow the step")
+        }
+    
+        // Whether the whole of a cut text reaches the reader: the text itself or
+        // the element it belongs to names it whole to assistive technology and
+        // offers it whole in a tooltip (a grid cell and a grid column header open
+        // their own).
+        function whole_reading(item) {
+            let heard = false
+            let tip = false
+            for (let at = item, up = 0; at && up < 5; at = at.parent, ++up) {
+                const name = String(at.Accessible.name || "")
+                const description = String(at.Accessible.description || "")
+                heard = heard || name.indexOf(item.text) >= 0 || description.indexOf(item.text) >= 0
+                tip = tip || at.tooltip_possible === true || String(at.ToolTip.text).indexOf(item.text) >= 0
+                      || String(at.tooltip_text || "").replace(/\\/g, "").indexOf(item.text) >= 0
+            }
+            return { heard: heard, tip: tip }
+        }
+
+        function test_cut_texts_are_read_whole_data() {
+            const shown = ["Servers", "Sites", "Services", "Domains", "Businesses", "Projects",
+                           "Operations", "Work table", "Work cards", "Due"]
+            // Beside the cards the Work page opens its editor for new work, whose
+            // scope lists are checked on their own.
+            return test_every_text_follows_the_step_data().filter(row => shown.indexOf(row.tag) >= 0)
+                .map(row => Object.assign(row, row.tag === "Work cards" ? { within: "work_card_list" } : {}))
+        }
+
+        function test_cut_texts_are_read_whole(data) {
+            live.show_page(data.entry)
+            if (data.open)
+                data.open()
+            set_step(3)
+            const lost = []
+            const texts = data.within ? texts_in(live.find(data.within), []) : shown_texts()
+            for (const item of texts) {
+                if (item.truncated !== true || item.text === "")
+                    continue
+                const reading = whole_reading(item)
+                if (!reading.heard || !reading.tip)
+                    lost.push(where(item) + (reading.heard ? "" : " unheard") + (reading.tip ? "" : " no tooltip"))
+            }
+            compare(lost, [], "cut texts that are not read whole")
+        }
+
+        // Resting the pointer on a cut table cell opens its whole text.
+        function test_a_cut_cell_opens_its_text_under_the_pointer() {
+            live.show_page("nav_services")
+            set_step(3)
+            const cell = shown_texts().find(item => item.objectName === "cell_text" && item.truncated)
+            verify(cell, "a cut cell at step 3 in the smallest window")
+            mouseMove(cell, cell.width / 2, cell.height / 2)
+            const tip = cell.ToolTip.toolTip
+            tryVerify(() => tip.opened && tip.text === cell.text, 3000, "the tooltip opens")
+            mouseMove(live.window.contentItem, 1, 1)
+            tryVerify(() => !tip.visible, 3000, "and closes when the pointer leaves")
         }
     }
 }
