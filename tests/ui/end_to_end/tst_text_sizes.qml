@@ -6,8 +6,8 @@ import NorvaTest
 
 // Every text the window shows takes its size from the text-size step: on
 // every page and in every dialog, over the demo workspace, each text item in
-// the item tree has a pixel size (a text left to the toolkit has a point size
-// instead, about 11 px whatever the step) that grows from step 1 to 2 to 3.
+// the item tree grows from step 1 to 2 to 3 (a text left to the toolkit keeps
+// the toolkit's size whatever the step).
 // At step 3 in the smallest window (1000 x 640) a text of a table, a list or
 // a card that is cut short gives its whole text to assistive technology and,
 // under the pointer, in a tooltip.
@@ -201,7 +201,7 @@ Item {
             }
             compare(stuck, [], "texts that do not follow the step")
         }
-    
+
         // Whether the whole of a cut text reaches the reader: the text itself or
         // the element it belongs to names it whole to assistive technology and
         // offers it whole in a tooltip (a grid cell and a grid column header open
