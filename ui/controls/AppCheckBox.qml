@@ -61,6 +61,7 @@ CheckBox {
         border.color: box.visualFocus ? AppTheme.focus_color : AppTheme.border_color
 
         Text {
+            objectName: "check_mark"
             anchors.centerIn: parent
             visible: box.checked
             text: "\u2713"

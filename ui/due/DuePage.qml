@@ -73,6 +73,10 @@ Item {
                 // The page's ids are out of a delegate's reach: its sizes and colours
                 // are its own.
                 readonly property real row_height: Math.max(AppTheme.base_size + 24, 42)
+                // The date, days and reason columns widen with the text size, so
+                // "overdue by 10 days" still fits at the largest step; the name
+                // takes what is left.
+                readonly property real column_scale: AppTheme.base_size / 13
                 readonly property color late: AppTheme.dark ? "#ffb4ac" : "#a33a32"
 
                 width: ListView.view ? ListView.view.width : 0
@@ -87,7 +91,7 @@ Item {
                     color: row.index % 2 === 1 ? AppTheme.subtle_background : "transparent"
                 }
 
-                component Cell: Text {
+                component Cell: ElidedText {
                     y: parent ? (parent.height - height) / 2 : 0
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -100,28 +104,28 @@ Item {
                 Cell {
                     objectName: "due_date"
                     x: 14
-                    width: 110
+                    width: 110 * row.column_scale
                     text: row.date
                 }
                 Cell {
                     objectName: "due_days"
-                    x: 132
-                    width: 150
+                    x: 22 + 110 * row.column_scale
+                    width: 150 * row.column_scale
                     text: row.days_text
                     font.weight: row.overdue ? 700 : 400
                     color: row.overdue ? row.late : AppTheme.text_color
                 }
                 Cell {
                     objectName: "due_what"
-                    x: 290
-                    width: 190
+                    x: 30 + 260 * row.column_scale
+                    width: 190 * row.column_scale
                     text: row.what
                     color: AppTheme.secondary_text_color
                 }
                 Cell {
                     objectName: "due_name"
-                    x: 488
-                    width: Math.max(80, row.width - 488 - 100)
+                    x: 38 + 450 * row.column_scale
+                    width: Math.max(80, row.width - x - 100)
                     text: row.name
                 }
                 AppButton {

@@ -133,7 +133,7 @@ Rectangle {
                     column: index
                 }
             }
-            Text {
+            BodyText {
                 objectName: "actions_header"
                 width: 88
                 height: data_table.header_height

@@ -2,7 +2,7 @@ import QtQuick
 import Norva
 
 // A DataTable cell's plain text: one line, 8 px in from both edges, elided.
-Text {
+ElidedText {
     property string cell_text: ""
     property real cell_width: 0
     property real row_height: 0

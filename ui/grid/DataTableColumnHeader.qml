@@ -47,7 +47,7 @@ Item {
 
     // Drawn over the sort button: the button's hover and pressed fills are
     // opaque, and under them the caption vanished while the pointer was on it.
-    Text {
+    ElidedText {
         objectName: "title"
         x: 8
         width: header.width - 23

@@ -2,7 +2,7 @@ import QtQuick
 import Norva
 
 // What a DataTable's body shows while it has no row to show.
-Text {
+BodyText {
     objectName: "empty_state_text"
     height: 76
     text: "No matching records."

@@ -42,6 +42,7 @@ Popup {
         // The header hands its tooltip over as Markdown; its own texts hold none.
         text: popup.text
         textFormat: Text.MarkdownText
+        font.pixelSize: AppTheme.default_text_size
         linkColor: "#0000ff"
         color: AppTheme.dark ? "#ffffff" : "#e6000000"
         Accessible.ignored: true

@@ -23,7 +23,8 @@ Rectangle {
     Accessible.name: "View hosting servers for " + first_cell
     Accessible.onPressAction: link.activated()
 
-    Text {
+    ElidedText {
+        pointer_inside: touch.containsMouse
         x: 8
         width: Math.max(0, link.cell_width - 16)
         height: link.row_height

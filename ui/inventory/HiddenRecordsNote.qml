@@ -2,7 +2,7 @@ import QtQuick
 import Norva
 
 // Explains the hidden-records list, under the table's filter row.
-Text {
+BodyText {
     objectName: "hidden_note_text"
     text: "Hidden records are kept here. Choose Restore to return one to the active list. "
           + "New records are added from Active records."

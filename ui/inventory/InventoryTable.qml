@@ -85,7 +85,7 @@ ColumnLayout {
         Layout.minimumHeight: 36
         spacing: 16
 
-        Text {
+        BodyText {
             objectName: "scope_label"
             Layout.fillWidth: true
             Layout.fillHeight: true

@@ -11,7 +11,7 @@ Item {
 
     height: selected ? line.implicitHeight : 0
 
-    Text {
+    BodyText {
         id: line
         objectName: "linked_server"
         visible: server_row.selected

@@ -44,7 +44,7 @@ Column {
         active: Inventory.record_pending_confirmation
         visible: active
         width: view.width
-        sourceComponent: Text {
+        sourceComponent: BodyText {
             text: "Pending confirmation. Choose Edit to check and confirm this service."
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap

@@ -3,7 +3,7 @@ import Norva
 
 // The window's status line at the end of the record panel: green after a
 // success, red after a failure.
-Text {
+BodyText {
     objectName: "status_message_text"
     text: App.status_text
     textFormat: Text.PlainText

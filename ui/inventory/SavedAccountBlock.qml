@@ -14,7 +14,7 @@ Column {
 
     spacing: 8
 
-    Text {
+    BodyText {
         objectName: "account_heading"
         width: block.width
         text: "Saved access account (protected)"
@@ -29,7 +29,7 @@ Column {
         active: Inventory.credential_storage_problem !== ""
         visible: active
         width: block.width
-        sourceComponent: Text {
+        sourceComponent: BodyText {
             text: Inventory.credential_storage_problem
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
@@ -98,7 +98,7 @@ Column {
             }
         }
     }
-    Text {
+    BodyText {
         objectName: "clipboard_note"
         width: block.width
         text: "Clipboard history may retain copied secrets."

@@ -4,7 +4,7 @@ import Norva
 // One value of a Projects or Operations row. A value wider than its column
 // ends in an ellipsis before the next column starts; assistive technology
 // reads it whole.
-Text {
+ElidedText {
     height: 56
     verticalAlignment: Text.AlignVCenter
     textFormat: Text.PlainText

@@ -7,14 +7,18 @@ OptionListView {
     id: view
     objectName: "projects_view_root"
 
+    // The columns take 822 px; a narrower list (a small window, a large text
+    // size) narrows them all alike, so the last one is not cut off at the edge.
+    readonly property real column_fit: Math.min(1, Math.max(0, width - 48) / 822)
+
     title: "Projects"
     subtitle: "START@  ·  DESC  ·  PRIORITY  ·  LAUNCH@"
     columns: [
-        { caption: "PROJECT", x: 12, width: 170 },
-        { caption: "DESC", x: 182, width: 260 },
-        { caption: "START@", x: 442, width: 120 },
-        { caption: "PRIORITY", x: 562, width: 120 },
-        { caption: "LAUNCH@", x: 682, width: 140 },
+        { caption: "PROJECT", x: 12 * column_fit, width: 170 * column_fit },
+        { caption: "DESC", x: 182 * column_fit, width: 260 * column_fit },
+        { caption: "START@", x: 442 * column_fit, width: 120 * column_fit },
+        { caption: "PRIORITY", x: 562 * column_fit, width: 120 * column_fit },
+        { caption: "LAUNCH@", x: 682 * column_fit, width: 140 * column_fit },
     ]
     list_name: "project_list"
     model: Settings.project_rows
@@ -26,6 +30,7 @@ OptionListView {
         required property string priority
         required property string launch_at
         width: ListView.view ? ListView.view.width : 0
+        readonly property real column_fit: Math.min(1, width / 822)
 
         function priority_colour(priority) {
             const dark = AppTheme.dark
@@ -38,18 +43,18 @@ OptionListView {
             return dark ? "#8bdcc7" : "#16715e"
         }
 
-        OptionListCell { x: 12; width: 170; text: row.name }
-        OptionListCell { x: 182; width: 260; text: row.description; color: AppTheme.muted_text }
-        OptionListCell { x: 442; width: 120; text: row.start_at }
+        OptionListCell { x: 12 * row.column_fit; width: 170 * row.column_fit; text: row.name }
+        OptionListCell { x: 182 * row.column_fit; width: 260 * row.column_fit; text: row.description; color: AppTheme.muted_text }
+        OptionListCell { x: 442 * row.column_fit; width: 120 * row.column_fit; text: row.start_at }
         OptionListCell {
             objectName: "priority_cell"
-            x: 562
-            width: 120
+            x: 562 * row.column_fit
+            width: 120 * row.column_fit
             text: row.priority
             color: row.priority_colour(row.priority)
             font.weight: 700
         }
-        OptionListCell { x: 682; width: 140; text: row.launch_at }
+        OptionListCell { x: 682 * row.column_fit; width: 140 * row.column_fit; text: row.launch_at }
     }
 
     controls.objectName: "priority_controls"

@@ -69,9 +69,11 @@ Rectangle {
         objectName: "page_caption"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        x: header.width - 370
+        // 114 wide, ending 10 px before "Guide"; a caption that needs more at a
+        // large text size grows to the left instead of running under the button.
+        x: header.width - 256 - width
         y: 22
-        width: 114
+        width: Math.max(114, implicitWidth)
         text: header.caption_for(App.current_page, Servers.listed_server_count, Sites.listed_site_count)
         textFormat: Text.PlainText
         color: "#dceee8"

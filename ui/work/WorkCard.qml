@@ -83,11 +83,12 @@ FocusScope {
         onClicked: card.open()
     }
 
-    Text {
+    ElidedText {
         objectName: "card_title"
         x: 14
         y: 8
-        width: card.card_width - 170
+        // Ends 8 px before the status label's text, which is right-aligned in its slot.
+        width: Math.max(0, card.card_width - 226 + 116 - status_slot.contentWidth - 8 - 14)
         height: 24
         text: card.title
         textFormat: Text.PlainText
@@ -99,7 +100,7 @@ FocusScope {
         Accessible.name: text
     }
 
-    Text {
+    ElidedText {
         objectName: "card_kind_line"
         x: 14
         y: 36
@@ -115,6 +116,7 @@ FocusScope {
     }
 
     Text {
+        id: status_slot
         objectName: "card_status"
         x: card.card_width - 226
         y: 8
@@ -161,7 +163,7 @@ FocusScope {
         }
     }
 
-    Text {
+    ElidedText {
         objectName: "card_planning_line"
         x: card.card_width - 330
         y: 50

@@ -39,6 +39,9 @@ Item {
         y: 22
         text: form.existing ? "Work details" : "New work"
         font.pixelSize: AppTheme.base_size + 5
+        // Stops before "Checklist" in a narrow editor at a large text size.
+        width: Math.max(0, form.a - 244 - 8 - form.left_edge)
+        elide: Text.ElideRight
     }
 
     AppButton {

@@ -36,12 +36,14 @@ Item {
         return n + " " + (n === 1 ? one : many)
     }
 
-    Text {
+    ElidedText {
         objectName: "scope_summary"
         x: scope.left_edge + 178
         y: 372
         width: scope.field_width - 178
         wrapMode: Text.WordWrap
+        // Two lines fit above the PROJECTS caption; more end in an ellipsis.
+        maximumLineCount: 2
         textFormat: Text.PlainText
         text: "Scope: " + scope.counted(Work.work_project_count, "project", "projects")
               + " · " + scope.counted(Work.work_server_count, "server", "servers")
