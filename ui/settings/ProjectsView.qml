@@ -25,7 +25,9 @@ OptionListView {
         required property string start_at
         required property string priority
         required property string launch_at
+        required property int index
         width: ListView.view ? ListView.view.width : 0
+        Accessible.name: row.name
 
         function priority_colour(priority) {
             const dark = AppTheme.dark
@@ -38,18 +40,19 @@ OptionListView {
             return dark ? "#8bdcc7" : "#16715e"
         }
 
-        OptionListCell { x: 12; width: 170; text: row.name }
-        OptionListCell { x: 182; width: 260; text: row.description; color: AppTheme.muted_text }
-        OptionListCell { x: 442; width: 120; text: row.start_at }
+        OptionListCell { x: 12; width: 170; text: row.name; caption: "PROJECT" }
+        OptionListCell { x: 182; width: 260; text: row.description; caption: "DESC"; color: AppTheme.muted_text }
+        OptionListCell { x: 442; width: 120; text: row.start_at; caption: "START@" }
         OptionListCell {
             objectName: "priority_cell"
             x: 562
             width: 120
             text: row.priority
+            caption: "PRIORITY"
             color: row.priority_colour(row.priority)
             font.weight: 700
         }
-        OptionListCell { x: 682; width: 140; text: row.launch_at }
+        OptionListCell { x: 682; width: 140; text: row.launch_at; caption: "LAUNCH@" }
     }
 
     controls.objectName: "priority_controls"
