@@ -1,5 +1,7 @@
 #include "ui/grid/table_accessibility.hpp"
 
+#include "ui/controls/accessible_item.hpp"
+
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QGuiApplication>
@@ -12,40 +14,9 @@
 namespace norva::ui {
 namespace {
 
-bool is_of_type(const QObject* object, QLatin1StringView type) {
-    const QLatin1StringView qml_suffix("_QMLTYPE_");
-    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        const QLatin1StringView name(meta->className());
-        if (name == type ||
-            (name.startsWith(type) && name.sliced(type.size()).startsWith(qml_suffix)))
-            return true;
-    }
-    return false;
-}
-
-/// The item's `Accessible` attached objects, in the order made. A control made while assistive
-/// technology listens has two: its own first, then the one its QML's `Accessible.*` lines set.
-QList<QObject*> attached_objects(const QQuickItem* item) {
-    QList<QObject*> found;
-    if (!item)
-        return found;
-    for (QObject* child : item->children())
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            found.append(child);
-    return found;
-}
-
-/// What the item's QML says to assistive technology (the last attached object's value, or a
-/// text that only an earlier one holds).
+/// What the item's QML says to assistive technology.
 QVariant declared(const QQuickItem* item, const char* name) {
-    const QList<QObject*> found = attached_objects(item);
-    QVariant value;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        value = (*it)->property(name);
-        if (value.typeId() != QMetaType::QString || !value.toString().isEmpty())
-            return value;
-    }
-    return value;
+    return attached_value(item, name);
 }
 
 QAccessible::Role declared_role(const QQuickItem* item) {
@@ -53,9 +24,13 @@ QAccessible::Role declared_role(const QQuickItem* item) {
     return role.isValid() ? static_cast<QAccessible::Role>(role.toInt()) : QAccessible::NoRole;
 }
 
-bool has_node(const QQuickItem* item) { return !attached_objects(item).isEmpty(); }
+bool has_node(const QQuickItem* item) {
+    return !accessible_attached_objects(item).isEmpty();
+}
 
-bool is_ignored(const QQuickItem* item) { return declared(item, "ignored").toBool(); }
+bool is_ignored(const QQuickItem* item) {
+    return declared(item, "ignored").toBool();
+}
 
 QQuickItem* ancestor_with_role(const QQuickItem* item, QAccessible::Role role) {
     for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
@@ -66,29 +41,6 @@ QQuickItem* ancestor_with_role(const QQuickItem* item, QAccessible::Role role) {
 
 bool is_cell_role(QAccessible::Role role) {
     return role == QAccessible::Cell || role == QAccessible::ColumnHeader;
-}
-
-/// True while a modal dialog of the window that does not hold the item is open: its keys and
-/// clicks cannot reach the item then, and neither may assistive technology.
-bool behind_modal_dialog(const QQuickItem* item) {
-    const QQuickWindow* window = item ? item->window() : nullptr;
-    if (!window)
-        return false;
-    QList<const QQuickItem*> pending{window->contentItem()};
-    while (!pending.isEmpty()) {
-        const QQuickItem* next = pending.takeLast();
-        if (next->isVisible() && (is_of_type(next, QLatin1StringView("ModalFocusScope")) ||
-                                  next->property("holds_window_modal").toBool())) {
-            bool holds = false;
-            for (const QQuickItem* up = item; up && !holds; up = up->parentItem())
-                holds = up == next;
-            if (!holds)
-                return true;
-        }
-        for (const QQuickItem* child : next->childItems())
-            pending.append(child);
-    }
-    return false;
 }
 
 /// The nearest shown nodes below the item, in the order of its children: each shown child with
@@ -127,20 +79,6 @@ QQuickItem* focus_stop_of(QQuickItem* cell) {
         if (!has_node(child) && child->activeFocusOnTab())
             return child;
     return nullptr;
-}
-
-/// True when the window's keyboard focus is on the item, or on an item inside it without a
-/// node of its own (a cell's focus strip).
-bool holds_focus(const QQuickItem* item) {
-    const QQuickWindow* window = item ? item->window() : nullptr;
-    for (const QQuickItem* up = window ? window->activeFocusItem() : nullptr; up;
-         up = up->parentItem()) {
-        if (up == item)
-            return true;
-        if (has_node(up))
-            return false;
-    }
-    return false;
 }
 
 QAccessibleInterface* node_of(QQuickItem* item) {
@@ -235,18 +173,14 @@ class RowAccessible final : public TablePartAccessible, public QAccessibleTableC
 
     QAccessible::Role role() const override { return QAccessible::Row; }
 
-    [[nodiscard]] bool is_header() const {
-        return !item() || !item()->property("index").isValid();
-    }
+    [[nodiscard]] bool is_header() const { return !item() || !item()->property("index").isValid(); }
     /// The record the row shows, as its cells are named with it: the row's `record_name`
     /// where its own name says more than that, else its name.
     [[nodiscard]] QString record() const {
         const QVariant own = item() ? item()->property("record_name") : QVariant();
         return own.isValid() ? own.toString() : text(QAccessible::Name);
     }
-    [[nodiscard]] int row() const {
-        return is_header() ? -1 : item()->property("index").toInt();
-    }
+    [[nodiscard]] int row() const { return is_header() ? -1 : item()->property("index").toInt(); }
     /// The row's cells, left to right (controls beside them, as the Due page's Open, are not).
     [[nodiscard]] QList<QQuickItem*> cells() const {
         QList<QQuickItem*> found = nodes_below(item(), false);
@@ -444,7 +378,7 @@ class CellAccessible final : public TablePartAccessible,
                 stop->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
-        const QList<QObject*> found = attached_objects(item());
+        const QList<QObject*> found = accessible_attached_objects(item());
         if (!found.isEmpty())
             QMetaObject::invokeMethod(found.last(), "pressAction");
     }
@@ -455,8 +389,7 @@ class CellAccessible final : public TablePartAccessible,
 
   private:
     [[nodiscard]] RowAccessible* row_node() const {
-        return dynamic_cast<RowAccessible*>(
-            node_of(ancestor_with_role(item(), QAccessible::Row)));
+        return dynamic_cast<RowAccessible*>(node_of(ancestor_with_role(item(), QAccessible::Row)));
     }
     [[nodiscard]] bool is_header() const {
         return declared_role(item()) == QAccessible::ColumnHeader;
@@ -527,7 +460,7 @@ QAccessibleInterface* table_factory(const QString&, QObject* object) {
     case Part::None:
         break;
     }
-    for (QObject* attached : attached_objects(item))
+    for (QObject* attached : accessible_attached_objects(item))
         role_watcher().watch(attached);
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "ui/grid/table_keys.hpp"
 
+#include "ui/controls/accessible_item.hpp"
+
 #include <QKeyEvent>
 #include <QMetaObject>
 
@@ -90,8 +92,8 @@ void TableKeys::watch_window() {
     if (!m_window)
         return;
     m_window->installEventFilter(this);
-    m_focus_connection = connect(m_window, &QQuickWindow::activeFocusItemChanged, this,
-                                 &TableKeys::focus_moved);
+    m_focus_connection =
+        connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &TableKeys::focus_moved);
 }
 
 bool TableKeys::holds(const QQuickItem* item) const {
@@ -133,7 +135,9 @@ QQuickItem* TableKeys::row_item(int row) const {
     return item;
 }
 
-int TableKeys::row_count() const { return m_view ? m_view->property("count").toInt() : 0; }
+int TableKeys::row_count() const {
+    return m_view ? m_view->property("count").toInt() : 0;
+}
 
 int TableKeys::first_row_in_sight() const {
     if (!m_view)
@@ -242,7 +246,9 @@ bool TableKeys::tab(bool forward) {
         return true;
     }
     QQuickItem* const next = item->nextItemInFocusChain(forward);
-    if (!holds(next))
+    // Behind an open modal dialog the table is out of the keyboard's reach: Shift+Tab from the
+    // dialog's first control must not land in it.
+    if (!holds(next) || behind_modal_dialog(m_table))
         return false;
     // Into the table: where the user left it, else the first row in sight.
     const int count = row_count();

@@ -64,6 +64,12 @@ def check_structure(session, page, table, headers):
     rows, columns = grid.nRows, grid.nColumns
     if rows < 1 or columns < 2:
         return [f"{page}: the table has {rows} rows and {columns} columns"]
+    if page == "Servers":
+        # The rows out of sight count too: as many as the header's "N SERVERS" says.
+        listed = next(int(n.name.split()[0]) for n in session.find_all("label")
+                      if n.name.endswith(" SERVERS"))
+        if rows != listed:
+            problems.append(f"{page}: the table has {rows} rows for {listed} servers")
     # A sortable header says its sort after its caption ("NAME, sorted ascending").
     captions = [header.name.split(",")[0] if header else None
                 for header in (grid.getColumnHeader(c) for c in range(columns))]
@@ -78,7 +84,7 @@ def check_structure(session, page, table, headers):
     for column in range(columns):
         cell = grid.getAccessibleAt(last, column)
         if cell is None:
-            problems.append(f"{page}: no cell at row 1, column {column}")
+            problems.append(f"{page}: no cell at row {last}, column {column}")
             continue
         if cell.getRoleName() != "table cell":
             problems.append(f"{page}: the cell at {last}, {column} is a {cell.getRoleName()}")
@@ -106,7 +112,8 @@ def focused_cell(session, table):
     if node is None or not inside(node, table):
         return None
     grid = table.queryTable()
-    for row in range(grid.nRows):
+    # The rows in sight are the first ones here: the table has made no others.
+    for row in range(min(grid.nRows, 30)):
         for column in range(grid.nColumns):
             if grid.getAccessibleAt(row, column) == node:
                 return row, column
