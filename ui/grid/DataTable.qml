@@ -18,7 +18,8 @@ import Norva
 // The body is a ListView, so only the rows in sight (and one beyond each edge) exist;
 // a search that replaces the rows in sight shows the new ones in the rows it
 // had, and the rows stay among the body's children in their order, which is
-// the order Tab and assistive technology follow.
+// the order the keys and assistive technology follow. Header and rows are one table to
+// assistive technology and one Tab stop, with the arrow keys inside (see TableKeys).
 Rectangle {
     id: data_table
 

@@ -135,7 +135,7 @@ MouseArea {
         Accessible.name: text
     }
 
-    // The keyboard focus target: a zero-width strip, reached by Tab only.
+    // The keyboard focus target: a zero-width strip, reached by the table's keys only.
     Item {
         id: focus_target
         objectName: "focus_target"
