@@ -10,6 +10,7 @@
 #include "ui/common/qt_text.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
+#include "ui/grid/table_accessibility.hpp"
 #include "ui/window/status_line.hpp"
 
 #include <QGuiApplication>
@@ -133,6 +134,7 @@ int run_application(const StartupOptions& options) {
     QQuickWindow& native = *built->window;
     // After the window's QML is loaded, so that Qt Quick's own accessibility is in place.
     ui::install_drawn_control_accessibility();
+    ui::install_table_accessibility();
     if (options.window_built)
         options.window_built(window, native);
     window.set_window_ready(true);

@@ -1,5 +1,6 @@
 #include "ui/controls/drawn_control_accessibility.hpp"
 
+#include "ui/controls/accessible_item.hpp"
 #include "ui/controls/masked_text_events.hpp"
 
 #include <QAccessible>
@@ -14,29 +15,6 @@
 namespace norva::ui {
 namespace {
 
-/// True when the object is an instance of the QML type `type` or of a type built on it.
-bool is_of_type(const QObject* object, QLatin1StringView type) {
-    const QLatin1StringView qml_suffix("_QMLTYPE_");
-    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        const QLatin1StringView name(meta->className());
-        if (name == type ||
-            (name.startsWith(type) && name.sliced(type.size()).startsWith(qml_suffix)))
-            return true;
-    }
-    return false;
-}
-
-/// The item's `Accessible` attached objects (direct children of the item), in the order made.
-QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
-    QList<QObject*> found;
-    if (!item)
-        return found;
-    for (QObject* child : item->children())
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            found.append(child);
-    return found;
-}
-
 /// The item's `Accessible` attached object, where QML set one. A Qt Quick control made while
 /// assistive technology listens has two: its own, made first (holding its role and nothing
 /// the program's QML says), and the one the QML's `Accessible.*` lines went to. Reading the
@@ -44,65 +22,6 @@ QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
 QObject* accessible_attached(const QQuickItem* item) {
     const QList<QObject*> found = accessible_attached_objects(item);
     return found.isEmpty() ? nullptr : found.last();
-}
-
-/// What the program's QML says of the item to assistive technology: from the attached object
-/// its `Accessible.*` lines went to, or a text that only the control's own one has.
-QVariant attached_value(const QQuickItem* item, const char* name) {
-    const QList<QObject*> found = accessible_attached_objects(item);
-    QVariant value;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        value = (*it)->property(name);
-        if (value.typeId() != QMetaType::QString || !value.toString().isEmpty())
-            return value;
-    }
-    return value;
-}
-
-bool is_inside(const QQuickItem* item, const QQuickItem* outer) {
-    for (const QQuickItem* up = item; up; up = up->parentItem())
-        if (up == outer)
-            return true;
-    return false;
-}
-
-/// A modal dialog's root: a `ModalFocusScope`, or the layer a popup-borne modal frame (the
-/// Ports dialog's) says is one through its `holds_window_modal` property.
-bool is_modal_root(const QQuickItem* item) {
-    return is_of_type(item, QLatin1StringView("ModalFocusScope")) ||
-           item->property("holds_window_modal").toBool();
-}
-
-/// True while a modal dialog of the window is open that does not hold the item: its keys and
-/// clicks cannot reach it then, and neither may assistive technology.
-bool behind_modal_dialog(const QQuickItem* item) {
-    const QQuickWindow* window = item ? item->window() : nullptr;
-    if (!window)
-        return false;
-    QList<const QQuickItem*> pending{window->contentItem()};
-    while (!pending.isEmpty()) {
-        const QQuickItem* next = pending.takeLast();
-        if (next->isVisible() && is_modal_root(next) && !is_inside(item, next))
-            return true;
-        for (const QQuickItem* child : next->childItems())
-            pending.append(child);
-    }
-    return false;
-}
-
-/// True when the window's keyboard focus is on the item, or on an item inside it that has no
-/// node of its own (a drawn control's inner focus strip): the item is the one Qt Quick reports
-/// the focus of, so it must say it is focused when a screen reader then asks.
-bool holds_focus(const QQuickItem* item) {
-    const QQuickWindow* window = item ? item->window() : nullptr;
-    for (const QQuickItem* up = window ? window->activeFocusItem() : nullptr; up;
-         up = up->parentItem()) {
-        if (up == item)
-            return true;
-        if (accessible_attached(up))
-            return false;
-    }
-    return false;
 }
 
 /// What every drawn control shares: its place in the tree, its rectangle on the screen and

@@ -38,6 +38,7 @@ Item {
     }
 
     Rectangle {
+        id: due_panel
         objectName: "due_table_panel"
         y: 78
         width: page.width
@@ -45,6 +46,32 @@ Item {
         color: AppTheme.surface_color
         border.width: 1
         border.color: AppTheme.border_color
+        Accessible.role: Accessible.Table
+        Accessible.name: "Due"
+
+        // One Tab stop for the table, the arrow keys inside it.
+        TableKeys {
+            table: due_panel
+            view: list
+            header: due_header
+        }
+
+        // The columns' captions, for assistive technology only: the rows' texts show what
+        // they are.
+        Item {
+            id: due_header
+            objectName: "due_header"
+            Accessible.role: Accessible.Row
+            Accessible.name: "Column headers"
+            Repeater {
+                model: ["Date", "Due", "What", "Record"]
+                Item {
+                    required property string modelData
+                    Accessible.role: Accessible.ColumnHeader
+                    Accessible.name: modelData
+                }
+            }
+        }
 
         ListView {
             id: list
@@ -85,30 +112,45 @@ Item {
 
                 Accessible.role: Accessible.Row
                 Accessible.name: row.date + ", " + row.what + ", " + row.name + ", " + row.days_text
+                // What its cells are named with.
+                readonly property string record_name: row.name
 
                 Rectangle {
                     anchors.fill: parent
                     color: row.index % 2 === 1 ? AppTheme.subtle_background : "transparent"
                 }
 
+                // A stop of the table's keys, framed while it has the focus.
                 component Cell: ElidedText {
+                    id: cell
+                    property string caption: ""
                     y: parent ? (parent.height - height) / 2 : 0
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: AppTheme.base_size
                     color: AppTheme.text_color
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Cell
+                    Accessible.name: cell.caption + ": " + cell.text
+                    TableCellFocusFrame {
+                        x: -4
+                        y: -4
+                        width: cell.width + 8
+                        height: cell.height + 8
+                        shown: cell.activeFocus
+                    }
                 }
 
                 Cell {
                     objectName: "due_date"
+                    caption: "Date"
                     x: 14
                     width: 110 * row.column_scale
                     text: row.date
                 }
                 Cell {
                     objectName: "due_days"
+                    caption: "Due"
                     x: 22 + 110 * row.column_scale
                     width: 150 * row.column_scale
                     text: row.days_text
@@ -117,6 +159,7 @@ Item {
                 }
                 Cell {
                     objectName: "due_what"
+                    caption: "What"
                     x: 30 + 260 * row.column_scale
                     width: 190 * row.column_scale
                     text: row.what
@@ -124,6 +167,7 @@ Item {
                 }
                 Cell {
                     objectName: "due_name"
+                    caption: "Record"
                     x: 38 + 450 * row.column_scale
                     width: Math.max(80, row.width - x - 100)
                     text: row.name

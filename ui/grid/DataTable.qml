@@ -18,7 +18,8 @@ import Norva
 // The body is a ListView, so only the rows in sight (and one beyond each edge) exist;
 // a search that replaces the rows in sight shows the new ones in the rows it
 // had, and the rows stay among the body's children in their order, which is
-// the order Tab and assistive technology follow.
+// the order the keys and assistive technology follow. Header and rows are one table to
+// assistive technology and one Tab stop, with the arrow keys inside (see TableKeys).
 Rectangle {
     id: data_table
 
@@ -32,6 +33,8 @@ Rectangle {
     property alias column_visible: shared.column_visible
     property alias fixed_widths: shared.fixed_widths
     property alias fit_columns: shared.fit_columns
+    // What the table lists, as assistive technology names the table.
+    property string table_name: "Records"
 
     signal sort_requested(int key)
     signal open_row(double id)
@@ -108,70 +111,88 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        objectName: "header_band"
+    // The header and the rows: the table assistive technology reads, and one Tab stop.
+    Item {
+        id: grid
+        objectName: "grid"
         x: 1
         y: 35
         width: data_table.width - 2
-        height: data_table.header_height
-        color: AppTheme.accent_soft_color
-        clip: true
+        height: body.y + body.height
+        Accessible.role: Accessible.Table
+        Accessible.name: data_table.table_name
 
-        Row {
-            objectName: "header_content"
-            x: -body.contentX
+        TableKeys {
+            table: grid
+            view: body
+            header: header_content
+        }
+
+        Rectangle {
+            objectName: "header_band"
+            width: data_table.width - 2
             height: data_table.header_height
+            color: AppTheme.accent_soft_color
+            clip: true
 
-            // One entry per column, each the shared layout, which is all a header needs.
-            Repeater {
-                model: Array.from({ length: shared.column_count }, () => shared)
-                delegate: DataTableColumnHeader {
-                    required property DataTableLayout modelData
-                    required property int index
-                    table: modelData
-                    title: modelData.columns[index]
-                    column: index
+            Row {
+                id: header_content
+                objectName: "header_content"
+                x: -body.contentX
+                height: data_table.header_height
+                Accessible.role: Accessible.Row
+                Accessible.name: "Column headers"
+
+                // One entry per column, each the shared layout, which is all a header needs.
+                Repeater {
+                    model: Array.from({ length: shared.column_count }, () => shared)
+                    delegate: DataTableColumnHeader {
+                        required property DataTableLayout modelData
+                        required property int index
+                        table: modelData
+                        title: modelData.columns[index]
+                        column: index
+                    }
+                }
+                BodyText {
+                    objectName: "actions_header"
+                    width: 88
+                    height: data_table.header_height
+                    text: "Actions"
+                    textFormat: Text.PlainText
+                    color: AppTheme.secondary_text_color
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    Accessible.role: Accessible.ColumnHeader
+                    Accessible.name: text
                 }
             }
-            BodyText {
-                objectName: "actions_header"
-                width: 88
-                height: data_table.header_height
-                text: "Actions"
-                textFormat: Text.PlainText
-                color: AppTheme.secondary_text_color
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
         }
-    }
 
-    DataTableBody {
-        id: body
-        objectName: "body"
-        x: 1
-        y: 35 + data_table.header_height
-        width: Math.max(data_table.width - 2, 50)
-        height: Math.max(50, data_table.height - 36 - data_table.header_height)
-        table: shared
-        model: data_table.rows
-        contentWidth: data_table.content_width
+        DataTableBody {
+            id: body
+            objectName: "body"
+            y: data_table.header_height
+            width: Math.max(data_table.width - 2, 50)
+            height: Math.max(50, data_table.height - 36 - data_table.header_height)
+            table: shared
+            model: data_table.rows
+            contentWidth: data_table.content_width
 
-        // Every value of a row comes from its model entry, so a row set aside by one
-        // keystroke shows another record at the next without anything of the old one.
-        delegate: DataTableRow {
-            id: table_row
-            required property var model
-            required property int index
-            table: (ListView.view as DataTableBody).table
-            row_cells: model.cells
-            row_id: model.id
-            row_index: index
-            Component.onCompleted: DelegateOrder.keep_in_index_order(table_row)
-            ListView.onPooled: DelegateOrder.set_aside(table_row)
-            ListView.onReused: DelegateOrder.show_again(table_row)
+            // Every value of a row comes from its model entry, so a row set aside by one
+            // keystroke shows another record at the next without anything of the old one.
+            delegate: DataTableRow {
+                id: table_row
+                required property var model
+                required property int index
+                table: (ListView.view as DataTableBody).table
+                row_cells: model.cells
+                row_id: model.id
+                row_index: index
+                Component.onCompleted: DelegateOrder.keep_in_index_order(table_row)
+                ListView.onPooled: DelegateOrder.set_aside(table_row)
+                ListView.onReused: DelegateOrder.show_again(table_row)
+            }
         }
     }
 }

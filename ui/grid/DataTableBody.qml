@@ -19,7 +19,7 @@ ListView {
     // beyond the top edge stays: with none there, rows that come back above the
     // rows in sight (a search widened while scrolled down) moved the view to the
     // top. A row scrolled into sight takes one that left, and the row beyond the
-    // focused one is brought into sight by reveal(), so Tab still reaches it.
+    // focused one is brought into sight by reveal(), so Down still reaches it.
     cacheBuffer: table.row_height
     flickableDirection: Flickable.AutoFlickIfNeeded
     boundsBehavior: Flickable.StopAtBounds
@@ -44,8 +44,8 @@ ListView {
                                    Math.ceil((contentY + height + cacheBuffer) / table.row_height),
                                    true, DelegateOrder.focused_row(body))
     }
-    // The focused row and the rows on either side of it in sight, so that Tab and
-    // Shift+Tab find the next row among the rows that exist.
+    // The focused row and the rows on either side of it in sight, so that Up and
+    // Down find the next row among the rows that exist.
     function reveal(item) {
         let row = item
         while (row && row.parent !== contentItem)

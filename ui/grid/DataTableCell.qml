@@ -15,10 +15,24 @@ Item {
     property double row_id: 0
     property string first_cell: ""
 
+    readonly property bool hosting: table !== null && column === table.hosting_column
+
     width: table ? table.column_width(column) : 0
     height: table ? table.row_height : 0
     visible: width > 0
     clip: true
+
+    // A stop of the table's keys (see TableKeys): the arrows come here, Tab passes on. In the
+    // hosting column, Space and Return list the servers, as a click does.
+    activeFocusOnTab: true
+    Keys.onPressed: event => {
+        if (cell.hosting && (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)) {
+            event.accepted = true
+            cell.table.open_hosting_servers(cell.row_id, cell.column)
+        }
+    }
+    Accessible.role: Accessible.Cell
+    Accessible.name: (table && column < table.columns.length ? table.columns[column] + ": " : "") + (text === "" ? "empty" : text)
 
     Loader {
         id: content
@@ -26,7 +40,7 @@ Item {
         width: cell.width
         height: cell.height
         active: cell.table !== null
-        sourceComponent: cell.table && cell.column === cell.table.hosting_column ? hosting_content : text_content
+        sourceComponent: cell.hosting ? hosting_content : text_content
         // The content shows the cell's values; the link reports through the layout.
         onLoaded: {
             const plain = item as DataTableCellText
@@ -53,6 +67,12 @@ Item {
     Component {
         id: hosting_content
         HostingServersCell {}
+    }
+
+    TableCellFocusFrame {
+        width: cell.width
+        height: cell.height
+        shown: cell.activeFocus
     }
 
     Rectangle {

@@ -33,6 +33,9 @@ Item {
     visible: width > 0
     Layout.minimumWidth: width
     Layout.maximumWidth: width
+    // The column's header cell; its sort button is a control of its own inside it.
+    Accessible.role: Accessible.ColumnHeader
+    Accessible.name: title
 
     AppButton {
         objectName: "sort_button"

@@ -22,6 +22,9 @@ Rectangle {
             return AppTheme.accent_muted_color
         return row_index % 2 === 0 ? AppTheme.surface_color : AppTheme.background_color
     }
+    // A row of the table, known by its first value.
+    Accessible.role: Accessible.Row
+    Accessible.name: first_cell
 
     Row {
         height: row.height
@@ -47,6 +50,8 @@ Rectangle {
             objectName: "action_column"
             width: 88
             height: row.table.row_height
+            Accessible.role: Accessible.Cell
+            Accessible.name: "Actions"
 
             AppButton {
                 objectName: "row_action"

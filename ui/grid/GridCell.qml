@@ -73,7 +73,8 @@ MouseArea {
     }
     onCanceled: double_pending = false
 
-    Accessible.role: Accessible.Button
+    // A cell of its table: assistive technology names it with its row's record too.
+    Accessible.role: Accessible.Cell
     Accessible.name: label + ": " + (text === "" ? "empty" : text)
     Accessible.description: "Press Space to copy. Press Enter to edit."
     Accessible.focusable: true
@@ -134,7 +135,7 @@ MouseArea {
         Accessible.name: text
     }
 
-    // The keyboard focus target: a zero-width strip, reached by Tab only.
+    // The keyboard focus target: a zero-width strip, reached by the table's keys only.
     Item {
         id: focus_target
         objectName: "focus_target"

@@ -61,7 +61,7 @@ Rectangle {
     border.width: has_focus ? 2 : 0
     border.color: AppTheme.focus_color
 
-    Accessible.role: Accessible.Button
+    Accessible.role: Accessible.ColumnHeader
     Accessible.name: accessible_label
     Accessible.description: sortable
         ? "Activate to change sort direction. Use Fit columns to resize without a pointer."

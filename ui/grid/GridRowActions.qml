@@ -34,6 +34,9 @@ Rectangle {
     signal restore_clicked()
 
     x: pinned ? Math.max(0, sight_right - width) : natural_x
+    // The last cell of its row, under the ACTIONS header.
+    Accessible.role: Accessible.Cell
+    Accessible.name: "Actions"
     width: 116
     height: row_height
     color: AppTheme.surface_color

@@ -7,8 +7,9 @@ import Norva
 // rows builds in the time of one screen. The horizontal offset belongs to the
 // window (0 or negative); the view shows it and reports the user's scrolling
 // through `scroll_x_requested`, and it never lets the offset stay past the
-// table's right end. Tab walks the rows in index order, also into rows that
-// are out of sight: the focused row and its neighbours are brought in.
+// table's right end. The arrow keys of the table (see TableKeys) walk the rows in index
+// order, also into rows that are out of sight: the focused row and its neighbours are
+// brought in.
 ListView {
     id: view
 
@@ -32,7 +33,7 @@ ListView {
     // that exists, and rows kept beyond the edges were re-bound, laid out and
     // hidden or shown again with the others in the frame the user waits for,
     // for nothing on screen. A row scrolled into sight takes a row that left
-    // (the views reuse their rows), and Tab's next row is made sure of by
+    // (the views reuse their rows), and the next row of the arrow keys is made sure of by
     // reveal().
     cacheBuffer: 0
 
@@ -97,7 +98,7 @@ ListView {
         view: view
     }
 
-    // A row calls this when it is complete, so that Tab and assistive technology
+    // A row calls this when it is complete, so that the keys and assistive technology
     // keep going down the list after the view has been scrolled up; a view that
     // reuses its rows sets them aside and shows them again through the other two.
     function keep_in_index_order(row) {
@@ -114,7 +115,7 @@ ListView {
 
     // Brings the row (and, sideways, the item) holding the keyboard focus
     // into sight, with its neighbours: rows in the cache are built later, and
-    // Tab must find the next one now.
+    // the keys must find the next one now.
     function reveal(item) {
         let row = item
         while (row && row.parent !== contentItem)

@@ -3,7 +3,8 @@ import Norva
 
 // The clickable content of a DataTable's hosting column: the servers of the
 // row's record, highlighted under the pointer; a click or the accessibility
-// press reports the row and column. It takes no keyboard focus.
+// press reports the row and column. The keyboard focus is its cell's, where Space and
+// Return do the same.
 Rectangle {
     id: link
 

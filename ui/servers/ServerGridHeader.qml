@@ -62,6 +62,9 @@ Rectangle {
     color: AppTheme.subtle_background
     border.width: 1
     border.color: AppTheme.border_color
+    // The table's header row.
+    Accessible.role: Accessible.Row
+    Accessible.name: "Column headers"
 
     GridHeaderStrip {
         id: column_row

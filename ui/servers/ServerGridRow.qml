@@ -73,6 +73,9 @@ Rectangle {
     width: table_width
     height: row_height
     color: AppTheme.surface_color
+    // A row of the grid's table, known by its record's name.
+    Accessible.role: Accessible.Row
+    Accessible.name: field("name")
 
     Rectangle {
         objectName: "divider"

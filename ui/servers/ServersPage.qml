@@ -119,6 +119,15 @@ Item {
         color: AppTheme.surface_color
         border.width: 1
         border.color: AppTheme.border_color
+        Accessible.role: Accessible.Table
+        Accessible.name: "Servers"
+
+        // One Tab stop for the whole grid, the arrow keys inside it.
+        TableKeys {
+            table: table_frame
+            view: rows_view
+            header: grid_header
+        }
 
         Item {
             id: header_strip

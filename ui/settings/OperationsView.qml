@@ -21,11 +21,13 @@ OptionListView {
         required property string publish_at
         required property string media
         required property string channel
+        required property int index
         width: ListView.view ? ListView.view.width : 0
+        Accessible.name: row.publish_at
 
-        OptionListCell { x: 12; width: 250; text: row.publish_at }
-        OptionListCell { x: 262; width: 180; text: row.media }
-        OptionListCell { x: 442; width: 320; text: row.channel; color: AppTheme.muted_text }
+        OptionListCell { x: 12; width: 250; text: row.publish_at; caption: "PUBLISH@" }
+        OptionListCell { x: 262; width: 180; text: row.media; caption: "MEDIA" }
+        OptionListCell { x: 442; width: 320; text: row.channel; caption: "CHANNEL"; color: AppTheme.muted_text }
     }
 
     controls.objectName: "media_controls"

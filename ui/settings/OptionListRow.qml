@@ -8,6 +8,8 @@ Rectangle {
 
     height: 56
     color: AppTheme.surface
+    // A row of its table; the view names it by its record.
+    Accessible.role: Accessible.Row
 
     Rectangle {
         y: 55

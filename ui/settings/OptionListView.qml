@@ -48,38 +48,57 @@ Rectangle {
         font.pixelSize: view.b - 1
     }
 
-    Rectangle {
-        objectName: "header_band"
+    // The header and the rows: the table assistive technology reads, and one Tab stop.
+    Item {
+        id: option_table
+        objectName: "table"
         x: 24
         y: 88
         width: Math.max(0, view.width - 48)
-        height: 34
-        color: AppTheme.subtle_background
-        Repeater {
-            model: view.columns
-            FieldCaption {
-                required property var modelData
-                x: modelData.x
-                width: modelData.width
-                height: 34
-                text: modelData.caption
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: AppTheme.base_size - 1
+        height: list.y + list.height
+        Accessible.role: Accessible.Table
+        Accessible.name: view.title
+
+        TableKeys {
+            table: option_table
+            view: list
+            header: header_band
+        }
+
+        Rectangle {
+            id: header_band
+            objectName: "header_band"
+            width: Math.max(0, view.width - 48)
+            height: 34
+            color: AppTheme.subtle_background
+            Accessible.role: Accessible.Row
+            Accessible.name: "Column headers"
+            Repeater {
+                model: view.columns
+                FieldCaption {
+                    required property var modelData
+                    x: modelData.x
+                    width: modelData.width
+                    height: 34
+                    text: modelData.caption
+                    verticalAlignment: Text.AlignVCenter
+                    font.pixelSize: AppTheme.base_size - 1
+                    Accessible.role: Accessible.ColumnHeader
+                }
             }
         }
-    }
 
-    ListView {
-        id: list
-        x: 24
-        y: 122
-        width: Math.max(0, view.width - 48)
-        height: Math.max(0, view.height - 92 - 122 - 8)
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
-            policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            Accessible.ignored: true
+        ListView {
+            id: list
+            y: 34
+            width: Math.max(0, view.width - 48)
+            height: Math.max(0, view.height - 92 - 122 - 8)
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                Accessible.ignored: true
+            }
         }
     }
 

@@ -29,8 +29,10 @@ OptionListView {
         required property string start_at
         required property string priority
         required property string launch_at
+        required property int index
         width: ListView.view ? ListView.view.width : 0
         readonly property real column_fit: Math.min(1, width / 822)
+        Accessible.name: row.name
 
         function priority_colour(priority) {
             const dark = AppTheme.dark
@@ -43,18 +45,19 @@ OptionListView {
             return dark ? "#8bdcc7" : "#16715e"
         }
 
-        OptionListCell { x: 12 * row.column_fit; width: 170 * row.column_fit; text: row.name }
-        OptionListCell { x: 182 * row.column_fit; width: 260 * row.column_fit; text: row.description; color: AppTheme.muted_text }
-        OptionListCell { x: 442 * row.column_fit; width: 120 * row.column_fit; text: row.start_at }
+        OptionListCell { x: 12 * row.column_fit; width: 170 * row.column_fit; text: row.name; caption: "PROJECT" }
+        OptionListCell { x: 182 * row.column_fit; width: 260 * row.column_fit; text: row.description; caption: "DESC"; color: AppTheme.muted_text }
+        OptionListCell { x: 442 * row.column_fit; width: 120 * row.column_fit; text: row.start_at; caption: "START@" }
         OptionListCell {
             objectName: "priority_cell"
             x: 562 * row.column_fit
             width: 120 * row.column_fit
             text: row.priority
+            caption: "PRIORITY"
             color: row.priority_colour(row.priority)
             font.weight: 700
         }
-        OptionListCell { x: 682 * row.column_fit; width: 140 * row.column_fit; text: row.launch_at }
+        OptionListCell { x: 682 * row.column_fit; width: 140 * row.column_fit; text: row.launch_at; caption: "LAUNCH@" }
     }
 
     controls.objectName: "priority_controls"

@@ -18,6 +18,7 @@ RETURN = 0xFF0D
 ESCAPE = 0xFF1B
 DOWN = 0xFF54
 HOME = 0xFF50
+LEFT = 0xFF51
 
 
 def write_servers(session, count, hidden=()):
@@ -72,9 +73,9 @@ def click(session, node):
 
 def focus_row_button(session, name):
     """The focus on a row's Edit or Hide button: its Hide is clicked (a click takes the focus)
-    and the question it asks cancelled, which gives the focus back to it; Shift+Tab then goes
-    to its Edit. (The bridge offers no focus action on a drawn button: a screen reader's user
-    gets there with Tab, as the focus gets from Hide to Edit here.)"""
+    and the question it asks cancelled, which gives the focus back to it; Left then goes to its
+    Edit. (The bridge offers no focus action on a drawn button: a screen reader's user gets
+    there with the arrow keys of the grid, as the focus gets from Hide to Edit here.)"""
     if focused_name(session) == f"push button {name!r}":
         return
     record = name.split(" ", 1)[1]
@@ -91,14 +92,15 @@ def focus_row_button(session, name):
     session.wait_for(lambda: focused_name(session) == f"push button 'Hide {record}'",
                      f"the focus back on Hide {record} (it is on {focused_name(session)})")
     if name.startswith("Edit "):
-        shift_tab(session)
+        session.key(LEFT)
         session.wait_for(lambda: focused_name(session) == f"push button {name!r}",
-                         f"Shift+Tab to {name!r} (the focus is on {focused_name(session)})")
+                         f"Left to {name!r} (the focus is on {focused_name(session)})")
 
 
-def expect_focus(session, name, what):
-    """The focus on the push button `name`, whose row is within the window."""
-    wanted = f"push button {name!r}"
+def expect_focus(session, name, what, role="push button"):
+    """The focus on the control `name` (a push button unless `role` says), whose row is within
+    the window."""
+    wanted = f"{role} {name!r}"
     try:
         session.wait_for(lambda: focused_name(session) == wanted, f"{wanted} focused", 10)
     except bridge.Failure:
@@ -113,7 +115,7 @@ def expect_focus(session, name, what):
 
 
 def header(session, title):
-    return session.find_starting("push button", title + ",")
+    return session.find_starting("table column header", title + ",")
 
 
 # --- the focused record after an action: {action} x {20, 300 rows} ----------------------------
@@ -146,9 +148,9 @@ def reset_servers(session, count):
 def the_focused_record_stays_with_the_focus_after_each_action(session):
     problems = []
 
-    def check(name, what):
+    def check(name, what, role="push button"):
         try:
-            expect_focus(session, name, what)
+            expect_focus(session, name, what, role)
         except bridge.Failure as failure:
             problems.append(str(failure))
 
@@ -183,11 +185,11 @@ def one_round(session, count, check):
     session.act(header(session, "TAGS"))
     session.settle()
     focus_row_button(session, f"Edit {record}")
-    shift_tab(session)
+    session.key(LEFT)
     tags = "even" if int(record[4:]) % 2 == 0 else "odd"
-    cell = f"Tags: {tags}"
-    session.wait_for(lambda: focused_name(session) == f"push button {cell!r}",
-                     f"Shift+Tab to the tags cell (focus: {focused_name(session)})")
+    cell = f"{record}, Tags: {tags}"
+    session.wait_for(lambda: focused_name(session) == f"table cell {cell!r}",
+                     f"Left to the tags cell (focus: {focused_name(session)})")
     session.key(RETURN)
     dialog = session.wait_for(lambda: session.find("dialog", "Edit cell", required=False),
                               "the cell editor")
@@ -202,7 +204,8 @@ def one_round(session, count, check):
     session.wait_for(lambda: session.query(
         "SELECT tags FROM server_records WHERE name = ?", record) == [("a" + tags,)],
         "the cell in the store")
-    check(f"Tags: a{tags}", f"a cell save that moved its row in {count} rows")
+    check(f"{record}, Tags: a{tags}", f"a cell save that moved its row in {count} rows",
+          "table cell")
     session.act(header(session, "NAME"))
     session.settle()
     # A hide, confirmed in its dialog: the record leaves and the next row takes the focus.
@@ -223,20 +226,6 @@ def one_round(session, count, check):
     session.act(session.find("push button", "Back to active"))
     session.settle()
 
-
-
-# The X server's key codes of Shift and Tab (its default keyboard map).
-SHIFT_KEY_CODE = 50
-TAB_KEY_CODE = 23
-
-
-def shift_tab(session):
-    pyatspi = session.pyatspi
-    registry = pyatspi.Registry
-    registry.generateKeyboardEvent(SHIFT_KEY_CODE, None, pyatspi.KEY_PRESS)
-    registry.generateKeyboardEvent(TAB_KEY_CODE, None, pyatspi.KEY_PRESSRELEASE)
-    registry.generateKeyboardEvent(SHIFT_KEY_CODE, None, pyatspi.KEY_RELEASE)
-    session.settle(0.3)
 
 
 # --- a tick in the hosting list ---------------------------------------------------------------

@@ -65,7 +65,8 @@ def card_nodes(session):
 
 
 def table_title_nodes(session):
-    return [n for n in session.find_all("label") if plain(n.name) in TITLES]
+    """Each row of the work table, named by its title."""
+    return [n for n in session.find_all("table row") if plain(n.name) in TITLES]
 
 
 def server_row_nodes(session):

@@ -37,6 +37,7 @@
 #include "ui/app/shell.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
+#include "ui/grid/table_accessibility.hpp"
 #include "ui/window/app_window_state.hpp"
 #include "work/work_items.hpp"
 
@@ -318,6 +319,7 @@ class Setup : public QObject {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         // As the program does: its drawn controls tell assistive technology what they are.
         ui::install_drawn_control_accessibility();
+        ui::install_table_accessibility();
         // One file per run, so one engine: it is handed the live shell's window state as `App`.
         m_live = std::make_unique<LiveShell>();
         ui::AppWindowState::provide_instance(&m_live->window);

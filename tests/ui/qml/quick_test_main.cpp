@@ -40,6 +40,7 @@
 #include "ui/areas/work_area_double.hpp"
 #include "ui/areas/workspace_area_double.hpp"
 #include "ui/controls/drawn_control_accessibility.hpp"
+#include "ui/grid/table_accessibility.hpp"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -88,6 +89,7 @@ class Setup : public QObject {
         install<AccessibilityProbe>(*engine, "TestAccess");
         install<ChoiceRowsProbe>(*engine, "TestChoices");
         norva::ui::install_drawn_control_accessibility();
+        norva::ui::install_table_accessibility();
         install<TimerProbe>(*engine, "TestTimers", m_timers);
         install<ShellProbe>(*engine, "TestShell", app);
         install<ServersProbe>(*engine, "TestServers", servers);

@@ -93,20 +93,20 @@ Item {
             return row.y >= body.contentY - 0.5 && row.y + row.height <= body.contentY + body.height + 0.5
         }
 
-        // Only the rows in sight exist, so Tab past the last one must bring the next
-        // row into sight for the focus to go on through the rows, and back again.
-        function test_tab_walks_the_rows_past_the_edges_and_shows_each() {
+        // Only the rows in sight exist, so Down past the last one must bring the next
+        // row into sight for the focus to go on through the rows, and Up back again.
+        function test_arrows_walk_the_rows_past_the_edges_and_show_each() {
             TestInventory.set_rows(rows_of(Array.from({ length: 30 }, (_, i) => i + 1)))
             const table = make()
             const body = findChild(table, "body")
             verify(body.height < 12 * table.row_height, "more rows than the body shows")
             findChild(body_rows(table)[0], "row_action").take_focus()
-            const walk = [[Qt.NoModifier, 16], [Qt.ShiftModifier, 3]]
+            const walk = [[Qt.Key_Down, 16], [Qt.Key_Up, 3]]
             let expected = 0
-            for (const [modifier, to] of walk) {
+            for (const [key, to] of walk) {
                 while (expected !== to) {
-                    expected += modifier === Qt.ShiftModifier ? -1 : 1
-                    keyClick(Qt.Key_Tab, modifier)
+                    expected += key === Qt.Key_Up ? -1 : 1
+                    keyClick(key)
                     const row = row_holding(body, root.Window.activeFocusItem)
                     verify(row, "the focus stays in the rows at row " + expected)
                     compare(row.row_index, expected)

@@ -179,7 +179,7 @@ Item {
 
         function test_accessibility(data) {
             const cell = make({ text: data.text })
-            compare(TestAccess.role(cell), 0x2B) // QAccessible::Button
+            compare(TestAccess.role(cell), 0x1D) // QAccessible::Cell
             compare(TestAccess.name(cell), data.name)
             compare(cell.Accessible.description, "Press Space to copy. Press Enter to edit.")
             compare(TestAccess.name(findChild(cell, "copy_glyph")), "⧉")

@@ -103,7 +103,7 @@ Item {
             const header = make({ ascending_key: data.asc, descending_key: data.desc })
             compare(header.sorted, data.sorted)
             compare(TestAccess.name(header), data.label)
-            compare(TestAccess.role(header), 0x2B) // QAccessible::Button
+            compare(TestAccess.role(header), 0x19) // QAccessible::ColumnHeader
             compare(String(header.color), data.sorted ? "#dceee8" : "#e7ede5")
             const title = findChild(header, "title")
             compare(String(title.color), data.sorted ? "#16715e" : "#52645b")

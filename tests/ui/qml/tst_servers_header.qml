@@ -147,7 +147,7 @@ Item {
             const header = with_custom({ sort_key: data.key })
             const column = column_by_title(header, data.title)
             compare(TestAccess.name(column), data.label)
-            compare(TestAccess.role(column), 0x2B) // push button
+            compare(TestAccess.role(column), 0x19) // column header
         }
 
         function test_click_asks_for_a_key_data() {

@@ -247,26 +247,25 @@ Item {
             verify(built_rows(view).length <= 40, "built " + built_rows(view).length + " rows")
         }
 
-        // Tab goes cell by cell and row by row past the bottom of the rows
-        // area, scrolling each focused row into sight; Shift+Tab comes back.
-        function test_tab_reaches_rows_out_of_sight() {
+        // Down goes row by row past the bottom of the rows area, scrolling each focused row
+        // into sight; Up comes back.
+        function test_down_reaches_rows_out_of_sight() {
             fill(servers(200))
             const page = make_page()
             const view = findChild(page, "rows_scroll_view")
             focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
             compare(focused_row(page).index, 0)
 
-            // Six cells and the Edit and Hide buttons per row.
-            for (let i = 0; i < 8 * 30; ++i)
-                keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Down)
             const row = focused_row(page)
             verify(row)
             compare(row.index, 30)
             verify(row.y >= view.contentY && row.y + row.height <= view.contentY + view.height,
                    "row 30 is out of sight")
 
-            for (let i = 0; i < 8 * 30; ++i)
-                keyClick(Qt.Key_Backtab)
+            for (let i = 0; i < 30; ++i)
+                keyClick(Qt.Key_Up)
             compare(focused_row(page).index, 0)
             compare(view.contentY, 0)
         }
@@ -292,8 +291,8 @@ Item {
                     verify(shown[i].index > shown[i - 1].index, "rows out of index order")
             }
             focus_cell(findChild(view.itemAtIndex(0), "name_cell"))
-            for (let i = 0; i < 8 * 12; ++i)
-                keyClick(Qt.Key_Tab)
+            for (let i = 0; i < 12; ++i)
+                keyClick(Qt.Key_Down)
             compare(focused_row(page).index, 12)
             compare(findChild(focused_row(page), "name_cell").text, "srv-1012")
         }
@@ -354,7 +353,9 @@ Item {
             const page = make_page()
             findChild(page, "new_server_button").take_focus()
             const names = []
-            for (let i = 0; i < 14; ++i) {
+            // The grid is one stop, entered at its first cell; the next Tab leaves it, here
+            // round to the toolbar again.
+            for (let i = 0; i < 9; ++i) {
                 // The focus lands on the controls' inner focus targets.
                 let item = page.Window.activeFocusItem
                 while (item && ["", "focus_scope", "focus_target"].includes(item.objectName))
@@ -363,9 +364,8 @@ Item {
                 keyClick(Qt.Key_Tab)
             }
             compare(names, ["new_server_button", "tag_filter_button", "hidden_toggle_button", "import_button",
-                            "fit_columns_button", "auto_fit_check", "search_field", "name_header",
-                            "ip_address_header", "environment_header", "status_header", "purpose_header",
-                            "tags_header", "name_cell"])
+                            "fit_columns_button", "auto_fit_check", "search_field", "name_cell",
+                            "new_server_button"])
         }
 
         // A focused cell beyond the right edge scrolls the table sideways.

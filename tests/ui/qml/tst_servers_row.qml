@@ -105,12 +105,12 @@ Item {
 
         function test_texts_and_labels_data() {
             return [
-                { tag: "name", cell: "name_cell", text: "web-1", label: "Name", column: 0 },
+                { tag: "name", cell: "name_cell", text: "web-1", label: "Name", column: 0, spoken: "Name: web-1" },
                 { tag: "address", cell: "ip_address_cell", text: "10.0.0.5", label: "IP address", column: 1 },
                 { tag: "environment", cell: "environment_cell", text: "Staging", label: "Environment", column: 3 },
                 { tag: "status", cell: "status_cell", text: "Active", label: "Status", column: 4 },
                 { tag: "purpose", cell: "purpose_cell", text: "shop", label: "Purpose", column: 5 },
-                { tag: "no tags", cell: "tags_cell", text: "", label: "Tags", column: 6, spoken: "Tags: empty" },
+                { tag: "no tags", cell: "tags_cell", text: "", label: "Tags", column: 6, spoken: "web-1, Tags: empty" },
                 { tag: "first custom", cell: "custom 0", text: "rack 4", label: "Rack", column: 7 },
                 { tag: "second custom", cell: "custom 1", text: "alice", label: "Owner", column: 8 },
             ]
@@ -119,7 +119,8 @@ Item {
         function test_texts_and_labels(data) {
             const c = cell(make(), data.cell)
             compare([c.text, c.label, c.column], [data.text, data.label, data.column])
-            compare(TestAccess.name(c), data.spoken || data.label + ": " + data.text)
+            // A cell is named with its row's record, but once.
+            compare(TestAccess.name(c), data.spoken || "web-1, " + data.label + ": " + data.text)
             compare(c.font_size, 13)
         }
 
@@ -145,7 +146,7 @@ Item {
 
         function test_custom_cell_without_a_name() {
             const row = make({ custom_column_names: ["Rack"] })
-            compare(TestAccess.name(custom_cell(row, 1)), ": alice")
+            compare(TestAccess.name(custom_cell(row, 1)), "web-1, : alice")
         }
 
         function test_joined_tags_are_one_text() {
@@ -244,7 +245,7 @@ Item {
                 const c = cell(row, name)
                 compare(findChild(c, "value").text, data.drawn.includes(name) ? c.text : "", name)
                 if (c.text !== "")
-                    compare(TestAccess.name(c), c.label + ": " + c.text, name)
+                    compare(TestAccess.name(c), (name === "name_cell" ? "" : "web-1, ") + c.label + ": " + c.text, name)
             }
             findChild(cell(row, "custom 1"), "focus_target").forceActiveFocus()
             keyClick(Qt.Key_Space)

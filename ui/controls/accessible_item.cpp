@@ -1,0 +1,81 @@
+#include "ui/controls/accessible_item.hpp"
+
+#include <QQuickWindow>
+
+namespace norva::ui {
+namespace {
+
+bool is_inside(const QQuickItem* item, const QQuickItem* outer) {
+    for (const QQuickItem* up = item; up; up = up->parentItem())
+        if (up == outer)
+            return true;
+    return false;
+}
+
+bool is_modal_root(const QQuickItem* item) {
+    return is_of_type(item, QLatin1StringView("ModalFocusScope")) ||
+           item->property("holds_window_modal").toBool();
+}
+
+} // namespace
+
+bool is_of_type(const QObject* object, QLatin1StringView type) {
+    const QLatin1StringView qml_suffix("_QMLTYPE_");
+    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+        const QLatin1StringView name(meta->className());
+        if (name == type ||
+            (name.startsWith(type) && name.sliced(type.size()).startsWith(qml_suffix)))
+            return true;
+    }
+    return false;
+}
+
+QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
+    QList<QObject*> found;
+    if (!item)
+        return found;
+    for (QObject* child : item->children())
+        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+            found.append(child);
+    return found;
+}
+
+QVariant attached_value(const QQuickItem* item, const char* name) {
+    const QList<QObject*> found = accessible_attached_objects(item);
+    QVariant value;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        value = (*it)->property(name);
+        if (value.typeId() != QMetaType::QString || !value.toString().isEmpty())
+            return value;
+    }
+    return value;
+}
+
+bool behind_modal_dialog(const QQuickItem* item) {
+    const QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window)
+        return false;
+    QList<const QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        const QQuickItem* next = pending.takeLast();
+        if (next->isVisible() && is_modal_root(next) && !is_inside(item, next))
+            return true;
+        for (const QQuickItem* child : next->childItems())
+            pending.append(child);
+    }
+    return false;
+}
+
+bool holds_focus(const QQuickItem* item) {
+    const QQuickWindow* window = item ? item->window() : nullptr;
+    for (const QQuickItem* up = window ? window->activeFocusItem() : nullptr; up;
+         up = up->parentItem()) {
+        if (up == item)
+            return true;
+        if (!accessible_attached_objects(up).isEmpty())
+            return false;
+    }
+    return false;
+}
+
+} // namespace norva::ui
