@@ -9,8 +9,6 @@
 #include "work/work_rows.hpp"
 #include "work/work_scope.hpp"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -81,15 +79,11 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
             refresh_or_report();
     });
     // Another page's write, an import or another program can add or remove what the editor
-    // offers; asking the store whether anything was written is cheap, and only then is
-    // anything read.
-    auto* follow = new QTimer(this);
-    follow->setInterval(400);
-    connect(follow, &QTimer::timeout, this, [this] {
+    // offers. Off the page the lists wait: entering it brings them up to date.
+    connect(&workspace, &Workspace::store_changed, this, [this] {
         if (m_window.current_page() == ui::Page::Work)
             follow_store();
     });
-    follow->start();
 }
 
 void WorkController::set_today_source(TodaySource today) {
