@@ -420,6 +420,17 @@ void WorkController::remove_work_scope_entry(const QString& kind, qint64 id) {
         toggle_work_linked_choice(kind, id, false);
 }
 
+void WorkController::search_work_scope(const QString& list, const QString& text) {
+    if (list == u"project")
+        set_work_project_scope_search(text);
+    else if (list == u"server")
+        set_work_server_scope_search(text);
+    else if (list == u"linked")
+        set_work_linked_scope_search(text);
+    else if (list == u"asset")
+        set_work_asset_scope_search(text);
+}
+
 WorkScopeSelection WorkController::edited_scope() const {
     WorkScopeSelection scope{selected_ids(work_project_choices_list()),
                              selected_ids(work_server_choices_list()),
@@ -554,6 +565,10 @@ void WorkController::workspace_switched() {
     set_work_search_text(QString());
     set_work_kind_filter(0);
     set_work_status_filter(0);
+    set_work_project_scope_search(QString());
+    set_work_server_scope_search(QString());
+    set_work_linked_scope_search(QString());
+    set_work_asset_scope_search(QString());
     blank_editor();
     show_write_outcome(m_window, QString(), refresh());
 }
