@@ -189,6 +189,8 @@ void WorkController::blank_editor() {
     set_work_checklist_open(false);
     set_checklist_items({});
     set_new_checklist_title(QString());
+    m_ignored_assets.clear();
+    m_ignored_linked.clear();
     // Every project, server and resource is offered, none chosen: a new item can be given
     // its scope before its first save.
     m_choices_mark.reset();
@@ -223,6 +225,9 @@ void WorkController::new_work_item() {
 }
 
 void WorkController::fill_editor(const WorkItem& item) {
+    // A saved item keeps its ignored suggestions in the store.
+    m_ignored_assets.clear();
+    m_ignored_linked.clear();
     set_work_id(item.id);
     set_work_title(to_qstring(item.title));
     set_work_kind_index(static_cast<int>(item.kind));
@@ -448,6 +453,15 @@ WorkScopeSelection WorkController::edited_scope() const {
         if (row.origin == u"manual")
             scope.manual_linked.push_back(scope.linked.back());
     }
+    // An ignored suggestion the user has since taken into the scope is ignored no longer.
+    for (const std::int64_t id : m_ignored_assets)
+        if (std::ranges::find(scope.asset_ids, id) == scope.asset_ids.end())
+            scope.ignored_asset_ids.push_back(id);
+    for (const LinkedResource& resource : m_ignored_linked)
+        if (std::ranges::find(scope.linked, resource) == scope.linked.end() &&
+            !(resource.type == "server" &&
+              std::ranges::find(scope.server_ids, resource.id) != scope.server_ids.end()))
+            scope.ignored_linked.push_back(resource);
     return scope;
 }
 

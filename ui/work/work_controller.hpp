@@ -143,6 +143,10 @@ class WorkController final : public ui::WorkArea, public PageController {
     void added_from_review(const QString& done);
     /// The store's mark when the choice lists were read; empty when unknown.
     std::optional<StoreChangeMark> m_choices_mark;
+    /// The suggestions ignored in the review of an item not saved yet, in the order ignored:
+    /// its first save stores them.
+    std::vector<std::int64_t> m_ignored_assets;
+    std::vector<LinkedResource> m_ignored_linked;
     [[nodiscard]] Store& store() { return m_workspace.store(); }
 
     ui::AppWindowState& m_window;
