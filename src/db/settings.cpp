@@ -63,8 +63,10 @@ std::optional<std::string> read_column_widths_text(sql::Db& db) {
 std::int64_t clamp_depth(std::int64_t depth) {
     return std::clamp<std::int64_t>(depth, 1, 2);
 }
+// The impact review's kind filters: all kinds, then domains, certificates, websites, services,
+// servers and businesses.
 std::int64_t clamp_filter(std::int64_t filter) {
-    return std::clamp<std::int64_t>(filter, 0, 5);
+    return std::clamp<std::int64_t>(filter, 0, 6);
 }
 
 } // namespace

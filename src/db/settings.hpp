@@ -70,7 +70,7 @@ inline constexpr float kMaxColumnWidth = 420.0f;
 /// of the form [+-]digits.
 [[nodiscard]] std::int64_t read_setting_int(Store& store, std::string_view key);
 
-/// Depth (1..2) and filter (0..5) of a work item's impact suggestions. Never fails.
+/// Depth (1..2) and filter (0..6) of a work item's impact suggestions. Never fails.
 [[nodiscard]] std::pair<std::int64_t, std::int64_t>
 load_impact_view_settings(Store& store, std::int64_t work_item_id);
 

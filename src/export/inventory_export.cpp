@@ -2,6 +2,7 @@
 
 #include "asset_context/asset_context.hpp"
 #include "base/atomic_file.hpp"
+#include "base/record_names.hpp"
 #include "base/text.hpp"
 #include "inventory/inventory.hpp"
 #include "servers/servers.hpp"
@@ -54,7 +55,7 @@ void append_field(std::string& out, std::string_view value) {
     out += '"';
 }
 
-/// The stored names of the entry's active hosts, in host id order; others are left out.
+/// The names (or labels) of the entry's active hosts, in host id order; others are left out.
 std::string active_host_names(const InventoryEntry& entry,
                               const std::unordered_map<std::int64_t, std::string>& names) {
     std::string joined;
@@ -122,10 +123,21 @@ Result<std::int64_t> export_inventory_csv(Store& store, const std::filesystem::p
     NORVA_TRY(const std::vector<ServerRecord> servers, list_servers(store, false));
     NORVA_TRY(const AssetContextMap contexts, list_asset_contexts(store));
 
+    // Twin servers (an import can bring two "web-01") are told apart by their address, as the
+    // window's lists tell them; the search still runs over the names the page searches.
     std::unordered_map<std::int64_t, std::string> server_names;
+    std::unordered_map<std::int64_t, std::string> server_labels;
     server_names.reserve(servers.size());
-    for (const ServerRecord& server : servers)
+    server_labels.reserve(servers.size());
+    std::vector<NamedRecord> named;
+    named.reserve(servers.size());
+    for (const ServerRecord& server : servers) {
         server_names.emplace(server.id, server.name);
+        named.push_back(NamedRecord{server.name, server.ip_address});
+    }
+    std::vector<std::string> labels = distinct_record_labels(named);
+    for (std::size_t i = 0; i < servers.size(); ++i)
+        server_labels.emplace(servers[i].id, std::move(labels[i]));
 
     const std::string search = text::lower_for_search(text::trim(filter.search));
 
@@ -149,7 +161,7 @@ Result<std::int64_t> export_inventory_csv(Store& store, const std::filesystem::p
             !matches_search(entry, hosts, record ? record->context : AssetContext{}, search))
             continue;
 
-        append_row(out, entry, hosts, record);
+        append_row(out, entry, active_host_names(entry, server_labels), record);
         ++rows;
     }
 

@@ -1,6 +1,7 @@
 #include "tables/inventory_page.hpp"
 
 #include "base/json_records.hpp"
+#include "base/record_names.hpp"
 #include "base/text.hpp"
 #include "inventory/details_validation.hpp"
 #include "tables/compare.hpp"
@@ -102,11 +103,20 @@ PreparedInventoryEntry prepare_entry(const InventoryEntry& entry, const HostServ
     return prepared;
 }
 
-std::string filter_label(const InventoryPageInput& input, const HostServerIndex& servers) {
+/// The filtered server's name, with its address where another active server bears the same
+/// name (an import can bring two "web-01"), as the window's lists name it.
+std::string filter_label(const InventoryPageInput& input,
+                         std::span<const HostServer> active_servers) {
     if (input.server_filter == 0)
         return "All servers";
-    const HostServer* server = servers.active(input.server_filter);
-    return server ? server->name : "Selected server";
+    const auto server = std::ranges::find(active_servers, input.server_filter, &HostServer::id);
+    if (server == active_servers.end())
+        return "Selected server";
+    std::vector<NamedRecord> named;
+    named.reserve(active_servers.size());
+    for (const HostServer& s : active_servers)
+        named.push_back(NamedRecord{s.name, s.ip_address});
+    return distinct_record_labels(named)[static_cast<std::size_t>(server - active_servers.begin())];
 }
 
 } // namespace
@@ -173,14 +183,13 @@ std::vector<GridRowData> listing_rows(std::span<const PreparedInventoryEntry> pr
 
 InventoryPanelView build_inventory_panel(const InventoryPageData& data,
                                          const InventoryPageInput& input) {
-    const HostServerIndex servers(data.active_servers, data.hidden_servers);
     InventoryPanelView panel;
     if (!input.server_choices_filled)
         panel.server_choices = server_choices(
             data.active_servers, data.hidden_servers,
             find_open_inventory_entry(data.entries, input.open_id), input.server_filter);
     panel.relations = service_relation_rows(data.relations, data.entries);
-    panel.server_filter_label = filter_label(input, servers);
+    panel.server_filter_label = filter_label(input, data.active_servers);
     return panel;
 }
 

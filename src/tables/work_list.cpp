@@ -27,6 +27,43 @@ struct SortEntry {
     std::size_t index = 0;
 };
 
+/// One kind of the scope as the card counts it.
+struct ScopeKind {
+    std::int64_t WorkItem::*count;
+    std::string_view letter;
+    std::string_view one;
+    std::string_view many;
+};
+
+constexpr std::array<ScopeKind, 6> kScopeKinds = {{
+    {&WorkItem::project_count, "P", "project", "projects"},
+    {&WorkItem::server_count, "S", "server", "servers"},
+    {&WorkItem::service_count, "Svc", "service", "services"},
+    {&WorkItem::domain_count, "D", "domain", "domains"},
+    {&WorkItem::business_count, "B", "business", "businesses"},
+    {&WorkItem::asset_count, "A", "project asset", "project assets"},
+}};
+
+/// The card's scope, short and in words. Only the kinds present are named: six kinds with
+/// their zeros would not fit the card, and a zero says nothing the whole words leave out.
+void set_scope_texts(WorkCardData& card, const WorkItem& item) {
+    for (const ScopeKind& kind : kScopeKinds) {
+        const std::int64_t n = item.*kind.count;
+        if (n == 0)
+            continue;
+        const std::string number = std::to_string(n);
+        card.scope.append(card.scope.empty() ? "" : " · ").append(number).append(kind.letter);
+        card.scope_words.append(card.scope_words.empty() ? "Scope: " : ", ")
+            .append(number)
+            .append(" ")
+            .append(n == 1 ? kind.one : kind.many);
+    }
+    if (card.scope.empty()) {
+        card.scope = "No scope";
+        card.scope_words = "No scope yet";
+    }
+}
+
 } // namespace
 
 std::string_view work_kind_label(WorkKind kind) {
@@ -146,8 +183,7 @@ WorkCardData work_card(const WorkItem& item) {
     card.kind_label = work_kind_label(item.kind);
     card.owner = item.owner;
     card.priority = item.priority;
-    card.scope = std::to_string(item.project_count) + "P · " + std::to_string(item.server_count) +
-                 "S · " + std::to_string(item.asset_count) + "A";
+    set_scope_texts(card, item);
     card.status_label = work_status_label(item.status);
     card.title = item.title;
     card.id = item.id;

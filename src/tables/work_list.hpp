@@ -65,7 +65,11 @@ struct WorkCardData {
     std::string kind_label;
     std::string owner;
     std::string priority;
-    std::string scope; ///< "1P · 2S · 0A"
+    /// The kinds in the scope, short: "1P · 2S · 1Svc · 1D · 1B · 3A" (projects, servers,
+    /// services, domains, businesses, project assets), only those present; "No scope".
+    std::string scope;
+    /// The same in whole words: "Scope: 1 project, 2 servers, 3 project assets".
+    std::string scope_words;
     std::string status_label;
     std::string title;
     std::int64_t id = 0;

@@ -208,14 +208,18 @@ Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_it
 
 Result<ImpactReviewView> review_edited_scope(Store& store, std::int64_t work_item_id,
                                              const WorkScopeSelection& scope, std::int64_t depth) {
-    NORVA_TRY(ReachSuggestions reach,
-              find_reach_suggestions(store, work_item_id, scope.asset_ids, depth));
+    NORVA_TRY(ReachSuggestions reach, find_reach_suggestions(store, work_item_id, scope.asset_ids,
+                                                             depth, scope.ignored_asset_ids));
     std::vector<LinkedResource> starts = scope.linked;
     for (const std::int64_t server : scope.server_ids)
         starts.push_back(LinkedResource{"server", server});
     NORVA_TRY(LinkImpactSuggestions links,
-              find_work_link_impacts(store, work_item_id, starts, depth));
-    return review_of(store, work_item_id, std::move(reach), std::move(links));
+              find_work_link_impacts(store, work_item_id, starts, depth, scope.ignored_linked));
+    NORVA_TRY(ImpactReviewView view,
+              review_of(store, work_item_id, std::move(reach), std::move(links)));
+    view.ignored_count +=
+        static_cast<std::int64_t>(scope.ignored_asset_ids.size() + scope.ignored_linked.size());
+    return view;
 }
 
 WorkImpactView refresh_work_impact(Store& store, std::int64_t work_item_id) {

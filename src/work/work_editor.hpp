@@ -94,7 +94,7 @@ struct ImpactReviewView {
                                                            const WorkScopeSelection& scope,
                                                            std::int64_t depth);
 
-/// The work item's impact view options as kept in the settings: depth 1..2, filter 0..5.
+/// The work item's impact view options as kept in the settings: depth 1..2, filter 0..6.
 struct ImpactViewOptions {
     std::int64_t depth = 1;
     std::int64_t filter = 0;

@@ -140,6 +140,8 @@ std::optional<std::string_view> impact_filter_kind(std::int64_t filter) {
         return "Service";
     case 5:
         return "Server";
+    case 6:
+        return "Business";
     default:
         return std::nullopt;
     }
@@ -212,7 +214,8 @@ Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_
 
 Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_item_id,
                                                 std::span<const std::int64_t> scope_asset_ids,
-                                                std::int64_t depth) {
+                                                std::int64_t depth,
+                                                std::span<const std::int64_t> also_ignored) {
     std::string scope = "[";
     for (const std::int64_t id : scope_asset_ids) {
         if (scope.size() > 1)
@@ -234,6 +237,9 @@ Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_
         found.push_back(
             suggestion(stmt.int64(0), stmt.text(2), stmt.text(3), stmt.text(4), std::move(reason)));
     }
+    std::erase_if(found, [also_ignored](const ImpactSuggestion& s) {
+        return std::ranges::find(also_ignored, s.asset_id) != also_ignored.end();
+    });
     const auto total = static_cast<std::int64_t>(found.size());
     return ReachSuggestions{first_in_order(std::move(found)), total};
 }

@@ -34,7 +34,7 @@ inline constexpr std::size_t kImpactListLimit = 50;
 [[nodiscard]] std::string_view resource_kind_label(std::string_view kind);
 
 /// The kind display word an impact filter index stands for: 1 "Domain", 2 "Certificate",
-/// 3 "Website", 4 "Service", 5 "Server"; nothing (all kinds) for any other index.
+/// 3 "Website", 4 "Service", 5 "Server", 6 "Business"; nothing (all kinds) for any other index.
 [[nodiscard]] std::optional<std::string_view> impact_filter_kind(std::int64_t filter);
 
 /// The hop limit a depth stands for: 1 below 2, else 2.
@@ -63,10 +63,12 @@ struct ReachSuggestions {
 [[nodiscard]] Result<ReachSuggestions>
 find_reach_suggestions(Store& store, std::int64_t work_item_id, std::int64_t depth);
 /// The same from the resources `scope_asset_ids` (the scope as the editor holds it, before it
-/// is saved), less those and the item's ignored ones; a new item (id 0) has none ignored.
+/// is saved), less those, the item's ignored ones (a new item, id 0, has none stored) and
+/// `also_ignored` (what the editor ignored before the first save).
 [[nodiscard]] Result<ReachSuggestions>
 find_reach_suggestions(Store& store, std::int64_t work_item_id,
-                       std::span<const std::int64_t> scope_asset_ids, std::int64_t depth);
+                       std::span<const std::int64_t> scope_asset_ids, std::int64_t depth,
+                       std::span<const std::int64_t> also_ignored = {});
 
 /// How many resources `list_reach_suggestions` would offer without its limit.
 [[nodiscard]] Result<std::int64_t> count_reach_suggestions(Store& store, std::int64_t work_item_id,

@@ -184,7 +184,18 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
                   "            WHEN w.due_at = date(?1) THEN 'today' "
                   "            WHEN w.due_at <= date(?1, '+7 days') THEN 'soon' "
                   "            ELSE 'scheduled' END "
-                  "     ELSE 'flexible' END "
+                  "     ELSE 'flexible' END, "
+                  // The scope rows of a resource that is gone are passed over, as the editor's
+                  // lists pass them over.
+                  "(SELECT COUNT(*) FROM work_item_resources r JOIN operational_inventory i "
+                  " ON i.id = r.resource_id AND i.kind = 0 "
+                  " WHERE r.work_item_id = w.id AND r.resource_type = 'service'), "
+                  "(SELECT COUNT(*) FROM work_item_resources r JOIN operational_inventory i "
+                  " ON i.id = r.resource_id AND i.kind = 1 "
+                  " WHERE r.work_item_id = w.id AND r.resource_type = 'domain'), "
+                  "(SELECT COUNT(*) FROM work_item_resources r JOIN businesses b "
+                  " ON b.id = r.resource_id AND b.archived_at IS NULL "
+                  " WHERE r.work_item_id = w.id AND r.resource_type = 'business') "
                   "FROM work_items w WHERE w.archived_at IS NULL "
                   "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END, "
                   "w.position, w.id"));
@@ -212,6 +223,9 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
         w.server_count = stmt.int64(13);
         w.asset_count = stmt.int64(14);
         w.due_state = parse_due_state(stmt.text(15));
+        w.service_count = stmt.int64(16);
+        w.domain_count = stmt.int64(17);
+        w.business_count = stmt.int64(18);
     }
     return items;
 }

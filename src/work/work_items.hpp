@@ -66,6 +66,11 @@ struct WorkItem {
     std::int64_t project_count = 0;
     std::int64_t server_count = 0;
     std::int64_t asset_count = 0;
+    /// The estate's resources in the scope that the editor lists: services and domains (a
+    /// hidden one included), and active businesses.
+    std::int64_t service_count = 0;
+    std::int64_t domain_count = 0;
+    std::int64_t business_count = 0;
     DueState due_state = DueState::None;
 
     bool operator==(const WorkItem&) const = default;

@@ -274,7 +274,8 @@ Result<LinkImpactSuggestions> find_work_link_impacts(Store& store, std::int64_t 
 
 Result<LinkImpactSuggestions> find_work_link_impacts(Store& store, std::int64_t work_item_id,
                                                      const std::vector<LinkedResource>& starts,
-                                                     std::int64_t depth) {
+                                                     std::int64_t depth,
+                                                     std::span<const LinkedResource> also_ignored) {
     if (starts.empty())
         return LinkImpactSuggestions{};
     NORVA_TRY(const std::vector<LinkedResource> ignored,
@@ -282,8 +283,9 @@ Result<LinkImpactSuggestions> find_work_link_impacts(Store& store, std::int64_t 
                              "SELECT resource_type, resource_id FROM work_item_link_reviews "
                              "WHERE work_item_id = ?1 AND decision = 'excluded'",
                              work_item_id));
-    return find_link_impacts(store, starts, depth,
-                             std::set<LinkedResource>(ignored.begin(), ignored.end()));
+    std::set<LinkedResource> left_out(ignored.begin(), ignored.end());
+    left_out.insert(also_ignored.begin(), also_ignored.end());
+    return find_link_impacts(store, starts, depth, left_out);
 }
 
 Result<std::int64_t> add_to_work_scope(Store& store, std::int64_t work_item_id,

@@ -86,10 +86,12 @@ find_link_impacts(Store& store, const std::vector<LinkedResource>& starts, std::
 find_work_link_impacts(Store& store, std::int64_t work_item_id, std::int64_t depth);
 
 /// The same from `starts` (the scope as the editor holds it, before it is saved), less what was
-/// ignored for the item; a new item (id 0) has nothing ignored.
+/// ignored for the item (a new item, id 0, has nothing stored) and `also_ignored` (what the
+/// editor ignored before the first save).
 [[nodiscard]] Result<LinkImpactSuggestions>
 find_work_link_impacts(Store& store, std::int64_t work_item_id,
-                       const std::vector<LinkedResource>& starts, std::int64_t depth);
+                       const std::vector<LinkedResource>& starts, std::int64_t depth,
+                       std::span<const LinkedResource> also_ignored = {});
 
 /// Put the resources of the project model `asset_ids` and the linked resources `linked` (a
 /// server among the item's servers) into the item's scope as "manual", those already there

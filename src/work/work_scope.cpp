@@ -3,6 +3,7 @@
 #include "base/text.hpp"
 #include "inventory/inventory.hpp"
 #include "relationships/linkable_resources_sources.hpp"
+#include "work/work_impact.hpp"
 #include "work/work_items.hpp"
 #include "work/work_rows.hpp"
 
@@ -264,6 +265,12 @@ Result<std::int64_t> save_work_item_with_scope(Store& store, std::optional<std::
     sql::Db& db = store.db();
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     NORVA_TRY(const std::int64_t saved, work_detail::write_work_item(db, id, input));
+    // Before the scope: a resource in the scope loses its ignored review as the scope is
+    // written, so an ignore the user took back by adding the resource is not kept.
+    for (const std::int64_t asset_id : scope.ignored_asset_ids)
+        NORVA_CHECK(ignore_impact(store, saved, asset_id));
+    for (const LinkedResource& resource : scope.ignored_linked)
+        NORVA_CHECK(ignore_link_impact(store, saved, resource));
     NORVA_CHECK(write_links(db, saved, scope.project_ids, scope.server_ids));
     NORVA_CHECK(write_assets(db, saved, scope.asset_ids, scope.manual_asset_ids));
     NORVA_CHECK(write_linked(db, saved, scope.linked, scope.manual_linked));

@@ -92,6 +92,11 @@ struct WorkScopeSelection {
     /// not yet stored for the item is stored as "manual" rather than "direct".
     std::vector<std::int64_t> manual_asset_ids = {};
     std::vector<LinkedResource> manual_linked = {};
+    /// Suggestions the editor ignored before the item's first save (a saved item stores each
+    /// at once): left out of the review of the scope as edited, and stored as ignored by the
+    /// save, unless the resource is in the scope by then.
+    std::vector<std::int64_t> ignored_asset_ids = {};
+    std::vector<LinkedResource> ignored_linked = {};
 };
 
 /// Save the work item (as `save_work_item`) together with its scope (as `save_work_item_links`

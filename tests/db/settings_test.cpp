@@ -382,7 +382,8 @@ TEST_F(SettingsTest, ImpactViewIsClampedOnSaveAndOnLoad) {
     put("work_7_impact_depth", "-3");
     put("work_7_impact_filter", "9");
     EXPECT_EQ(load_impact_view_settings(store(), 7),
-              std::make_pair(std::int64_t{1}, std::int64_t{5}));
+              std::make_pair(std::int64_t{1}, std::int64_t{6}))
+        << "the last filter, businesses";
     put("work_7_impact_depth", "deep");
     put("work_7_impact_filter", "3");
     EXPECT_EQ(load_impact_view_settings(store(), 7),

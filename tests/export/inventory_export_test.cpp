@@ -118,6 +118,27 @@ TEST_F(InventoryExportTest, WritesAllTwentyFourFieldsOfAnEntry) {
                   "\"Link available\",\"https://docs.example/billing\",\"CMDB\",\"Dana\"\r\n");
 }
 
+// An import can bring two servers of one name: the Servers cell tells them apart by their
+// address, as the window's lists do, and leaves a name no other active server bears plain (a
+// hidden namesake is not listed, so it is no twin).
+TEST_F(InventoryExportTest, TwinServersAreNamedWithTheirAddress) {
+    const std::int64_t first = add_server("web-01", "10.0.0.1");
+    const std::int64_t second = add_server("WEB-01", "10.0.0.9");
+    const std::int64_t db1 = add_server("db-01", "10.0.0.3");
+    add_server("db-01", "10.0.0.4", true);
+    Details d;
+    d.name = "Shop";
+    put(0, d, false, {first, second, db1});
+
+    auto rows = run_export(listing(0, "web-01"));
+    ASSERT_TRUE(rows) << outcome(rows);
+    ASSERT_EQ(*rows, 1) << "the search still finds the entry by its hosts' names";
+    const std::vector<std::string> lines = exported_lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(",\"web-01 · 10.0.0.1, WEB-01 · 10.0.0.9, db-01\","), std::string::npos)
+        << lines[0];
+}
+
 TEST_F(InventoryExportTest, DomainWithoutResponsibilityRecord) {
     Details d = named("example.org");
     d.registrar = "Registrar Inc";

@@ -189,6 +189,19 @@ TEST_F(InventoryPageBuild, ServerFilterAndItsChip) {
     EXPECT_EQ(build_inventory_page(m_data, m_input).server_filter_label, "All servers");
 }
 
+// The chip over a filtered list names the server as the lists do: with its address beside a
+// name another active server bears, plain where a hidden namesake is the only other one.
+TEST_F(InventoryPageBuild, TheServerFilterTellsTwinServersApart) {
+    m_data.active_servers.push_back(server(4, "Beta", "10.0.0.4"));
+    m_data.hidden_servers.push_back(server(5, "alpha", "10.0.0.5"));
+    const std::vector<std::pair<std::int64_t, std::string>> cases = {
+        {2, "beta · 10.0.0.2"}, {4, "Beta · 10.0.0.4"}, {1, "alpha"}};
+    for (const auto& [id, label] : cases) {
+        m_input.server_filter = id;
+        EXPECT_EQ(build_inventory_page(m_data, m_input).server_filter_label, label) << id;
+    }
+}
+
 // An import names a server's SSH service after the server, so twin servers make twin services:
 // a relation's target shows the service's own address beside a shared name, else its first
 // active host's; a service on a hidden host alone has neither and keeps its name.

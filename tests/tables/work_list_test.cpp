@@ -119,7 +119,7 @@ TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
     w.due_state = DueState::Soon;
     const WorkCardData card = work_card(w);
     EXPECT_EQ(card.checklist, "2/5 checked");
-    EXPECT_EQ(card.scope, "1P · 2S · 0A");
+    EXPECT_EQ(card.scope, "1P · 2S");
     EXPECT_EQ(card.kind_label, "Maintenance");
     EXPECT_EQ(card.status_label, "In progress");
     EXPECT_EQ(card.due_label, "Due soon");
@@ -134,6 +134,36 @@ TEST(WorkCards, ShowLabelsCountsAndTheStoredDueText) {
 
 // Each status offers one change on its card, and Block only for ready or in-progress work; the
 // card carries them as words, whatever its label reads.
+// The card counts every kind the scope can hold, the estate's services, domains and
+// businesses among them, where it once told only projects, servers and project assets.
+TEST(WorkCards, TheScopeCountsEveryKindItHolds) {
+    struct Case {
+        const char* name;
+        std::int64_t projects, servers, services, domains, businesses, assets;
+        const char* scope;
+        const char* words;
+    };
+    const std::vector<Case> cases = {
+        {"empty", 0, 0, 0, 0, 0, 0, "No scope", "No scope yet"},
+        {"one business only", 0, 0, 0, 0, 1, 0, "1B", "Scope: 1 business"},
+        {"services and domains", 0, 0, 2, 1, 0, 0, "2Svc · 1D", "Scope: 2 services, 1 domain"},
+        {"every kind", 1, 2, 3, 1, 2, 4, "1P · 2S · 3Svc · 1D · 2B · 4A",
+         "Scope: 1 project, 2 servers, 3 services, 1 domain, 2 businesses, 4 project assets"},
+    };
+    for (const Case& c : cases) {
+        WorkItem w = work_item(1, "Move", WorkKind::Change, WorkStatus::Inbox, "P2", "");
+        w.project_count = c.projects;
+        w.server_count = c.servers;
+        w.service_count = c.services;
+        w.domain_count = c.domains;
+        w.business_count = c.businesses;
+        w.asset_count = c.assets;
+        const WorkCardData card = work_card(w);
+        EXPECT_EQ(card.scope, c.scope) << c.name;
+        EXPECT_EQ(card.scope_words, c.words) << c.name;
+    }
+}
+
 TEST(WorkCards, EachStatusOffersItsChangeAsTypedFields) {
     struct Case {
         WorkStatus status;

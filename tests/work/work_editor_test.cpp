@@ -175,7 +175,7 @@ TEST_F(WorkEditor, ViewOptionsAreClampedFromTheSettings) {
         ImpactViewOptions expected;
     };
     const std::vector<Case> cases = {
-        {nullptr, nullptr, {1, 0}}, {"7", "9", {2, 5}},    {"-3", "-1", {1, 0}},
+        {nullptr, nullptr, {1, 0}}, {"7", "9", {2, 6}},    {"-3", "-1", {1, 0}},
         {"2", "3", {2, 3}},         {"two", " 4", {1, 0}},
     };
     const std::string prefix = "work_" + std::to_string(work);

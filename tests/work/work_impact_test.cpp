@@ -66,7 +66,8 @@ TEST(ImpactWords, KindAndFilterWords) {
     EXPECT_EQ(impact_filter_kind(1), "Domain");
     EXPECT_EQ(impact_filter_kind(5), "Server");
     EXPECT_EQ(impact_filter_kind(0), std::nullopt);
-    EXPECT_EQ(impact_filter_kind(6), std::nullopt);
+    EXPECT_EQ(impact_filter_kind(6), "Business");
+    EXPECT_EQ(impact_filter_kind(7), std::nullopt);
     EXPECT_EQ(clamp_impact_depth(-3), 1);
     EXPECT_EQ(clamp_impact_depth(2), 2);
     EXPECT_EQ(clamp_impact_depth(5), 2);

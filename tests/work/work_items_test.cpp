@@ -227,6 +227,29 @@ TEST_F(WorkItems, ListsChecklistProgressAndScopeCounts) {
     EXPECT_EQ(items[0].priority, "P1");
 }
 
+// The estate's resources count as the editor lists them: a hidden service still (it can be
+// taken out there), an archived business or a removed domain no longer.
+TEST_F(WorkItems, ListsTheEstateResourcesOfTheScopeByKind) {
+    auto id = save_work_item(store, std::nullopt, input());
+    ASSERT_TRUE(id);
+    insert_row(store, "INSERT INTO operational_inventory (id, kind, data, hidden) VALUES "
+                      "(1, 0, '{}', 0), (2, 0, '{}', 1), (3, 1, '{}', 0)");
+    insert_row(store, "INSERT INTO businesses (id, name, archived_at) VALUES "
+                      "(1, 'Acme', NULL), (2, 'Gone', CURRENT_TIMESTAMP)");
+    insert_row(store,
+               "INSERT INTO work_item_resources (work_item_id, resource_type, resource_id) "
+               "VALUES (?1, 'service', 1), (?1, 'service', 2), (?1, 'domain', 3), "
+               "(?1, 'domain', 9), (?1, 'domain', 1), (?1, 'business', 1), "
+               "(?1, 'business', 2)",
+               *id);
+
+    const std::vector<WorkItem> items = listed();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].service_count, 2);
+    EXPECT_EQ(items[0].domain_count, 1) << "a removed domain and a service under its id";
+    EXPECT_EQ(items[0].business_count, 1);
+}
+
 TEST_F(WorkItems, SaveChecksEveryFieldBeforeWriting) {
     const std::string too_long = std::string(kTooLong);
     const std::string new_done = std::string(kNewDone);

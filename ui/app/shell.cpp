@@ -63,6 +63,8 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     ui::PortsArea::provide_instance(&m_ports);
     m_navigation.register_page(ui::Page::Due, m_due);
     ui::DueArea::provide_instance(&m_due);
+    // One watch for every list that follows the store.
+    m_store_watch = m_workspace.watch_store(services.timers);
 }
 
 Shell::~Shell() {

@@ -19,6 +19,8 @@
 #include "ui/work/work_controller.hpp"
 #include "ui/workspace/workspace_controller.hpp"
 
+#include <memory>
+
 namespace norva::ui {
 
 /// Every controller of one window, connected to the window's callbacks when built, and the
@@ -89,6 +91,9 @@ class Shell {
     GuideController m_guide;
     RelationshipsController m_relationships;
     DueController m_due;
+    // The workspace's one watch of the store, which the lists above follow; it stops before
+    // they go.
+    std::unique_ptr<Timer> m_store_watch;
     bool m_other_pages_loaded = false;
 };
 

@@ -33,8 +33,6 @@ namespace {
 
 const QString kRootUrl = QStringLiteral("qrc:/qt/qml/Norva/window/AppWindow.qml");
 const QString kIconPath = QStringLiteral(":/qt/qml/Norva/window/norva-icon.png");
-/// How often the window asks whether the store still takes writes.
-constexpr std::chrono::milliseconds kRefusalLook{1000};
 
 /// A failure of the UI platform (the window could not be built, the event loop failed), in
 /// the same one-line structured form as a store error.
@@ -145,15 +143,13 @@ int run_application(const StartupOptions& options) {
 
     // A lost log or a damaged file is said as soon as the store finds it, not only by the next
     // save it refuses: in the status line, and by the read-only notice, which stays.
-    const std::unique_ptr<Timer> refusal_watch =
-        services.timers.create_timer(false, [&window, &workspace] {
-            const std::optional<AppError> refused = workspace.store().refusal();
-            if (!refused || window.store_read_only())
-                return;
-            window.set_store_read_only(true);
-            show_status(window, *refused);
-        });
-    refusal_watch->start(kRefusalLook);
+    QObject::connect(&workspace, &Workspace::store_refused, &window, [&window, &workspace] {
+        const std::optional<AppError> refused = workspace.store().refusal();
+        if (!refused || window.store_read_only())
+            return;
+        window.set_store_read_only(true);
+        show_status(window, *refused);
+    });
 
     auto shown = std::make_shared<QMetaObject::Connection>();
     *shown = QObject::connect(&native, &QQuickWindow::frameSwapped, &native, [&shell, shown] {

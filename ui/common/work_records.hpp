@@ -23,6 +23,7 @@ struct WorkCardRow {
     Q_PROPERTY(QString owner MEMBER owner)
     Q_PROPERTY(QString priority MEMBER priority)
     Q_PROPERTY(QString scope MEMBER scope)
+    Q_PROPERTY(QString scope_words MEMBER scope_words)
     Q_PROPERTY(QString status_label MEMBER status_label)
     Q_PROPERTY(QString title MEMBER title)
     Q_PROPERTY(qint64 id MEMBER id)
@@ -37,7 +38,8 @@ struct WorkCardRow {
     QString kind_label; ///< "Change", "Task", ...
     QString owner;
     QString priority;
-    QString scope;        ///< "1P · 2S · 0A"
+    QString scope;        ///< "1P · 2S · 3A", only the kinds present
+    QString scope_words;  ///< "Scope: 1 project, 2 servers, 3 project assets"
     QString status_label; ///< "Inbox", "In progress", ...
     QString title;
     qint64 id = 0;

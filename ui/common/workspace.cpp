@@ -4,12 +4,15 @@
 
 namespace norva::ui {
 
-Workspace::Workspace(Store store, QObject* parent) : QObject(parent), m_store(std::move(store)) {}
+Workspace::Workspace(Store store, QObject* parent) : QObject(parent), m_store(std::move(store)) {
+    take_store_as_seen();
+}
 
 bool Workspace::open_demo(Store demo) {
     if (m_set_aside)
         return false;
     m_set_aside.emplace(std::exchange(m_store, std::move(demo)));
+    take_store_as_seen();
     emit store_switched();
     return true;
 }
@@ -22,8 +25,36 @@ bool Workspace::exit_demo() {
         Store demo = std::exchange(m_store, std::move(*m_set_aside));
         m_set_aside.reset();
     }
+    take_store_as_seen();
     emit store_switched();
     return true;
+}
+
+std::unique_ptr<Timer> Workspace::watch_store(TimerFactory& timers,
+                                              std::chrono::milliseconds interval) {
+    std::unique_ptr<Timer> watch = timers.create_timer(false, [this] { look_at_store(); });
+    watch->start(interval);
+    return watch;
+}
+
+void Workspace::look_at_store() {
+    // A mark that cannot be read is no change: the next look asks again.
+    if (const Result<StoreChangeMark> mark = m_store.change_mark();
+        mark && (!m_seen_mark || *m_seen_mark != *mark)) {
+        m_seen_mark = *mark;
+        emit store_changed();
+    }
+    if (!m_refusal_told && m_store.refusal()) {
+        m_refusal_told = true;
+        emit store_refused();
+    }
+    emit store_looked_at();
+}
+
+void Workspace::take_store_as_seen() {
+    const Result<StoreChangeMark> mark = m_store.change_mark();
+    m_seen_mark = mark ? std::optional<StoreChangeMark>(*mark) : std::nullopt;
+    m_refusal_told = false;
 }
 
 } // namespace norva::ui

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "db/store.hpp"
+#include "ui/common/timer_factory.hpp"
 
 #include <QObject>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace norva::ui {
 
+/// How often the watch of `Workspace::watch_store` looks at the store.
+inline constexpr std::chrono::milliseconds kStoreWatchInterval{400};
+
 /// The store the window works on, and the user's own store while the demo workspace is open.
 /// Every controller reads and writes through `store()`, so a switch reaches all of them at
-/// once; `store_switched` says it happened.
+/// once; `store_switched` says it happened. Once watched, `store_changed` says that something
+/// wrote to the store in use, whoever wrote it.
 class Workspace : public QObject {
     Q_OBJECT
 
@@ -29,16 +36,42 @@ class Workspace : public QObject {
     /// changes) when the demo is not open.
     [[nodiscard]] bool exit_demo();
 
+    /// Look at the store in use every `interval`, through a repeating timer of `timers`: the
+    /// one watch every list that follows the store hangs on. Asking the store whether anything
+    /// was written is cheap; the followers read only when it was. The watch runs while the
+    /// timer given back lives, which must not outlive this workspace.
+    [[nodiscard]] std::unique_ptr<Timer>
+    watch_store(TimerFactory& timers, std::chrono::milliseconds interval = kStoreWatchInterval);
+    /// Look now, as the watch does at each tick: `store_changed` when anything wrote to the
+    /// store since the last look, `store_refused` when it has newly stopped taking writes.
+    void look_at_store();
+
   signals:
     /// The store in use is another one now.
     void store_switched();
     /// The store in use was filled again in place (the demo's reset): records under ids known
     /// before are other records now. Emitted by whoever refilled it, once it is refilled.
     void store_refilled();
+    /// Something wrote to the store in use since the watch last looked: this window, an
+    /// import's own connection or another program. Not emitted for a switch, which
+    /// `store_switched` says.
+    void store_changed();
+    /// The store in use stopped taking writes (its log was lost, the file is damaged):
+    /// `store().refusal()` says why. Once for each store.
+    void store_refused();
+    /// The watch looked at the store, whether or not it changed: what depends on the time as
+    /// well as on the store (the date a due list is reckoned from) looks again too.
+    void store_looked_at();
 
   private:
+    /// The store in use as the watch saw it last: its change mark, and whether its refusal
+    /// was told.
+    void take_store_as_seen();
+
     Store m_store;
     std::optional<Store> m_set_aside;
+    std::optional<StoreChangeMark> m_seen_mark;
+    bool m_refusal_told = false;
 };
 
 } // namespace norva::ui

@@ -5,8 +5,6 @@
 #include "ui/window/status_line.hpp"
 #include "work/work_items.hpp"
 
-#include <QTimer>
-
 namespace norva::ui {
 
 QList<DueListRow> due_window_rows(const std::vector<DueRow>& rows) {
@@ -35,11 +33,9 @@ DueController::DueController(ui::AppWindowState& window, Workspace& workspace,
                              WorkController& work, QObject* parent)
     : DueArea(parent), m_window(window), m_workspace(workspace), m_navigator(navigator),
       m_inventory(inventory), m_work(work), m_today(local_today) {
-    // Asking the store whether anything was written is cheap; the list is read only then.
-    auto* follow = new QTimer(this);
-    follow->setInterval(400);
-    connect(follow, &QTimer::timeout, this, &DueController::follow_store);
-    follow->start();
+    // At each look of the workspace's watch: the list is read only when the store or the date
+    // moved, so the sidebar's late count follows a write from any page and the turn of a day.
+    connect(&workspace, &Workspace::store_looked_at, this, &DueController::follow_store);
 }
 
 void DueController::set_today_source(TodaySource today) {

@@ -41,7 +41,8 @@ class DueController final : public ui::DueArea, public PageController {
     [[nodiscard]] Status refresh();
 
     /// Read the list again when the store's mark or today's date differs from the last read's;
-    /// a failure goes to the status line, as a refresh's does. Runs from a timer.
+    /// a failure goes to the status line, as a refresh's does. Runs at each look of the
+    /// workspace's watch.
     void follow_store();
 
     void refresh_due() override;

@@ -25,6 +25,7 @@ Item {
         case 3: return kind_label === "Website"
         case 4: return kind_label === "Service"
         case 5: return kind_label === "Server"
+        case 6: return kind_label === "Business"
         default: return false
         }
     }

@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import Norva
 
 // One work card: title, kind and checklist progress, status with the status
 // change that fits it ("Start", "Done", "Resume", "Reopen") and, for ready or
-// in-progress work, "Block"; priority, due state and scope below. Activating
+// in-progress work, "Block"; priority and due state below, then what the
+// scope holds of each kind, short ("1P · 2S · 1B"), in whole words in its
+// tooltip and for a screen reader. Activating
 // the card (click, Space or Return while focused, or the accessibility press)
 // opens the item in the editor.
 FocusScope {
@@ -17,6 +20,7 @@ FocusScope {
     required property string due_label
     required property string due_at
     required property string scope
+    required property string scope_words
     // The status as its word, and what the core says the card may do with it.
     required property string status
     required property string next_status_label
@@ -103,9 +107,9 @@ FocusScope {
     ElidedText {
         objectName: "card_kind_line"
         x: 14
-        y: 36
+        y: 32
         width: 180
-        height: 20
+        height: 16
         text: card.kind_label + "  ·  " + card.checklist
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -163,17 +167,17 @@ FocusScope {
         }
     }
 
+    // The planning line and the scope line below it take the width the
+    // buttons leave, so six kinds of scope fit beside "Block" at 1000 px.
     ElidedText {
         objectName: "card_planning_line"
-        x: card.card_width - 330
-        y: 50
-        width: 218
-        height: 20
+        x: 14
+        y: 47
+        width: card.card_width - 124
+        height: 16
         text: card.priority + " · " + card.due_label + (card.due_at !== "" ? " " + card.due_at : "")
-              + " · " + card.scope
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        horizontalAlignment: Text.AlignRight
         font.pixelSize: card.small_font_size
         font.weight: card.due_label === "Overdue" || card.due_label === "Due today" ? 700 : 400
         color: card.due_label === "Overdue" ? card.alert
@@ -181,5 +185,27 @@ FocusScope {
              : AppTheme.secondary_text_color
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+    }
+
+    Text {
+        objectName: "card_scope_line"
+        x: 14
+        y: 62
+        width: card.card_width - 124
+        height: 16
+        text: card.scope
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.pixelSize: card.small_font_size
+        color: AppTheme.secondary_text_color
+        ToolTip.text: card.scope_words
+        ToolTip.visible: scope_hover.hovered
+        ToolTip.delay: 500
+        Accessible.role: Accessible.StaticText
+        Accessible.name: card.scope_words
+
+        HoverHandler {
+            id: scope_hover
+        }
     }
 }

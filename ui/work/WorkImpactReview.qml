@@ -26,7 +26,7 @@ Item {
     readonly property color green: AppTheme.dark ? "#8bdcc7" : "#16715e"
     readonly property color amber: AppTheme.dark ? "#f4cf8e" : "#76501d"
     readonly property var filter_labels: ["All types", "Domains", "Certificates", "Websites",
-                                          "Services", "Servers"]
+                                          "Services", "Servers", "Businesses"]
     readonly property string kind_part: Work.impact_domain_count + " domains · "
                                         + Work.impact_certificate_count + " certificates · "
                                         + Work.impact_website_count + " websites · "
@@ -147,9 +147,12 @@ Item {
         y: review.buttons_y
         width: review.tool_width
         height: 26
-        text: Work.impact_filter >= 0 && Work.impact_filter <= 4 ? review.filter_labels[Work.impact_filter]
-                                                                  : "Servers"
-        onClicked: Work.choose_impact_filter(Work.impact_filter === 5 ? 0 : Work.impact_filter + 1)
+        // A value outside the choices reads as the nearest one, and the next press steps on
+        // from the choice shown.
+        readonly property int shown_filter: Math.max(0, Math.min(Work.impact_filter,
+                                                                 review.filter_labels.length - 1))
+        text: review.filter_labels[shown_filter]
+        onClicked: Work.choose_impact_filter((shown_filter + 1) % review.filter_labels.length)
     }
 
     AppButton {

@@ -23,13 +23,16 @@ Item {
     }
 
     // The search field of a scope list, on its caption's line; shown once the
-    // list holds more rows than it shows at once.
+    // list holds more rows than it shows at once, or while it holds a text.
+    // The area keeps the text (`list_name` names the list to it), so a
+    // rebuilt editor shows what its list is filtered by.
     component ScopeSearch: WorkTextField {
         required property ScopeChoiceList list
+        required property string list_name
         height: 22
-        visible: list.overflows || text !== ""
+        visible: list.overflows || value !== ""
         font.pixelSize: AppTheme.base_size - 2
-        onEdited: text => list.filter_text = text
+        onEdited: text => Work.search_work_scope(list_name, text)
     }
 
     function counted(n, one, many) {
@@ -60,6 +63,8 @@ Item {
     Caption { x: scope.left_edge; y: 422; text: "PROJECTS" }
     ScopeSearch {
         objectName: "project_scope_search"
+        list_name: "project"
+        value: Work.work_project_scope_search
         list: project_list
         x: scope.left_edge + 90
         y: 416
@@ -68,6 +73,7 @@ Item {
     }
     ScopeChoiceList {
         id: project_list
+        filter_text: Work.work_project_scope_search
         objectName: "project_scope_list"
         Accessible.name: "Scope projects"
         x: scope.left_edge
@@ -82,6 +88,8 @@ Item {
     Caption { x: scope.left_edge + scope.list_width + 12; y: 422; text: "SERVERS" }
     ScopeSearch {
         objectName: "server_scope_search"
+        list_name: "server"
+        value: Work.work_server_scope_search
         list: server_list
         x: scope.left_edge + scope.list_width + 102
         y: 416
@@ -90,6 +98,7 @@ Item {
     }
     ScopeChoiceList {
         id: server_list
+        filter_text: Work.work_server_scope_search
         objectName: "server_scope_list"
         Accessible.name: "Scope servers"
         x: scope.left_edge + scope.list_width + 12
@@ -111,6 +120,8 @@ Item {
     // Below its caption, which takes the width of the list.
     ScopeSearch {
         objectName: "linked_scope_search"
+        list_name: "linked"
+        value: Work.work_linked_scope_search
         list: linked_list
         x: scope.left_edge
         y: 586
@@ -119,6 +130,7 @@ Item {
     }
     ScopeChoiceList {
         id: linked_list
+        filter_text: Work.work_linked_scope_search
         objectName: "linked_scope_list"
         Accessible.name: "Scope services, domains and businesses"
         x: scope.left_edge
@@ -156,6 +168,8 @@ Item {
     Caption { x: scope.left_edge; y: 708; text: "RESOURCES" }
     ScopeSearch {
         objectName: "resource_scope_search"
+        list_name: "asset"
+        value: Work.work_asset_scope_search
         list: resource_strip
         x: scope.left_edge + 90
         y: 702
@@ -164,6 +178,7 @@ Item {
     }
     ScopeChoiceList {
         id: resource_strip
+        filter_text: Work.work_asset_scope_search
         objectName: "resource_scope_strip"
         Accessible.name: "Scope resources"
         x: scope.left_edge

@@ -9,8 +9,6 @@
 #include "work/work_rows.hpp"
 #include "work/work_scope.hpp"
 
-#include <QTimer>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -81,15 +79,11 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
             refresh_or_report();
     });
     // Another page's write, an import or another program can add or remove what the editor
-    // offers; asking the store whether anything was written is cheap, and only then is
-    // anything read.
-    auto* follow = new QTimer(this);
-    follow->setInterval(400);
-    connect(follow, &QTimer::timeout, this, [this] {
+    // offers. Off the page the lists wait: entering it brings them up to date.
+    connect(&workspace, &Workspace::store_changed, this, [this] {
         if (m_window.current_page() == ui::Page::Work)
             follow_store();
     });
-    follow->start();
 }
 
 void WorkController::set_today_source(TodaySource today) {
@@ -195,6 +189,8 @@ void WorkController::blank_editor() {
     set_work_checklist_open(false);
     set_checklist_items({});
     set_new_checklist_title(QString());
+    m_ignored_assets.clear();
+    m_ignored_linked.clear();
     // Every project, server and resource is offered, none chosen: a new item can be given
     // its scope before its first save.
     m_choices_mark.reset();
@@ -229,6 +225,9 @@ void WorkController::new_work_item() {
 }
 
 void WorkController::fill_editor(const WorkItem& item) {
+    // A saved item keeps its ignored suggestions in the store.
+    m_ignored_assets.clear();
+    m_ignored_linked.clear();
     set_work_id(item.id);
     set_work_title(to_qstring(item.title));
     set_work_kind_index(static_cast<int>(item.kind));
@@ -426,6 +425,17 @@ void WorkController::remove_work_scope_entry(const QString& kind, qint64 id) {
         toggle_work_linked_choice(kind, id, false);
 }
 
+void WorkController::search_work_scope(const QString& list, const QString& text) {
+    if (list == u"project")
+        set_work_project_scope_search(text);
+    else if (list == u"server")
+        set_work_server_scope_search(text);
+    else if (list == u"linked")
+        set_work_linked_scope_search(text);
+    else if (list == u"asset")
+        set_work_asset_scope_search(text);
+}
+
 WorkScopeSelection WorkController::edited_scope() const {
     WorkScopeSelection scope{selected_ids(work_project_choices_list()),
                              selected_ids(work_server_choices_list()),
@@ -443,6 +453,15 @@ WorkScopeSelection WorkController::edited_scope() const {
         if (row.origin == u"manual")
             scope.manual_linked.push_back(scope.linked.back());
     }
+    // An ignored suggestion the user has since taken into the scope is ignored no longer.
+    for (const std::int64_t id : m_ignored_assets)
+        if (std::ranges::find(scope.asset_ids, id) == scope.asset_ids.end())
+            scope.ignored_asset_ids.push_back(id);
+    for (const LinkedResource& resource : m_ignored_linked)
+        if (std::ranges::find(scope.linked, resource) == scope.linked.end() &&
+            !(resource.type == "server" &&
+              std::ranges::find(scope.server_ids, resource.id) != scope.server_ids.end()))
+            scope.ignored_linked.push_back(resource);
     return scope;
 }
 
@@ -560,6 +579,10 @@ void WorkController::workspace_switched() {
     set_work_search_text(QString());
     set_work_kind_filter(0);
     set_work_status_filter(0);
+    set_work_project_scope_search(QString());
+    set_work_server_scope_search(QString());
+    set_work_linked_scope_search(QString());
+    set_work_asset_scope_search(QString());
     blank_editor();
     show_write_outcome(m_window, QString(), refresh());
 }

@@ -65,11 +65,14 @@ class WorkController final : public ui::WorkArea, public PageController {
     void toggle_work_asset_choice(qint64 id, bool selected) override;
     void toggle_work_linked_choice(const QString& type, qint64 id, bool selected) override;
     void remove_work_scope_entry(const QString& kind, qint64 id) override;
+    /// The search of one scope list: kept here, so a rebuilt editor shows the text its list is
+    /// filtered by; a list name other than the four changes nothing.
+    void search_work_scope(const QString& list, const QString& text) override;
 
     /// Bring the editor's choice lists up to date with the store when anything has written to
     /// it since they were read (another page's write, an import, another program): rows change
     /// in place, and each row keeps the choice the editor holds for it. Runs while the Work
-    /// page shows, from a timer, and as the page is entered.
+    /// page shows, whenever the workspace's watch sees a write, and as the page is entered.
     void follow_store();
 
     // The impact review.
@@ -140,6 +143,10 @@ class WorkController final : public ui::WorkArea, public PageController {
     void added_from_review(const QString& done);
     /// The store's mark when the choice lists were read; empty when unknown.
     std::optional<StoreChangeMark> m_choices_mark;
+    /// The suggestions ignored in the review of an item not saved yet, in the order ignored:
+    /// its first save stores them.
+    std::vector<std::int64_t> m_ignored_assets;
+    std::vector<LinkedResource> m_ignored_linked;
     [[nodiscard]] Store& store() { return m_workspace.store(); }
 
     ui::AppWindowState& m_window;

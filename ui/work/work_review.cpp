@@ -20,11 +20,8 @@ int clamp_depth(int depth) {
 }
 
 int clamp_filter(int filter) {
-    return std::clamp(filter, 0, 5);
+    return std::clamp(filter, 0, 6);
 }
-
-constexpr const char* kSaveBeforeIgnoring =
-    "Save the new work first: an ignored impact is kept for a saved work item";
 
 } // namespace
 
@@ -154,8 +151,13 @@ void WorkController::show_impact_suggestions(int step) {
 }
 
 void WorkController::restore_ignored_impacts() {
-    if (work_id() < 1)
+    if (work_id() < 1) {
+        m_ignored_assets.clear();
+        m_ignored_linked.clear();
+        review_edited();
+        show_success(m_window, QStringLiteral("Ignored impacts restored for review"));
         return;
+    }
     if (Status restored = norva::restore_ignored_impacts(store(), work_id()); !restored) {
         show_status(m_window, restored.error());
         return;
@@ -240,8 +242,13 @@ void WorkController::added_from_review(const QString& done) {
 }
 
 void WorkController::ignore_impact(qint64 asset_id) {
+    // Before the first save the review of the scope as edited leaves it out, and the save
+    // stores it, as Add works on that scope.
     if (work_id() < 1) {
-        show_status(m_window, QString::fromUtf8(kSaveBeforeIgnoring));
+        if (std::ranges::find(m_ignored_assets, asset_id) == m_ignored_assets.end())
+            m_ignored_assets.push_back(asset_id);
+        review_edited();
+        show_success(m_window, QStringLiteral("Impact reviewed and ignored"));
         return;
     }
     if (Status ignored = norva::ignore_impact(store(), work_id(), asset_id); !ignored) {
@@ -264,7 +271,11 @@ void WorkController::add_impact_to_scope(qint64 asset_id) {
 
 void WorkController::ignore_link_impact(const QString& type, qint64 id) {
     if (work_id() < 1) {
-        show_status(m_window, QString::fromUtf8(kSaveBeforeIgnoring));
+        const LinkedResource resource{to_utf8(type), id};
+        if (std::ranges::find(m_ignored_linked, resource) == m_ignored_linked.end())
+            m_ignored_linked.push_back(resource);
+        review_edited();
+        show_success(m_window, QStringLiteral("Impact reviewed and ignored"));
         return;
     }
     if (Status ignored =

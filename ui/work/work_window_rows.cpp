@@ -32,13 +32,21 @@ const Row& converted(std::unordered_map<std::int64_t, std::pair<Record, Row>>& m
 }
 
 ui::WorkCardRow card_row(const WorkCardData& card) {
-    return ui::WorkCardRow{to_qstring(card.checklist),   to_qstring(card.due_at),
-                           to_qstring(card.due_label),   to_qstring(card.kind_label),
-                           to_qstring(card.owner),       to_qstring(card.priority),
-                           to_qstring(card.scope),       to_qstring(card.status_label),
-                           isolated_name(card.title),    card.id,
-                           to_qstring(card.status),      to_qstring(card.next_status_label),
-                           to_qstring(card.next_status), card.can_block};
+    return ui::WorkCardRow{to_qstring(card.checklist),
+                           to_qstring(card.due_at),
+                           to_qstring(card.due_label),
+                           to_qstring(card.kind_label),
+                           to_qstring(card.owner),
+                           to_qstring(card.priority),
+                           to_qstring(card.scope),
+                           to_qstring(card.scope_words),
+                           to_qstring(card.status_label),
+                           isolated_name(card.title),
+                           card.id,
+                           to_qstring(card.status),
+                           to_qstring(card.next_status_label),
+                           to_qstring(card.next_status),
+                           card.can_block};
 }
 
 ui::GridRow table_row(const GridRowData& row) {

@@ -20,7 +20,9 @@
 //   add_work_due(...)     an open task due some days from today, then the Work page refreshed;
 //   in_use(kind)          the active records of one kind in the store the window works on now
 //                         (the demo's while it is open), each as "name|detail";
-//   hold_write_lock(on)   another program's write lock on the store taken (true) or let go.
+//   hold_write_lock(on)   another program's write lock on the store taken (true) or let go;
+//   advance_time(ms)      the hand-driven timers moved on, as time passing would move them
+//                         (the workspace's watch of the store among them).
 // The demo opens as the program's does, filled by the program's own seeder.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"
@@ -278,6 +280,11 @@ class StoreProbe : public QObject {
                 link.source_type + ":" + std::to_string(link.source_id) + " " + link.relation_type +
                 " " + link.target_type + ":" + std::to_string(link.target_id)));
         return out;
+    }
+
+    /// Move the window's timers on by `ms`, firing what falls due on the way.
+    Q_INVOKABLE void advance_time(int ms) {
+        m_live.platform.timers.advance(std::chrono::milliseconds(ms));
     }
 
     /// The active records of `kind` in the store the window works on now (see

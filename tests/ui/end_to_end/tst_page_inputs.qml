@@ -6,7 +6,8 @@ import NorvaTest
 // Each page's inputs (searches, filters, choices) against what happens
 // around them: the page left and entered again, the demo opened, reset and
 // closed, an import, a write on another page, a load the import dialog
-// refuses. Afterwards the input shows exactly what its list is built from,
+// refuses; the open work item's scope (a scope list's search, a server chosen
+// into it) among them. Afterwards the input shows exactly what its list is built from,
 // and the list holds what the store in use answers for it. Another store
 // starts every input empty; the Services page starts its search afresh
 // whenever it is entered. The choice lists that another page's write can
@@ -66,6 +67,26 @@ Item {
                     return found
             }
             return null
+        }
+
+        // The Work editor, opened on a new item when the table shows.
+        function work_editor() {
+            const page = page_item("work_inbox_page")
+            if (Work.work_table_view)
+                mouseClick(visual(page, "new_work_button"))
+            const editor = visual(page, "work_editor")
+            verify(editor, "the editor shows")
+            return editor
+        }
+
+        // The server choices of the scope as the list shows them: those its
+        // search lets through, each by its server's name.
+        function scope_servers(keep) {
+            const list = visual(work_editor(), "server_scope_list")
+            const query = list.filter_text.toLowerCase()
+            return model_rows(Work.work_server_choices, row => row)
+                .filter(row => query === "" || row.label.toLowerCase().includes(query))
+                .filter(row => keep(row)).map(row => row.label.split(" · ")[0]).sort()
         }
 
         function choose_in(box, label) {
@@ -157,6 +178,39 @@ Item {
                 rows: () => work_titles(),
                 answer: label => names_in_use("work", record => label === ""
                                               || kinds[Number(record[1])] === label),
+            },
+            {
+                name: "work scope server search", entry: "nav_work", value: "srv-1", kept: true,
+                set: text => live.type_into(visual(work_editor(), "server_scope_search"), text),
+                shown: () => visual(work_editor(), "server_scope_search").text,
+                held: () => Work.work_server_scope_search,
+                rows: () => scope_servers(() => true),
+                answer: text => names_in_use("servers", named_like(text)),
+            },
+            {
+                name: "work scope server choice", entry: "nav_work", kept: true,
+                // A server of the store in use (the user's "srv-2").
+                value: () => TestStore.in_use("servers")[1].split("|")[0],
+                set: name => {
+                    const list = visual(work_editor(), "server_scope_list")
+                    let at = -1
+                    for (let i = 0; i < list.count; ++i)
+                        if (Work.work_server_choices.get(i).label.startsWith(name + " · "))
+                            at = i
+                    verify(at >= 0, "no server " + name + " to choose")
+                    list.positionViewAtIndex(at, ListView.Contain)
+                    mouseClick(list.itemAtIndex(at))
+                },
+                // What IN SCOPE lists of the servers.
+                shown: () => {
+                    const entries = visual(work_editor(), "scope_entry_list")
+                    return model_rows(entries.model, entry => entry)
+                        .filter(entry => entry.kind === "server")
+                        .map(entry => entry.label.split(" · ")[0]).join(",")
+                },
+                held: () => scope_servers(row => row.selected).join(","),
+                rows: () => scope_servers(() => true),
+                answer: () => names_in_use("servers", () => true),
             },
             {
                 name: "services search", entry: "nav_services", value: "ssh", kept: false,
@@ -358,6 +412,9 @@ Item {
             Relationships.search_businesses("")
             Relationships.choose_business_filter(0)
             Work.work_search_changed("", 0, 0, Work.work_sort)
+            for (const list of ["project", "server", "linked", "asset"])
+                Work.search_work_scope(list, "")
+            Work.new_work_item()
             Inventory.search_inventory("")
         }
 

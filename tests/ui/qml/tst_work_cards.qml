@@ -34,6 +34,8 @@ Item {
         when: windowShown
 
         function init() {
+            host.width = root.width
+            host.height = root.height
             fixture.reset_state()
             status_spy.clear()
             open_spy.clear()
@@ -56,7 +58,7 @@ Item {
             const typed = statuses[status]
             return { id: id, title: "Item " + id, kind_label: "Change", checklist: "0/3 checked",
                      status_label: status, priority: "P2", due_label: "No due date", due_at: "",
-                     scope: "0P · 0S · 0A", owner: "", status: typed[0],
+                     scope: "No scope", scope_words: "No scope yet", owner: "", status: typed[0],
                      next_status_label: typed[1], next_status: typed[2], can_block: typed[3] }
         }
 
@@ -187,6 +189,38 @@ Item {
             const top = first.mapToItem(column, 0, 0).y
             verify(top >= column.border.width && top <= column.border.width + 1,
                    "the first card starts " + top + " px below the frame's top")
+        }
+
+        // A scope of every kind fits its line beside "Block" in the smallest
+        // window and the usual one, and a screen reader hears it in words.
+        function test_the_scope_of_every_kind_fits_the_card_data() {
+            return [
+                { tag: "1000 x 640", width: 1000, height: 640 },
+                { tag: "1240 x 800", width: 1240, height: 800 },
+            ]
+        }
+        function test_the_scope_of_every_kind_fits_the_card(data) {
+            host.width = data.width
+            host.height = data.height
+            const row = card_row(1, "In progress")
+            row.scope = "12P · 34S · 56Svc · 78D · 90B · 123A"
+            row.scope_words = "Scope: 12 projects, 34 servers, 56 services, 78 domains, 90 businesses, "
+                              + "123 project assets"
+            row.due_label = "Due soon"
+            row.due_at = "2026-12-24"
+            Work.put("work_cards", [row])
+            const page = make_page()
+            const card = cards_of(page)[0]
+            waitForRendering(card)
+            const line = findChild(card, "card_scope_line")
+            compare(line.text, row.scope)
+            verify(!line.truncated, "the scope line is cut at " + line.width + " px")
+            compare(TestAccess.name(line), row.scope_words)
+            const block = findChild(card, "block_button")
+            verify(line.x + line.contentWidth <= block.mapToItem(card, 0, 0).x - 8,
+                   "the scope ends before Block")
+            verify(line.y + line.height <= card.height - 1, "the scope stays above the divider")
+            verify(!findChild(card, "card_planning_line").truncated, "the due date is whole")
         }
 
         function test_empty_list_says_why() {

@@ -210,12 +210,43 @@ Item {
             Work.put("impact_filter", 5)
             compare(filter.text, "Servers")
             mouseClick(filter)
-            compare(filter_spy.signalArguments, [[0]])
+            compare(filter_spy.signalArguments, [[6]], "Businesses come after Servers")
             Work.put("impact_filter", 1)
             findChild(editor, "impact_suggestion_strip").forceLayout()
             compare(cards_of(editor).map(c => c.shown), [false, true])
             compare(cards_of(editor)[0].height, 0, "a hidden card takes no room in the list")
             verify(cards_of(editor)[1].y <= 2, "the shown card stands at the top")
+        }
+
+        // The kind filter names each kind the review can suggest, businesses
+        // included, steps on to the next and comes round to "All types"; a
+        // stored value past the choices reads as the last of them.
+        function test_the_kind_filter_steps_through_every_kind_data() {
+            return [
+                { tag: "all", filter: 0, text: "All types", next: 1 },
+                { tag: "servers", filter: 5, text: "Servers", next: 6 },
+                { tag: "businesses", filter: 6, text: "Businesses", next: 0 },
+                { tag: "past the choices", filter: 9, text: "Businesses", next: 0 },
+                { tag: "below the choices", filter: -3, text: "All types", next: 1 },
+            ]
+        }
+        function test_the_kind_filter_steps_through_every_kind(data) {
+            Work.put("impact_suggestions", [
+                { kind_label: "Business", label: "Acme", reason: "within 1 relationship hop",
+                  asset_id: 41, resource_type: "business" },
+                { kind_label: "Server", label: "web-01", reason: "within 1 relationship hop",
+                  asset_id: 42, resource_type: "server" }])
+            Work.put("impact_filter", data.filter)
+            const editor = make_editor()
+            const filter = findChild(editor, "impact_filter_button")
+            compare(filter.text, data.text)
+            mouseClick(filter)
+            compare(filter_spy.signalArguments, [[data.next]])
+            if (data.filter === 6) {
+                findChild(editor, "impact_suggestion_strip").forceLayout()
+                compare(cards_of(editor).map(c => c.shown), [true, false],
+                        "only the business shows under Businesses")
+            }
         }
 
         // At 1280 px the label has 119 px before the kind filter button: each of

@@ -112,7 +112,7 @@ TEST_F(WorkEditor, ANewItemIsCreatedWithItsScopeAndStaysOpen) {
               1);
     EXPECT_EQ(work.checklist_items_list().size(), 3) << "the starter steps";
     EXPECT_EQ(card_titles(), QStringList{"Move the shop"});
-    EXPECT_EQ(work.work_cards_list().front().scope, QStringLiteral("1P · 0S · 1A"));
+    EXPECT_EQ(work.work_cards_list().front().scope, QStringLiteral("1P · 1A"));
 }
 
 // A save whose scope links fail leaves no item behind, so saving again does not make a

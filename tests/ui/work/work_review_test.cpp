@@ -115,6 +115,26 @@ TEST_F(WorkReview, ADepthChosenOnANewItemIsStoredWithItsFirstSave) {
     EXPECT_EQ(load_impact_view_settings(workspace.store(), work.work_id()).first, 2);
 }
 
+// A resource of the projects ignored before the first save is left out until then and stored
+// as ignored by it.
+TEST_F(WorkReview, AResourceIgnoredBeforeTheFirstSaveIsStoredWithIt) {
+    work.new_work_item();
+    work.toggle_work_asset_choice(site, true);
+    ASSERT_EQ(work.impact_suggestions_list().size(), 2);
+    work.ignore_impact(domain);
+    EXPECT_EQ(status(), QStringLiteral("Impact reviewed and ignored"));
+    ASSERT_EQ(work.impact_suggestions_list().size(), 1);
+    EXPECT_EQ(work.impact_suggestions_list().front().asset_id, other_domain);
+    work.set_work_title(QStringLiteral("New"));
+    work.save_work_item();
+    ASSERT_EQ(status(), QStringLiteral("Work saved"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_impact_reviews WHERE work_item_id = ?1 AND "
+                    "asset_id = ?2",
+                    static_cast<std::int64_t>(work.work_id()), domain),
+              1);
+    EXPECT_EQ(work.ignored_impact_count(), 1);
+}
+
 TEST_F(WorkReview, TheNextStepButtonSteps) {
     work.choose_impact_depth(2);
     work.show_impact_suggestions(2);
@@ -264,6 +284,55 @@ TEST_F(WorkScopeOfTheEstate, ANewItemIsReviewedAndScopedBeforeItsFirstSave) {
     EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1, 1, 1, 0}));
     EXPECT_EQ(in_scope(), (QStringList{"Server web-01 · 10.0.0.11", "Service Shop",
                                        "Domain shop.example.com", "Business Webshop"}));
+}
+
+// "Ignore" works on the scope being edited, before the first save, as "Add" does: the
+// suggestion leaves the review, "Reset ignored" counts it and brings it back, and the save
+// stores what is ignored then, unless the user took the resource into the scope after all.
+TEST_F(WorkScopeOfTheEstate, IgnoreWorksBeforeTheFirstSave) {
+    work.toggle_work_server_choice(web, true);
+    work.choose_impact_depth(2);
+    work.ignore_link_impact(QStringLiteral("business"), owner);
+    EXPECT_EQ(status(), QStringLiteral("Impact reviewed and ignored"));
+    EXPECT_EQ(suggested(),
+              (QStringList{"Domain shop.example.com", "Service Orders DB", "Service Shop"}));
+    EXPECT_EQ(work.ignored_impact_count(), 1);
+    EXPECT_EQ(work.impact_total_count(), 3);
+
+    work.restore_ignored_impacts();
+    EXPECT_EQ(work.ignored_impact_count(), 0);
+    EXPECT_EQ(suggested().size(), 4) << "reset brings it back";
+
+    work.ignore_link_impact(QStringLiteral("business"), owner);
+    work.ignore_link_impact(QStringLiteral("service"), orders);
+    work.add_link_impact_to_scope(QStringLiteral("service"), orders);
+    EXPECT_EQ(work.ignored_impact_count(), 1) << "the one taken into the scope is no longer";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_link_reviews"), 0) << "nothing stored yet";
+
+    work.set_work_title(QStringLiteral("Patch web-01"));
+    work.save_work_item();
+    ASSERT_EQ(status(), QStringLiteral("Work saved"));
+    const std::int64_t saved = work.work_id();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_link_reviews WHERE work_item_id = ?1 AND "
+                    "resource_type = 'business' AND resource_id = ?2",
+                    saved, owner),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM work_item_link_reviews"), 1);
+    work.new_work_item();
+    EXPECT_EQ(work.ignored_impact_count(), 0) << "a new item starts with nothing ignored";
+    work.open_work_item(saved);
+    EXPECT_EQ(work.ignored_impact_count(), 1);
+    EXPECT_FALSE(suggested().contains(QStringLiteral("Business Webshop")));
+}
+
+// Businesses have a kind filter of their own: "Add all" under it adds only them.
+TEST_F(WorkScopeOfTheEstate, AddAllUnderTheBusinessFilterAddsOnlyBusinesses) {
+    work.toggle_work_server_choice(web, true);
+    work.choose_impact_depth(2);
+    work.choose_impact_filter(6);
+    EXPECT_EQ(work.impact_filter(), 6);
+    work.add_scope_items();
+    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 0, 0, 1, 0}));
 }
 
 // On a saved item "Add" stores the resource at once and keeps the choices not yet saved.
