@@ -96,11 +96,18 @@ def each_outcome_of_the_server_editor_is_heard_once(session):
     assert said == [], f"leaving the page was heard as {said}"
 
 
-# Each refusal: the field typed into first (None: none), the field refused, its error.
-REFUSED_FIELDS = [
-    (None, "Server name", "Server name is required"),
-    (("Server name", "web-01"), "Server tags", "Enter at least one tag"),
-    (("Server tags", "web"), "Server IP address", "Enter a valid IPv4 or IPv6 address"),
+# Each editor: its page, the button that opens it empty, the button that saves a new record,
+# its text fields, then each refusal in turn: the field typed into first (None: none), the
+# field refused and its error.
+REFUSALS = [
+    ("Servers", "New server", "Add server",
+     ("Server name", "Server IP address", "Server tags", "Server purpose"),
+     [(None, "Server name", "Server name is required"),
+      (("Server name", "web-01"), "Server tags", "Enter at least one tag"),
+      (("Server tags", "web"), "Server IP address", "Enter a valid IPv4 or IPv6 address")]),
+    ("Sites", "New site", "Add site", ("Site name", "Site URL", "Purpose", "Tags"),
+     [(None, "Site name", "Site name is required"),
+      (("Site name", "portal"), "Site URL", "Enter a URL beginning with http:// or https://")]),
 ]
 
 
@@ -115,26 +122,28 @@ def a_refused_field_names_its_error_until_it_changes(session):
 
     session.pyatspi.Registry.registerEventListener(
         on_description, "object:property-change:accessible-description")
-    session.go_to("Servers")
-    open_new_server(session)
-    fields = ("Server name", "Server IP address", "Server tags", "Server purpose")
-    for typed, refused, error in REFUSED_FIELDS:
-        if typed:
-            session.type_into(session.find("text", typed[0]), typed[1])
-        del described[:]
-        session.press("push button", "Add server")
-        session.settle(0.8)
-        for name in fields:
-            have = description(session.find("text", name))
-            assert (have == error) == (name == refused), \
-                f"after {error!r}, {name} describes itself as {have!r}"
-        # A reader's cache learns it from the change event, not only by asking again.
-        assert refused in described, f"no description event for {refused}: {described}"
-    # Typed into, the refused field no longer claims the refusal; the status line still may.
-    field = session.find("text", "Server IP address")
-    session.type_into(field, "10")
-    assert REFUSED_FIELDS[-1][2] not in description(field), \
-        f"the changed field still says {description(field)!r}"
+    for page, opener, save, fields, refusals in REFUSALS:
+        session.go_to(page)
+        session.press("push button", opener)
+        session.wait_for(lambda: session.find("text", fields[0], required=False),
+                         f"the {page} editor")
+        for typed, refused, error in refusals:
+            if typed:
+                session.type_into(session.find("text", typed[0]), typed[1])
+            del described[:]
+            session.press("push button", save)
+            session.settle(0.8)
+            for name in fields:
+                have = description(session.find("text", name))
+                assert (have == error) == (name == refused), \
+                    f"after {error!r}, {name} describes itself as {have!r}"
+            # A reader's cache learns it from the change event, not only by asking again.
+            assert refused in described, f"no description event for {refused}: {described}"
+        # Typed into, the refused field no longer claims the refusal; the status line still may.
+        field = session.find("text", refusals[-1][1])
+        session.type_into(field, "x")
+        assert refusals[-1][2] not in description(field), \
+            f"the changed field still says {description(field)!r}"
 
 
 def the_relock_is_heard_and_leaves_no_unlocked_line(session):

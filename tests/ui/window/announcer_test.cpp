@@ -13,7 +13,9 @@ namespace norva::ui {
 namespace {
 
 /// Runs the turns of the event loop the announcer waits for.
-void end_turn() { QCoreApplication::processEvents(); }
+void end_turn() {
+    QCoreApplication::processEvents();
+}
 
 struct Turns {
     const char* name;
@@ -22,7 +24,9 @@ struct Turns {
     bool showing_after;
 };
 
-void PrintTo(const Turns& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Turns& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnnouncerTurns : public testing::TestWithParam<Turns> {};
 
@@ -45,25 +49,28 @@ TEST_P(AnnouncerTurns, EachMessageIsHeardOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Announcer, AnnouncerTurns,
-    testing::Values(
-        Turns{"one_message", {{"Server saved"}}, {"Server saved"}, true},
-        Turns{"set_emptied_and_set_again_in_one_action",
-              {{"Server saved", "", "Server saved"}},
-              {"Server saved"},
-              true},
-        Turns{"two_places_at_once_are_one_message", {{"Imported 4 rows", "3 matches"}},
-              {"3 matches"}, true},
-        Turns{"the_same_text_later_is_heard_again",
-              {{"Server saved"}, {"Server saved"}},
-              {"Server saved", "Server saved"},
-              true},
-        Turns{"a_line_emptied_beside_news_does_not_silence_it",
-              {{"", "Relation saved"}, {"Cell saved", ""}},
-              {"Relation saved", "Cell saved"},
-              true},
-        Turns{"a_line_emptied_alone_takes_the_alert_down", {{"Server hidden"}, {""}},
-              {"Server hidden"}, false},
-        Turns{"nothing_said_nothing_heard", {{""}}, {}, false}),
+    testing::Values(Turns{"one_message", {{"Server saved"}}, {"Server saved"}, true},
+                    Turns{"set_emptied_and_set_again_in_one_action",
+                          {{"Server saved", "", "Server saved"}},
+                          {"Server saved"},
+                          true},
+                    Turns{"two_places_at_once_are_one_message",
+                          {{"Imported 4 rows", "3 matches"}},
+                          {"3 matches"},
+                          true},
+                    Turns{"the_same_text_later_is_heard_again",
+                          {{"Server saved"}, {"Server saved"}},
+                          {"Server saved", "Server saved"},
+                          true},
+                    Turns{"a_line_emptied_beside_news_does_not_silence_it",
+                          {{"", "Relation saved"}, {"Cell saved", ""}},
+                          {"Relation saved", "Cell saved"},
+                          true},
+                    Turns{"a_line_emptied_alone_takes_the_alert_down",
+                          {{"Server hidden"}, {""}},
+                          {"Server hidden"},
+                          false},
+                    Turns{"nothing_said_nothing_heard", {{""}}, {}, false}),
     [](const testing::TestParamInfo<Turns>& param) { return std::string(param.param.name); });
 
 // A reader speaks the alert when it comes up and reads its name then: a new message renames it
@@ -82,8 +89,7 @@ TEST(Announcer, ANewMessageRenamesTheAlertWhileItIsDown) {
     announcer.say(QStringLiteral("Server saved"));
     end_turn();
     const std::vector<std::pair<bool, QString>> expected{
-        {false, QStringLiteral("Server name is required")},
-        {true, QStringLiteral("Server saved")}};
+        {false, QStringLiteral("Server name is required")}, {true, QStringLiteral("Server saved")}};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(renamed_while_showing);
 }
