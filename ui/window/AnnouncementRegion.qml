@@ -23,7 +23,9 @@ Item {
     }
 
     // The window's status line, every outcome written to it (a repeat too);
-    // a line emptied takes the alert down with it.
+    // a line emptied takes the alert down with it. The Appearance dialog's
+    // footer repeats this line's outcome (and, on Cancel, puts back the one it
+    // showed before, which is no news), so it is not said a second time.
     Connections {
         target: App
         function onStatus_reported() {
@@ -32,13 +34,6 @@ Item {
         function onStatus_textChanged() {
             if (App.status_text === "")
                 Announcer.say("")
-        }
-    }
-
-    Connections {
-        target: Appearance
-        function onAppearance_statusChanged() {
-            Announcer.say(Appearance.appearance_status)
         }
     }
 

@@ -96,6 +96,38 @@ def each_outcome_of_the_server_editor_is_heard_once(session):
     assert said == [], f"leaving the page was heard as {said}"
 
 
+# Outcomes the window shows in two places at once (the Settings page's footer and the status
+# line, the Appearance dialog's footer and the status line): the page, the dialog opened from
+# the header first (None: none), the button and the one message heard (None: nothing); twice
+# each, for a repeat is heard again. Cancel puts the footer's earlier text back, which is no news.
+SHOWN_TWICE = [
+    ("Settings", None, "Save settings", "Preferences saved"),
+    ("Settings", None, "Save settings", "Preferences saved"),
+    ("Servers", "Appearance", "Apply", "Preferences saved"),
+    ("Servers", "Appearance", "Apply", "Preferences saved"),
+    ("Servers", "Appearance", "Cancel", None),
+]
+
+
+def an_outcome_shown_in_two_places_is_heard_once(session):
+    ear = Ear(session)
+    for page, dialog, button, message in SHOWN_TWICE:
+        if session.shown_page() != page:
+            session.go_to(page)
+        root = None
+        if dialog:
+            session.press("push button", dialog)
+            root = session.wait_for(lambda: session.find("dialog", dialog, required=False),
+                                    f"the {dialog} dialog")
+        mark = ear.mark()
+        session.press("push button", button, root=root)
+        if message:
+            heard_once(ear, mark, message, f"{button} on {dialog or page}")
+        else:
+            said = ear.since(mark)
+            assert said == [], f"{button} on {dialog or page} was heard as {said}"
+
+
 # Each editor: its page, the button that opens it empty, the button that saves a new record,
 # its text fields, then each refusal in turn: the field typed into first (None: none), the
 # field refused and its error.
@@ -176,6 +208,9 @@ SEARCHES = [
     ("Servers", "Search servers", "02", "1 match"),
     ("Servers", "Search servers", "x", "No matches"),
     ("Sites", "Search sites", "nothing-like-it", "No matches"),
+    ("Services", "Search inventory", "nothing-like-it", "No matches"),
+    ("Businesses", "Search businesses", "nothing-like-it", "No matches"),
+    ("Work", "Search work", "nothing-like-it", "No matches"),
 ]
 
 
@@ -206,6 +241,7 @@ def a_search_says_how_many_rows_it_leaves(session):
 
 
 CASES = [each_outcome_of_the_server_editor_is_heard_once,
+         an_outcome_shown_in_two_places_is_heard_once,
          a_refused_field_names_its_error_until_it_changes,
          a_search_says_how_many_rows_it_leaves,
          the_relock_is_heard_and_leaves_no_unlocked_line]
