@@ -88,6 +88,12 @@ void show_failure(ui::AppWindowState& window, const QString& message, const QStr
 } // namespace
 
 QString status_field(const AppError& error) {
+    // The record panel's fields, named after the record's field. A row refused while importing
+    // is about the file, not a field in sight.
+    if (const auto* refusal = std::get_if<errors::InvalidImport>(&error.value))
+        return refusal->during_import || refusal->field.empty()
+                   ? QString()
+                   : QStringLiteral("record_") + to_qstring(refusal->field);
     const auto* validation = std::get_if<errors::Validation>(&error.value);
     if (!validation)
         return {};

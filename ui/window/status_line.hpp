@@ -13,7 +13,7 @@ namespace norva::ui {
 [[nodiscard]] QString status_message(const AppError& error);
 
 /// The form field a refusal is about, as the window's forms name their fields
-/// ("server_name", "site_url"); empty when the error names no one field.
+/// ("server_name", "site_url", "record_expires"); empty when the error names no one field.
 [[nodiscard]] QString status_field(const AppError& error);
 
 /// Show a failure: the text, then the error flag (never one without the other). It is about no

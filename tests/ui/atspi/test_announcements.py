@@ -130,7 +130,8 @@ def an_outcome_shown_in_two_places_is_heard_once(session):
 
 # Each editor: its page, the button that opens it empty, the button that saves a new record,
 # its text fields, then each refusal in turn: the field typed into first (None: none), the
-# field refused and its error.
+# field refused and its error (None: only typed into, not saved yet). A text of None ticks the
+# check box of that name.
 REFUSALS = [
     ("Servers", "New server", "Add server",
      ("Server name", "Server IP address", "Server tags", "Server purpose"),
@@ -140,7 +141,21 @@ REFUSALS = [
     ("Sites", "New site", "Add site", ("Site name", "Site URL", "Purpose", "Tags"),
      [(None, "Site name", "Site name is required"),
       (("Site name", "portal"), "Site URL", "Enter a URL beginning with http:// or https://")]),
+    ("Domains", "New", "Save record",
+     ("Service name or domain", "Registration date YYYY-MM-DD", "Expiry date YYYY-MM-DD"),
+     [(None, "Service name or domain", "Choose a type and enter a name of 1 to 160 characters"),
+      (("Service name or domain", "www.example.com"), None, None),
+      (("More record details (optional)", None), None, None),
+      (("Registration date YYYY-MM-DD", "2026-01-02"), None, None),
+      (("Expiry date YYYY-MM-DD", "2026-01-01"), "Expiry date YYYY-MM-DD",
+       "Use valid YYYY-MM-DD dates; expiry cannot precede registration")]),
 ]
+
+
+def text_field(session, name):
+    """The editor's field of that name, scrolled into sight or not (a long form scrolls)."""
+    return session.wait_for(lambda: next(iter(session.find_all("text", name, showing_only=False)),
+                                         None), f"the field {name!r}")
 
 
 def a_refused_field_names_its_error_until_it_changes(session):
@@ -157,22 +172,28 @@ def a_refused_field_names_its_error_until_it_changes(session):
     for page, opener, save, fields, refusals in REFUSALS:
         session.go_to(page)
         session.press("push button", opener)
-        session.wait_for(lambda: session.find("text", fields[0], required=False),
-                         f"the {page} editor")
+        text_field(session, fields[0])
         for typed, refused, error in refusals:
-            if typed:
-                session.type_into(session.find("text", typed[0]), typed[1])
+            if typed and typed[1] is None:
+                session.act(session.find("check box", typed[0]))
+            elif typed:
+                session.type_into(text_field(session, typed[0]), typed[1])
+            if refused is None:
+                continue  # more to type before the next save
             del described[:]
             session.press("push button", save)
             session.settle(0.8)
             for name in fields:
-                have = description(session.find("text", name))
+                present = session.find_all("text", name, showing_only=False)
+                if not present and name != refused:
+                    continue  # in a section not opened yet
+                have = description(present[0] if present else text_field(session, name))
                 assert (have == error) == (name == refused), \
                     f"after {error!r}, {name} describes itself as {have!r}"
             # A reader's cache learns it from the change event, not only by asking again.
             assert refused in described, f"no description event for {refused}: {described}"
         # Typed into, the refused field no longer claims the refusal; the status line still may.
-        field = session.find("text", refusals[-1][1])
+        field = text_field(session, refusals[-1][1])
         session.type_into(field, "x")
         assert refusals[-1][2] not in description(field), \
             f"the changed field still says {description(field)!r}"

@@ -88,6 +88,10 @@ TEST(StatusLine, ARefusalNamesItsField) {
         {"bad site address", refused(SiteValidationError::InvalidUrl), "site_url"},
         {"site tag too long", refused(SiteValidationError::TagTooLong), "site_tags"},
         {"a name of another record", refused(ValidationError::EmptyName{}), ""},
+        {"a record's expiry", invalid_field("Use valid dates", "expires"), "record_expires"},
+        {"a record refusal of no one field", invalid("Each field must be short"), ""},
+        {"a row refused while importing",
+         as_import_failure(invalid_field("Use valid dates", "expires")), ""},
         {"a store fault", AppError{errors::StoreFull{}}, ""},
     };
     for (const Case& c : cases) {
