@@ -71,10 +71,12 @@ struct UnsupportedImportVersion {
 };
 /// A refusal of what the user gave: a record, a port, a relation, an account, or a row or the
 /// mapping of an import. `text` says what is wrong; only a refusal met while importing is
-/// shown behind the import's prefix, since elsewhere nothing is being imported.
+/// shown behind the import's prefix, since elsewhere nothing is being imported. `field` names
+/// the record's field refused ("name", "ports", "expires"), where one is; a form marks it.
 struct InvalidImport {
     std::string text;
     bool during_import = false;
+    std::string field;
 };
 struct IncompatibleBackup {
     std::int64_t found;
@@ -150,7 +152,11 @@ using Status = std::expected<void, AppError>;
 /// user learns the cause; everything else is a `Database` failure.
 [[nodiscard]] AppError database_error(SqliteError e);
 [[nodiscard]] inline AppError invalid(std::string text) {
-    return {errors::InvalidImport{std::move(text)}};
+    return {errors::InvalidImport{std::move(text), false, {}}};
+}
+/// A refusal of one field of a record (`field`, as `InvalidImport` names it).
+[[nodiscard]] inline AppError invalid_field(std::string text, std::string field) {
+    return {errors::InvalidImport{std::move(text), false, std::move(field)}};
 }
 /// The error as an import reports it: a refusal is marked as met during the import, so its
 /// message carries the import's prefix; every other error is returned as it is.

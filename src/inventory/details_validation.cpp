@@ -33,8 +33,8 @@ constexpr std::string_view kPortsMessage = "Ports must be comma-separated number
 /// The full-width comma, which East Asian keyboards type in place of ",".
 constexpr std::string_view kFullWidthComma = "\xEF\xBC\x8C";
 
-AppError refusal(std::string_view text) {
-    return invalid(std::string(text));
+AppError refusal(std::string_view text, std::string_view field = {}) {
+    return invalid_field(std::string(text), std::string(field));
 }
 
 bool is_label_char(char c) {
@@ -145,11 +145,11 @@ Status validate_details(Details& details, std::int32_t kind) {
     const std::size_t name_chars = text::char_count(details.name);
     if ((kind != kServiceKind && kind != kDomainKind) || name_chars == 0 ||
         name_chars > limits::kNameMax)
-        return fail(refusal(kNameMessage));
+        return fail(refusal(kNameMessage, "name"));
     if (text::has_control(details.name))
-        return fail(refusal(kNameControlMessage));
+        return fail(refusal(kNameControlMessage, "name"));
     if (text::has_direction_control(details.name))
-        return fail(refusal(direction_control_message("Name")));
+        return fail(refusal(direction_control_message("Name"), "name"));
 
     auto tags = normalise_tags(details.tags);
     if (!tags)
@@ -157,11 +157,11 @@ Status validate_details(Details& details, std::int32_t kind) {
     details.tags = text::join(*tags, ", ");
 
     if (text::char_count(details.business) > limits::kNameMax)
-        return fail(refusal(kBusinessMessage));
+        return fail(refusal(kBusinessMessage, "business"));
     if (text::has_control(details.business))
-        return fail(refusal(kBusinessControlMessage));
+        return fail(refusal(kBusinessControlMessage, "business"));
     if (text::has_direction_control(details.business))
-        return fail(refusal(direction_control_message("Business name")));
+        return fail(refusal(direction_control_message("Business name"), "business"));
     // The one-line fields beside the name show as typed in lists and links, so a character
     // that changes the text direction would make one show as another.
     for (const auto& [field, label] :
@@ -175,22 +175,28 @@ Status validate_details(Details& details, std::int32_t kind) {
     details.protocol = text::ascii_upper(details.protocol);
     const bool transport_ok = details.transport.empty() || details.transport == "TCP" ||
                               details.transport == "UDP" || details.transport == "Unspecified";
-    if (text::char_count(details.protocol) > kProtocolMaxChars || !transport_ok)
-        return fail(refusal(kProtocolMessage));
+    if (text::char_count(details.protocol) > kProtocolMaxChars)
+        return fail(refusal(kProtocolMessage, "protocol"));
+    if (!transport_ok)
+        return fail(refusal(kProtocolMessage, "transport"));
 
     if (kind == kDomainKind) {
         details.name = text::ascii_lower(details.name);
         details.parent = text::ascii_lower(details.parent);
-        if (!is_valid_host_name(details.name) ||
-            (!details.parent.empty() && (!is_valid_host_name(details.parent) ||
-                                         !has_domain_suffix(details.name, details.parent))))
-            return fail(refusal(kHostNameMessage));
-        if (!is_valid_date(details.registered) || !is_valid_date(details.expires) ||
+        if (!is_valid_host_name(details.name))
+            return fail(refusal(kHostNameMessage, "name"));
+        if (!details.parent.empty() && (!is_valid_host_name(details.parent) ||
+                                        !has_domain_suffix(details.name, details.parent)))
+            return fail(refusal(kHostNameMessage, "parent"));
+        if (!is_valid_date(details.registered))
+            return fail(refusal(kDateMessage, "registered"));
+        // An expiry before the registration is refused at the expiry, the later of the two.
+        if (!is_valid_date(details.expires) ||
             (!details.registered.empty() && !details.expires.empty() &&
              details.registered > details.expires))
-            return fail(refusal(kDateMessage));
+            return fail(refusal(kDateMessage, "expires"));
     } else if (!ports_are_valid(details.ports)) {
-        return fail(refusal(kPortsMessage));
+        return fail(refusal(kPortsMessage, "ports"));
     }
     return {};
 }

@@ -202,5 +202,59 @@ TEST(DetailsHostNames, LimitTheWholeNameTo253Bytes) {
     EXPECT_FALSE(is_valid_host_name("b\xC3\xBC.example.com"));
 }
 
+// Each refusal of one field names it, so the record panel can mark that field; the shared
+// length limit names none, since the message does not say which.
+struct FieldCase {
+    const char* name;
+    std::int32_t kind;
+    void (*change)(Details&);
+    std::string field;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DetailsRefusedField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(DetailsRefusedField, NamesTheFieldRefused) {
+    const FieldCase& c = GetParam();
+    Details d = c.kind == kDomainKind ? domain() : service();
+    c.change(d);
+    const Status status = validate_details(d, c.kind);
+    ASSERT_FALSE(status);
+    ASSERT_TRUE(status.error().is<errors::InvalidImport>());
+    EXPECT_EQ(status.error().as<errors::InvalidImport>().field, c.field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InventoryDetails, DetailsRefusedField,
+    ::testing::Values(
+        FieldCase{"blank_name", 0, [](Details& d) { d.name = ""; }, "name"},
+        FieldCase{"name_with_nul", 0, [](Details& d) { d.name = std::string("a\0b", 3); }, "name"},
+        FieldCase{"business_161", 0, [](Details& d) { d.business = std::string(161, 'b'); },
+                  "business"},
+        FieldCase{"protocol_41", 0, [](Details& d) { d.protocol = std::string(41, 'p'); },
+                  "protocol"},
+        FieldCase{"transport_lower", 0, [](Details& d) { d.transport = "tcp"; }, "transport"},
+        FieldCase{"port_0", 0, [](Details& d) { d.ports = "0"; }, "ports"},
+        FieldCase{"domain_underscore", 1, [](Details& d) { d.name = "a_b.example.com"; }, "name"},
+        FieldCase{"domain_not_under_parent", 1, [](Details& d) { d.parent = "example.org"; },
+                  "parent"},
+        FieldCase{"registered_with_slashes", 1, [](Details& d) { d.registered = "2024/01/02"; },
+                  "registered"},
+        FieldCase{"expires_with_slashes", 1, [](Details& d) { d.expires = "2030/12/31"; },
+                  "expires"},
+        FieldCase{"expiry_before_registration", 1,
+                  [](Details& d) {
+                      d.registered = "2024-01-02";
+                      d.expires = "2024-01-01";
+                  },
+                  "expires"},
+        FieldCase{"notes_2049", 0, [](Details& d) { d.notes = std::string(2049, 'n'); }, ""}),
+    [](const testing::TestParamInfo<FieldCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
 } // namespace
 } // namespace norva

@@ -181,6 +181,10 @@ class TextFieldAccessible final : public DrawnActionAccessible, public QAccessib
         const QVariant own_name = item_property("accessible_name");
         if (which == QAccessible::Name && own_name.isValid())
             return own_name.toString();
+        // A field the last save refused says why where its description would be
+        // (`Announcer.set_field_error`): Qt 6.4 has no invalid-entry state to report.
+        if (which == QAccessible::Description && !refusal().isEmpty())
+            return refusal();
         return DrawnItemAccessible::text(which);
     }
 
@@ -243,6 +247,7 @@ class TextFieldAccessible final : public DrawnActionAccessible, public QAccessib
     }
 
   private:
+    [[nodiscard]] QString refusal() const { return item_property("error_text").toString(); }
     [[nodiscard]] bool masking() const {
         return item_property("echoMode").toInt() != 0; // TextInput.Normal
     }

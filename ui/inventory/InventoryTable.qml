@@ -146,6 +146,7 @@ ColumnLayout {
     }
 
     TextField {
+        id: inventory_search
         objectName: "search_field"
         Layout.fillWidth: true
         Layout.minimumWidth: 160
@@ -154,6 +155,11 @@ ColumnLayout {
         text: Inventory.inventory_search
         onTextEdited: Inventory.search_inventory(text)
         Accessible.name: "Search inventory"
+
+        SearchMatchesSaid {
+            field: inventory_search
+            matches: Inventory.inventory_rows.count
+        }
     }
 
     AppCheckBox {

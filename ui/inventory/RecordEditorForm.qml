@@ -48,6 +48,7 @@ ColumnLayout {
         text: Inventory.record_name
         onTextEdited: Inventory.record_name = text
         Accessible.name: "Service name or domain"
+        error_key: "record_name"
     }
 
     EditorBlock {

@@ -105,6 +105,7 @@ Item {
 
         // The Businesses page.
         TextField {
+            id: business_search
             objectName: "business_search"
             visible: page.businesses_view
             Layout.fillWidth: true
@@ -117,6 +118,11 @@ Item {
             text: Relationships.business_search
             onTextEdited: Relationships.search_businesses(text)
             Accessible.name: "Search businesses"
+
+            SearchMatchesSaid {
+                field: business_search
+                matches: Relationships.business_rows.count
+            }
         }
         AppCheckBox {
             objectName: "show_hidden_businesses"
@@ -257,9 +263,9 @@ Item {
                 value: page.selected_key
             }
         }
-        // Always there for assistive technology, as a status bar: each outcome is a
-        // change of its name, which is signalled and so announced. With nothing to
-        // say it takes no room.
+        // Always there for assistive technology, as a status bar read when asked;
+        // each outcome is heard when it comes from the window's alert
+        // (AnnouncementRegion). With nothing to say it takes no room.
         Text {
             objectName: "message_line"
             Layout.fillWidth: true

@@ -21,10 +21,20 @@ ColumnLayout {
     // A single-line input of the form: never narrower than 160 px, never lower
     // than the control height.
     component FormField: TextField {
+        id: form_field
+
+        // The field's name in a refusal of the save (`App.status_field`).
+        property string error_key: ""
+
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: Math.max(AppTheme.base_size + 24, 40)
         Layout.preferredHeight: implicitHeight
+
+        FieldErrorReport {
+            field: form_field
+            key: form_field.error_key
+        }
     }
 
     component FieldChoice: ChoiceList {
@@ -44,6 +54,7 @@ ColumnLayout {
         text: Servers.server_name
         onTextEdited: Servers.server_name = text
         Accessible.name: "Server name"
+        error_key: "server_name"
     }
 
     Caption { objectName: "ip_address_caption"; text: "IP ADDRESS *" }
@@ -53,6 +64,7 @@ ColumnLayout {
         text: Servers.server_ip_address
         onTextEdited: Servers.server_ip_address = text
         Accessible.name: "Server IP address"
+        error_key: "server_ip_address"
     }
 
     Caption { objectName: "environment_caption"; text: "ENVIRONMENT *" }

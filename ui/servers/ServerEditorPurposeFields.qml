@@ -20,10 +20,20 @@ ColumnLayout {
     }
 
     component FormField: TextField {
+        id: form_field
+
+        // The field's name in a refusal of the save (`App.status_field`).
+        property string error_key: ""
+
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: Math.max(AppTheme.base_size + 24, 40)
         Layout.preferredHeight: implicitHeight
+
+        FieldErrorReport {
+            field: form_field
+            key: form_field.error_key
+        }
     }
 
     Caption { objectName: "purpose_caption"; text: "PURPOSE" }
@@ -33,6 +43,7 @@ ColumnLayout {
         text: Servers.server_purpose
         onTextEdited: Servers.server_purpose = text
         Accessible.name: "Server purpose"
+        error_key: "server_purpose"
     }
 
     Caption { objectName: "tags_caption"; text: "TAGS" }
@@ -42,6 +53,7 @@ ColumnLayout {
         text: Servers.server_tags
         onTextEdited: Servers.server_tags = text
         Accessible.name: "Server tags"
+        error_key: "server_tags"
     }
 
     // The server has its own ENVIRONMENT * field, so the section leaves its

@@ -104,6 +104,7 @@ Item {
         width: toolbar.width
         height: 32
         placeholderText: "Search every field"
+        matches: Servers.listed_server_count
         // Shows the text the grid is built from, also when the page is built
         // again. A change that differs from it is the user's: typing, pasting,
         // deleting and a value set by assistive technology alike.

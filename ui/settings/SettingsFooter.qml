@@ -40,7 +40,8 @@ Rectangle {
         elide: Text.ElideRight
         font.pixelSize: AppTheme.base_size
         color: App.status_is_error ? (footer.dark ? "#ffb4ac" : "#a33a32") : AppTheme.muted_text
-        // The page's status bar: every outcome changes its name, which is announced.
+        // The page's status bar, read when asked; each outcome is heard when it
+        // comes from the window's alert (AnnouncementRegion).
         Accessible.role: Accessible.StatusBar
         Accessible.name: text
     }

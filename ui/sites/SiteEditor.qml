@@ -41,11 +41,21 @@ Item {
     }
 
     component FormField: TextField {
+        id: form_field
+
+        // The field's name in a refusal of the save (`App.status_field`).
+        property string error_key: ""
+
         font.pixelSize: AppTheme.base_size
         Layout.fillWidth: true
         Layout.minimumWidth: 160
         Layout.minimumHeight: AppTheme.control_height
         Layout.preferredHeight: implicitHeight
+
+        FieldErrorReport {
+            field: form_field
+            key: form_field.error_key
+        }
     }
 
     component FormChoice: ChoiceList {
@@ -123,6 +133,7 @@ Item {
                     text: Sites.site_name
                     onTextEdited: Sites.site_name = text
                     Accessible.name: "Site name"
+                    error_key: "site_name"
                 }
 
                 Caption { objectName: "url_caption"; text: "URL *" }
@@ -132,6 +143,7 @@ Item {
                     text: Sites.site_url
                     onTextEdited: Sites.site_url = text
                     Accessible.name: "Site URL"
+                    error_key: "site_url"
                 }
 
                 Caption { objectName: "environment_caption"; text: "Environment" }
@@ -159,6 +171,7 @@ Item {
                     text: Sites.site_purpose
                     onTextEdited: Sites.site_purpose = text
                     Accessible.name: "Purpose"
+                    error_key: "site_purpose"
                 }
 
                 Caption { objectName: "tags_caption"; text: "Tags" }
@@ -168,6 +181,7 @@ Item {
                     text: Sites.site_tags
                     onTextEdited: Sites.site_tags = text
                     Accessible.name: "Tags"
+                    error_key: "site_tags"
                 }
 
                 Loader {

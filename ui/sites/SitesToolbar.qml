@@ -69,6 +69,7 @@ Item {
         width: toolbar.width
         height: 38
         placeholderText: "⌕  Search every field"
+        matches: Sites.listed_site_count
         // Shows the area's text (kept while the page is away); every edit
         // goes to the area's search at once.
         text: Sites.site_search_text

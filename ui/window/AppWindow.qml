@@ -87,6 +87,10 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    AnnouncementRegion {
+        objectName: "announcements"
+    }
+
     // Popups driven by flags. Each opening builds a fresh instance; the
     // watchers below act on changes only, never on the starting values.
     component PopupSlot: Loader {

@@ -12,9 +12,9 @@ import Norva
 // say.
 //
 // To assistive technology the line is one status bar that is always there,
-// named by the message even while an editor shows it: each outcome is a
-// change of its name, which is signalled and so announced, where a text made
-// anew (the editor's) would only be found by a reader that went looking.
+// named by the message even while an editor shows it, where a screen reader
+// finds the last outcome when asked for the status bar; the outcome itself is
+// heard when it comes, once, from the window's alert (AnnouncementRegion).
 Item {
     id: line
 

@@ -4,7 +4,7 @@ import Norva
 // The window's status text in the colour of its outcome: red while it reports
 // a failure, green otherwise, each lighter on the Dark theme. Shared by the
 // places that show the status line, so they read alike. Assistive technology
-// hears each outcome from the page's status line (see PageStatusLine).
+// hears each outcome once, from the window's alert (see AnnouncementRegion).
 Text {
     property bool is_error: false
 

@@ -12,9 +12,14 @@ namespace norva::ui {
 /// to do; every other error says its own message.
 [[nodiscard]] QString status_message(const AppError& error);
 
-/// Show a failure: the text, then the error flag (never one without the other).
+/// The form field a refusal is about, as the window's forms name their fields
+/// ("server_name", "site_url", "record_expires"); empty when the error names no one field.
+[[nodiscard]] QString status_field(const AppError& error);
+
+/// Show a failure: the text, then the error flag (never one without the other). It is about no
+/// one field.
 void show_status(ui::AppWindowState& window, const QString& message);
-/// Show a failure with `status_message(error)`.
+/// Show a failure with `status_message(error)`, naming the field it refuses (`status_field`).
 void show_status(ui::AppWindowState& window, const AppError& error);
 /// A write succeeded but the page could not be read again to show it: a failure that says
 /// what was done (`done`, may be empty) and why the page is not up to date.

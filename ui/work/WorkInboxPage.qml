@@ -68,6 +68,7 @@ Item {
     }
 
     WorkTextField {
+        id: work_search
         objectName: "work_search_field"
         x: 10
         y: 68
@@ -78,6 +79,11 @@ Item {
         value: Work.work_search_text
         onEdited: value => page.report(value, Work.work_kind_filter, Work.work_status_filter,
                                        Work.work_sort)
+
+        SearchMatchesSaid {
+            field: work_search
+            matches: Work.work_cards.count
+        }
     }
 
     // The three choices stand right-aligned, each as wide as its longest entry.

@@ -68,6 +68,54 @@ TEST(StatusLine, StoreFaultsNameTheirCause) {
     }
 }
 
+// A refusal names the form field it is about, so the form can mark that field; a failure of
+// no one field, and every success, name none.
+TEST(StatusLine, ARefusalNamesItsField) {
+    struct Case {
+        const char* name;
+        AppError error;
+        QString field;
+    };
+    const auto refused = [](const auto& why) { return validation_failure(ValidationError{why}); };
+    const Case cases[] = {
+        {"empty server name", refused(ServerValidationError::EmptyName), "server_name"},
+        {"server name with a direction mark",
+         refused(ServerValidationError::NameHasDirectionControl), "server_name"},
+        {"no tag", refused(ServerValidationError::EmptyTags), "server_tags"},
+        {"bad address", refused(ServerValidationError::InvalidIpAddress), "server_ip_address"},
+        {"bad port", refused(ServerValidationError::InvalidPort), "server_ports"},
+        {"long purpose", refused(ServerValidationError::PurposeTooLong), "server_purpose"},
+        {"bad site address", refused(SiteValidationError::InvalidUrl), "site_url"},
+        {"site tag too long", refused(SiteValidationError::TagTooLong), "site_tags"},
+        {"a name of another record", refused(ValidationError::EmptyName{}), ""},
+        {"a record's expiry", invalid_field("Use valid dates", "expires"), "record_expires"},
+        {"a record refusal of no one field", invalid("Each field must be short"), ""},
+        {"a row refused while importing",
+         as_import_failure(invalid_field("Use valid dates", "expires")), ""},
+        {"a store fault", AppError{errors::StoreFull{}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::AppWindowState window{nullptr};
+        show_status(window, c.error);
+        EXPECT_EQ(window.status_field(), c.field);
+        show_success(window, QStringLiteral("Server saved"));
+        EXPECT_EQ(window.status_field(), QString());
+    }
+}
+
+// The line's text does not change when the same outcome comes again, yet it is news: every
+// write says so, for the window to say it to assistive technology again.
+TEST(StatusLine, EveryOutcomeIsReportedARepeatIncluded) {
+    ui::AppWindowState window{nullptr};
+    QSignalSpy reported(&window, &ui::AppArea::status_reported);
+    show_success(window, QStringLiteral("Server saved"));
+    show_success(window, QStringLiteral("Server saved"));
+    show_status(window, AppError{errors::StoreFull{}});
+    show_status(window, AppError{errors::StoreFull{}});
+    EXPECT_EQ(reported.count(), 4);
+}
+
 TEST(StatusLine, AFailedRefreshSaysWhatWasDoneAndWhyThePageIsBehind) {
     ui::AppWindowState window{nullptr};
     const AppError full{errors::StoreFull{}};

@@ -18,6 +18,7 @@ ColumnLayout {
             onTextEdited: Inventory.record_parent = text
             Layout.preferredWidth: 1
             Accessible.name: "Parent domain"
+            error_key: "record_parent"
         }
         EditorTextField {
             objectName: "registrar_field"
@@ -40,6 +41,7 @@ ColumnLayout {
             onTextEdited: Inventory.record_registered = text
             Layout.preferredWidth: 1
             Accessible.name: "Registration date YYYY-MM-DD"
+            error_key: "record_registered"
         }
         EditorTextField {
             objectName: "expires_field"
@@ -48,6 +50,7 @@ ColumnLayout {
             onTextEdited: Inventory.record_expires = text
             Layout.preferredWidth: 1
             Accessible.name: "Expiry date YYYY-MM-DD"
+            error_key: "record_expires"
         }
     }
 

@@ -17,6 +17,7 @@ ColumnLayout {
         text: Inventory.record_business
         onTextEdited: Inventory.record_business = text
         Accessible.name: "Business or system"
+        error_key: "record_business"
     }
 
     EditorBlock {

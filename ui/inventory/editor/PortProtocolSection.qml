@@ -18,6 +18,7 @@ ColumnLayout {
             text: Inventory.record_ports
             onTextEdited: Inventory.record_ports = text
             Accessible.name: "Service ports"
+            error_key: "record_ports"
         }
         AppButton {
             objectName: "copy_port_button"
@@ -42,5 +43,6 @@ ColumnLayout {
         text: Inventory.record_protocol
         onTextEdited: Inventory.record_protocol = text
         Accessible.name: "Service protocol"
+        error_key: "record_protocol"
     }
 }
