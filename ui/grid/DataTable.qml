@@ -32,6 +32,9 @@ Rectangle {
     property alias column_visible: shared.column_visible
     property alias fixed_widths: shared.fixed_widths
     property alias fit_columns: shared.fit_columns
+    // What the body says while it has no row: the page knows whether a search
+    // or a filter found nothing or there is nothing yet.
+    property string empty_text: "No matching records."
 
     signal sort_requested(int key)
     signal open_row(double id)
@@ -157,6 +160,7 @@ Rectangle {
         height: Math.max(50, data_table.height - 36 - data_table.header_height)
         table: shared
         model: data_table.rows
+        empty_text: data_table.empty_text
         contentWidth: data_table.content_width
 
         // Every value of a row comes from its model entry, so a row set aside by one
