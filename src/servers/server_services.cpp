@@ -110,10 +110,15 @@ Result<std::vector<std::string>> endpoint_service_protocols(sql::Db& db, std::in
         const Endpoint& endpoint = endpoints[i];
         if (!endpoint.protocol.empty())
             continue;
-        const Candidate candidate{endpoint.port, endpoint.transport, endpoint.protocol,
-                                  endpoint.purpose};
+        // Either side may leave the transport open: a port listed as "Unspecified" is the
+        // port of a service stored as TCP.
+        const auto loose = [](const std::string& transport) {
+            return transport.empty() || transport == "Unspecified";
+        };
         const auto covering = std::ranges::find_if(services, [&](const Service& service) {
-            return covers(service.ports, service.transport, candidate);
+            return ports_list_port(service.ports, endpoint.port) &&
+                   (loose(service.transport) || loose(endpoint.transport) ||
+                    service.transport == endpoint.transport);
         });
         if (covering != services.end())
             protocols[i] = covering->protocol;

@@ -61,9 +61,15 @@ TEST_F(PortsDialogTest, APortWithoutAProtocolTakesItsServicesProtocol) {
     ASSERT_TRUE(save_endpoint(store(), server, 0, "53", "UDP", "", ""));
     ASSERT_TRUE(save_endpoint(store(), server, 0, "9000", "TCP", "grpc", ""));
     ASSERT_TRUE(sync_server_services(db(), server, true));
-    // A service that names no protocol says nothing; the next one on the port does.
+    // A service that names no protocol says nothing; the next one on the port does, its TCP
+    // being the port's own where the port leaves its transport open.
     add_host(add_service("blank", "", "8080"), server);
-    add_host(add_service("proxy", " http ", "8080"), server);
+    Details proxy;
+    proxy.name = "proxy";
+    proxy.protocol = " http ";
+    proxy.ports = "8080";
+    proxy.transport = "TCP";
+    add_host(add_entry(0, proxy), server);
     add_host(add_service("api", "HTTPS", "9000"), server);
     // DNS over TCP is not the UDP port's service.
     Details tcp_dns;
