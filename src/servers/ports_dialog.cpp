@@ -1,5 +1,7 @@
 #include "servers/ports_dialog.hpp"
 
+#include "servers/server_services.hpp"
+
 namespace norva {
 
 std::vector<EndpointRowData> endpoint_rows_from_records(std::span<const Endpoint> endpoints,
@@ -36,7 +38,11 @@ Result<PortsDialogView> refresh_ports_dialog(Store& store, std::int64_t server_i
     view.title = "Ports - " + name;
     if (editor_server_id == server_id)
         view.editor_ports_text = std::move(ports);
+    NORVA_TRY(std::vector<std::string> service_protocols,
+              endpoint_service_protocols(store.db(), server_id, endpoints));
     view.rows = endpoint_rows_from_records(endpoints, ip_address);
+    for (std::size_t i = 0; i < view.rows.size(); ++i)
+        view.rows[i].service_protocol = std::move(service_protocols[i]);
     view.host = ip_address;
     return view;
 }

@@ -25,6 +25,9 @@ struct EndpointRowData {
     std::string protocol;
     std::string purpose;
     std::int64_t id = 0;
+    /// Where `protocol` is empty, the protocol the server's service on this port names
+    /// (`endpoint_service_protocols`); empty otherwise.
+    std::string service_protocol{};
 
     bool operator==(const EndpointRowData&) const = default;
 };

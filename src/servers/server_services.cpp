@@ -5,6 +5,7 @@
 #include "db/row_triggers.hpp"
 #include "servers/endpoints.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,52 @@ std::string candidate_label(const Candidate& candidate) {
 }
 
 } // namespace
+
+Result<std::vector<std::string>> endpoint_service_protocols(sql::Db& db, std::int64_t server_id,
+                                                            std::span<const Endpoint> endpoints) {
+    std::vector<std::string> protocols(endpoints.size());
+    if (std::ranges::all_of(endpoints, [](const Endpoint& e) { return !e.protocol.empty(); }))
+        return protocols;
+    NORVA_TRY(auto stmt, db.prepare("SELECT coalesce(json_extract(i.data, '$.ports'), ''), "
+                                    "coalesce(json_extract(i.data, '$.transport'), ''), "
+                                    "coalesce(json_extract(i.data, '$.protocol'), '') "
+                                    "FROM operational_inventory AS i "
+                                    "JOIN operational_hosts AS h ON h.inventory_id = i.id "
+                                    "WHERE h.server_id = ?1 AND i.kind = 0 ORDER BY i.id"));
+    stmt.bind_all(server_id);
+    struct Service {
+        std::string ports;
+        std::string transport;
+        std::string protocol;
+    };
+    std::vector<Service> services;
+    for (;;) {
+        NORVA_TRY(const bool row, stmt.step());
+        if (!row)
+            break;
+        std::string protocol = text::ascii_upper(text::trim(stmt.text(2)));
+        if (!protocol.empty())
+            services.push_back(Service{stmt.text(0), stmt.text(1), std::move(protocol)});
+    }
+    for (std::size_t i = 0; i < endpoints.size(); ++i) {
+        const Endpoint& endpoint = endpoints[i];
+        if (!endpoint.protocol.empty())
+            continue;
+        // Either side may leave the transport open: a port listed as "Unspecified" is the
+        // port of a service stored as TCP.
+        const auto loose = [](const std::string& transport) {
+            return transport.empty() || transport == "Unspecified";
+        };
+        const auto covering = std::ranges::find_if(services, [&](const Service& service) {
+            return ports_list_port(service.ports, endpoint.port) &&
+                   (loose(service.transport) || loose(endpoint.transport) ||
+                    service.transport == endpoint.transport);
+        });
+        if (covering != services.end())
+            protocols[i] = covering->protocol;
+    }
+    return protocols;
+}
 
 Status sync_server_services(sql::Db& db, std::int64_t server_id, bool add_ssh_default) {
     return ServerServiceSync(db).sync(server_id, add_ssh_default);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,17 @@ inline constexpr std::int64_t kPendingServiceInventoryLimit = 5000;
 /// port-22 endpoint). Runs inside the caller's transaction; opens none of its own.
 [[nodiscard]] Status sync_server_services(sql::Db& db, std::int64_t server_id,
                                           bool add_ssh_default);
+
+struct Endpoint;
+
+/// What the server's services say of the endpoints that name no protocol themselves: for each
+/// endpoint, in order, the protocol (trimmed, in capitals) of the first service hosted on the
+/// server that covers it (lists its port, with a loose or matching transport) and names one;
+/// empty for an endpoint that names its own or that no such service covers. An import leaves
+/// port 22 without a protocol while the pending service made for it says SSH.
+[[nodiscard]] Result<std::vector<std::string>>
+endpoint_service_protocols(sql::Db& db, std::int64_t server_id,
+                           std::span<const Endpoint> endpoints);
 
 /// `sync_server_services` for many servers in one transaction in which nothing else adds or
 /// removes inventory entries (an import): the inventory is counted at the first service made

@@ -1,10 +1,14 @@
 #include "servers/ports_dialog.hpp"
 
+#include "servers/server_services.hpp"
+
 #include "support/operations_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -47,6 +51,50 @@ TEST_F(PortsDialogTest, Ipv6AddressesAreBracketed) {
     ASSERT_EQ(view->rows.size(), 1u);
     EXPECT_EQ(view->rows[0].address, "[2001:db8::5]:443");
     EXPECT_EQ(view->rows[0].command, "ssh -p 443 2001:db8::5");
+}
+
+// A port that names no protocol acts as the service on it says: the SSH service an import
+// made for port 22 makes that port's row offer the SSH command. A port's own protocol, and a
+// service on another port or transport, leave it as it is.
+TEST_F(PortsDialogTest, APortWithoutAProtocolTakesItsServicesProtocol) {
+    const auto server = add_server("imported", "10.0.0.9", "web", false, "22, 443, 8080");
+    ASSERT_TRUE(save_endpoint(store(), server, 0, "53", "UDP", "", ""));
+    ASSERT_TRUE(save_endpoint(store(), server, 0, "9000", "TCP", "grpc", ""));
+    ASSERT_TRUE(sync_server_services(db(), server, true));
+    // A service that names no protocol says nothing; the next one on the port does, its TCP
+    // being the port's own where the port leaves its transport open.
+    add_host(add_service("blank", "", "8080"), server);
+    Details proxy;
+    proxy.name = "proxy";
+    proxy.protocol = " http ";
+    proxy.ports = "8080";
+    proxy.transport = "TCP";
+    add_host(add_entry(0, proxy), server);
+    add_host(add_service("api", "HTTPS", "9000"), server);
+    // DNS over TCP is not the UDP port's service.
+    Details tcp_dns;
+    tcp_dns.name = "tcp dns";
+    tcp_dns.protocol = "DNS";
+    tcp_dns.ports = "53";
+    tcp_dns.transport = "TCP";
+    add_host(add_entry(0, tcp_dns), server);
+    // Another server's service on port 443 is not this one's.
+    add_host(add_service("elsewhere", "HTTPS", "443"), add_server("other", "10.0.0.8"));
+
+    auto view = refresh_ports_dialog(store(), server, 0);
+    ASSERT_TRUE(view) << error_message(view.error());
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const EndpointRowData& row : view->rows)
+        rows.emplace_back(row.port + " " + row.transport + " " + row.protocol,
+                          row.service_protocol);
+    std::ranges::sort(rows);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"22 Unspecified ", "SSH"},
+        {"443 Unspecified ", ""},
+        {"53 UDP ", ""},
+        {"8080 Unspecified ", "HTTP"},
+        {"9000 TCP grpc", ""}};
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(PortsDialogTest, MissingServerGivesAnErrorAndNoView) {

@@ -82,6 +82,7 @@ struct EndpointRow {
     Q_PROPERTY(QString port MEMBER port)
     Q_PROPERTY(QString protocol MEMBER protocol)
     Q_PROPERTY(QString purpose MEMBER purpose)
+    Q_PROPERTY(QString service_protocol MEMBER service_protocol)
     Q_PROPERTY(QString transport MEMBER transport)
     Q_PROPERTY(qint64 id MEMBER id)
   public:
@@ -90,6 +91,8 @@ struct EndpointRow {
     QString port;
     QString protocol;
     QString purpose;
+    /// What the server's service on the port names, where the port itself names no protocol.
+    QString service_protocol;
     QString transport;
     qint64 id = 0;
     bool operator==(const EndpointRow&) const = default;

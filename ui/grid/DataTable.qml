@@ -35,6 +35,9 @@ Rectangle {
     property alias fit_columns: shared.fit_columns
     // What the table lists, as assistive technology names the table.
     property string table_name: "Records"
+    // What the body says while it has no row: the page knows whether a search
+    // or a filter found nothing or there is nothing yet.
+    property string empty_text: "No matching records."
 
     signal sort_requested(int key)
     signal open_row(double id)
@@ -177,6 +180,7 @@ Rectangle {
             height: Math.max(50, data_table.height - 36 - data_table.header_height)
             table: shared
             model: data_table.rows
+            empty_text: data_table.empty_text
             contentWidth: data_table.content_width
 
             // Every value of a row comes from its model entry, so a row set aside by one

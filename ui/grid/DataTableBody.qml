@@ -4,12 +4,13 @@ import Norva
 
 // The scrolling body of a DataTable: a ListView of the rows, which reach the
 // table's shared layout through the view they belong to, with scroll bars
-// shown only while there is more to see, and "No matching records." at the
-// top while there is no row.
+// shown only while there is more to see, and `empty_text` at the top while
+// there is no row.
 ListView {
     id: body
 
     required property DataTableLayout table
+    property string empty_text: ""
 
     clip: true
     reuseItems: true
@@ -77,6 +78,7 @@ ListView {
     footer: Item {
         id: footer
         readonly property bool empty: ListView.view !== null && ListView.view.count === 0
+        readonly property string empty_text: ListView.view ? (ListView.view as DataTableBody).empty_text : ""
         width: ListView.view ? ListView.view.contentWidth : 0
         height: empty ? 76 : 0
         Loader {
@@ -85,6 +87,7 @@ ListView {
             width: footer.width
             active: footer.empty
             sourceComponent: DataTableEmptyState {}
+            onLoaded: (item as DataTableEmptyState).text = Qt.binding(() => footer.empty_text)
         }
     }
 }

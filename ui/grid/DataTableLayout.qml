@@ -47,18 +47,46 @@ QtObject {
         return column_shown(i) ? Number(entry(column_weights, i, 0)) : 0
     }
 
-    readonly property real total_weight: {
-        let sum = 0
-        for (let i = 0; i < max_columns; ++i)
-            sum += column_weight(i)
-        return Math.max(1, sum)
+    // Fit mode: the shown columns share the table's width, less the actions
+    // column and the scroll bar, by weight, none narrower than 72 px. A column
+    // held at 72 takes those pixels from the others' share rather than adding
+    // them, so the actions column still ends inside the table (where 72 px a
+    // column leave room at all).
+    readonly property var fit_widths: {
+        const widths = new Array(max_columns).fill(0)
+        const held = new Array(max_columns).fill(false)
+        for (let settled = false; !settled;) {
+            settled = true
+            let room = table_width - 106
+            let weight = 0
+            for (let i = 0; i < max_columns; ++i) {
+                if (!column_shown(i))
+                    continue
+                if (held[i])
+                    room -= 72
+                else
+                    weight += column_weight(i)
+            }
+            for (let i = 0; i < max_columns; ++i) {
+                if (!column_shown(i) || held[i]) {
+                    widths[i] = column_shown(i) ? 72 : 0
+                    continue
+                }
+                widths[i] = weight > 0 ? column_weight(i) * room / weight : 0
+                if (widths[i] < 72) {
+                    held[i] = true
+                    settled = false
+                }
+            }
+        }
+        return widths
     }
 
     function column_width(i) {
         if (!column_shown(i))
             return 0
         if (fit_columns)
-            return Math.max(72, column_weight(i) * (table_width - 106) / total_weight)
+            return fit_widths[i]
         return Number(entry(fixed_widths, i, 0))
     }
 

@@ -4,8 +4,10 @@ import Norva
 
 // The tooltip of a grid cell whose value is elided: a small frame (sized by an
 // empty label) carrying a box, centred on it and never clipped to it, that
-// shows the whole value up to 220 px. Box width, text and size follow the cell
-// while the popup is open. It takes no input; only the value is accessible.
+// shows the whole value: on one line up to 220 px, wrapped below that width
+// beyond it (a long value is what the tooltip is for), growing downwards from
+// the pointer. Box width, text and size follow the cell while the popup is
+// open. It takes no input; only the value is accessible.
 Popup {
     id: popup
     objectName: "grid_cell_popup"
@@ -17,6 +19,8 @@ Popup {
     property real natural_width: 0
 
     readonly property real box_width: Math.min(natural_width + 20, 240)
+    // The height of the value's lines, reported by the value's text.
+    property real text_height: 0
 
     padding: 0
     leftPadding: 9
@@ -43,9 +47,9 @@ Popup {
         Rectangle {
             objectName: "value_box"
             x: (popup.width - width) / 2
-            y: (popup.height - height) / 2
+            y: (popup.height - 36) / 2
             width: popup.box_width
-            height: 36
+            height: Math.max(36, popup.text_height + 16)
             radius: 5
             color: AppTheme.surface_color
             border.width: 1
@@ -56,15 +60,20 @@ Popup {
                 objectName: "value_text"
                 x: 10
                 width: Math.max(0, parent.width - 20)
-                height: 36
+                height: parent.height
                 text: popup.text
                 textFormat: Text.PlainText
                 font.pixelSize: popup.font_size
                 color: AppTheme.text_color
                 horizontalAlignment: Text.AlignLeft
                 verticalAlignment: Text.AlignVCenter
-                wrapMode: Text.NoWrap
+                // Addresses and tag lists have no spaces to break at.
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                // A value of thousands of characters stops at a dozen lines.
+                maximumLineCount: 12
                 elide: Text.ElideRight
+                onImplicitHeightChanged: popup.text_height = implicitHeight
+                Component.onCompleted: popup.text_height = implicitHeight
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }

@@ -82,7 +82,9 @@ Rectangle {
         id: title_text
         objectName: "title"
         x: 10
-        width: Math.max(0, header.sortable ? header.width - 38 : header.width - 16)
+        // A sortable title ends 6 px before its mark's glyph, which grows with the text size.
+        readonly property real mark_left: sort_mark.x + (sort_mark.width - (sort_mark.item ? (sort_mark.item as Text).implicitWidth : 0)) / 2
+        width: Math.max(0, header.sortable ? mark_left - 6 - x : header.width - 16)
         height: header.height
         text: header.title
         textFormat: Text.PlainText

@@ -8,6 +8,24 @@ bool refresh_or_report(AppWindowState& window, const GridPageRefresh& refresh) {
     return report_failure(window, refresh());
 }
 
+void clear_grid_status(AppWindowState& window) {
+    show_success(window, QString());
+}
+
+bool refresh_view_or_report(AppWindowState& window, const GridPageRefresh& refresh) {
+    clear_grid_status(window);
+    return refresh_or_report(window, refresh);
+}
+
+void clear_cell_refusal_on_close(AppWindowState& window, QObject* context, bool site) {
+    QObject::connect(&window, &AppWindowState::edit_cell_column_index_changed, context,
+                     [&window, site] {
+                         if (window.edit_cell_column_index() < 0 &&
+                             window.edit_cell_is_site() == site && window.status_is_error())
+                             clear_grid_status(window);
+                     });
+}
+
 bool finish_grid_write(AppWindowState& window, const Status& written,
                        const GridPageRefresh& refresh, const QString& success) {
     if (!report_failure(window, written) || !refresh_or_report(window, refresh))

@@ -183,6 +183,14 @@ ColumnLayout {
         selected_id: Inventory.record_id
         sort_key: list.page.sort_key
         hosting_column: 1
+        empty_text: {
+            const kind = list.domains ? "domain" : "service"
+            if (Inventory.inventory_search.trim() !== "" || Number(Inventory.inventory_server_filter) !== 0)
+                return "No matching records."
+            if (Inventory.show_hidden_inventory)
+                return "No hidden " + kind + "s."
+            return "No " + kind + "s yet. Choose New to add one."
+        }
         row_action_label: Inventory.show_hidden_inventory ? "Restore" : "View"
         onSort_requested: key => list.page.sort_column(key)
         onOpen_hosting_servers: id => Ports.show_hosting_servers(id)

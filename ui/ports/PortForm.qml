@@ -124,8 +124,9 @@ ColumnLayout {
         Accessible.name: text
     }
 
-    // Both buttons start from their text width + 24 and share the spare width
-    // of the row equally.
+    // Both buttons are as wide as their texts (at least 96 px), side by side
+    // from the row's left edge: stretched over the whole card they read as two
+    // bars rather than two actions.
     Item {
         id: button_row
         objectName: "button_row"
@@ -134,14 +135,11 @@ ColumnLayout {
         Layout.minimumHeight: 40
         Layout.maximumHeight: 40
 
-        readonly property real spare: Math.max(0, width - 12 - save_button.preferred - clear_button.preferred) / 2
-
         AppButton {
             id: save_button
             objectName: "save_button"
-            readonly property real preferred: Math.max(28, label_width + 24)
             x: 0
-            width: preferred + button_row.spare
+            width: Math.max(96, label_width + 32)
             height: 40
             primary: true
             text: form.editing ? "Save port" : "Add port"
@@ -150,9 +148,8 @@ ColumnLayout {
         AppButton {
             id: clear_button
             objectName: "clear_button"
-            readonly property real preferred: Math.max(28, label_width + 24)
             x: save_button.width + 12
-            width: preferred + button_row.spare
+            width: Math.max(96, label_width + 32)
             height: 40
             text: "Clear form"
             onClicked: {

@@ -12,6 +12,9 @@ Rectangle {
     property string port
     property string transport
     property string protocol
+    // What the server's service on this port names, where the port names no
+    // protocol itself (an imported port 22 whose pending service says SSH).
+    property string service_protocol: ""
     property string purpose
     property string address
     // The SSH command line; empty when the server's address cannot be put in
@@ -20,13 +23,21 @@ Rectangle {
     property real endpoint_id: 0
 
     // The protocol decides the one extra action of the row (exact comparison:
-    // the shell delivers the protocol trimmed and in capitals).
-    readonly property string action_kind: protocol === "HTTP" || protocol === "HTTPS" ? "browser"
-                                          : protocol === "SSH" ? "ssh" : "copy_address"
-    readonly property real action_width: action_kind === "browser" ? 86 : action_kind === "ssh" ? 94 : 106
+    // the shell delivers the protocol trimmed and in capitals); a port that
+    // names none acts as its service does. A row whose protocol offers nothing
+    // more has none: Copy address is already there.
+    readonly property string acting_protocol: protocol !== "" ? protocol : service_protocol
+    readonly property string action_kind: acting_protocol === "HTTP" || acting_protocol === "HTTPS" ? "browser"
+                                          : acting_protocol === "SSH" ? "ssh" : ""
+    // The buttons are as wide as their texts need at the text size in use.
+    readonly property real action_width: action_kind === "" ? 0
+        : Math.max(action_kind === "browser" ? 86 : 94,
+                   action_button.label_width + 24)
+    readonly property real copy_width: Math.max(126, copy_button.label_width + 24)
     // The narrowest the row can be: its buttons with their gaps, a sliver of
     // the port line and the padding.
-    readonly property real minimum_width: 24 + 126 + action_width + 68 + 86 + 4 * 10 + 40
+    readonly property real minimum_width: 24 + copy_width + (action_kind === "" ? 0 : action_width + 10)
+                                          + 68 + 86 + 3 * 10 + 40
 
     readonly property string port_line: port + " / " + transport
                                         + (protocol === "" ? " \u00b7 protocol unspecified" : " \u00b7 " + protocol)
@@ -50,14 +61,12 @@ Rectangle {
 
     function run_action() {
         if (action_kind === "browser") {
-            Clipboard.open_url(protocol, address)
+            Clipboard.open_url(acting_protocol, address)
         } else if (action_kind === "ssh") {
             if (command === "")
                 Ports.ports_message = "This server's address cannot be used in an SSH command."
             else
                 Clipboard.copy_text(command, "SSH command")
-        } else {
-            Clipboard.copy_text(address, "Port address")
         }
     }
 
@@ -100,19 +109,22 @@ Rectangle {
                 Accessible.name: text
             }
             LineButton {
+                id: copy_button
                 objectName: "copy_address_button"
-                fixed_width: 126
+                fixed_width: row.copy_width
                 text: "Copy address"
                 accessible_label: "Copy address: " + row.port + " " + row.transport
                 onClicked: Clipboard.copy_text(row.address, "Address")
             }
+            // Left out of the line (and nameless) where the protocol offers nothing more.
             LineButton {
-                objectName: row.action_kind + "_action"
+                id: action_button
+                objectName: row.action_kind === "" ? "" : row.action_kind + "_action"
+                visible: row.action_kind !== ""
                 fixed_width: row.action_width
-                text: row.action_kind === "browser" ? "Browser" : row.action_kind === "ssh" ? "Copy SSH" : "Copy address"
-                accessible_label: row.action_kind === "browser" ? "Open in browser: " + row.protocol + " " + row.port
-                                  : row.action_kind === "ssh" ? "Copy SSH command: " + row.port
-                                  : "Copy address: " + row.port
+                text: row.action_kind === "browser" ? "Browser" : "Copy SSH"
+                accessible_label: row.action_kind === "browser" ? "Open in browser: " + row.acting_protocol + " " + row.port
+                                  : "Copy SSH command: " + row.port
                 onClicked: row.run_action()
             }
             LineButton {

@@ -115,6 +115,7 @@ ModalOverlay {
                             port: model.port
                             transport: model.transport
                             protocol: model.protocol
+                            service_protocol: model.service_protocol
                             purpose: model.purpose
                             address: model.address
                             command: model.command

@@ -45,13 +45,15 @@ QList<ui::EndpointRow> endpoint_rows_for_window(const PortsDialogView& view) {
         row.port = to_qstring(data.port);
         row.protocol = to_qstring(text::ascii_upper(text::trim(data.protocol)));
         row.purpose = to_qstring(data.purpose);
+        row.service_protocol = to_qstring(data.service_protocol);
         row.transport = to_qstring(data.transport);
         row.id = data.id;
+        // The row acts as its protocol says, or, where it says none, as its service does.
+        const QString& acting = row.protocol.isEmpty() ? row.service_protocol : row.protocol;
         const std::optional<std::uint16_t> port = row_port(data.port);
         if (host && port) {
             row.address = endpoint_address(*host, *port);
-            row.command =
-                row.protocol == QLatin1String("SSH") ? ssh_command(*host, *port) : row.address;
+            row.command = acting == QLatin1String("SSH") ? ssh_command(*host, *port) : row.address;
         } else {
             row.address = to_qstring(data.address);
         }

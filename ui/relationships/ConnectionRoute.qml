@@ -6,7 +6,7 @@ import Norva
 // side along its lane, the corridor and the target's lane to the target card,
 // and an arrowhead at the end. Structural links are always drawn; the others
 // only for the selected resource, for the link open in the editor, or while
-// "All links" is on. Each drawn route names its kind above its corridor run.
+// "All links" is on. Each drawn route names its kind on its corridor run.
 // Routes outside the visible band (12 px margin) are not drawn. Not
 // interactive and not accessible. A spare (an item waiting for a link
 // to show) is not drawn.
@@ -79,15 +79,47 @@ Item {
     Run { x: Math.min(route.tlx, route.ex); y: route.end_y
           width: Math.max(1, Math.abs(route.ex - route.tlx)); height: route.line }
 
-    // The link's kind ("depends on", "owns"), over the middle of the corridor run, where
-    // lanes of other routes do not cross it.
+    // The link's kind ("depends on", "owns"), where no card can cover it. A link with a
+    // corridor names it on that run, which lies in the gap below its source's row: centred on
+    // the run and on the line, kept inside the gap (below the source row's cards, above the
+    // next row's). A link that stays in one lane has no corridor: it names it across its
+    // lane where the lane crosses a gap between rows, the one nearest the lane's middle, and
+    // not at all where the lane crosses none (it runs beside one row only); neighbouring lanes
+    // take the gap's upper and lower half by turns, so their labels do not cover each other
+    // where the lanes run side by side. Outlined in the canvas colour, so a line does not
+    // strike it through. Only a drawn route lays its text out: a filter change gives every
+    // route near the view another link, most of them not drawn.
+    readonly property bool has_corridor: Math.abs(target_lane_x - source_lane_x) >= 1
+    // Rows start 48 down and 96 apart; their cards are 66 high, so the gap below row r runs
+    // from 48 + 96 r + 66 to 48 + 96 (r + 1), its middle at 129 + 96 r.
+    readonly property real gap_top: 48 + 96 * Math.floor((corridor_y - 48) / 96) + 66
+    readonly property real lane_top: Math.min(start_y, end_y)
+    readonly property real lane_bottom: Math.max(start_y, end_y)
+    function lane_gap_middle(label_height) {
+        const nearest = ((lane_top + lane_bottom) / 2 - 129) / 96
+        for (const r of [Math.round(nearest), Math.floor(nearest), Math.ceil(nearest)]) {
+            const middle = 129 + 96 * r
+            if (middle - label_height - 1 >= lane_top && middle + label_height + 1 <= lane_bottom)
+                return middle
+        }
+        return -1
+    }
     Text {
         objectName: "route_label"
-        x: (route.slx + route.tlx - width) / 2
-        y: route.corridor_y - height - 1
-        text: route.label
+        readonly property real lane_middle: route.has_corridor ? -1 : route.lane_gap_middle(implicitHeight)
+        visible: implicitHeight <= 28 && (route.has_corridor || lane_middle >= 0)
+        x: route.has_corridor ? (route.slx + route.tlx - implicitWidth) / 2 : route.slx - implicitWidth / 2
+        y: route.has_corridor
+            ? Math.max(route.gap_top + 1, Math.min(route.corridor_y - implicitHeight / 2,
+                                                   route.gap_top + 29 - implicitHeight))
+            : Math.floor(route.source_lane_x / 12) % 2 === 0
+              ? Math.max(lane_middle - 15, lane_middle - implicitHeight - 1)
+              : Math.min(lane_middle + 1, lane_middle + 15 - implicitHeight)
+        text: route.visible ? route.label : ""
         textFormat: Text.PlainText
         color: route.line_color
+        style: Text.Outline
+        styleColor: AppTheme.surface_color
         font.pixelSize: AppTheme.base_size - 2
     }
 

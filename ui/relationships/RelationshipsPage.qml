@@ -143,6 +143,9 @@ Item {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 columns: ["Business", "Tags", "Notes / responsibility"]
+                empty_text: Relationships.business_search.trim() !== "" ? "No matching records."
+                    : Relationships.show_hidden_businesses ? "No hidden businesses."
+                    : "No businesses yet. Choose New business to add one."
                 rows: Relationships.business_rows
                 selected_id: Relationships.business_edit_id
                 sort_key: Relationships.business_sort

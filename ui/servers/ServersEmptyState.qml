@@ -12,11 +12,16 @@ Text {
     x: 40
     y: 130
     width: page_width - 80
+    // "Match the filters" only while a search or a tag narrows the list: with
+    // every server hidden the active list is empty for another reason.
+    readonly property bool narrowed: Servers.server_search_text.trim() !== "" || Servers.server_tag_filter !== ""
     text: {
         if (Servers.show_hidden_servers)
-            return "No hidden servers."
-        if (Servers.has_servers)
+            return narrowed ? "No hidden server matches the search." : "No hidden servers."
+        if (narrowed)
             return "No servers match the current filters."
+        if (Servers.has_servers)
+            return "Every server is hidden. Restore one from Hidden servers, or choose New server."
         return "No servers yet. Choose New server or import an Excel/CSV table."
     }
     textFormat: Text.PlainText

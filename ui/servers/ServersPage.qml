@@ -113,9 +113,9 @@ Item {
     Rectangle {
         id: table_frame
         objectName: "table_frame"
-        y: 162
+        y: toolbar.height + 4
         width: page.page_width
-        height: page.height - 162
+        height: page.height - y
         color: AppTheme.surface_color
         border.width: 1
         border.color: AppTheme.border_color

@@ -6,7 +6,8 @@ import Norva
 // field. It holds no state: it shows the Servers area's properties and turns
 // each user action into one of its actions.
 //
-// Positions are the page's; the band is 158 px high and the hidden toggle
+// Positions are the page's; the band is 158 px high (more when the action
+// row takes two lines beside the editor) and the hidden toggle
 // stands 4 px above the page's top edge, level with the heading.
 Item {
     id: toolbar
@@ -14,7 +15,9 @@ Item {
     // The tag filter button asks the page for its popup.
     signal tag_filter_requested()
 
-    height: 158
+    // 158 px while the action row is one line; a second line moves the search
+    // field and the grid down by its height.
+    height: search_field.y + search_field.height
 
     readonly property string heading: {
         if (Servers.show_hidden_servers)
@@ -83,6 +86,7 @@ Item {
     }
 
     GridToolbarActions {
+        id: actions_row
         objectName: "actions_row"
         y: 82
         width: toolbar.width
@@ -100,7 +104,8 @@ Item {
     }
 
     GridSearchField {
-        y: 126
+        id: search_field
+        y: actions_row.y + Math.max(36, actions_row.height) + 8
         width: toolbar.width
         height: 32
         placeholderText: "Search every field"

@@ -55,6 +55,7 @@ ServersController::ServersController(ui::AppWindowState& window, Workspace& work
         if (!show_server_editor() && m_window.status_is_error())
             show_success(m_window, QString());
     });
+    clear_cell_refusal_on_close(m_window, this, false);
     // Hide is offered on listed rows only, so the row names the server; after an import two
     // may share a name, and the question must say which one goes.
     connect(this, &ui::ServersArea::pending_hide_server_id_changed, this, [this] {
@@ -87,6 +88,10 @@ bool ServersController::refresh_or_report() {
     return ui::refresh_or_report(m_window, [this] { return refresh(); });
 }
 
+bool ServersController::refresh_view_or_report() {
+    return ui::refresh_view_or_report(m_window, [this] { return refresh(); });
+}
+
 void ServersController::server_search_changed(const QString& text) {
     // Mirrored so that a page built again (after another page, a rebuilt window) shows the
     // text its list is still filtered by, instead of an empty field over a narrowed list.
@@ -103,7 +108,7 @@ void ServersController::choose_server_tag_filter(const QString& tag) {
 
 void ServersController::sort_server_grid(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
-    refresh_or_report();
+    refresh_view_or_report();
 }
 
 void ServersController::choose_hidden_servers(bool show) {
@@ -127,6 +132,9 @@ void ServersController::new_server() {
     set_server_purpose(QString());
     set_server_tags(QString());
     m_window.set_status_text(QString());
+    // A new form is read from its title down: the place the last one was scrolled to means
+    // nothing for it.
+    set_server_editor_scroll_y(0);
     set_show_server_editor(true);
 }
 
@@ -225,6 +233,7 @@ void ServersController::save_server_column_widths() {
 void ServersController::resize_server_column(int column, double width) {
     // Called on every pointer move of a drag: the width is shown at once and stored when the
     // drag ends (save_server_column_widths).
+    clear_grid_status(m_window);
     (void)set_area_column_width(*this, std::max(column, 0), width);
 }
 
@@ -233,6 +242,11 @@ void ServersController::fit_columns_to_rows() {
 }
 
 void ServersController::fit_server_columns() {
+    clear_grid_status(m_window);
+    fit_and_save_columns();
+}
+
+void ServersController::fit_and_save_columns() {
     fit_server_columns_to_rows(*this);
     set_server_grid_scroll_x(0);
     // The store keeps every width within 96..420, so the ports column's 0 is saved as 96;
@@ -259,8 +273,9 @@ void ServersController::save_server_cell(qint64 row, int column, const QString& 
 }
 
 void ServersController::enter_page(int) {
+    // Entering the page empties the status line's text itself and leaves its flag.
     if (m_window.fit_columns_on_open())
-        fit_server_columns();
+        fit_and_save_columns();
 }
 
 Status ServersController::open_record(int, std::int64_t id) {

@@ -115,6 +115,10 @@ class ServersController final : public ui::ServersArea, public PageController {
   private:
     /// Rebuild; a failure goes to the status line. True when the page was rebuilt.
     bool refresh_or_report();
+    /// The same for a new order of the rows, which first empties the status line.
+    bool refresh_view_or_report();
+    /// Fit the widths to the rows listed, store them and scroll to the left edge.
+    void fit_and_save_columns();
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

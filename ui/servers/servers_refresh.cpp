@@ -152,6 +152,7 @@ Status refresh_servers_page(ui::ServersArea& area, Store& store, const ServerLis
     // turn of the event loop, so no frame shows the new headers over the old rows.
     area.set_listed_server_count(window_int(listed.size()));
     area.set_hidden_server_count(window_int(snapshot.hidden.size()));
+    area.set_total_server_count(window_int(shown.size()));
     area.set_server_tag_options(shown_rows->tag_options);
     area.set_custom_column_names(column_names);
     area.set_server_custom_column_count(window_int(snapshot.columns.size()));

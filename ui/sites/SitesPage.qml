@@ -25,6 +25,7 @@ Item {
     height: window_height - 104
 
     SitesToolbar {
+        id: toolbar
         objectName: "toolbar"
         width: page.page_width
     }
@@ -32,9 +33,9 @@ Item {
     Rectangle {
         id: table_panel
         objectName: "sites_table_panel"
-        y: 162
+        y: toolbar.height + 14
         width: page.page_width
-        height: page.height - 162
+        height: page.height - y
         color: AppTheme.surface_color
         border.width: 1
         border.color: AppTheme.border_color

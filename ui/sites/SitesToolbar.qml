@@ -8,7 +8,9 @@ import Norva
 Item {
     id: toolbar
 
-    height: 148
+    // 148 px while the action row is one line; a second line moves the search
+    // field and the table down by its height.
+    height: search_field.y + search_field.height
 
     readonly property real title_size: {
         const step = AppTheme.font_size_step
@@ -48,6 +50,7 @@ Item {
     }
 
     GridToolbarActions {
+        id: action_row
         objectName: "sites_action_row"
         y: 62
         width: toolbar.width
@@ -65,7 +68,8 @@ Item {
     }
 
     GridSearchField {
-        y: 110
+        id: search_field
+        y: action_row.y + Math.max(36, action_row.height) + 12
         width: toolbar.width
         height: 38
         placeholderText: "⌕  Search every field"

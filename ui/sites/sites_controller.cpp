@@ -34,6 +34,7 @@ SitesController::SitesController(ui::AppWindowState& window, Workspace& workspac
     : ui::SitesArea(parent), m_window(window), m_workspace(workspace) {
     // Records of another store are never reused; dropping them frees the memory at once.
     connect(&workspace, &Workspace::store_switched, this, [this] { m_snapshot = {}; });
+    clear_cell_refusal_on_close(m_window, this, true);
     // Sites may share a name; the question names the listed one that goes, by its URL too.
     connect(this, &ui::SitesArea::pending_hide_site_id_changed, this, [this] {
         set_pending_hide_site_name(ui::listed_record_name(site_rows_list(), pending_hide_site_id(),
@@ -60,6 +61,10 @@ bool SitesController::refresh_or_report() {
     return ui::refresh_or_report(m_window, [this] { return refresh(); });
 }
 
+bool SitesController::refresh_view_or_report() {
+    return ui::refresh_view_or_report(m_window, [this] { return refresh(); });
+}
+
 void SitesController::site_search_changed(const QString& text) {
     set_site_search_text(text);
     m_list.search = to_utf8(text);
@@ -68,7 +73,7 @@ void SitesController::site_search_changed(const QString& text) {
 
 void SitesController::sort_site_grid(int key) {
     m_list.sort = key >= 1 ? static_cast<std::uint32_t>(key) : 0;
-    refresh_or_report();
+    refresh_view_or_report();
 }
 
 void SitesController::choose_hidden_sites(bool show) {
@@ -154,12 +159,18 @@ void SitesController::restore_site(qint64 id) {
 }
 
 void SitesController::resize_site_column(int column, double width) {
+    clear_grid_status(m_window);
     std::vector<float> widths = site_widths_of(*this);
     if (set_site_column_width(widths, column, static_cast<float>(width)))
         install_site_column_widths(*this, widths);
 }
 
 void SitesController::fit_site_columns() {
+    clear_grid_status(m_window);
+    fit_columns_to_rows();
+}
+
+void SitesController::fit_columns_to_rows() {
     install_site_column_widths(*this, fit_site_column_widths(m_rows));
     set_site_grid_scroll_x(0);
 }
@@ -176,8 +187,9 @@ void SitesController::save_site_cell(qint64 row, int column, const QString& text
 }
 
 void SitesController::enter_page(int) {
+    // Entering the page empties the status line's text itself and leaves its flag.
     if (m_window.site_fit_columns_on_open())
-        fit_site_columns();
+        fit_columns_to_rows();
 }
 
 void SitesController::workspace_switched() {

@@ -88,6 +88,10 @@ class SitesController final : public ui::SitesArea, public PageController {
   private:
     /// Rebuild; a failure goes to the status line. True when the page was rebuilt.
     bool refresh_or_report();
+    /// The same for a new order of the rows, which first empties the status line.
+    bool refresh_view_or_report();
+    /// Fit the widths to the rows listed and scroll to the left edge.
+    void fit_columns_to_rows();
     /// The editor's form for a new site (id 0, blank texts, the starting choices).
     void reset_site_form();
 

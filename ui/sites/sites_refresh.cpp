@@ -50,9 +50,15 @@ Status read_site_lists(Store& store, SitesSnapshot& snapshot) {
     return {};
 }
 
-void install(ui::SitesArea& area, SitesPageView& view, QList<ui::SiteRow> window_rows,
-             std::vector<SiteRowData>& rows) {
+/// The sites of the list shown before the search: the caption's "8 of 11".
+std::size_t shown_site_count(const SitesSnapshot& snapshot, const SiteListState& state) {
+    return state.show_hidden ? snapshot.hidden.size() : snapshot.active.size();
+}
+
+void install(ui::SitesArea& area, SitesPageView& view, std::size_t shown_count,
+             QList<ui::SiteRow> window_rows, std::vector<SiteRowData>& rows) {
     area.set_listed_site_count(window_int(view.listed_site_count));
+    area.set_total_site_count(window_int(shown_count));
     area.set_hidden_site_count(window_int(view.hidden_site_count));
     area.set_site_sort(static_cast<int>(std::min<std::uint32_t>(view.site_sort, INT_MAX)));
     area.site_rows()->update_by_key(std::move(window_rows), &ui::SiteRow::id);
@@ -71,7 +77,8 @@ Result<SitesPageRead> read_sites_page(Store& store, const SiteListState& state) 
 }
 
 void install_sites_page(ui::SitesArea& area, SitesPageRead& read, std::vector<SiteRowData>& rows) {
-    install(area, read.view, std::move(read.window_rows), rows);
+    install(area, read.view, shown_site_count(read.snapshot, read.state),
+            std::move(read.window_rows), rows);
 }
 
 Status refresh_sites_page(ui::SitesArea& area, Store& store, const SiteListState& state,
@@ -82,7 +89,7 @@ Status refresh_sites_page(ui::SitesArea& area, Store& store, const SiteListState
         snapshot.mark = mark;
     }
     SitesPageView view = build_view(snapshot, state);
-    install(area, view, window_site_rows(view.rows), rows);
+    install(area, view, shown_site_count(snapshot, state), window_site_rows(view.rows), rows);
     return {};
 }
 

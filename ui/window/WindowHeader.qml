@@ -14,15 +14,23 @@ Rectangle {
         appearance_button.take_focus()
     }
 
-    // The caption names the page shown: the listed counts on the Servers and
-    // Sites pages, the page's name elsewhere, and "SETTINGS" for Settings and
-    // for any number that is not a page.
+    // The caption names the page shown: on the Servers and Sites pages how many
+    // rows are listed, out of how many the list holds while a search or a
+    // filter narrows it ("8 OF 11 SERVERS"), and whether the list is the hidden
+    // one; the page's name elsewhere, and "SETTINGS" for Settings and for any
+    // number that is not a page.
     function caption_for(page, servers, sites) {
         const near = n => Math.abs(page - n) < 1e-6
+        const count = (list, noun) => {
+            const narrowed = list.total > list.listed
+            const of = narrowed ? " OF " + list.total : ""
+            const total = narrowed ? list.total : list.listed
+            return list.listed + of + (list.hidden ? " HIDDEN " : " ") + noun + (total === 1 ? "" : "S")
+        }
         if (near(Page.Servers))
-            return servers + (servers === 1 ? " SERVER" : " SERVERS")
+            return count(servers, "SERVER")
         if (near(Page.Sites))
-            return sites + (sites === 1 ? " SITE" : " SITES")
+            return count(sites, "SITE")
         const names = [[Page.Services, "SERVICES"], [Page.Domains, "DOMAINS"],
                        [Page.Businesses, "BUSINESSES"], [Page.Connections, "CONNECTIONS"],
                        [Page.Projects, "PROJECTS"], [Page.Operations, "OPERATIONS"],
@@ -69,12 +77,15 @@ Rectangle {
         objectName: "page_caption"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        // 114 wide, ending 10 px before "Guide"; a caption that needs more at a
-        // large text size grows to the left instead of running under the button.
+        // Ends 10 px before Guide and grows to the left, so a longer count stays whole.
         x: header.width - 256 - width
         y: 22
         width: Math.max(114, implicitWidth)
-        text: header.caption_for(App.current_page, Servers.listed_server_count, Sites.listed_site_count)
+        text: header.caption_for(App.current_page,
+                                 { listed: Servers.listed_server_count, total: Servers.total_server_count,
+                                   hidden: Servers.show_hidden_servers },
+                                 { listed: Sites.listed_site_count, total: Sites.total_site_count,
+                                   hidden: Sites.show_hidden_sites })
         textFormat: Text.PlainText
         color: "#dceee8"
         font.weight: 700

@@ -115,7 +115,12 @@ Item {
         objectName: "work_priority_field"
         x: status_box.x + status_box.width + 8
         y: 148
-        width: 92
+        // Up to 92 px, ending with the column's other fields: in a 1000 px window the two
+        // drop-downs leave less, and a wider field ran under the card's scroll bar. Where
+        // the column leaves it too little for its text (the largest text size), it takes
+        // the card's margin too, up to 18 px from the card's edge, clear of the scroll bar.
+        readonly property real to_column: form.left_edge + form.field_width - x
+        width: to_column >= 52 ? Math.min(92, to_column) : Math.max(52, Math.min(92, form.a - 18 - x))
         height: 34
         placeholderText: "P2"
         accessible_label: "Priority"

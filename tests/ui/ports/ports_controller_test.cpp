@@ -345,6 +345,40 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
+// A port that names no protocol acts as its service says: the SSH command for an imported
+// port 22, while the row keeps its own (empty) protocol for the form's Edit.
+TEST(WindowRowOfAServicesProtocol, TakesTheCommandOfTheProtocolItActsBy) {
+    struct Case {
+        const char* name;
+        std::string protocol;
+        std::string service_protocol;
+        QString command;
+    };
+    const std::vector<Case> cases = {
+        {"the service says SSH", "", "SSH", "ssh -p 2222 10.0.0.5"},
+        {"the service says HTTPS", "", "HTTPS", "10.0.0.5:2222"},
+        {"the port's own protocol first", "HTTPS", "SSH", "10.0.0.5:2222"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortsDialogView view;
+        view.host = "10.0.0.5";
+        view.rows.push_back(EndpointRowData{.port = "2222",
+                                            .address = "",
+                                            .command = "",
+                                            .transport = "Unspecified",
+                                            .protocol = c.protocol,
+                                            .purpose = "",
+                                            .id = 9,
+                                            .service_protocol = c.service_protocol});
+        const QList<ui::EndpointRow> rows = endpoint_rows_for_window(view);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].protocol, QString::fromStdString(c.protocol));
+        EXPECT_EQ(rows[0].service_protocol, QString::fromStdString(c.service_protocol));
+        EXPECT_EQ(rows[0].command, c.command);
+    }
+}
+
 // The hosting-server details.
 
 class HostingDetails : public test::ServersShell {

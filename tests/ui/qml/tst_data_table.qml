@@ -220,6 +220,41 @@ Item {
             compare(table.column_width(0), 72)
         }
 
+        // Fit columns fills the table and ends the actions column inside it, also where some
+        // columns are held at 72 px: their pixels come out of the others' share. Only a
+        // table too narrow for 72 px a column runs past its edge.
+        function test_fit_ends_the_actions_column_inside_the_table_data() {
+            return [
+                { tag: "wide: every column by weight", width: 1000, held: [] },
+                { tag: "narrow: small weights held at 72", width: 560, held: [2, 3, 4, 5] },
+                { tag: "the last columns held", width: 640, held: [4, 5] },
+                { tag: "too narrow for 72 a column", width: 400, held: [0, 1, 2, 3, 4, 5], overflow: true },
+            ]
+        }
+
+        function test_fit_ends_the_actions_column_inside_the_table(data) {
+            const table = make({ width: data.width })
+            TestInventory.set_rows(rows_of([1]))
+            let sum = 0
+            for (let i = 0; i < 6; ++i) {
+                const w = table.column_width(i)
+                verify(w >= 72 - 0.01, "column " + i + " is " + w)
+                if (data.held.indexOf(i) >= 0)
+                    compare(w, 72, "column " + i)
+                sum += w
+            }
+            if (data.overflow) {
+                compare(sum, 6 * 72)
+                return
+            }
+            // The columns take the room beside the actions column and the scroll bar.
+            fuzzyCompare(sum, data.width - 106, 0.01)
+            const action = findChild(body_rows(table)[0], "action_column")
+            const right = action.mapToItem(table, action.width, 0).x
+            // Inside the frame's border, with the vertical scroll bar's room beside it.
+            verify(right <= data.width - 1 - 16 + 0.01, "the actions column ends at " + right)
+        }
+
         function test_hidden_columns_take_no_width() {
             const table = make({ column_visible: [true, true, false, true, true, true] })
             compare(table.column_width(2), 0)

@@ -295,11 +295,14 @@ Item {
             tryVerify(() => open_popups().length === 0)
         }
 
-        // Box width = natural width + 20, capped at 240; the value is elided past that.
+        // Box width = natural width + 20, capped at 240; a longer value wraps inside that
+        // width, breaking a word without spaces (an address, a tag list) where it must, and
+        // the box grows downwards to hold every line.
         function test_tooltip_box_data() {
             return [
-                { tag: "fits the box", text: "db-02.internal" },
-                { tag: "wider than the box", text: "a value far too long for the tooltip box of two hundred forty px" },
+                { tag: "fits the box", text: "db-02.internal", lines: 1 },
+                { tag: "wider than the box", text: "a value far too long for the tooltip box of two hundred forty px", lines: 2 },
+                { tag: "no space to break at", text: "2001:0db8:85a3:0000:0000:8a2e:0370:7334,2001:0db8:85a3:0000:0000:8a2e:0370:7335", lines: 2 },
             ]
         }
 
@@ -312,17 +315,22 @@ Item {
             const box = findChild(popup.background, "value_box")
             const value = findChild(box, "value_text")
             compare(box.width, Math.min(cell.natural_width + 20, 240))
-            compare(box.height, 36)
             compare(value.text, data.text)
-            compare(value.truncated, cell.natural_width > 220)
+            compare(value.truncated, false)
+            verify(value.lineCount >= data.lines, value.lineCount + " lines")
+            verify(value.contentWidth <= value.width + 0.5)
+            verify(box.height >= value.implicitHeight + 16 - 0.01)
+            if (data.lines === 1)
+                compare(box.height, 36)
             compare(TestAccess.name(value), data.text)
-            // Centred on the popup frame.
+            // Centred across the popup frame; its first line where a one-line box stands.
             fuzzyCompare(box.x + box.width / 2, popup.width / 2, 0.01)
-            fuzzyCompare(box.y + box.height / 2, popup.height / 2, 0.01)
+            fuzzyCompare(box.y + 18, popup.height / 2, 0.01)
             // Live values: the text size follows the cell.
             AppTheme.font_size_step = 3
             compare(value.font.pixelSize, 13)
             compare(box.width, Math.min(cell.natural_width + 20, 240))
+            compare(value.truncated, false)
         }
 
         function test_tooltip_colours_data() {

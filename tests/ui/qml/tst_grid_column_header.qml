@@ -118,7 +118,7 @@ Item {
                 compare(mark.text, data.mark)
                 compare(TestAccess.name(mark), data.mark)
                 compare(String(mark.color), data.sorted ? "#16715e" : "#52645b")
-                compare(title.width, 150 - 38)
+                verify(title.width < 150 - 38, "the title leaves room for the mark")
                 compare(header.tooltip_text, data.tooltip)
                 compare(header.next_key, data.next)
                 compare(header.Accessible.description,
@@ -235,11 +235,29 @@ Item {
             compare(findChild(header, "title").font.pixelSize, 20)
         }
 
-        function test_long_title_is_elided() {
-            const header = make({ title: "A VERY LONG CUSTOM COLUMN NAME INDEED" })
+        // A title cut short ends a clear gap before its sort mark at every text size and
+        // for every mark ("IP ADDRESS↕" read as one word at size 3).
+        function test_long_title_keeps_a_gap_before_its_mark_data() {
+            const rows = []
+            for (const step of [0, 1, 2, 3])
+                for (const [mark, key] of [["↕", 2], ["↑", 8], ["↓", 9]])
+                    rows.push({ tag: "size " + step + " " + mark, step: step, key: key, mark: mark })
+            return rows
+        }
+
+        function test_long_title_keeps_a_gap_before_its_mark(data) {
+            AppTheme.font_size_step = data.step
+            root.grid_sort_key = data.key
+            const header = make({ title: "A VERY LONG CUSTOM COLUMN NAME INDEED",
+                                  font_size: AppTheme.base_size })
             const title = findChild(header, "title")
-            compare(title.width, 112)
+            const mark = findChild(header, "sort_mark").item
+            compare(mark.text, data.mark)
             verify(title.truncated)
+            const glyph_left = mark.mapToItem(header, 0, 0).x + (mark.width - mark.implicitWidth) / 2
+            verify(title.x + title.width + 6 <= glyph_left + 0.01,
+                   "title ends at " + (title.x + title.width) + ", mark starts at " + glyph_left)
+            AppTheme.font_size_step = 1
         }
 
         // Each move reports the current width plus the distance dragged, unclamped;

@@ -387,6 +387,39 @@ Item {
                     [["search_inventory", "a"], ["search_inventory", "ab"]])
         }
 
+        // "No matching records." only where a search or the server filter narrows the
+        // table; an empty list otherwise says that there is none yet, and how to add one.
+        function test_the_empty_table_says_why_data() {
+            return [
+                { tag: "no service yet", kind: 0,
+                  text: "No services yet. Choose New to add one." },
+                { tag: "no domain yet", kind: 1,
+                  text: "No domains yet. Choose New to add one." },
+                { tag: "a blank search", kind: 0, search: "   ",
+                  text: "No services yet. Choose New to add one." },
+                { tag: "a search finds nothing", kind: 0, search: "zz",
+                  text: "No matching records." },
+                { tag: "the server filter finds nothing", kind: 1, filter: 4,
+                  text: "No matching records." },
+                { tag: "no hidden service", kind: 0, hidden: true,
+                  text: "No hidden services." },
+                { tag: "a search among hidden domains", kind: 1, hidden: true, search: "x",
+                  text: "No matching records." },
+            ]
+        }
+
+        function test_the_empty_table_says_why(data) {
+            Inventory.put("record_kind", data.kind)
+            Inventory.put("inventory_search", data.search ?? "")
+            Inventory.put("inventory_server_filter", data.filter ?? 0)
+            Inventory.put("show_hidden_inventory", data.hidden ?? false)
+            const page = make_page()
+            tryVerify(() => findChild(page, "empty_state_text") !== null)
+            const empty = findChild(page, "empty_state_text")
+            compare(empty.text, data.text)
+            compare(TestAccess.name(empty), data.text)
+        }
+
         function test_the_all_servers_chip_clears_the_filter() {
             const page = make_page()
             verify(part(page, "all_servers_chip") === null)

@@ -185,26 +185,67 @@ TestCase {
               width: 86, label: "Open in browser: HTTPS 443", call: ["open_url", "HTTPS", "10.0.0.5:443"] },
             { tag: "ssh copies the command", port: "22", action: "ssh_action", caption: "Copy SSH",
               width: 94, label: "Copy SSH command: 22", call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"] },
-            { tag: "another protocol copies the address", port: "5432", action: "copy_address_action",
-              caption: "Copy address", width: 106, label: "Copy address: 5432",
-              call: ["copy_text", "10.0.0.5:5432", "Port address"] },
-            { tag: "no protocol copies the address", port: "8080", action: "copy_address_action",
-              caption: "Copy address", width: 106, label: "Copy address: 8080",
-              call: ["copy_text", "10.0.0.5:8080", "Port address"] },
+            // Copy address is on every row already: another protocol, or none, adds nothing.
+            { tag: "another protocol adds no action", port: "5432", action: null },
+            { tag: "no protocol adds no action", port: "8080", action: null },
+            // An imported port 22 names no protocol; the pending service made for it says SSH.
+            { tag: "a port without a protocol acts as its service says", port: "22",
+              rows: [{ id: 15, port: "22", transport: "Unspecified", protocol: "", service_protocol: "SSH",
+                       purpose: "", address: "10.0.0.5:22", command: "ssh -p 22 10.0.0.5" }],
+              action: "ssh_action", caption: "Copy SSH", width: 94, label: "Copy SSH command: 22",
+              call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"] },
+            { tag: "a service's web protocol opens the browser", port: "8443",
+              rows: [{ id: 16, port: "8443", transport: "TCP", protocol: "", service_protocol: "HTTPS",
+                       purpose: "", address: "10.0.0.5:8443", command: "10.0.0.5:8443" }],
+              action: "browser_action", caption: "Browser", width: 86, label: "Open in browser: HTTPS 8443",
+              call: ["open_url", "HTTPS", "10.0.0.5:8443"] },
+            // The port's own protocol comes first.
+            { tag: "the port's own protocol over its service's", port: "443",
+              rows: [{ id: 17, port: "443", transport: "TCP", protocol: "HTTPS", service_protocol: "SSH",
+                       purpose: "", address: "10.0.0.5:443", command: "10.0.0.5:443" }],
+              action: "browser_action", caption: "Browser", width: 86, label: "Open in browser: HTTPS 443",
+              call: ["open_url", "HTTPS", "10.0.0.5:443"] },
         ]
     }
 
     function test_the_protocol_chooses_the_action(data) {
-        const opened = open_dialog()
+        const opened = open_dialog(data.rows)
         const row = row_for(opened, data.port)
-        const action = findChild(row, data.action)
-        verify(action)
-        compare([action.text, action.width, TestAccess.name(action)], [data.caption, data.width, data.label])
         for (const other of ["browser_action", "ssh_action", "copy_address_action"])
             if (other !== data.action)
                 compare(findChild(row, other), null, other)
+        // One Copy address on every row, on one line.
+        const copies = [findChild(row, "copy_address_button")]
+        verify(copies[0].visible)
+        compare(copies[0].text, "Copy address")
+        verify(copies[0].label_width <= copies[0].width - 24)
+        if (data.action === null) {
+            mouseClick(copies[0])
+            compare(TestPorts.calls, [["copy_text", "10.0.0.5:" + data.port, "Address"]])
+            return
+        }
+        const action = findChild(row, data.action)
+        verify(action)
+        compare([action.text, action.width, TestAccess.name(action)], [data.caption, data.width, data.label])
         mouseClick(action)
         compare(TestPorts.calls, [data.call])
+    }
+
+    // The row's buttons hold their texts whole at every text size.
+    function test_row_buttons_fit_their_texts_data() {
+        return [ { tag: "step 0", step: 0 }, { tag: "step 2", step: 2 }, { tag: "step 3", step: 3 } ]
+    }
+
+    function test_row_buttons_fit_their_texts(data) {
+        const opened = open_dialog()
+        App.font_size_step = data.step
+        for (const row of rows_of(opened))
+            for (const name of ["copy_address_button", "browser_action", "ssh_action"]) {
+                const button = findChild(row, name)
+                if (button)
+                    tryVerify(() => button.label_width + 24 <= button.width, 1000,
+                              name + " of " + row.port + " at step " + data.step)
+            }
     }
 
     function test_an_ssh_row_without_a_command_copies_nothing() {
@@ -345,14 +386,27 @@ TestCase {
         compare(part(opened, "form_heading").text, "Add port")
     }
 
-    function test_buttons_share_the_row() {
-        const opened = open_dialog([])
+    // "Add port" and "Clear form" are sized to their texts, whatever the dialog's width
+    // and the text size, not stretched over half the card each.
+    function test_buttons_are_sized_to_their_texts_data() {
+        return [
+            { tag: "wide dialog", width: 1240, height: 800, step: 2 },
+            { tag: "narrow window", width: 1000, height: 640, step: 2 },
+            { tag: "text size 3", width: 1000, height: 640, step: 3 },
+        ]
+    }
+
+    function test_buttons_are_sized_to_their_texts(data) {
+        const opened = open_dialog([], data.width, data.height)
+        App.font_size_step = data.step
         const save = part(opened, "save_button")
         const clear = part(opened, "clear_button")
         compare(save.height, 40)
         compare(in_window(clear).x - in_window(save).x, save.width + 12)
-        compare(save.width - save.label_width, clear.width - clear.label_width)
-        compare(save.width + 12 + clear.width, 860 - 48)
+        for (const button of [save, clear]) {
+            compare(button.width, Math.max(96, button.label_width + 32))
+            verify(button.width < part(opened, "button_row").width / 2 - 12, button.text)
+        }
     }
 
     function test_note_colours_data() {

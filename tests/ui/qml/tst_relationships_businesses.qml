@@ -169,6 +169,28 @@ Item {
             compare(documentation_spy.signalArguments, [["https://wiki/acme"]])
         }
 
+        // An empty table says there is no business yet and how to add one, unless a
+        // search narrows it.
+        function test_the_empty_table_says_why_data() {
+            return [
+                { tag: "none yet", text: "No businesses yet. Choose New business to add one." },
+                { tag: "a blank search", search: "  ", text: "No businesses yet. Choose New business to add one." },
+                { tag: "a search finds nothing", search: "zz", text: "No matching records." },
+                { tag: "no hidden business", hidden: true, text: "No hidden businesses." },
+                { tag: "a search among hidden ones", hidden: true, search: "a", text: "No matching records." },
+            ]
+        }
+
+        function test_the_empty_table_says_why(data) {
+            Relationships.put("business_rows", [])
+            Relationships.put("business_search", data.search ?? "")
+            Relationships.put("show_hidden_businesses", data.hidden ?? false)
+            const page = make_page()
+            const table = find(page, "business_data_table")
+            tryVerify(() => findChild(table, "empty_state_text") !== null)
+            compare(findChild(table, "empty_state_text").text, data.text)
+        }
+
         function test_rows_open_the_panel_and_headers_sort() {
             const page = make_page()
             const table = find(page, "business_data_table")

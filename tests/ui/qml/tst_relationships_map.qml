@@ -323,6 +323,75 @@ Item {
             verify(!focused || focused.objectName !== "card_box", "no card has the focus")
         }
 
+        // A drawn link names its kind where no card covers it, in a gap between two rows of
+        // cards: on its corridor run (on the line where the gap leaves room, else pressed into
+        // it below the source row's cards); a link in one lane across the lane, in the gap it
+        // crosses nearest its middle, and nowhere when it crosses none.
+        function test_a_link_label_stands_where_no_card_covers_it_data() {
+            return [
+                { tag: "a long run, the gap's middle", from: 250, to: 850, corridor: 48 + 80, shown: true },
+                { tag: "a run near the source row's cards", from: 250, to: 850, corridor: 48 + 70, shown: true },
+                { tag: "a run near the next row's cards", from: 550, to: 850, corridor: 48 + 96 + 90, shown: true },
+                { tag: "a long run at the largest text", from: 250, to: 850, corridor: 48 + 72, shown: true, step: 3 },
+                { tag: "a run shorter than its label", from: 840, to: 870, corridor: 48 + 80, shown: true },
+                { tag: "one lane", from: 850, to: 850, corridor: 48 + 96 + 30, shown: true, lane: true },
+                { tag: "one lane, the largest text", from: 850, to: 850, corridor: 48 + 96 + 30, shown: true,
+                  lane: true, step: 3 },
+                { tag: "one lane in a narrow map", from: 850, to: 850, corridor: 48 + 96 + 30, shown: true,
+                  lane: true, map_width: 700 },
+                { tag: "one lane over three rows", from: 850, to: 850, corridor: 48 + 96 * 3 + 30,
+                  end: 48 + 96 * 3 + 30, shown: true, lane: true },
+                { tag: "one lane too short", from: 850, to: 850, corridor: 48 + 40, start: 48 + 36, end: 48 + 40,
+                  shown: false, lane: true },
+            ]
+        }
+
+        function test_a_link_label_stands_where_no_card_covers_it(data) {
+            AppTheme.font_size_step = data.step ?? 2
+            if (data.map_width)
+                host.width = data.map_width
+            const link = edge(9, "server:1", "server:2", 0, 1, true)
+            Object.assign(link, { source_lane_x: data.from, target_lane_x: data.to, corridor_y: data.corridor })
+            if (data.end !== undefined)
+                link.end_y = data.end
+            if (data.start !== undefined)
+                link.start_y = data.start
+            const page = make_page()
+            Relationships.put("connections_edges", [link])
+            waitForRendering(page)
+            const route = find(page, "route_9")
+            const label = find(route, "route_label")
+            verify(route.visible)
+            compare(label.visible, data.shown)
+            host.width = Qt.binding(() => root.width)
+            if (!data.shown) {
+                AppTheme.font_size_step = 2
+                return
+            }
+            compare(label.text, "depends on")
+            const scale = map_of(page).scale_x
+            if (data.lane) {
+                // Across the lane, inside a gap between rows the lane crosses.
+                fuzzyCompare(label.x + label.width / 2, data.from * scale, 0.5)
+                const gap_top = 48 + 96 * Math.floor((label.y - 48) / 96) + 66
+                verify(label.y >= gap_top && label.y + label.height <= gap_top + 30,
+                       "the label runs behind a row of cards: " + label.y)
+                verify(label.y >= Math.min(link.start_y, link.end_y))
+                verify(label.y + label.height <= Math.max(link.start_y, link.end_y))
+                AppTheme.font_size_step = 2
+                return
+            }
+            fuzzyCompare(label.x + label.width / 2, (data.from + data.to) / 2 * scale, 0.5)
+            // Inside the gap: below the source row's cards (66 high), above the next row.
+            const row_top = 48 + 96 * Math.floor((data.corridor - 48) / 96)
+            verify(label.y >= row_top + 66, "the label runs behind the source row's cards: " + label.y)
+            verify(label.y + label.height <= row_top + 96, "the label runs behind the next row's cards")
+            // On the line where the gap allows it.
+            if (data.corridor - label.height / 2 >= row_top + 67 && data.corridor + label.height / 2 <= row_top + 95)
+                fuzzyCompare(label.y + label.height / 2, data.corridor, 0.5)
+            AppTheme.font_size_step = 2
+        }
+
         // A map narrowed to one business, as the filter does: the canvas shrinks, cards go and
         // a link moves, while a link that stays where it was is left unchanged. The window then
         // shows what a fresh drawing of the map shows: the link that stayed keeps every run, even

@@ -502,16 +502,26 @@ Item {
             return [
                 { tag: "empty store", hidden: false, has: false,
                   text: "No servers yet. Choose New server or import an Excel/CSV table." },
-                { tag: "filters leave nothing", hidden: false, has: true,
+                { tag: "a search leaves nothing", hidden: false, has: true, search: "zz",
                   text: "No servers match the current filters." },
+                { tag: "a tag leaves nothing", hidden: false, has: true, tag_filter: "db",
+                  text: "No servers match the current filters." },
+                { tag: "a blank search narrows nothing", hidden: false, has: true, search: "  ",
+                  text: "Every server is hidden. Restore one from Hidden servers, or choose New server." },
+                { tag: "every server hidden", hidden: false, has: true,
+                  text: "Every server is hidden. Restore one from Hidden servers, or choose New server." },
                 { tag: "hidden list, no hidden servers", hidden: true, has: false, text: "No hidden servers." },
-                { tag: "hidden list, filtered out", hidden: true, has: true, text: "No hidden servers." },
+                { tag: "hidden list, none hidden among active ones", hidden: true, has: true, text: "No hidden servers." },
+                { tag: "hidden list, searched out", hidden: true, has: true, search: "zz",
+                  text: "No hidden server matches the search." },
             ]
         }
 
         function test_empty_state_texts(data) {
             Servers.put("show_hidden_servers", data.hidden)
             Servers.put("has_servers", data.has)
+            Servers.put("server_search_text", data.search ?? "")
+            Servers.put("server_tag_filter", data.tag_filter ?? "")
             const page = make_page()
             const empty = findChild(page, "empty_state").item
             verify(empty)
@@ -555,6 +565,37 @@ Item {
             verify(empty.lineCount > 1)
             verify(empty.height > one_line)
             host.width = Qt.binding(() => root.width)
+        }
+
+        // Beside the editor in a 1000 px window the toolbar's actions take a second line
+        // rather than run under the editor, and the search field and the grid make room.
+        function test_the_actions_stay_on_the_page_beside_the_editor_data() {
+            return [
+                { tag: "1240, size 2", width: 1240, step: 2, editor: true },
+                { tag: "1000, size 2", width: 1000, step: 2, editor: true },
+                { tag: "1000, size 3", width: 1000, step: 3, editor: true },
+                { tag: "1000, size 3, no editor", width: 1000, step: 3, editor: false },
+            ]
+        }
+
+        function test_the_actions_stay_on_the_page_beside_the_editor(data) {
+            host.width = data.width
+            App.font_size_step = data.step
+            Servers.show_server_editor = data.editor
+            const page = make_page()
+            const row = findChild(page, "actions_row")
+            for (const name of ["import_button", "fit_columns_button", "auto_fit_check"]) {
+                const item = findChild(page, name)
+                const right = item.mapToItem(page, item.width, 0).x
+                verify(right <= page.width + 0.5, name + " ends at " + right + " of " + page.width)
+            }
+            const search = findChild(page, "search_field")
+            const frame = findChild(page, "table_frame")
+            verify(search.mapToItem(page, 0, 0).y >= row.y + row.height + 8 - 0.5)
+            verify(frame.y >= search.mapToItem(page, 0, 0).y + search.height)
+            compare(frame.y + frame.height, page.height)
+            host.width = Qt.binding(() => root.width)
+            App.font_size_step = 2
         }
     }
 }

@@ -204,6 +204,15 @@ TestCase {
             { tag: "twelve servers", page: 0, servers: 12, sites: 5, caption: "12 SERVERS" },
             { tag: "one site", page: 1, servers: 3, sites: 1, caption: "1 SITE" },
             { tag: "no site", page: 1, servers: 3, sites: 0, caption: "0 SITES" },
+            { tag: "a search narrows the servers", page: 0, servers: 8, total: 11, caption: "8 OF 11 SERVERS" },
+            { tag: "a search finds one of the servers", page: 0, servers: 1, total: 11, caption: "1 OF 11 SERVERS" },
+            { tag: "a search finds none of one server", page: 0, servers: 0, total: 1, caption: "0 OF 1 SERVER" },
+            { tag: "every server listed", page: 0, servers: 11, total: 11, caption: "11 SERVERS" },
+            { tag: "hidden servers", page: 0, servers: 2, total: 2, hidden: true, caption: "2 HIDDEN SERVERS" },
+            { tag: "no hidden server", page: 0, servers: 0, total: 0, hidden: true, caption: "0 HIDDEN SERVERS" },
+            { tag: "a search among hidden servers", page: 0, servers: 1, total: 3, hidden: true, caption: "1 OF 3 HIDDEN SERVERS" },
+            { tag: "a search narrows the sites", page: 1, servers: 3, sites: 2, total: 5, caption: "2 OF 5 SITES" },
+            { tag: "one hidden site", page: 1, servers: 3, sites: 1, total: 1, hidden: true, caption: "1 HIDDEN SITE" },
             { tag: "settings", page: 2, servers: 3, sites: 1, caption: "SETTINGS" },
             { tag: "page 3", page: 3, servers: 3, sites: 1, caption: "SETTINGS" },
             { tag: "services", page: 4, servers: 3, sites: 1, caption: "SERVICES" },
@@ -223,9 +232,17 @@ TestCase {
     function test_caption(data) {
         const window = fixture.open_window()
         Servers.put("listed_server_count", data.servers)
-        Sites.put("listed_site_count", data.sites)
+        Sites.put("listed_site_count", data.sites ?? 0)
+        // The whole list holds as many as are listed unless the case narrows it.
+        Servers.put("total_server_count", data.page === 0 && data.total !== undefined ? data.total : data.servers)
+        Sites.put("total_site_count", data.page === 1 && data.total !== undefined ? data.total : data.sites ?? 0)
+        Servers.put("show_hidden_servers", data.page === 0 && data.hidden === true)
+        Sites.put("show_hidden_sites", data.page === 1 && data.hidden === true)
         App.put("current_page", data.page)
-        compare(fixture.find(window, "page_caption").text, data.caption)
+        const caption = fixture.find(window, "page_caption")
+        compare(caption.text, data.caption)
+        // The caption ends before Guide whatever its length.
+        verify(caption.x + caption.width <= fixture.find(window, "guide_button").x - 10)
     }
 
     function test_header_colours_follow_the_theme() {

@@ -57,9 +57,9 @@ Item {
             return found
         }
 
-        function editor() {
+        function editor(props) {
             Work.put("work_table_view", false)
-            const made = createTemporaryObject(editor_component, host)
+            const made = createTemporaryObject(editor_component, host, props || {})
             verify(made)
             waitForRendering(made)
             return made
@@ -156,6 +156,10 @@ Item {
                                  "work_sort_choice"] })
                 out.push({ tag: "editor, text size " + step, step: step, make: "editor",
                            row: ["work_kind_box", "work_status_box", "work_priority_field"] })
+                // A 1000 px window: the row ends with the column, clear of the card's scroll bar.
+                out.push({ tag: "editor at 1000 px, text size " + step, step: step, make: "editor",
+                           props: { width: 792, height: 584, window_width: 1000 },
+                           row: ["work_kind_box", "work_status_box", "work_priority_field"] })
             }
             return out
         }
@@ -163,7 +167,7 @@ Item {
         function test_the_choices_fit_their_entries(data) {
             App.font_size_step = data.step
             AppTheme.font_size_step = data.step
-            const made = data.make === "inbox" ? inbox() : editor()
+            const made = data.make === "inbox" ? inbox() : editor(data.props)
             const row = data.row.map(name => find(made, name))
             for (const item of row) {
                 for (let i = 0; i < (item.count || 0); ++i) {
@@ -180,6 +184,13 @@ Item {
             const bound = data.make === "inbox" ? made.page_width : find(made, "work_details_card").width
                           + find(made, "work_details_card").x
             verify(last.mapToItem(made, last.width, 0).x <= bound, "the row leaves the page")
+            if (data.make === "editor") {
+                // Whole: clear of the card's scroll bar, and wide enough for its text.
+                const card = find(made, "work_details_card")
+                verify(last.mapToItem(made, last.width, 0).x <= card.mapToItem(made, card.width, 0).x - 16,
+                       "the priority runs under the card's scroll bar")
+                verify(last.width >= 52)
+            }
         }
 
         // A long line put into a field from outside (an item opened, another

@@ -132,6 +132,76 @@ TEST_F(ServerCells, ARefusedCellKeepsThePopupOpenWithTheStoresMessage) {
     EXPECT_EQ(row().name, QStringLiteral("web-1"));
 }
 
+// "Cell saved" and a refused value speak of a cell as it stood: once the user rearranges the
+// grid, the line no longer says them, and a failed rebuild after a sort is what it says. A
+// search or a filter only narrows the rows and leaves the line alone.
+TEST_F(ServerCells, RearrangingTheGridEmptiesAnEarlierOutcome) {
+    struct Case {
+        const char* name;
+        void (*change)(ui::ServersController&);
+        bool empties;
+    };
+    const std::vector<Case> cases = {
+        {"sort", [](ui::ServersController& s) { s.sort_server_grid(2); }, true},
+        {"sort back", [](ui::ServersController& s) { s.sort_server_grid(0); }, true},
+        {"column resize", [](ui::ServersController& s) { s.resize_server_column(1, 200); }, true},
+        {"fit columns", [](ui::ServersController& s) { s.fit_server_columns(); }, true},
+        {"search", [](ui::ServersController& s) { s.server_search_changed("web"); }, false},
+        {"tag filter", [](ui::ServersController& s) { s.choose_server_tag_filter("web"); }, false},
+    };
+    for (const bool refused : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (refused ? ", after a refusal" : ", after a save"));
+            servers_area.server_search_changed(QString());
+            servers_area.choose_server_tag_filter(QString());
+            open_popup(1);
+            servers_area.save_server_cell(id, 1, QStringLiteral("10.0.0.9"));
+            ASSERT_EQ(window.status_text(), QStringLiteral("Cell saved"));
+            if (refused) {
+                window.set_status_text(QStringLiteral("Enter a valid IPv4 or IPv6 address"));
+                window.set_status_is_error(true);
+            }
+            const QString before = window.status_text();
+            c.change(servers_area);
+            EXPECT_EQ(window.status_text(), c.empties ? QString() : before);
+            EXPECT_EQ(window.status_is_error(), !c.empties && refused);
+        }
+    }
+    // A failed rebuild after the change is still said.
+    break_responsibility_data();
+    servers_area.sort_server_grid(1);
+    EXPECT_TRUE(window.status_is_error());
+    EXPECT_FALSE(window.status_text().isEmpty());
+}
+
+// The editor's Cancel takes the refused value away with it; a success said before the editor
+// opened, or the editor's own save, is left as it is.
+TEST_F(ServerCells, ClosingTheCellEditorUnsavedEmptiesItsRefusalOnly) {
+    struct Case {
+        const char* name;
+        QString before;
+        bool error;
+        QString after;
+    };
+    const std::vector<Case> cases = {
+        {"a refusal", "Enter a valid IPv4 or IPv6 address", true, ""},
+        {"a success said before", "Server hidden", false, "Server hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_popup(1);
+        window.set_status_text(c.before);
+        window.set_status_is_error(c.error);
+        window.set_edit_cell_column_index(-1);
+        EXPECT_EQ(window.status_text(), c.after);
+    }
+    open_popup(1);
+    servers_area.save_server_cell(id, 1, QStringLiteral("not an address"));
+    ASSERT_TRUE(window.status_is_error());
+    servers_area.save_server_cell(id, 1, QStringLiteral("10.0.0.8"));
+    EXPECT_EQ(window.status_text(), QStringLiteral("Cell saved"));
+}
+
 TEST_F(ServerCells, AValueThatDoesNotSuitTheColumnTypeIsRefused) {
     open_popup(8);
     servers_area.save_server_cell(id, 8, QStringLiteral("many"));

@@ -83,11 +83,13 @@ TEST_F(ServerColumns, AFailedWidthSaveIsDroppedSilently) {
             "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
             "CREATE TRIGGER refuse_setting_updates BEFORE UPDATE ON app_settings "
             "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
-    window.set_status_text(QStringLiteral("earlier"));
     servers_area.resize_server_column(0, 300);
+    window.set_status_text(QStringLiteral("earlier"));
     servers_area.save_server_column_widths();
-    servers_area.fit_server_columns();
     EXPECT_EQ(window.status_text(), QStringLiteral("earlier"));
+    // Fit columns rearranges the grid, which empties the line; its failed save adds nothing.
+    servers_area.fit_server_columns();
+    EXPECT_EQ(window.status_text(), QString());
     EXPECT_FALSE(window.status_is_error());
     EXPECT_EQ(servers_area.server_column_widths().front(), 128) << "the fit shows all the same";
 }

@@ -196,6 +196,8 @@ TEST_F(ServerEditor, NewServerEmptiesTheFormOnTheFirstChoicesListed) {
         servers_area.set_show_server_editor(false);
         window.set_status_text("Could not save");
         window.set_status_is_error(true);
+        // The last form was left scrolled down to its status.
+        servers_area.set_server_editor_scroll_y(-240);
 
         servers_area.new_server();
 
@@ -210,6 +212,8 @@ TEST_F(ServerEditor, NewServerEmptiesTheFormOnTheFirstChoicesListed) {
         EXPECT_EQ(window.status_text(), QString());
         EXPECT_TRUE(window.status_is_error());
         EXPECT_TRUE(servers_area.show_server_editor());
+        // A new form opens on its title.
+        EXPECT_EQ(servers_area.server_editor_scroll_y(), 0);
     }
 }
 

@@ -108,6 +108,8 @@ TEST_F(ServersRefresh, TheHiddenListStillCountsTheHiddenServers) {
     EXPECT_EQ(row_names(), (QStringList{"hidden-a"}));
     EXPECT_EQ(servers_area.listed_server_count(), 1);
     EXPECT_EQ(servers_area.hidden_server_count(), 1);
+    // The hidden list's whole is the hidden servers, not the active ones.
+    EXPECT_EQ(servers_area.total_server_count(), 1);
     EXPECT_TRUE(servers_area.has_servers());
 }
 
@@ -145,6 +147,8 @@ TEST_F(ServersRefresh, AppliesTheSearchTagFilterAndSortOfTheListState) {
     refresh();
     EXPECT_EQ(row_names(), (QStringList{"alpha", "alphabet"}));
     EXPECT_EQ(servers_area.listed_server_count(), 2);
+    // The caption's "2 of 4": what the search leaves out still counts in the list's whole.
+    EXPECT_EQ(servers_area.total_server_count(), 4);
 
     set_list({.search = "", .tag_filter = " WEB ", .sort = 1, .show_hidden = false});
     refresh();

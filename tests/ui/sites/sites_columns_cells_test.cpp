@@ -127,5 +127,39 @@ TEST_F(SiteCells, ARefusedCellKeepsTheDialogOpen) {
     EXPECT_EQ(stored(id)->name, "docs");
 }
 
+// The sites grid as the servers grid: a refused URL goes with the editor's Cancel, and "Cell
+// saved" with a sort, a resize or Fit columns, while a search leaves it.
+TEST_F(SiteCells, TheLineEmptiesOnceTheCellItSpokeOfIsLeft) {
+    const std::int64_t id = add_site("docs");
+    refresh();
+    window.set_edit_cell_is_site(true);
+    window.set_edit_cell_column_index(1);
+    sites.save_site_cell(id, 1, QStringLiteral("docs.example"));
+    ASSERT_TRUE(window.status_is_error());
+    window.set_edit_cell_column_index(-1);
+    EXPECT_EQ(window.status_text(), QString());
+    EXPECT_FALSE(window.status_is_error());
+
+    struct Case {
+        const char* name;
+        void (*change)(ui::SitesController&);
+        bool empties;
+    };
+    const std::vector<Case> cases = {
+        {"sort", [](ui::SitesController& s) { s.sort_site_grid(1); }, true},
+        {"column resize", [](ui::SitesController& s) { s.resize_site_column(0, 220); }, true},
+        {"fit columns", [](ui::SitesController& s) { s.fit_site_columns(); }, true},
+        {"search", [](ui::SitesController& s) { s.site_search_changed("do"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.set_edit_cell_column_index(4);
+        sites.save_site_cell(id, 4, QStringLiteral("reference"));
+        ASSERT_EQ(window.status_text(), QStringLiteral("Cell saved"));
+        c.change(sites);
+        EXPECT_EQ(window.status_text(), c.empties ? QString() : QStringLiteral("Cell saved"));
+    }
+}
+
 } // namespace
 } // namespace norva::ui

@@ -92,6 +92,7 @@ TEST_F(SitesRefresh, SearchSortAndListChoiceCombine) {
 
     sites.site_search_changed(QStringLiteral("public"));
     EXPECT_EQ(row_names(), (QStringList{"web-b", "mail"}));
+    EXPECT_EQ(sites.total_site_count(), 3);
 
     sites.choose_hidden_sites(true);
     EXPECT_EQ(row_names(), QStringList{"web-old"});
@@ -100,6 +101,8 @@ TEST_F(SitesRefresh, SearchSortAndListChoiceCombine) {
     sites.site_search_changed(QStringLiteral("nothing like it"));
     EXPECT_EQ(sites.listed_site_count(), 0);
     EXPECT_EQ(sites.hidden_site_count(), 1);
+    // "0 of 1 hidden site": the whole is the hidden list's.
+    EXPECT_EQ(sites.total_site_count(), 1);
 }
 
 TEST_F(SitesRefresh, ANegativeSortKeyIsTakenAsZero) {
