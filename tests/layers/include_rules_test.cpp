@@ -66,7 +66,7 @@ const LayerRules& window_rules() {
         {"areas", {"common"}},
         {"controls", {"common"}},
         {"window", {"common", "areas"}},
-        {"grid", {"common", "areas", "window"}},
+        {"grid", {"common", "areas", "controls", "window"}},
         {"clipboard", above_window({})},
         {"work", above_window({})},
         {"due", above_window({"inventory", "work"})},
@@ -80,7 +80,7 @@ const LayerRules& window_rules() {
         {"settings", above_window({"servers", "sites"})},
         {"appearance", above_window({"settings"})},
         {"workspace", above_window({"settings"})},
-        {"app", above_window({"controls", "appearance", "clipboard", "guide", "import", "inventory",
+        {"app", above_window({"controls", "grid", "appearance", "clipboard", "guide", "import", "inventory",
                               "ports", "relationships", "servers", "settings", "sites", "work",
                               "due", "workspace"})},
         {"lint", {}},
@@ -197,6 +197,9 @@ std::string layer_faults(const std::vector<Include>& includes, const LayerRules&
             wrong << tree << include.file << ": folder '" << from << "' has no layer rule\n";
             continue;
         }
+        // A file's own moc output, for a class with signals kept inside the file.
+        if (include.target == std::filesystem::path(include.file).stem().string() + ".moc")
+            continue;
         const Target to = target_of(include.target);
         if (to.kind == Target::Kind::BelowTheTree ||
             (to.kind == Target::Kind::Folder &&

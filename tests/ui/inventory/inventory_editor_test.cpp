@@ -302,9 +302,13 @@ class UnlockedAccount : public RecordEditorShell {
         m_id = add_entry("api");
         store_account(m_id, QStringLiteral("saved-user"), QStringLiteral("saved-secret"));
         open(m_id);
+        m_idle_timers = platform.timers.pending();
     }
     void unlock() { inventory.unlock_credentials(); }
     std::int64_t m_id = 0;
+    /// What runs before any unlock (the window's watch on the store): an unlock leaves nothing
+    /// of its own behind once it is over.
+    std::size_t m_idle_timers = 0;
 };
 
 TEST_F(UnlockedAccount, UnlockFillsTheFormForThirtySeconds) {
@@ -381,7 +385,7 @@ TEST_F(UnlockedAccount, TheRelockClearsBothFieldsAndBothBoxesWhateverWasDoneSinc
         EXPECT_FALSE(inventory.remove_saved_account());
         EXPECT_FALSE(inventory.credentials_unlocked());
         EXPECT_EQ(window.status_text(), kRelocked);
-        EXPECT_EQ(platform.timers.pending(), 0u);
+        EXPECT_EQ(platform.timers.pending(), m_idle_timers);
     }
 }
 
@@ -411,7 +415,7 @@ TEST_F(UnlockedAccount, ShowingTheAccountNeverPostponesTheRelock) {
         platform.timers.advance(1ms);
         EXPECT_EQ(inventory.account_secret(), QString());
         EXPECT_FALSE(inventory.credentials_unlocked());
-        EXPECT_EQ(platform.timers.pending(), 0u);
+        EXPECT_EQ(platform.timers.pending(), m_idle_timers);
     }
 }
 
@@ -453,7 +457,7 @@ TEST_F(UnlockedAccount, AFailedUnlockChangesNothing) {
     EXPECT_TRUE(window.status_is_error());
     EXPECT_EQ(window.status_text(), QString::fromUtf8(FakeCredentialProtector::kLockedText));
     EXPECT_EQ(inventory.account_secret(), QStringLiteral("typed-secret"));
-    EXPECT_EQ(platform.timers.pending(), 0u);
+    EXPECT_EQ(platform.timers.pending(), m_idle_timers);
 }
 
 TEST_F(UnlockedAccount, AnEntryWithoutAccountUnlocksToEmptyFields) {
