@@ -24,6 +24,8 @@ Rectangle {
 
     property alias columns: shared.columns
     property RowListModel rows: null
+    // What the rows are ("Services"), naming the scroll bars to assistive technology.
+    property string scrolled_name: "Rows"
     property alias selected_id: shared.selected_id
     property alias sort_key: shared.sort_key
     property alias row_action_label: shared.row_action_label
@@ -156,6 +158,7 @@ Rectangle {
         width: Math.max(data_table.width - 2, 50)
         height: Math.max(50, data_table.height - 36 - data_table.header_height)
         table: shared
+        scrolled_name: data_table.scrolled_name + " table"
         model: data_table.rows
         contentWidth: data_table.content_width
 

@@ -166,6 +166,7 @@ ColumnLayout {
 
     DataTable {
         objectName: "inventory_data_table"
+        scrolled_name: list.domains ? "Domains" : "Services"
         Layout.fillWidth: true
         Layout.fillHeight: true
         columns: list.domains ? list.domain_titles : list.service_titles

@@ -133,6 +133,7 @@ Item {
             Layout.fillHeight: true
             DataTable {
                 objectName: "business_data_table"
+                scrolled_name: "Businesses"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 columns: ["Business", "Tags", "Notes / responsibility"]

@@ -131,6 +131,7 @@ Item {
         active: Work.work_table_view
         sourceComponent: DataTable {
             objectName: "work_table"
+            scrolled_name: "Work items"
             columns: ["Title", "Type", "Owner", "Status", "Priority", "Due date"]
             rows: Work.work_rows
             selected_id: Work.work_id
