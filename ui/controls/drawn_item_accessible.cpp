@@ -112,15 +112,15 @@ int DrawnGroupAccessible::childCount() const {
 
 QAccessibleInterface* DrawnGroupAccessible::child(int index) const {
     const QList<QQuickItem*> nodes = items_below();
-    return index >= 0 && index < nodes.size() ? QAccessible::queryAccessibleInterface(nodes.at(index))
-                                              : nullptr;
+    return index >= 0 && index < nodes.size()
+               ? QAccessible::queryAccessibleInterface(nodes.at(index))
+               : nullptr;
 }
 
 int DrawnGroupAccessible::indexOfChild(const QAccessibleInterface* node) const {
     if (!node)
         return -1;
-    return static_cast<int>(
-        items_below().indexOf(qobject_cast<QQuickItem*>(node->object())));
+    return static_cast<int>(items_below().indexOf(qobject_cast<QQuickItem*>(node->object())));
 }
 
 QAccessibleInterface* DrawnGroupAccessible::childAt(int x, int y) const {

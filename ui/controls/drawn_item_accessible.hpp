@@ -135,7 +135,6 @@ class DrawnActionAccessible : public DrawnItemAccessible, public QAccessibleActi
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-
 /// A drawn node that holds other nodes (a dialog, a list, a sidebar entry): its children are
 /// the nodes below it, as Qt Quick finds them, where `ignored` says what becomes of the items
 /// marked ignored.

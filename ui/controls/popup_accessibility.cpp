@@ -129,9 +129,18 @@ class ChoiceEntryAccessible final : public DrawnActionAccessible {
 class DropDownReporter final : public QObject {
   public:
     explicit DropDownReporter(QQuickItem* box) : QObject(box), m_box(box) {
+        // The relays live with what they watch, which may outlast the reporter while the
+        // drop-down is destroyed: each asks whether the reporter is still there.
+        const QPointer<DropDownReporter> self(this);
         if (QObject* popup = box->property("popup").value<QObject*>())
-            new PropertyRelay(popup, "visible", [this] { open_changed(); });
-        new PropertyRelay(box, "highlightedIndex", [this] { highlight_later(); });
+            new PropertyRelay(popup, "visible", [self] {
+                if (self)
+                    self->open_changed();
+            });
+        new PropertyRelay(box, "highlightedIndex", [self] {
+            if (self)
+                self->highlight_later();
+        });
     }
 
   private:
@@ -159,7 +168,8 @@ class DropDownReporter final : public QObject {
     // The list moves its current entry (and makes it, scrolled into sight) after the
     // drop-down's highlight changed: the entry is looked up once that is done.
     void highlight_later() {
-        QMetaObject::invokeMethod(this, [this] { report_highlight(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { report_highlight(); }, Qt::QueuedConnection);
     }
 
     [[nodiscard]] QQuickItem* entry_at(int index) const {
