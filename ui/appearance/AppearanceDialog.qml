@@ -96,6 +96,7 @@ ModalFocusScope {
             ScrollBar.vertical: ScrollBar {
                 id: scroll_bar
                 objectName: "scroll_bar"
+                Accessible.name: "Appearance choices, vertical scroll"
                 policy: scroll.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
 

@@ -25,6 +25,9 @@ Item {
     readonly property int minimumValue: 1
     readonly property int maximumValue: 3
     readonly property int stepSize: 1
+    // The value as the screen shows it beside the slider, read to assistive technology.
+    readonly property string value_text: ["Small", "Medium", "Large"][shown_step - 1] + ", "
+                                         + shown_step + " of 3"
     property bool syncing_value: false
 
     height: 76

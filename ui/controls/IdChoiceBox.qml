@@ -14,7 +14,11 @@ import Norva
 // box they open the list, in the open list they move its highlight, and
 // Return, Space or a click choose. Entries are plain text in the theme's
 // colours. To a screen reader it is a combo box named `accessible_label` that
-// reads the entry shown and opens its list with the press action.
+// reads the entry shown, opens its list with the press action and says
+// whether the list is open; the open list is a list of the same name whose
+// highlighted entry is selected (and followed as the keyboard moves it), and
+// an entry's press action picks it (see the program's accessibility of its
+// popups).
 ComboBox {
     id: box
 
@@ -56,6 +60,12 @@ ComboBox {
         box.select_chosen()
         if (index >= 0)
             box.chosen(value)
+    }
+
+    // An entry picked from assistive technology, as a click on it picks it.
+    function pick(index) {
+        box.popup.close()
+        box.choose(index)
     }
 
     // Every list of entries names its texts `text`; what they stand for is
@@ -142,28 +152,5 @@ ComboBox {
         elide: Text.ElideRight
     }
 
-    // Entries read their `text`: a role of a list of rows, a field of a list
-    // of objects.
-    delegate: ItemDelegate {
-        id: entry
-        required property var model
-        readonly property var item: model.modelData
-        width: ListView.view.width
-        // The list's current entry is the highlighted one.
-        highlighted: ListView.isCurrentItem
-        text: String(item !== undefined && item !== null ? item.text : model.text)
-        contentItem: Text {
-            text: entry.text
-            textFormat: Text.PlainText
-            font: entry.font
-            color: AppTheme.text_color
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
-        background: Rectangle {
-            color: entry.highlighted ? AppTheme.accent_muted_color : AppTheme.surface_color
-        }
-        Accessible.role: Accessible.ListItem
-        Accessible.name: entry.text
-    }
+    delegate: ChoiceEntry {}
 }

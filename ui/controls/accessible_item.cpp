@@ -40,6 +40,11 @@ QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
     return found;
 }
 
+QObject* accessible_attached(const QQuickItem* item) {
+    const QList<QObject*> found = accessible_attached_objects(item);
+    return found.isEmpty() ? nullptr : found.last();
+}
+
 QVariant attached_value(const QQuickItem* item, const char* name) {
     const QList<QObject*> found = accessible_attached_objects(item);
     QVariant value;

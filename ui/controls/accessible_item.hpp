@@ -19,6 +19,11 @@ namespace norva::ui {
 /// `Accessible.*` lines went to.
 [[nodiscard]] QList<QObject*> accessible_attached_objects(const QQuickItem* item);
 
+/// The item's `Accessible` attached object, where QML set one: the last made, the one its
+/// QML's `Accessible.*` lines went to (reading the first left every check box made after
+/// start-up without its name).
+[[nodiscard]] QObject* accessible_attached(const QQuickItem* item);
+
 /// What the program's QML says of the item to assistive technology (`name`, `role`, ...): from
 /// the attached object its `Accessible.*` lines went to, or a text only an earlier one holds.
 [[nodiscard]] QVariant attached_value(const QQuickItem* item, const char* name);

@@ -1,120 +1,18 @@
 #include "ui/controls/drawn_control_accessibility.hpp"
 
-#include "ui/controls/accessible_item.hpp"
+#include "ui/controls/drawn_item_accessible.hpp"
 #include "ui/controls/masked_text_events.hpp"
+#include "ui/controls/popup_accessibility.hpp"
+#include "ui/controls/property_relay.hpp"
 
 #include <QAccessible>
-#include <QAccessibleObject>
 #include <QGuiApplication>
 #include <QLatin1StringView>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <algorithm>
-
 namespace norva::ui {
 namespace {
-
-/// The item's `Accessible` attached object, where QML set one. A Qt Quick control made while
-/// assistive technology listens has two: its own, made first (holding its role and nothing
-/// the program's QML says), and the one the QML's `Accessible.*` lines went to. Reading the
-/// first one left every check box made after start-up without its name.
-QObject* accessible_attached(const QQuickItem* item) {
-    const QList<QObject*> found = accessible_attached_objects(item);
-    return found.isEmpty() ? nullptr : found.last();
-}
-
-/// What every drawn control shares: its place in the tree, its rectangle on the screen and
-/// the states that follow from the item itself.
-///
-/// The bridge may still ask a node while its item is being destroyed (a drop-down's list
-/// going with it reports its entries hidden to their ancestors): the item is null then, and
-/// every answer is an empty one.
-class DrawnItemAccessible : public QAccessibleObject {
-  public:
-    explicit DrawnItemAccessible(QQuickItem* item) : QAccessibleObject(item) {}
-
-    [[nodiscard]] QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
-    /// The item's property; invalid once the item is gone.
-    [[nodiscard]] QVariant item_property(const char* name) const {
-        return item() ? item()->property(name) : QVariant();
-    }
-    [[nodiscard]] bool item_enabled() const { return item() && item()->isEnabled(); }
-
-    QWindow* window() const override { return item() ? item()->window() : nullptr; }
-
-    // The nearest enclosing item with a node of its own, as Qt Quick's tree has it; the
-    // window above its content item.
-    QAccessibleInterface* parent() const override {
-        if (!item())
-            return nullptr;
-        QQuickWindow* window = item()->window();
-        for (QQuickItem* up = item()->parentItem(); up; up = up->parentItem()) {
-            if (window && up == window->contentItem())
-                break;
-            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(up))
-                return node;
-        }
-        return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
-    }
-
-    // Drawn controls are leaves: their labels and frames are part of them.
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-    QRect rect() const override {
-        QQuickItem* it = item();
-        if (!it || !it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
-            return {};
-        const QPointF top_left = it->mapToScene(QPointF(0, 0));
-        return {it->window()->mapToGlobal(top_left.toPoint()),
-                QSize(static_cast<int>(it->width()), static_cast<int>(it->height()))};
-    }
-
-    QString text(QAccessible::Text which) const override {
-        if (which == QAccessible::Name)
-            return attached_value(item(), "name").toString();
-        if (which == QAccessible::Description)
-            return attached_value(item(), "description").toString();
-        return {};
-    }
-
-    QAccessible::State state() const override {
-        QAccessible::State state;
-        QQuickItem* it = item();
-        if (!it) {
-            state.invalid = true;
-            return state;
-        }
-        if (!it->window() || !it->window()->isVisible() || !it->isVisible() ||
-            qFuzzyIsNull(it->opacity()))
-            state.invisible = true;
-        state.focused = holds_focus(it);
-        state.focusable = it->isEnabled();
-        state.disabled = !it->isEnabled();
-        return state;
-    }
-};
-
-/// A drawn control with actions: each one it lists runs the control's own `activate()`, the
-/// path a click and a key take too (`activate()` itself ignores a disabled control).
-class DrawnActionAccessible : public DrawnItemAccessible, public QAccessibleActionInterface {
-  public:
-    using DrawnItemAccessible::DrawnItemAccessible;
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface*>(this);
-        return DrawnItemAccessible::interface_cast(type);
-    }
-    void doAction(const QString& action) override {
-        if (item() && actionNames().contains(action) && !behind_modal_dialog(item()))
-            QMetaObject::invokeMethod(item(), "activate");
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-};
 
 /// `AppButton`: a push button, checkable or not.
 class DrawnButtonAccessible final : public DrawnActionAccessible {
@@ -267,12 +165,13 @@ class TextFieldAccessible final : public DrawnActionAccessible, public QAccessib
 /// An item that acts when activated and holds other nodes (a sidebar entry, a work card, a
 /// drop-down): its default action, the first, is its press (it opens or goes where a click
 /// does, a drop-down opens its list), then taking the focus. Qt Quick lists taking the focus
-/// first, which made a screen reader's activation only focus it. Its children are the nodes
-/// below it, as Qt Quick finds them.
-class ActivatedItemAccessible final : public DrawnItemAccessible,
+/// first, which made a screen reader's activation only focus it. A drop-down also says
+/// whether its list is open.
+class ActivatedItemAccessible final : public DrawnGroupAccessible,
                                       public QAccessibleActionInterface {
   public:
-    using DrawnItemAccessible::DrawnItemAccessible;
+    explicit ActivatedItemAccessible(QQuickItem* item)
+        : DrawnGroupAccessible(item, IgnoredItems::left_out) {}
 
     QAccessible::Role role() const override {
         return static_cast<QAccessible::Role>(attached_value(item(), "role").toInt());
@@ -287,28 +186,8 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
         state.selected = current.toBool();
         state.checkable = checkable();
         state.checked = state.checkable && attached_value(item(), "checked").toBool();
+        add_drop_down_states(item(), state);
         return state;
-    }
-
-    int childCount() const override { return static_cast<int>(nodes_below().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QQuickItem*> nodes = nodes_below();
-        return index >= 0 && index < nodes.size()
-                   ? QAccessible::queryAccessibleInterface(nodes.at(index))
-                   : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* node) const override {
-        if (!node)
-            return -1;
-        return static_cast<int>(nodes_below().indexOf(qobject_cast<QQuickItem*>(node->object())));
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (QQuickItem* below : nodes_below()) {
-            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(below);
-            if (node && node->rect().contains(x, y))
-                return node;
-        }
-        return nullptr;
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -341,28 +220,6 @@ class ActivatedItemAccessible final : public DrawnItemAccessible,
 
   private:
     [[nodiscard]] bool checkable() const { return attached_value(item(), "checkable").toBool(); }
-
-    /// The nearest nodes below the item: each child with a node of its own, and the nodes below
-    /// each child without one (an item marked ignored has none, nor have the items below it).
-    [[nodiscard]] QList<QQuickItem*> nodes_below() const {
-        QList<QQuickItem*> nodes;
-        if (!item())
-            return nodes;
-        QList<QQuickItem*> pending = item()->childItems();
-        std::reverse(pending.begin(), pending.end());
-        while (!pending.isEmpty()) {
-            QQuickItem* next = pending.takeLast();
-            if (const QObject* attached = accessible_attached(next)) {
-                if (!attached->property("ignored").toBool())
-                    nodes.append(next);
-                continue;
-            }
-            const QList<QQuickItem*> below = next->childItems();
-            for (auto it = below.rbegin(); it != below.rend(); ++it)
-                pending.append(*it);
-        }
-        return nodes;
-    }
 };
 
 /// A drawn control that steps and holds a value: a scroll bar, a slider.
@@ -440,12 +297,20 @@ class ScrollBarAccessible final : public DrawnValueAccessible {
 /// Increase and Decrease once for the role and again for the QML's handlers, so a screen reader
 /// offered each step twice; this node lists each action once, takes its steps and values
 /// through the slider's own functions (which report a step also when it stays), and does
-/// nothing behind a modal dialog that does not hold it.
+/// nothing behind a modal dialog that does not hold it. Its value reads as the screen shows
+/// it ("Medium, 2 of 3", the slider's `value_text`), not as the bare number: as its value
+/// text and, since the bridge on Linux carries no value text, as its description.
 class StepSliderAccessible final : public DrawnValueAccessible {
   public:
     using DrawnValueAccessible::DrawnValueAccessible;
 
     QAccessible::Role role() const override { return QAccessible::Slider; }
+
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Value || which == QAccessible::Description)
+            return item_property("value_text").toString();
+        return DrawnValueAccessible::text(which);
+    }
 
     QStringList actionNames() const override {
         return {increaseAction(), decreaseAction(), setFocusAction()};
@@ -470,6 +335,32 @@ class StepSliderAccessible final : public DrawnValueAccessible {
     QVariant minimumValue() const override { return item_property("minimumValue"); }
     QVariant minimumStepSize() const override { return item_property("stepSize"); }
 };
+
+/// Tells assistive technology that the shown page's sidebar entry (a `NavEntry` whose
+/// `current` changed) is selected now, or no longer is, as a screen reader follows a page tab.
+void report_selection_changes(QQuickItem* item) {
+    if (!is_of_type(item, QLatin1StringView("NavEntry")))
+        return;
+    PropertyRelay::watch_once(item, "current", [item] {
+        QAccessibleEvent event(item, item->property("current").toBool()
+                                         ? QAccessible::Selection
+                                         : QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
+/// Tells assistive technology that a value that reads as a text (the text size control's)
+/// changed: its value and its description.
+void report_value_text_changes(QQuickItem* item) {
+    if (!is_of_type(item, QLatin1StringView("TextSizeSlider")))
+        return;
+    PropertyRelay::watch_once(item, "value_text", [item] {
+        QAccessibleValueChangeEvent value(item, item->property("value"));
+        QAccessible::updateAccessibility(&value);
+        QAccessibleEvent description(item, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    });
+}
 
 /// Tells assistive technology that a drawn control became enabled or disabled.
 void report_enabled_changes(QQuickItem* item) {
@@ -500,7 +391,7 @@ bool is_drawn_control(const QQuickItem* item) {
     for (const char* type : {"AppButton", "AppCheckBox", "QQuickScrollBar", "TextSizeSlider"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
-    return is_text_field(item) || is_activated_item(item);
+    return is_text_field(item) || is_activated_item(item) || has_popup_node(item);
 }
 
 QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
@@ -508,7 +399,9 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
     if (!item || !accessible_attached(item))
         return nullptr;
     QAccessibleInterface* node = nullptr;
-    if (is_of_type(item, QLatin1StringView("AppButton")))
+    if (has_popup_node(item))
+        node = make_popup_node(item);
+    else if (is_of_type(item, QLatin1StringView("AppButton")))
         node = new DrawnButtonAccessible(item);
     else if (is_of_type(item, QLatin1StringView("AppCheckBox")))
         node = new DrawnCheckBoxAccessible(item);
@@ -520,8 +413,12 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
         node = new TextFieldAccessible(item, is_of_type(item, QLatin1StringView("QQuickTextArea")));
     else if (is_activated_item(item))
         node = new ActivatedItemAccessible(item);
-    if (node)
-        report_enabled_changes(item);
+    if (!node)
+        return nullptr;
+    report_enabled_changes(item);
+    report_selection_changes(item);
+    report_drop_down_changes(item);
+    report_value_text_changes(item);
     return node;
 }
 

@@ -22,7 +22,11 @@ namespace norva::ui {
 ///     `HostingServersCell`, `ScopeCheckRow` and `IdChoiceBox`: their press (going to the page,
 ///     opening the item, selecting the card, sorting, copying, listing the servers, choosing
 ///     the row, opening the list) is the default action, before taking the focus; a sidebar
-///     entry reports the shown page as selected, a scope row whether it is chosen.
+///     entry reports the shown page as selected (and tells when that changes), a scope row
+///     whether it is chosen, a drop-down whether its list is open;
+///   - the text size control reads its value as the screen shows it ("Medium, 2 of 3");
+///   - what opens over the window: a drop-down's open list and its entries, and each modal
+///     dialog, one modal node each (see popup_accessibility.hpp).
 /// Each of them reports focus while the keyboard focus is on it or on an inner strip of it, and
 /// each reads what the program's QML set, even where a control made while assistive
 /// technology listens holds a second, empty attached object. While a modal dialog

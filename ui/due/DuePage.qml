@@ -82,7 +82,10 @@ Item {
             height: parent.height - 2
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+                Accessible.name: "Due items, vertical scroll"
+            }
             model: Due.due_rows
 
             delegate: Item {

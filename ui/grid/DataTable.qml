@@ -25,6 +25,8 @@ Rectangle {
 
     property alias columns: shared.columns
     property RowListModel rows: null
+    // What the rows are ("Services"), naming the scroll bars to assistive technology.
+    property string scrolled_name: table_name
     property alias selected_id: shared.selected_id
     property alias sort_key: shared.sort_key
     property alias row_action_label: shared.row_action_label
@@ -179,6 +181,7 @@ Rectangle {
             width: Math.max(data_table.width - 2, 50)
             height: Math.max(50, data_table.height - 36 - data_table.header_height)
             table: shared
+            scrolled_name: data_table.scrolled_name + " table"
             model: data_table.rows
             empty_text: data_table.empty_text
             contentWidth: data_table.content_width

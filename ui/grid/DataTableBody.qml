@@ -11,6 +11,8 @@ ListView {
 
     required property DataTableLayout table
     property string empty_text: ""
+    // What the rows are, naming the scroll bars to assistive technology ("Services").
+    property string scrolled_name: "Rows"
 
     clip: true
     reuseItems: true
@@ -27,9 +29,11 @@ ListView {
     pixelAligned: true
     ScrollBar.vertical: ScrollBar {
         policy: body.contentHeight > body.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        Accessible.name: body.scrolled_name + ", vertical scroll"
     }
     ScrollBar.horizontal: ScrollBar {
         policy: body.contentWidth > body.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        Accessible.name: body.scrolled_name + ", horizontal scroll"
     }
 
     // The rows in sight and in the cache, told to the model: an update over

@@ -14,6 +14,8 @@ ListView {
     id: view
 
     // The window's offset (0 or negative) and the width of the rows.
+    // What the rows are, naming the scroll bars to assistive technology ("Servers").
+    property string scrolled_name: "Rows"
     property real scroll_x: 0
     property real table_width: 0
     // The height of every row; the rows read it through the view they belong to.
@@ -65,10 +67,12 @@ ListView {
     ScrollBar.vertical: ScrollBar {
         id: vertical_bar
         objectName: "vertical_scroll_bar"
+        Accessible.name: view.scrolled_name + ", vertical scroll"
         policy: view.contentHeight > view.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
     ScrollBar.horizontal: ScrollBar {
         objectName: "horizontal_scroll_bar"
+        Accessible.name: view.scrolled_name + ", horizontal scroll"
         policy: view.contentWidth > view.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
     }
 

@@ -15,6 +15,7 @@ Rectangle {
 
     ScrollView {
         objectName: "scroll_view"
+        ScrollBar.vertical.Accessible.name: "Column mapping, vertical scroll"
         x: 1
         y: 1
         // The list fills what the dialog gives it; a larger text size gives it less.

@@ -64,6 +64,8 @@ Rectangle {
     ScrollView {
         id: scroll
         objectName: "panel_scroll"
+        ScrollBar.vertical.Accessible.name: "Record editor, vertical scroll"
+        ScrollBar.horizontal.Accessible.name: "Record editor, horizontal scroll"
         x: 1
         y: header_row.y + header_row.height
         width: panel.width - 2

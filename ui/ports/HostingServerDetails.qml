@@ -9,6 +9,7 @@ import Norva
 ModalOverlay {
     id: details
 
+    dialog_name: title.text
     onEscape_pressed: Ports.show_hosting_details = false
     onShown: close_button.take_focus()
 
@@ -21,9 +22,6 @@ ModalOverlay {
         y: (details.height - height) / 2
         radius: 8
         color: AppTheme.surface
-        // A screen reader announces the panel as a dialog, named by its title.
-        Accessible.role: Accessible.Dialog
-        Accessible.name: title.text
 
         ColumnLayout {
             x: 20

@@ -7,9 +7,13 @@ import QtQuick.Controls
 // Escape. It opens as soon as it is built; the window destroys it to close it.
 // Keys the focused control does not use come to the Escape handler here. When
 // it goes, the focus goes back to the control that opened it ("Ports"), where
-// that still stands.
+// that still stands. To assistive technology the frame is one modal dialog
+// named `dialog_name` (the program's accessibility makes its popup that node).
 Item {
     id: overlay
+
+    // What a screen reader calls the dialog: its title.
+    property string dialog_name: ""
 
     // Where the keyboard focus was when the frame opened.
     property Item focus_before: null
@@ -35,6 +39,14 @@ Item {
         focus: true
         background: null
         onOpened: overlay.shown()
+        // The popup's own item is the dialog's one node to assistive technology (the
+        // program's accessibility names it and makes it modal); an attached object makes it
+        // a node also where the toolkit gives it none.
+        Component.onCompleted: {
+            const item = popup.contentItem.parent
+            if (item)
+                item.Accessible.role = Accessible.Dialog
+        }
 
         // Declared as the popup's content (not as its deferred contentItem), so
         // the content of the owner can be placed into `layer` at creation.

@@ -10,6 +10,7 @@ import Norva
 ModalOverlay {
     id: dialog
 
+    dialog_name: Ports.ports_server_label
     onEscape_pressed: Ports.show_ports_dialog = false
     onShown: close_button.take_focus()
 
@@ -22,9 +23,6 @@ ModalOverlay {
         y: (dialog.height - height) / 2
         radius: 8
         color: AppTheme.surface
-        // A screen reader announces the card as a dialog, named by its title.
-        Accessible.role: Accessible.Dialog
-        Accessible.name: Ports.ports_server_label
 
         ColumnLayout {
             x: 24
@@ -99,9 +97,11 @@ ModalOverlay {
                 ScrollBar.vertical: ScrollBar {
                     id: vertical_bar
                     policy: port_list.contentHeight > port_list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    Accessible.name: "Ports list, vertical scroll"
                 }
                 ScrollBar.horizontal: ScrollBar {
                     policy: port_list.contentWidth > port_list.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    Accessible.name: "Ports list, horizontal scroll"
                 }
 
                 Column {

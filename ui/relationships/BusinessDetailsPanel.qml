@@ -52,6 +52,8 @@ Rectangle {
 
         ScrollView {
             id: scroll
+            ScrollBar.vertical.Accessible.name: "Business details, vertical scroll"
+            ScrollBar.horizontal.Accessible.name: "Business details, horizontal scroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.minimumHeight: 50

@@ -90,8 +90,8 @@ Item {
         contentWidth: map.canvas_width
         contentHeight: Math.max(height, Relationships.connections_canvas_height)
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-        ScrollBar.horizontal: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { Accessible.name: "Connections map, vertical scroll" }
+        ScrollBar.horizontal: ScrollBar { Accessible.name: "Connections map, horizontal scroll" }
 
         Rectangle {
             id: canvas

@@ -11,6 +11,8 @@ import Norva
 ScrollView {
     id: list
 
+    ScrollBar.vertical.Accessible.name: "Links list, vertical scroll"
+    ScrollBar.horizontal.Accessible.name: "Links list, horizontal scroll"
     // Set by the page that loads the list.
     property string selected_key: ""
     readonly property int row_height: 34

@@ -163,8 +163,14 @@ Item {
                     Servers.server_editor_scroll_y = -contentY
             }
 
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+                Accessible.name: "Server editor, vertical scroll"
+            }
+            ScrollBar.horizontal: ScrollBar {
+                policy: ScrollBar.AsNeeded
+                Accessible.name: "Server editor, horizontal scroll"
+            }
 
             ColumnLayout {
                 id: column

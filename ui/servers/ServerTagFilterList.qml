@@ -91,6 +91,7 @@ Rectangle {
         flickableDirection: Flickable.VerticalFlick
         ScrollBar.vertical: ScrollBar {
             policy: tag_list.contentHeight > tag_list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            Accessible.name: "Tag filter, vertical scroll"
         }
 
         ColumnLayout {

@@ -161,6 +161,7 @@ Item {
         GridRowsView {
             id: rows_view
             objectName: "rows_scroll_view"
+            scrolled_name: "Servers table"
             x: 1
             y: 36
             width: Math.max(0, page.page_width - 2)

@@ -82,6 +82,7 @@ ModalFocusScope {
             ScrollBar.vertical: ScrollBar {
                 policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 Accessible.ignored: true
+                Accessible.name: "Backups, vertical scroll"
             }
             delegate: AppButton {
                 id: entry

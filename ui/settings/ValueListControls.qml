@@ -69,6 +69,7 @@ Item {
         width: 90
         height: 32
         text: "Add"
+        accessible_label: "Add a value to " + controls.caption
         onClicked: controls.add_requested()
     }
     AppButton {
@@ -77,6 +78,7 @@ Item {
         width: 90
         height: 32
         text: "Remove"
+        accessible_label: "Remove " + value_choice.shown_text + " from " + controls.caption
         enabled: !value_choice.chosen_missing
         onClicked: controls.remove_requested()
     }

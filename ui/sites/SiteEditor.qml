@@ -92,7 +92,10 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             contentWidth: width
             contentHeight: Math.max(height, form.implicitHeight + 36)
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+                Accessible.name: "Site editor, vertical scroll"
+            }
 
             ColumnLayout {
                 id: form

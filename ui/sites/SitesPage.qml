@@ -76,6 +76,7 @@ Item {
         GridRowsView {
             id: rows_view
             objectName: "sites_grid_body"
+            scrolled_name: "Sites table"
             x: 1
             y: 36
             width: page.page_width - 2

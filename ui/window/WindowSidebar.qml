@@ -93,6 +93,7 @@ Rectangle {
         // Shown for as long as there is more to scroll to, not only while moving.
         ScrollBar.vertical: ScrollBar {
             objectName: "nav_scroll_bar"
+            Accessible.name: "Sidebar pages, vertical scroll"
             width: 6 // beside the entries, never over them
             policy: ScrollBar.AlwaysOn
             visible: entries.interactive

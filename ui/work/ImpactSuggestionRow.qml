@@ -90,6 +90,7 @@ Item {
             width: 54
             height: 28
             text: "Ignore"
+            accessible_label: "Ignore " + suggestion.label
             onClicked: suggestion.resource_type === ""
                        ? Work.ignore_impact(suggestion.asset_id)
                        : Work.ignore_link_impact(suggestion.resource_type, suggestion.asset_id)
@@ -101,6 +102,7 @@ Item {
             width: 54
             height: 28
             text: "Add"
+            accessible_label: "Add " + suggestion.label + " to the scope"
             onClicked: suggestion.resource_type === ""
                        ? Work.add_impact_to_scope(suggestion.asset_id)
                        : Work.add_link_impact_to_scope(suggestion.resource_type, suggestion.asset_id)

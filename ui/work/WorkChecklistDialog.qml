@@ -93,7 +93,10 @@ ModalFocusScope {
             clip: true
             spacing: 4
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar {
+                policy: ScrollBar.AsNeeded
+                Accessible.name: "Checklist steps, vertical scroll"
+            }
             model: Work.checklist_items
             delegate: ChecklistItemRow {
                 width: ListView.view.width
@@ -139,6 +142,7 @@ ModalFocusScope {
             height: 38
             visible: dialog.pending_delete_id < 0
             text: "Add"
+            accessible_label: "Add checklist step"
             onClicked: Work.add_checklist_item()
         }
 

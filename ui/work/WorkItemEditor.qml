@@ -69,6 +69,7 @@ Item {
         // more lies below the fold.
         ScrollBar.vertical: ScrollBar {
             objectName: "work_editor_scroll_bar"
+            Accessible.name: "Work item editor, vertical scroll"
             policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
                                                              : ScrollBar.AlwaysOff
         }

@@ -433,6 +433,24 @@ class Session:
     def press(self, role, name, root=None):
         self.act(self.find(role, name, root))
 
+    def open_demo(self):
+        """The demo workspace, opened from Settings."""
+        self.go_to("Settings")
+        self.press("push button", "Open demo")
+        self.wait_for(lambda: self.find("label", "DEMO WORKSPACE", required=False),
+                      "the demo workspace")
+
+    def add_server(self, name, address, tags):
+        """A server added from the Servers page's editor, waited for in the store; the
+        editor stays open on it."""
+        self.press("push button", "New server")
+        self.type_into(self.find("text", "Server name"), name)
+        self.type_into(self.find("text", "Server IP address"), address)
+        self.type_into(self.find("text", "Server tags"), tags)
+        self.press("push button", "Add server")
+        self.wait_for(lambda: self.query(
+            "SELECT id FROM server_records WHERE ip_address = ?", address), "the server stored")
+
     def go_to(self, page):
         """Open a page from its sidebar entry, as a screen reader's activation does."""
         self.act(self.find("page tab", page), "Press")

@@ -9,13 +9,6 @@ import sys
 import bridge
 
 
-def open_demo(session):
-    session.go_to("Settings")
-    session.press("push button", "Open demo")
-    session.wait_for(lambda: session.find("label", "DEMO WORKSPACE", required=False),
-                     "the demo workspace")
-
-
 # What a screen reader may try on the page behind the checklist: the Work page's search field
 # and drop-downs, the open item's own fields and drop-downs, a scope list's scroll bar and row,
 # and a card. Each
@@ -34,7 +27,7 @@ BEHIND_THE_CHECKLIST = [
 
 
 def the_page_behind_the_checklist_takes_no_action(session):
-    open_demo(session)
+    session.open_demo()
     session.go_to("Work")
     session.press("push button", "Open Patch the API server")
     session.wait_for(lambda: session.find("text", "Title", required=False),
@@ -119,13 +112,7 @@ def the_window_dialogs_are_named_dialogs(session):
 
 
 def the_ports_dialog_shuts_out_the_page_behind(session):
-    session.press("push button", "New server")
-    session.type_into(session.find("text", "Server name"), "web-02")
-    session.type_into(session.find("text", "Server IP address"), "10.0.0.6")
-    session.type_into(session.find("text", "Server tags"), "web")
-    session.press("push button", "Add server")
-    session.wait_for(lambda: session.query(
-        "SELECT id FROM server_records WHERE ip_address = '10.0.0.6'"), "the server stored")
+    session.add_server("web-02", "10.0.0.6", "web")
     session.press("push button", "Ports")
     dialog = session.wait_for(lambda: session.find("push button", "Close ports", required=False),
                               "the Ports dialog")
@@ -146,7 +133,7 @@ def the_ports_dialog_shuts_out_the_page_behind(session):
 def the_map_behind_the_guide_takes_no_press(session):
     # The map's cards are drawn by the page itself; behind an open dialog a screen reader's
     # press on one must not select it, as a click there does not.
-    open_demo(session)
+    session.open_demo()
     session.go_to("Connections")
     card = session.wait_for(lambda: next((n for n in session.find_all("push button")
                                           if n.name.startswith("Select ")), None),

@@ -130,6 +130,21 @@ class AccessibilityProbe : public QObject {
         return true;
     }
 
+    /// The dialogs the item's node sits in, innermost first: each one's name, followed by
+    /// " (modal)" when it reports the modal state.
+    Q_INVOKABLE QStringList dialogs_around(QQuickItem* item) const {
+        QStringList dialogs;
+        QAccessibleInterface* node = interface_of(item);
+        for (QAccessibleInterface* up = node ? node->parent() : nullptr; up; up = up->parent()) {
+            if (up->role() == QAccessible::Dialog)
+                dialogs.append(up->text(QAccessible::Name) +
+                               (up->state().modal ? QStringLiteral(" (modal)") : QString()));
+            if (up->role() == QAccessible::Window)
+                break;
+        }
+        return dialogs;
+    }
+
     /// The names of every accessible node of the item's window, depth first.
     Q_INVOKABLE QStringList names_in_window(QQuickItem* item) const {
         QStringList names;

@@ -50,13 +50,11 @@ TestCase {
         compare([p.x, p.y, panel.width, panel.height], data.panel)
     }
 
-    // Assistive technology meets a dialog named by its title.
+    // Assistive technology meets one modal dialog named by its title.
     function test_the_panel_is_a_dialog_named_by_its_title() {
         const opened = open_popup("No hosting servers assigned.")
-        const panel = part(opened, "hosting_panel")
-        compare(TestAccess.role(panel), 0x12) // dialog
-        compare(TestAccess.name(panel), "Hosting server details")
-        compare(TestAccess.name(panel), part(opened, "hosting_title").text)
+        compare(TestAccess.dialogs_around(part(opened, "hosting_title")),
+                ["Hosting server details (modal)"])
     }
 
     function test_a_short_text_starts_at_the_top_left_data() {

@@ -132,15 +132,15 @@ TestCase {
         compare(App.current_page, 0)
     }
 
-    // Assistive technology meets a dialog named by its title, which follows the server shown.
+    // Assistive technology meets one modal dialog named by its title, which follows the
+    // server shown (the popup under the card was a second, nameless one).
     function test_the_card_is_a_dialog_named_by_its_title() {
         const opened = open_dialog([])
-        const card = part(opened, "ports_card")
-        compare(TestAccess.role(card), 0x12) // dialog
-        compare(TestAccess.name(card), "Ports - api-gateway")
+        const title = part(opened, "ports_title")
+        compare(TestAccess.dialogs_around(title), ["Ports - api-gateway (modal)"])
         Ports.put("ports_server_label", "Ports - db-01")
-        compare(TestAccess.name(card), "Ports - db-01")
-        compare(part(opened, "ports_title").text, "Ports - db-01")
+        compare(TestAccess.dialogs_around(title), ["Ports - db-01 (modal)"])
+        compare(title.text, "Ports - db-01")
     }
 
     function test_title_is_elided_and_close_keeps_its_width() {

@@ -44,6 +44,8 @@ ColumnLayout {
     // Fixed at 78 px however many lines it holds; it scrolls inside.
     ScrollView {
         objectName: "notes_scroll"
+        ScrollBar.vertical.Accessible.name: "Notes, vertical scroll"
+        ScrollBar.horizontal.Accessible.name: "Notes, horizontal scroll"
         Layout.fillWidth: true
         Layout.preferredHeight: 78
         Layout.minimumHeight: 78

@@ -32,6 +32,8 @@ ColumnLayout {
     ScrollView {
         id: list
         objectName: "server_list"
+        ScrollBar.vertical.Accessible.name: "Hosting servers, vertical scroll"
+        ScrollBar.horizontal.Accessible.name: "Hosting servers, horizontal scroll"
         clip: true
         contentWidth: availableWidth
         Layout.fillWidth: true
