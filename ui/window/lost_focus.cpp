@@ -143,7 +143,8 @@ void LostFocus::land() {
     QList<QQuickItem*> candidates;
     bool nearest = true;
     QPointF from = m_last_centre;
-    if (m_last && m_last_dialog) {
+    // A dialog that closed with its control is no place to land: the page it stood over is.
+    if (m_last && m_last_dialog && m_last_dialog->isVisible() && m_last_dialog->window()) {
         candidates = controls_under(m_last_dialog);
         from = m_dialog_centre;
     } else if (const QQuickItem* list =
