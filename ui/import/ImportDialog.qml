@@ -7,7 +7,8 @@ import Norva
 // nothing of its own: every value is a property of `Import` and every action
 // one of its actions. Only "Cancel" and a successful import close it; a click
 // beside the panel and Escape do nothing, and while it is open the keyboard
-// stays inside it (see ModalFocusScope). While the import's write runs (off
+// stays inside it (see ModalFocusScope), in the path field from the start,
+// after the dialog has been announced. While the import's write runs (off
 // the window's thread) the dialog shows how far it is and offers nothing else.
 // A loaded servers table is checked as it is mapped (off the window's
 // thread): the dialog shows the first rows as they will be stored and every
@@ -30,6 +31,7 @@ ModalFocusScope {
     readonly property bool waiting_shown: busy_shown && waiting
 
     dialog_name: sites ? "Import sites" : "Import servers"
+    first_field: path_field
 
     Timer {
         interval: 200

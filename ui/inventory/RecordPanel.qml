@@ -11,6 +11,9 @@ Rectangle {
     id: panel
 
     required property InventoryPageState page
+    // An opened record: the focus that falls from the page that opened it lands here, and the
+    // list whose row opened it gives that row's record the focus back (see RecordFocus).
+    readonly property bool focus_returns: true
 
     // A blank record has nothing to view: it is always the add form.
     readonly property bool editing: page.editing || Inventory.record_id === 0

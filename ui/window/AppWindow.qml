@@ -83,12 +83,18 @@ ApplicationWindow {
     }
 
     PageHost {
+        id: page_host
         objectName: "page_host"
         anchors.fill: parent
     }
 
     AnnouncementRegion {
         objectName: "announcements"
+    }
+
+    // The focus never stays on nothing when its control goes.
+    LostFocus {
+        area: page_host
     }
 
     // Popups driven by flags. Each opening builds a fresh instance; the
@@ -159,7 +165,9 @@ ApplicationWindow {
         }
         function onShow_guide_changed() {
             window.sync_guide()
-            if (!App.show_guide)
+            // What the guide's action opened (the new server's form) keeps the focus it took.
+            const now = window.activeFocusItem
+            if (!App.show_guide && (!now || !now.visible || !now.activeFocusOnTab))
                 header.focus_guide()
         }
         function onTheme_index_changed() {

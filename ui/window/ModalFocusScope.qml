@@ -12,8 +12,10 @@ import Norva
 //
 // The dialog's elements are declared inside it; it fills its parent. A dialog
 // that dims the window declares a ModalBackdrop (its overlay) first. One that
-// names an `initial_focus` button starts with the focus there instead, and one
-// that closes on Escape connects `escape_pressed`.
+// names an `initial_focus` button starts with the focus there instead; one that
+// names a `first_field` takes the focus itself first, so it is announced as a
+// dialog, and hands it to that field right after, so the user types at once.
+// One that closes on Escape connects `escape_pressed`.
 //
 // To assistive technology it is a dialog named `dialog_name`, and it takes the
 // focus as a dialog, so a screen reader says so when it opens. While it is
@@ -29,6 +31,12 @@ FocusScope {
     property Item focus_before: null
     // The button that has the focus when the dialog opens; none: the dialog itself.
     property AppButton initial_focus: null
+    // The field the keyboard goes to once the dialog has been announced; none: the focus
+    // stays where `initial_focus` says.
+    property Item first_field: null
+    // The window the dialog stands in (its attached Window is gone as it is destroyed); a
+    // value, since the test windows and the program's are of other window types.
+    property var opened_in: null
     // True once the dialog holds the keyboard.
     property bool opened: false
     // What a screen reader calls the dialog: its title.
@@ -51,6 +59,14 @@ FocusScope {
     function end_control(forward) {
         const found = forward ? head.nextItemInFocusChain(true) : tail.nextItemInFocusChain(false)
         return is_inside(found) ? found : null
+    }
+
+    // The dialog itself still has the focus (the user has not moved it meanwhile): its field
+    // takes it.
+    function focus_first_field() {
+        if (first_field && first_field.visible && first_field.enabled
+                && Window.activeFocusItem === scope)
+            first_field.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     function focus_end(forward) {
@@ -97,13 +113,26 @@ FocusScope {
 
     Component.onCompleted: {
         focus_before = Window.activeFocusItem
+        opened_in = Window.window
         if (initial_focus)
             initial_focus.take_focus()
         else
             forceActiveFocus()
         opened = true
+        // After the dialog's own focus event has gone out: a screen reader says the dialog's
+        // name, then the field's.
+        if (first_field)
+            // Qt 6.4's qmllint reads Qt.callLater as a value, not as the method it is.
+            // qmllint disable type
+            Qt.callLater(focus_first_field)
+            // qmllint enable type
     }
     Component.onDestruction: {
+        // What the dialog opened (a form its button asked for) may have taken the focus
+        // already: it keeps it.
+        const now = opened_in ? opened_in.activeFocusItem : null
+        if (now && now.visible && now.activeFocusOnTab && !is_inside(now))
+            return
         const previous = focus_before
         if (previous && previous.visible && previous.enabled)
             previous.forceActiveFocus()

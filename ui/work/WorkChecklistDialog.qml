@@ -31,7 +31,14 @@ ModalFocusScope {
     }
 
     dialog_name: "Work checklist"
-    onEscape_pressed: if (pending_delete_id >= 0) answer_delete(false)
+    // Escape first takes back a pending delete question, then closes the checklist, as Close
+    // does (nothing is lost: every change is stored already).
+    onEscape_pressed: {
+        if (pending_delete_id >= 0)
+            answer_delete(false)
+        else
+            Work.work_checklist_open = false
+    }
 
     ModalBackdrop {
         objectName: "checklist_backdrop"

@@ -16,6 +16,9 @@ Item {
     id: editor
 
     property real window_width: 0
+    // An opened record: the focus that falls from the page that opened it lands here, and the
+    // card list gives the card's record the focus back when it falls from here (see RecordFocus).
+    readonly property bool focus_returns: true
 
     readonly property real a: width
     readonly property real left_edge: 0.46 * a + 42

@@ -502,6 +502,58 @@ def describe(node):
         return "(gone)"
 
 
+# --- shared steps of the focus and dialog cases -----------------------------------------------
+
+def write_servers(session, count, hidden=()):
+    """Servers written into the store beside the window, as another program would: "web-NNN"
+    with purposes and tags that sort them in another order than their names."""
+    path = os.path.join(session.data_dir, "norva.db")
+    session.wait_for(lambda: os.path.exists(path), "the store")
+    store = sqlite3.connect(path, timeout=10)
+    try:
+        with store:
+            for n in range(1, count + 1):
+                name = f"web-{n:03d}"
+                store.execute(
+                    "INSERT INTO server_records (name, purpose, ip_address, ports, tags, position,"
+                    " archived_at) VALUES (?, ?, ?, '22', ?, ?, ?)",
+                    (name, f"purpose {(n * 7) % count:03d}", f"10.8.{n // 250}.{n % 250 + 1}",
+                     "even" if n % 2 == 0 else "odd", n,
+                     "2026-01-01 00:00:00" if n in hidden else None))
+    finally:
+        store.close()
+
+
+def show_stored_servers(session, count):
+    """The Servers page reads the store again on a search: one letter typed and taken back."""
+    session.go_to("Servers")
+    field = session.find("text", "Search servers")
+    session.type_into(field, "w")
+    session.key(0xFF08)  # Backspace
+    session.wait_for(lambda: session.find_all("label", f"{count} SERVERS") or
+                     any(n.name.endswith(f"{count} SERVERS") for n in session.find_all("label")),
+                     f"the {count} servers listed")
+
+
+def focused(session):
+    """The deepest node in sight that says it has the focus, or None."""
+    hits = [n for n in session.nodes() if "focused" in state_names(n)]
+    return hits[-1] if hits else None
+
+
+def focused_name(session):
+    node = focused(session)
+    return describe(node) if node is not None else "nothing"
+
+
+def click(session, node):
+    """A click of the pointer on the middle of the node, as a sighted user gives it."""
+    box = node.queryComponent().getExtents(0)
+    session.pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2,
+                                                "b1c")
+    session.settle(0.4)
+
+
 # A case runs in a process of its own: the AT-SPI client library binds itself to the first
 # accessibility bus it finds, once per process.
 CASE_SECONDS = 240

@@ -184,9 +184,109 @@ def the_text_size_behind_the_guide_stays(session):
                      f"the text size to step from {start} to {wanted}")
 
 
+# --- each dialog opened and closed: where the focus is --------------------------------
+
+ESCAPE = 0xFF1B
+click = bridge.click
+focused_name = bridge.focused_name
+
+
+def by_click(name):
+    return lambda session: click(session, session.find("push button", name))
+
+
+def by_keys(name, most=120):
+    def press(session):
+        session.tab_to("push button", name, most=most)
+        session.keys(bridge.RETURN)
+    return press
+
+
+def on_settings(opener):
+    def open_it(session):
+        session.go_to("Settings")
+        click(session, session.find("page tab", "Settings"))
+        opener(session)
+    return open_it
+
+
+def on_servers(opener):
+    def open_it(session):
+        session.go_to("Servers")
+        opener(session)
+    return open_it
+
+
+def in_server_editor(opener):
+    def open_it(session):
+        session.go_to("Servers")
+        session.press("push button", "Edit web-001")
+        opener(session)
+    return open_it
+
+
+# Each dialog: how it is opened (the opener takes the focus on the way), how a screen reader
+# knows it is open (a dialog of that name, or a control only it has), the control that has the
+# focus once it is open (None: the dialog, announced, or any control of it), the button that
+# closes it where Escape is meant to do nothing (the import, whose table would be lost, and the
+# hide question, answered only by its buttons), and the control the focus goes back to.
+DIALOGS = [
+    ("the guide", by_click("Guide"), ("dialog", "Start with one server"),
+     "push button 'Close guide'", None, "push button 'Guide'"),
+    ("Appearance", by_click("Appearance"), ("dialog", "Appearance"), None, None,
+     "push button 'Appearance'"),
+    ("the import", on_servers(by_click("Import servers")), ("dialog", "Import servers"),
+     "text 'Choose a table or enter its full path'", "Cancel", "push button 'Import servers'"),
+    ("the hide question", on_servers(by_click("Hide web-001")), ("dialog", "Hide this server?"),
+     None, "Cancel", "push button 'Hide web-001'"),
+    # From Hide back past Edit to the row's last cell, its tags.
+    ("the cell editor", on_servers(lambda s: (s.tab_to("push button", "Tags: odd", most=4,
+                                                       back=True), s.keys(bridge.RETURN))),
+     ("dialog", "Edit cell"), "text 'Cell value'", None, "push button 'Tags: odd'"),
+    ("Ports", in_server_editor(by_click("Ports")), ("push button", "Close ports"), None, None,
+     "push button 'Ports'"),
+    ("the restore", on_settings(by_keys("Restore a backup\u2026")),
+     ("dialog", "Restore a backup"), None, None, "push button 'Restore a backup\u2026'"),
+]
+
+
+def each_dialog_opens_on_its_first_control_and_gives_the_focus_back(session):
+    bridge.write_servers(session, 2)
+    bridge.show_stored_servers(session, 2)
+    problems = []
+    for what, open_it, (role, name), opened_on, closer, back_on in DIALOGS:
+        try:
+            open_it(session)
+            session.wait_for(lambda: session.find(role, name, required=False), f"{what} open")
+            if opened_on:
+                session.wait_for(lambda: focused_name(session) == opened_on, "", 6)
+        except bridge.Failure as failure:
+            problems.append(f"{what} as it opens: {failure} (the focus is on "
+                            f"{focused_name(session)})")
+            break
+        if closer:
+            session.tab_to("push button", closer, most=20)
+            session.keys(bridge.RETURN)
+        else:
+            session.key(ESCAPE)
+        try:
+            session.wait_for(lambda: not session.find(role, name, required=False), "", 6)
+        except bridge.Failure:
+            problems.append(f"{closer or 'Escape'} does not close {what}")
+            break
+        try:
+            session.wait_for(lambda: focused_name(session) == back_on, "", 6)
+        except bridge.Failure:
+            problems.append(f"closing {what} left the focus on {focused_name(session)}, "
+                            f"not on {back_on}")
+    if problems:
+        raise bridge.Failure("\n  ".join(problems))
+
+
 CASES = [the_page_behind_the_checklist_takes_no_action, the_import_dialog_shuts_out_the_page_behind,
          the_window_dialogs_are_named_dialogs, the_ports_dialog_shuts_out_the_page_behind,
-         the_map_behind_the_guide_takes_no_press, the_text_size_behind_the_guide_stays]
+         the_map_behind_the_guide_takes_no_press, the_text_size_behind_the_guide_stays,
+         each_dialog_opens_on_its_first_control_and_gives_the_focus_back]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

@@ -17,58 +17,16 @@ TAB = 0xFF09
 RETURN = 0xFF0D
 ESCAPE = 0xFF1B
 DOWN = 0xFF54
+UP = 0xFF52
 HOME = 0xFF50
 LEFT = 0xFF51
 
 
-def write_servers(session, count, hidden=()):
-    """Servers written into the store beside the window, as another program would: "web-NNN"
-    with purposes and tags that sort them in another order than their names."""
-    path = os.path.join(session.data_dir, "norva.db")
-    session.wait_for(lambda: os.path.exists(path), "the store")
-    store = sqlite3.connect(path, timeout=10)
-    try:
-        with store:
-            for n in range(1, count + 1):
-                name = f"web-{n:03d}"
-                store.execute(
-                    "INSERT INTO server_records (name, purpose, ip_address, ports, tags, position,"
-                    " archived_at) VALUES (?, ?, ?, '22', ?, ?, ?)",
-                    (name, f"purpose {(n * 7) % count:03d}", f"10.8.{n // 250}.{n % 250 + 1}",
-                     "even" if n % 2 == 0 else "odd", n,
-                     "2026-01-01 00:00:00" if n in hidden else None))
-    finally:
-        store.close()
-
-
-def show_stored_servers(session, count):
-    """The Servers page reads the store again on a search: one letter typed and taken back."""
-    session.go_to("Servers")
-    field = session.find("text", "Search servers")
-    session.type_into(field, "w")
-    session.key(0xFF08)  # Backspace
-    session.wait_for(lambda: session.find_all("label", f"{count} SERVERS") or
-                     any(n.name.endswith(f"{count} SERVERS") for n in session.find_all("label")),
-                     f"the {count} servers listed")
-
-
-def focused(session):
-    """The deepest node in sight that says it has the focus, or None."""
-    hits = [n for n in session.nodes() if "focused" in bridge.state_names(n)]
-    return hits[-1] if hits else None
-
-
-def focused_name(session):
-    node = focused(session)
-    return bridge.describe(node) if node is not None else "nothing"
-
-
-def click(session, node):
-    """A click of the pointer on the middle of the node, as a sighted user gives it."""
-    box = node.queryComponent().getExtents(0)
-    session.pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2,
-                                                "b1c")
-    session.settle(0.4)
+write_servers = bridge.write_servers
+show_stored_servers = bridge.show_stored_servers
+focused = bridge.focused
+focused_name = bridge.focused_name
+click = bridge.click
 
 
 def focus_row_button(session, name):
@@ -131,6 +89,19 @@ ACTIONS = [("sort by purpose", press_header("PURPOSE")),
            ("reverse sort", press_header("NAME"))]
 
 
+def filter_by_tag(session, tag):
+    # The filter's button is named by the tag in force, if any.
+    button = next(n for n in session.find_all("push button")
+                  if n.name in ("Filter tags", "even", "odd"))
+    session.act(button)
+    session.wait_for(lambda: session.find("push button", "All servers", required=False),
+                     "the tag filter open")
+    # The popup's entry, not the button named by the same tag.
+    session.act([n for n in session.find_all("push button", tag) if n != button][-1])
+    session.wait_for(lambda: not session.find("push button", "All servers", required=False),
+                     "the tag filter to close")
+
+
 def reset_servers(session, count):
     store = sqlite3.connect(os.path.join(session.data_dir, "norva.db"), timeout=10)
     try:
@@ -165,14 +136,18 @@ def the_focused_record_stays_with_the_focus_after_each_action(session):
         raise bridge.Failure("\n  ".join(problems))
 
 
+def middle_row_in_sight(session):
+    shown = sorted(n.name.split(" ", 1)[1] for n in session.find_all("push button")
+                   if n.name.startswith("Hide web-"))
+    return shown[len(shown) // 2]
+
+
 def one_round(session, count, check):
     """Each action in turn on a list of `count` servers, the focus checked after it."""
     reset_servers(session, count)
     # A record in the middle of the rows in sight (the list stays scrolled where the last
     # round left it); in the long list a sort takes it far out of sight.
-    shown = sorted(n.name.split(" ", 1)[1] for n in session.find_all("push button")
-                   if n.name.startswith("Hide web-"))
-    record = shown[len(shown) // 2]
+    record = middle_row_in_sight(session)
     for what, action in ACTIONS:
         focus_row_button(session, f"Edit {record}")
         action(session)
@@ -226,6 +201,30 @@ def one_round(session, count, check):
     session.act(session.find("push button", "Back to active"))
     session.settle()
 
+
+
+def the_focused_record_stays_with_the_focus_through_a_tag_filter(session):
+    """A tag filter chosen by a screen reader's actions in its popup, the focus on a row in
+    sight: one that keeps the record, one that shows every row again, one that drops it, where
+    the row after it, of the other tag, takes the focus. (A short list only: in 300 rows the
+    program ends as the filter goes back to every row, a fault of the list apart from where
+    the focus goes.)"""
+    write_servers(session, 20)
+    show_stored_servers(session, 20)
+    record = middle_row_in_sight(session)
+    number = int(record[4:])
+    tags = ("even", "odd") if number % 2 == 0 else ("odd", "even")
+    focus_row_button(session, f"Edit {record}")
+    problems = []
+    for tag, name in ((tags[0], f"Edit {record}"), ("All servers", f"Edit {record}"),
+                      (tags[1], f"Edit web-{number + 1:03d}")):
+        filter_by_tag(session, tag)
+        try:
+            expect_focus(session, name, f"a filter on {tag}")
+        except bridge.Failure as failure:
+            problems.append(str(failure))
+    if problems:
+        raise bridge.Failure("\n  ".join(problems))
 
 
 # --- a tick in the hosting list ---------------------------------------------------------------
@@ -346,12 +345,177 @@ def tab_on_settings_brings_open_demo_into_sight(session):
     expect_focus(session, "Open demo", "Tab on Settings")
 
 
+# --- an action whose control goes: the focus never stays on nothing -----------------------------
+
+# The window's first controls: where Tab starts over once the focus is on nothing, and where
+# a focus handed to "the first control there is" would land.
+WINDOW_START = {"push button 'Guide'", "push button 'Appearance'",
+                "push button 'Exit demo workspace'"}
+
+
+def press_by_keys(session, name, most=120):
+    """Tab from where the focus is to the button, then Return, as a keyboard user presses it."""
+    for _ in range(most):
+        if focused_name(session) == f"push button {name!r}":
+            break
+        session.key(TAB)
+    else:
+        raise bridge.Failure(f"Tab did not reach {name!r} (the focus is on {focused_name(session)})")
+    session.key(RETURN)
+
+
+def open_demo_by_keys(session):
+    session.go_to("Settings")
+    click(session, session.find("page tab", "Settings"))
+    press_by_keys(session, "Open demo")
+    session.wait_for(lambda: session.find("label", "DEMO WORKSPACE", required=False),
+                     "the demo workspace")
+
+
+def choose_view_action(session, entry):
+    """The map's view actions drop-down, opened on its button and its entry chosen by keys."""
+    box = session.find("combo box", "Selected resource view actions")
+    click(session, box)
+    entries = session.wait_for(lambda: [n.name for n in session.find_all("list item")
+                                        if "transient" in bridge.state_names(n)],
+                               "the view actions open")
+    # The open list does not say which entry is lit: down to its end, then up.
+    session.keys(*[DOWN] * len(entries) + [UP] * (len(entries) - 1 - entries.index(entry)))
+    session.key(RETURN)
+
+
+def select_card(session, name):
+    click(session, session.find("push button", f"Select {name}"))
+    session.wait_for(lambda: "enabled" in bridge.state_names(
+        session.find("combo box", "Selected resource view actions")), f"{name} selected")
+
+
+def hide_open_record(session):
+    press_by_keys(session, "Hide record", most=40)
+    dialog = session.wait_for(lambda: next(iter(session.find_all("dialog")), None),
+                              "the hide question")
+    session.press("push button", "Hide", root=dialog)
+
+
+def show_hidden_services(session):
+    click(session, session.find("combo box", "Record visibility"))
+    session.wait_for(lambda: session.find("list item", "Hidden records", required=False),
+                     "the visibility choices")
+    # Hidden records is the last entry.
+    session.keys(DOWN, DOWN, RETURN)
+    session.wait_for(lambda: any(n.name.startswith("Restore ")
+                                 for n in session.find_all("push button")), "the hidden records")
+
+
+def restore_by_keys(session, record):
+    # From the visibility choice, on through the list's header to the record's row.
+    press_by_keys(session, f"Restore {record}", most=40)
+
+
+# Each step: what it does, and the control the focus must be on after it; None where any
+# control of the page will do, as long as the focus is on one. The steps run in order in one
+# window; each starts with the focus where the one before left it.
+def first_run_and_demo_steps():
+    return [
+        ("Add first server in the guide",
+         lambda s: (click(s, s.find("push button", "Guide")),
+                    s.wait_for(lambda: s.find("dialog", "Start with one server", required=False),
+                               "the guide"),
+                    s.press("push button", "Add first server")),
+         "text 'Server name'"),
+        ("Close on the new server's form, opened from the guide that is gone",
+         lambda s: s.press("push button", "Close"), "push button 'New server'"),
+        ("Open demo in Settings", open_demo_by_keys, "push button 'New server'"),
+        ("Open a service on the Due page",
+         lambda s: (s.act(next(n for n in s.find_all("page tab", showing_only=False)
+                              if n.name.startswith("Due")), "Press"),
+                    s.wait_for(lambda: s.shown_page() == "Due", "the Due page"),
+                    click(s, s.find("push button", "Open Orders API"))),
+         "push button 'Close'"),
+        ("Hide record in the service's panel", hide_open_record, None),
+        ("Restore of a hidden service",
+         lambda s: (show_hidden_services(s), restore_by_keys(s, "Orders API")), None),
+    ]
+
+
+def map_steps():
+    return [
+        ("Only this and related on a selected card",
+         lambda s: (s.go_to("Connections"), select_card(s, "server: worker-sg-01.demo.example"),
+                    choose_view_action(s, "Only this and related")), None),
+        ("Show all resources",
+         lambda s: press_by_keys(s, "Show all resources", most=10), None),
+        ("Hide from this diagram on a selected card",
+         lambda s: (select_card(s, "server: worker-sg-01.demo.example"),
+                    choose_view_action(s, "Hide from this diagram")), None),
+        ("Exit demo in Settings",
+         lambda s: (s.go_to("Settings"), click(s, s.find("page tab", "Settings")),
+                    press_by_keys(s, "Exit demo")),
+         "push button 'Open demo'"),
+    ]
+
+
+def run_steps(session, steps):
+    problems = []
+    for what, act, wanted in steps:
+        try:
+            act(session)
+        except bridge.Failure as failure:
+            problems.append(f"{what}: {failure}")
+            break
+        try:
+            session.wait_for(lambda: focused_name(session) == wanted if wanted else
+                             focused(session) is not None and
+                             focused_name(session) not in WINDOW_START,
+                             "", 6)
+        except bridge.Failure:
+            problems.append(f"after {what} the focus is on {focused_name(session)}, not on "
+                            f"{wanted or 'a control of the page'}")
+    if problems:
+        raise bridge.Failure("\n  ".join(problems))
+
+
+def the_focus_stays_on_a_control_when_the_first_run_and_the_demo_take_theirs(session):
+    run_steps(session, first_run_and_demo_steps())
+
+
+def the_focus_stays_on_a_control_when_the_map_and_the_demo_take_theirs(session):
+    open_demo_by_keys(session)
+    run_steps(session, map_steps())
+
+
+def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
+    open_demo_by_keys(session)
+    session.go_to("Work")
+    session.press("push button", "Open Patch the API server")
+    session.wait_for(lambda: session.find("text", "Title", required=False), "the work item")
+    click(session, session.find("push button", "Checklist"))
+    session.wait_for(lambda: session.find("dialog", "Work checklist", required=False),
+                     "the checklist")
+    step = next(n for n in session.find_all("push button") if n.name.startswith("Done: "))
+    name = step.name
+    click(session, step)
+    session.key(SPACE)
+    session.wait_for(lambda: focused_name(session) == f"push button {name!r}",
+                     f"the focus kept on {name!r} after two ticks (it is on "
+                     f"{focused_name(session)})", 6)
+    session.key(ESCAPE)
+    session.wait_for(lambda: not session.find("dialog", "Work checklist", required=False),
+                     "Escape to close the checklist")
+    session.wait_for(lambda: focused_name(session) == "push button 'Checklist'",
+                     f"the focus back on Checklist (it is on {focused_name(session)})", 6)
+
+
 CASES = [a_tick_in_the_hosting_list_keeps_the_focus_and_tab_reaches_the_next_box,
          tab_on_settings_brings_open_demo_into_sight,
          the_focused_record_stays_with_the_focus_after_each_action,
+         the_focused_record_stays_with_the_focus_through_a_tag_filter,
          new_opens_each_form_in_its_first_field_and_closing_gives_the_focus_back,
          closing_the_ports_dialog_gives_the_focus_back_to_ports,
-         the_tag_filter_popup_works_from_the_keyboard]
+         the_tag_filter_popup_works_from_the_keyboard,
+         the_focus_stays_on_a_control_when_the_first_run_and_the_demo_take_theirs,
+         the_focus_stays_on_a_control_when_the_map_and_the_demo_take_theirs,
+         a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

@@ -208,13 +208,17 @@ def import_a_server(session):
     with open(table, "w", encoding="utf-8") as out:
         out.write("Name,IP Address,Ports,Tags\ndb-02,10.0.0.9,5432,db\n")
     open_page(session, "Servers")
+    mark = len(session.events)
     press(session, "Import servers", most=40)
     session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
                      "the import dialog")
-    # The dialog takes the focus itself, so a screen reader announces it as it opens; Tab then
-    # goes round its own controls to the path.
-    lands_on(session, "dialog", "Import servers", "Import servers")
-    session.tab_to("text", "Choose a table or enter its full path", most=12)
+    # The dialog takes the focus itself, so a screen reader announces it as it opens, and hands
+    # it to the path at once.
+    session.wait_for(lambda: any(who == "dialog 'Import servers'" and detail == 1 for
+                                 _, who, detail, _ in session.events_since(
+                                     mark, "object:state-changed:focused")),
+                     "the dialog to take the focus, so it is announced")
+    lands_on(session, "text", "Choose a table or enter its full path", "Import servers")
     session.typed(table)
     press(session, "Load file")
     session.wait_for(lambda: session.find("push button", "Import", required=False) and
