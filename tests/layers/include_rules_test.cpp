@@ -80,9 +80,9 @@ const LayerRules& window_rules() {
         {"settings", above_window({"servers", "sites"})},
         {"appearance", above_window({"settings"})},
         {"workspace", above_window({"settings"})},
-        {"app", above_window({"controls", "grid", "appearance", "clipboard", "guide", "import", "inventory",
-                              "ports", "relationships", "servers", "settings", "sites", "work",
-                              "due", "workspace"})},
+        {"app", above_window({"controls", "grid", "appearance", "clipboard", "guide", "import",
+                              "inventory", "ports", "relationships", "servers", "settings", "sites",
+                              "work", "due", "workspace"})},
         {"lint", {}},
     };
     return rules;

@@ -159,18 +159,21 @@ def an_entry_pressed_from_a_screen_reader_is_picked(session):
 
 # Where each scroll bar is in sight (a page, then what is opened on it) and names it must have
 # there: what it scrolls, not only its direction.
+# The demo's Services, Domains, Businesses and Work tables fit without scrolling: a table lists
+# no hidden bar, so their bars' names are checked where they show (tst_data_table), and here
+# only that none of the bars listed is bare.
 SCROLLED = [
+    ("Services", None, []),
+    ("Domains", None, []),
+    ("Businesses", None, []),
+    ("Work", None, []),
     ("Servers", None, ["Servers table, horizontal scroll"]),
     ("Servers", ("push button", "New server"), ["Server editor, vertical scroll"]),
     ("Sites", None, ["Sites table, horizontal scroll"]),
-    ("Services", None, ["Services table, vertical scroll"]),
     ("Services", ("push button", "New"), ["Record editor, vertical scroll",
                                                   "Hosting servers, vertical scroll"]),
-    ("Domains", None, ["Domains table, vertical scroll"]),
-    ("Businesses", None, ["Businesses table, vertical scroll"]),
     ("Connections", None, ["Connections map, vertical scroll",
                            "Connections map, horizontal scroll"]),
-    ("Work", None, ["Work items table, vertical scroll"]),
     ("Due", None, ["Due items, vertical scroll"]),
     ("Settings", None, ["Sidebar pages, vertical scroll"]),
 ]

@@ -187,6 +187,7 @@ def the_text_size_behind_the_guide_stays(session):
 # --- each dialog opened and closed: where the focus is --------------------------------
 
 ESCAPE = 0xFF1B
+LEFT = 0xFF51
 click = bridge.click
 focused_name = bridge.focused_name
 
@@ -239,10 +240,9 @@ DIALOGS = [
      "text 'Choose a table or enter its full path'", "Cancel", "push button 'Import servers'"),
     ("the hide question", on_servers(by_click("Hide web-001")), ("dialog", "Hide this server?"),
      None, "Cancel", "push button 'Hide web-001'"),
-    # From Hide back past Edit to the row's last cell, its tags.
-    ("the cell editor", on_servers(lambda s: (s.tab_to("push button", "Tags: odd", most=4,
-                                                       back=True), s.keys(bridge.RETURN))),
-     ("dialog", "Edit cell"), "text 'Cell value'", None, "push button 'Tags: odd'"),
+    # From Hide back along the row past Edit to its last cell, its tags.
+    ("the cell editor", on_servers(lambda s: s.keys(LEFT, LEFT, bridge.RETURN)),
+     ("dialog", "Edit cell"), "text 'Cell value'", None, "table cell 'web-001, Tags: odd'"),
     ("Ports", in_server_editor(by_click("Ports")), ("push button", "Close ports"), None, None,
      "push button 'Ports'"),
     ("the restore", on_settings(by_keys("Restore a backup\u2026")),

@@ -20,6 +20,7 @@ DOWN = 0xFF54
 UP = 0xFF52
 HOME = 0xFF50
 LEFT = 0xFF51
+RIGHT = 0xFF53
 
 
 write_servers = bridge.write_servers
@@ -102,7 +103,7 @@ def filter_by_tag(session, tag):
                      "the tag filter to close")
 
 
-def reset_servers(session, count):
+def clear_servers(session):
     store = sqlite3.connect(os.path.join(session.data_dir, "norva.db"), timeout=10)
     try:
         store.execute("PRAGMA foreign_keys = ON")
@@ -110,6 +111,10 @@ def reset_servers(session, count):
             store.execute("DELETE FROM server_records")
     finally:
         store.close()
+
+
+def reset_servers(session, count):
+    clear_servers(session)
     # The last one is hidden, for the restore.
     write_servers(session, count, hidden=(count,))
     show_stored_servers(session, count - 1)
@@ -206,23 +211,25 @@ def one_round(session, count, check):
 def the_focused_record_stays_with_the_focus_through_a_tag_filter(session):
     """A tag filter chosen by a screen reader's actions in its popup, the focus on a row in
     sight: one that keeps the record, one that shows every row again, one that drops it, where
-    the row after it, of the other tag, takes the focus. (A short list only: in 300 rows the
-    program ends as the filter goes back to every row, a fault of the list apart from where
-    the focus goes.)"""
-    write_servers(session, 20)
-    show_stored_servers(session, 20)
-    record = middle_row_in_sight(session)
-    number = int(record[4:])
-    tags = ("even", "odd") if number % 2 == 0 else ("odd", "even")
-    focus_row_button(session, f"Edit {record}")
+    the row after it, of the other tag, takes the focus. In a short list and in a long one,
+    where going back to every row once ended the program."""
     problems = []
-    for tag, name in ((tags[0], f"Edit {record}"), ("All servers", f"Edit {record}"),
-                      (tags[1], f"Edit web-{number + 1:03d}")):
-        filter_by_tag(session, tag)
-        try:
-            expect_focus(session, name, f"a filter on {tag}")
-        except bridge.Failure as failure:
-            problems.append(str(failure))
+    for count in (20, 300):
+        clear_servers(session)
+        write_servers(session, count)
+        show_stored_servers(session, count)
+        record = middle_row_in_sight(session)
+        number = int(record[4:])
+        tags = ("even", "odd") if number % 2 == 0 else ("odd", "even")
+        focus_row_button(session, f"Edit {record}")
+        for tag, name in ((tags[0], f"Edit {record}"), ("All servers", f"Edit {record}"),
+                          (tags[1], f"Edit web-{number + 1:03d}")):
+            filter_by_tag(session, tag)
+            try:
+                expect_focus(session, name, f"a filter on {tag} in {count} rows")
+            except bridge.Failure as failure:
+                problems.append(str(failure))
+        filter_by_tag(session, "All servers")
     if problems:
         raise bridge.Failure("\n  ".join(problems))
 
@@ -408,8 +415,23 @@ def show_hidden_services(session):
 
 
 def restore_by_keys(session, record):
-    # From the visibility choice, on through the list's header to the record's row.
-    press_by_keys(session, f"Restore {record}", most=40)
+    """From the visibility choice, Tab into the hidden list, then along and down its rows with
+    the arrows to the record's Restore, and Return."""
+    wanted = f"push button 'Restore {record}'"
+    for _ in range(40):
+        name = focused_name(session)
+        if name == wanted:
+            break
+        if name.startswith("push button 'Restore "):
+            session.key(DOWN)
+        elif name.startswith("table cell "):
+            session.key(RIGHT)
+        else:
+            session.key(TAB)
+    else:
+        raise bridge.Failure(f"the keys did not reach {wanted} (the focus is on "
+                             f"{focused_name(session)})")
+    session.key(RETURN)
 
 
 # Each step: what it does, and the control the focus must be on after it; None where any

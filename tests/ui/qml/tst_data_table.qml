@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls
 import Norva
 import NorvaTest
 
@@ -262,6 +263,16 @@ Item {
             // Its weight leaves the total: 894 shared by 2.5 + 2 + 1.5 + 1.3 + 1.3.
             fuzzyCompare(table.column_width(0), 894 * 2.5 / 8.6, 0.01)
             compare(table.column_width(6), 0, "no seventh column")
+        }
+
+        // The demo's short lists never show these bars, so the bridge cannot hear them there.
+        function test_scroll_bars_name_what_the_table_lists() {
+            const table = make({ table_name: "Services" })
+            TestInventory.set_rows(rows_of(Array.from({ length: 40 }, (_, i) => i + 1)))
+            const body = findChild(table, "body")
+            tryVerify(() => body.ScrollBar.vertical.visible, 2000, "forty rows scroll")
+            compare(body.ScrollBar.vertical.Accessible.name, "Services table, vertical scroll")
+            compare(body.ScrollBar.horizontal.Accessible.name, "Services table, horizontal scroll")
         }
 
         function test_empty_state_comes_and_goes_with_the_rows() {
