@@ -39,8 +39,12 @@ Rectangle {
     readonly property real minimum_width: 24 + copy_width + (action_kind === "" ? 0 : action_width + 10)
                                           + 68 + 86 + 3 * 10 + 40
 
-    readonly property string port_line: port + " / " + transport
-                                        + (protocol === "" ? " \u00b7 protocol unspecified" : " \u00b7 " + protocol)
+    // A port that acts as its service says reads so, rather than "protocol
+    // unspecified" beside a Copy SSH it then offers.
+    readonly property string port_line: port + " / " + transport + " \u00b7 "
+        + (protocol !== "" ? protocol
+           : service_protocol !== "" ? service_protocol + ", from the service on port " + port
+           : "protocol unspecified")
 
     height: 100 + 3 * (AppTheme.base_size - 11)
     radius: 5
