@@ -199,13 +199,13 @@ TestCase {
               action: "ssh_action", caption: "Copy SSH", width: 94, label: "Copy SSH command: 22",
               call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"],
               // The line says what the row acts as, not that it names nothing.
-              line: "22 / Unspecified \u00b7 SSH, from the service on port 22" },
+              line: "22 / Unspecified \u00b7 SSH, from its service" },
             { tag: "a service's web protocol opens the browser", port: "8443",
               rows: [{ id: 16, port: "8443", transport: "TCP", protocol: "", service_protocol: "HTTPS",
                        purpose: "", address: "10.0.0.5:8443", command: "10.0.0.5:8443" }],
               action: "browser_action", caption: "Browser", width: 86, label: "Open in browser: HTTPS 8443",
               call: ["open_url", "HTTPS", "10.0.0.5:8443"],
-              line: "8443 / TCP \u00b7 HTTPS, from the service on port 8443" },
+              line: "8443 / TCP \u00b7 HTTPS, from its service" },
             // The port's own protocol comes first.
             { tag: "the port's own protocol over its service's", port: "443",
               rows: [{ id: 17, port: "443", transport: "TCP", protocol: "HTTPS", service_protocol: "SSH",
@@ -216,7 +216,7 @@ TestCase {
             { tag: "a service's other protocol", port: "5432",
               rows: [{ id: 18, port: "5432", transport: "TCP", protocol: "", service_protocol: "POSTGRESQL",
                        purpose: "", address: "10.0.0.5:5432", command: "10.0.0.5:5432" }],
-              action: null, line: "5432 / TCP \u00b7 POSTGRESQL, from the service on port 5432" },
+              action: null, line: "5432 / TCP \u00b7 POSTGRESQL, from its service" },
         ]
     }
 
@@ -224,6 +224,7 @@ TestCase {
         const opened = open_dialog(data.rows)
         const row = row_for(opened, data.port)
         compare(findChild(row, "port_line").text, data.line)
+        verify(!findChild(row, "port_line").truncated, "the line is whole")
         for (const other of ["browser_action", "ssh_action", "copy_address_action"])
             if (other !== data.action)
                 compare(findChild(row, other), null, other)
