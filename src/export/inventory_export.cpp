@@ -3,11 +3,9 @@
 #include "asset_context/asset_context.hpp"
 #include "base/atomic_file.hpp"
 #include "base/record_names.hpp"
-#include "base/text.hpp"
 #include "inventory/inventory.hpp"
-#include "servers/servers.hpp"
+#include "inventory/inventory_labels.hpp"
 
-#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -55,25 +53,19 @@ void append_field(std::string& out, std::string_view value) {
     out += '"';
 }
 
-/// The names (or labels) of the entry's active hosts, in host id order; others are left out.
-std::string active_host_names(const InventoryEntry& entry,
-                              const std::unordered_map<std::int64_t, std::string>& names) {
+/// The labels of the entry's active hosts, in host id order; others are left out.
+std::string active_host_labels(const InventoryEntry& entry,
+                               const std::unordered_map<std::int64_t, std::string>& labels) {
     std::string joined;
     for (const std::int64_t id : entry.host_server_ids) {
-        const auto found = names.find(id);
-        if (found == names.end())
+        const auto found = labels.find(id);
+        if (found == labels.end())
             continue;
         if (!joined.empty())
             joined += ", ";
         joined += found->second;
     }
     return joined;
-}
-
-bool matches_search(const InventoryEntry& entry, const std::string& servers,
-                    const AssetContext& context, const std::string& search) {
-    // The page's search, so the export holds the rows the page lists.
-    return inventory_search_text(entry, servers, context).find(search) != std::string::npos;
 }
 
 void append_row(std::string& out, const InventoryEntry& entry, const std::string& servers,
@@ -119,27 +111,27 @@ void append_row(std::string& out, const InventoryEntry& entry, const std::string
 
 Result<std::int64_t> export_inventory_csv(Store& store, const std::filesystem::path& path,
                                           const InventoryExportFilter& filter) {
-    NORVA_TRY(const std::vector<InventoryEntry> entries, list_inventory(store));
-    NORVA_TRY(const std::vector<ServerRecord> servers, list_servers(store, false));
+    NORVA_TRY(const std::vector<HostServer> active, list_host_servers(store, false));
+    NORVA_TRY(const std::vector<HostServer> hidden, list_host_servers(store, true));
+    std::vector<HostServer> servers = active;
+    servers.insert(servers.end(), hidden.begin(), hidden.end());
+    NORVA_TRY(const std::vector<InventoryEntry> entries, list_inventory(store, servers));
     NORVA_TRY(const AssetContextMap contexts, list_asset_contexts(store));
+    // The page's servers, names and search: the export holds exactly the rows the page lists.
+    const HostServerIndex index(active, hidden);
+    const InventorySearch search(filter.search);
 
     // Twin servers (an import can bring two "web-01") are told apart by their address, as the
-    // window's lists tell them; the search still runs over the names the page searches.
-    std::unordered_map<std::int64_t, std::string> server_names;
+    // window's lists tell them.
     std::unordered_map<std::int64_t, std::string> server_labels;
-    server_names.reserve(servers.size());
-    server_labels.reserve(servers.size());
+    server_labels.reserve(active.size());
     std::vector<NamedRecord> named;
-    named.reserve(servers.size());
-    for (const ServerRecord& server : servers) {
-        server_names.emplace(server.id, server.name);
+    named.reserve(active.size());
+    for (const HostServer& server : active)
         named.push_back(NamedRecord{server.name, server.ip_address});
-    }
     std::vector<std::string> labels = distinct_record_labels(named);
-    for (std::size_t i = 0; i < servers.size(); ++i)
-        server_labels.emplace(servers[i].id, std::move(labels[i]));
-
-    const std::string search = text::lower_for_search(text::trim(filter.search));
+    for (std::size_t i = 0; i < active.size(); ++i)
+        server_labels.emplace(active[i].id, std::move(labels[i]));
 
     std::string out;
     out.reserve(kInventoryCsvHeader.size() + 2 + entries.size() * 256);
@@ -148,20 +140,15 @@ Result<std::int64_t> export_inventory_csv(Store& store, const std::filesystem::p
 
     std::int64_t rows = 0;
     for (const InventoryEntry& entry : entries) {
-        if (entry.hidden != filter.show_hidden || entry.kind != filter.kind)
+        if (!inventory_entry_in_view(entry, filter.kind, filter.show_hidden, filter.server_id))
             continue;
-        if (filter.server_id != 0 && std::ranges::find(entry.host_server_ids, filter.server_id) ==
-                                         entry.host_server_ids.end())
-            continue;
-
-        const std::string hosts = active_host_names(entry, server_names);
         const auto found = contexts.find({inventory_resource_type(entry.kind), entry.id});
         const AssetContextRecord* record = found == contexts.end() ? nullptr : &found->second;
-        if (!search.empty() &&
-            !matches_search(entry, hosts, record ? record->context : AssetContext{}, search))
+        if (!search.matches(inventory_entry_search_text(entry, index,
+                                                        record ? record->context : AssetContext{})))
             continue;
 
-        append_row(out, entry, active_host_names(entry, server_labels), record);
+        append_row(out, entry, active_host_labels(entry, server_labels), record);
         ++rows;
     }
 

@@ -59,6 +59,27 @@ std::vector<std::string> host_server_labels(std::span<const std::int64_t> ids,
                       [](const HostServer& s) { return s.name + " (" + s.ip_address + ")"; });
 }
 
+std::string inventory_entry_search_text(const InventoryEntry& entry, const HostServerIndex& servers,
+                                        const AssetContext& context) {
+    return inventory_search_text(
+        entry, text::join(host_server_labels(entry.host_server_ids, servers), ", "), context);
+}
+
+InventorySearch::InventorySearch(std::string_view typed)
+    : m_query(text::lower_for_search(text::trim(typed))) {}
+
+bool InventorySearch::matches(std::string_view search_text) const {
+    return m_query.empty() || search_text.find(m_query) != std::string_view::npos;
+}
+
+bool inventory_entry_in_view(const InventoryEntry& entry, std::int32_t kind, bool show_hidden,
+                             std::int64_t server_id) {
+    if (entry.kind != kind || entry.hidden != show_hidden)
+        return false;
+    return server_id == 0 ||
+           std::ranges::find(entry.host_server_ids, server_id) != entry.host_server_ids.end();
+}
+
 std::vector<std::string> host_server_list(std::span<const std::int64_t> ids,
                                           const HostServerIndex& servers) {
     return host_texts(ids, servers,

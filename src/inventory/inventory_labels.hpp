@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,29 @@ class HostServerIndex {
 /// else "Missing server".
 [[nodiscard]] std::vector<std::string> host_server_labels(std::span<const std::int64_t> ids,
                                                           const HostServerIndex& servers);
+
+/// The text the Inventory page's search looks in for `entry` (`inventory_search_text`), its
+/// hosts named as `host_server_labels` names them, so a search by a host's address or by
+/// "[hidden]" finds the entry. The page lists and the export writes an entry by this one text.
+[[nodiscard]] std::string inventory_entry_search_text(const InventoryEntry& entry,
+                                                      const HostServerIndex& servers,
+                                                      const AssetContext& context);
+
+/// A search as the user typed it, trimmed and lower-cased exactly as the searched texts are
+/// (so a final sigma or a dotted capital I finds itself). A blank search matches every entry.
+class InventorySearch {
+  public:
+    explicit InventorySearch(std::string_view typed);
+
+    [[nodiscard]] bool matches(std::string_view search_text) const;
+
+  private:
+    std::string m_query;
+};
+
+/// Whether the tab (`kind`), the hidden switch and the server filter (0 for all) list the entry.
+[[nodiscard]] bool inventory_entry_in_view(const InventoryEntry& entry, std::int32_t kind,
+                                           bool show_hidden, std::int64_t server_id);
 
 /// Per host id: "<name> · <address>" for an active server, "<name> [hidden]" for a hidden one,
 /// else "Missing server".

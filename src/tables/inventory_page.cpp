@@ -63,14 +63,6 @@ const AssetContextRecord* find_context(const AssetContextMap& contexts,
     return it == contexts.end() ? nullptr : &it->second;
 }
 
-bool passes_filters(const InventoryEntry& entry, const InventoryPageInput& input) {
-    if (entry.kind != input.tab_kind || entry.hidden != input.show_hidden)
-        return false;
-    return input.server_filter == 0 ||
-           std::ranges::find(entry.host_server_ids, input.server_filter) !=
-               entry.host_server_ids.end();
-}
-
 InventoryDetailRow detail_row(const InventoryEntry& entry, const HostServerIndex& servers,
                               const AssetContextRecord* record) {
     static const AssetContext kNoContext;
@@ -96,9 +88,9 @@ PreparedInventoryEntry prepare_entry(const InventoryEntry& entry, const HostServ
     static const AssetContext kNoContext;
     const std::string hosts = text::join(host_server_labels(entry.host_server_ids, servers), ", ");
     const AssetContextRecord* record = find_context(contexts, entry);
-    PreparedInventoryEntry prepared{
-        .row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
-        .search_text = inventory_search_text(entry, hosts, record ? record->context : kNoContext)};
+    PreparedInventoryEntry prepared{.row = grid_row_from_cells(table_cells(entry, hosts), entry.id),
+                                    .search_text = inventory_entry_search_text(
+                                        entry, servers, record ? record->context : kNoContext)};
     prepared.cell_chars = inventory_cell_chars(prepared.row);
     return prepared;
 }
@@ -146,17 +138,15 @@ std::vector<PreparedInventoryEntry> prepare_inventory_entries(const InventoryPag
 InventoryListing build_inventory_listing(const InventoryPageData& data,
                                          std::span<const PreparedInventoryEntry> prepared,
                                          const InventoryPageInput& input) {
-    // The query is lower-cased exactly as the searched texts are, so that a final sigma or a
-    // dotted capital I finds itself.
-    const std::string search = text::lower_for_search(text::trim(input.search));
+    const InventorySearch search(input.search);
     InventoryListing listing;
     std::vector<const GridRowData*> rows;
     InventoryCellChars widest{};
     const std::size_t count = std::min(data.entries.size(), prepared.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (!passes_filters(data.entries[i], input))
-            continue;
-        if (!search.empty() && prepared[i].search_text.find(search) == std::string::npos)
+        if (!inventory_entry_in_view(data.entries[i], input.tab_kind, input.show_hidden,
+                                     input.server_filter) ||
+            !search.matches(prepared[i].search_text))
             continue;
         rows.push_back(&prepared[i].row);
         listing.listed.push_back(i);

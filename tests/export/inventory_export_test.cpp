@@ -3,6 +3,7 @@
 #include "platform/credential_protection.hpp"
 #include "support/inventory_fixture.hpp"
 #include "support/temp_dir.hpp"
+#include "tables/inventory_page.hpp"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,9 @@ TEST_F(InventoryExportTest, ListsWhatThePageFiltersList) {
         {"hidden server filter", listing(0, "", hidden_server), {"echo"}},
         {"blank search", listing(0, " \t "), {"echo", "alpha"}},
         {"active host name in capitals", listing(0, " WEB-01 "), {"alpha"}},
-        {"hidden host name is not searched", listing(0, "vault-box"), {}},
+        {"hidden host as the page names it", listing(0, "vault-box [hidden]"), {"echo"}},
+        {"active host's address", listing(0, "10.0.0.1"), {"alpha"}},
+        {"host as the page's cell reads it", listing(0, "web-01 (10.0.0.1)"), {"alpha"}},
         {"responsibility owner", listing(0, "ZOË"), {"echo"}},
         {"full Unicode lowering", listing(0, "οδοΣ"), {"echo"}},
         {"no field name of the stored form", listing(0, "pending_confirmation"), {}},
@@ -215,6 +218,47 @@ TEST_F(InventoryExportTest, ListsWhatThePageFiltersList) {
         ASSERT_TRUE(rows) << c.label << ": " << outcome(rows);
         EXPECT_EQ(*rows, static_cast<std::int64_t>(c.names.size())) << c.label;
         EXPECT_EQ(exported_names(), c.names) << c.label;
+    }
+}
+
+// The page and the export list by one rule: for each search and filter, the export writes
+// exactly the entries the page lists, newest first. A host unnamed in the store is searched by
+// the name the page gives it.
+TEST_F(InventoryExportTest, WritesTheRowsThePageListsForTheSameSearch) {
+    const std::int64_t web = add_server("web-01", "10.0.0.1");
+    const std::int64_t twin = add_server("web-01", "10.0.7.7");
+    const std::int64_t unnamed = add_server("", "192.0.2.40");
+    const std::int64_t gone = add_server("old-box", "10.0.0.9", true);
+    put(0, named("alpha"), false, {web});
+    put(0, named("bravo"), false, {twin, gone});
+    put(0, named("charlie"), false, {unnamed});
+    put(0, named("delta"), true, {web});
+    put(1, named("echo.example"), false, {twin});
+
+    const std::vector<InventoryExportFilter> filters = {
+        listing(0, "10.0.7.7"),   listing(0, "(10.0.0.1)"), listing(0, "web-01"),
+        listing(0, "192.0.2.40"), listing(0, "[hidden]"),   listing(0, "old-box"),
+        listing(1, "10.0.7.7"),   listing(0, "web", twin),  listing(0, "10.0.0.1", 0, true),
+        listing(0, "Missing"),
+    };
+    auto data = load_inventory_page(store(), InventoryPageInput{});
+    ASSERT_TRUE(data) << outcome(data);
+    const std::vector<PreparedInventoryEntry> prepared = prepare_inventory_entries(*data);
+    for (const InventoryExportFilter& filter : filters) {
+        InventoryPageInput input;
+        input.tab_kind = filter.kind;
+        input.search = filter.search;
+        input.server_filter = filter.server_id;
+        input.show_hidden = filter.show_hidden;
+        std::vector<std::string> page;
+        for (const std::size_t place : build_inventory_listing(*data, prepared, input).listed)
+            page.push_back(data->entries[place].details.name);
+
+        auto rows = run_export(filter);
+        ASSERT_TRUE(rows) << filter.search << ": " << outcome(rows);
+        EXPECT_EQ(exported_names(), page) << "search \"" << filter.search << "\"";
+        EXPECT_FALSE(page.empty() && filter.search != "Missing")
+            << "search \"" << filter.search << "\" lists nothing on the page";
     }
 }
 

@@ -24,9 +24,14 @@ ListView {
     signal scroll_x_requested(real x)
 
     clip: true
+    // How far the rows scroll: a table wider than the rows in sight scrolls on
+    // by the width the vertical scroll bar covers, so that at its right end the
+    // actions stand at their place after the last column instead of pinned over
+    // its right end (its copy icon).
+    readonly property real scroll_width: table_width > sight_width ? table_width + width - sight_width : table_width
     // The viewport is never smaller than the visible area; an empty list
     // leaves nothing to scroll sideways.
-    contentWidth: count > 0 ? Math.max(width, table_width) : width
+    contentWidth: count > 0 ? Math.max(width, scroll_width) : width
     flickableDirection: Flickable.AutoFlickIfNeeded
     boundsBehavior: Flickable.StopAtBounds
     pixelAligned: true
@@ -53,12 +58,12 @@ ListView {
     // Judged on the table's width, not on the rows, which a refresh may
     // change for a moment.
     function keep_in_bounds() {
-        const most = Math.max(0, table_width - width)
+        const most = Math.max(0, scroll_width - width)
         if (-scroll_x > most)
             scroll_x_requested(-most)
     }
+    onScroll_widthChanged: keep_in_bounds()
     onWidthChanged: keep_in_bounds()
-    onTable_widthChanged: keep_in_bounds()
 
     // The width of the rows in sight: the vertical scroll bar, while shown, covers
     // their right end, where the actions column is pinned.

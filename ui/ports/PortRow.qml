@@ -39,8 +39,12 @@ Rectangle {
     readonly property real minimum_width: 24 + copy_width + (action_kind === "" ? 0 : action_width + 10)
                                           + 68 + 86 + 3 * 10 + 40
 
-    readonly property string port_line: port + " / " + transport
-                                        + (protocol === "" ? " \u00b7 protocol unspecified" : " \u00b7 " + protocol)
+    // A port that acts as its service says reads so, rather than "protocol
+    // unspecified" beside a Copy SSH it then offers.
+    readonly property string port_line: port + " / " + transport + " \u00b7 "
+        + (protocol !== "" ? protocol
+           : service_protocol !== "" ? service_protocol + ", from its service"
+           : "protocol unspecified")
 
     height: 100 + 3 * (AppTheme.base_size - 11)
     radius: 5
@@ -93,20 +97,18 @@ Rectangle {
             Layout.minimumHeight: 28
             Layout.preferredHeight: 36
 
-            Text {
+            // Cut at a large text size, it shows whole in its tooltip.
+            ElidedText {
                 objectName: "port_line"
                 text: row.port_line
                 textFormat: Text.PlainText
                 font.pixelSize: AppTheme.base_size + 1
                 font.weight: 700
                 color: AppTheme.text_color
-                elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.minimumWidth: 0
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             LineButton {
                 id: copy_button

@@ -97,6 +97,24 @@ Item {
                 Accessible.name: "Site editor, vertical scroll"
             }
 
+            // The area holds the form's offset (0 or negative; the Flickable
+            // counts it the other way round), so that New site, chosen while
+            // the panel stays open, starts the new form at its title. Only a
+            // real change is assigned: any write of contentY stops a flick.
+            readonly property real wanted_y: -Sites.site_editor_scroll_y
+            onWanted_yChanged: {
+                const target = Math.max(0, Math.min(wanted_y, contentHeight - height))
+                if (target !== contentY)
+                    contentY = target
+            }
+            onContentYChanged: {
+                if (Sites.site_editor_scroll_y !== -contentY)
+                    Sites.site_editor_scroll_y = -contentY
+            }
+            // A panel opened afresh starts at its top, whatever the last one was
+            // left at.
+            Component.onCompleted: Sites.site_editor_scroll_y = 0
+
             ColumnLayout {
                 id: form
                 objectName: "form_column"

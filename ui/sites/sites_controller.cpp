@@ -101,6 +101,9 @@ void SitesController::reset_site_form() {
 void SitesController::new_site() {
     reset_site_form();
     m_window.set_status_text(QString());
+    // A new form is read from its title down: the place the last one was scrolled to means
+    // nothing for it.
+    set_site_editor_scroll_y(0);
     set_show_site_editor(true);
 }
 

@@ -35,8 +35,10 @@ Item {
         onEdited: text => Work.search_work_scope(list_name, text)
     }
 
+    // A count is kept whole on its line and its dot stays behind it: the
+    // summary wraps only after a dot, never inside "1 business".
     function counted(n, one, many) {
-        return n + " " + (n === 1 ? one : many)
+        return (n + " " + (n === 1 ? one : many)).replace(/ /g, "\u00a0")
     }
 
     ElidedText {
@@ -48,12 +50,12 @@ Item {
         // Two lines fit above the PROJECTS caption; more end in an ellipsis.
         maximumLineCount: 2
         textFormat: Text.PlainText
-        text: "Scope: " + scope.counted(Work.work_project_count, "project", "projects")
-              + " · " + scope.counted(Work.work_server_count, "server", "servers")
-              + " · " + scope.counted(Work.work_service_count, "service", "services")
-              + " · " + scope.counted(Work.work_domain_count, "domain", "domains")
-              + " · " + scope.counted(Work.work_business_count, "business", "businesses")
-              + " · " + scope.counted(Work.work_asset_count, "project asset", "project assets")
+        text: "Scope:\u00a0" + scope.counted(Work.work_project_count, "project", "projects")
+              + "\u00a0· " + scope.counted(Work.work_server_count, "server", "servers")
+              + "\u00a0· " + scope.counted(Work.work_service_count, "service", "services")
+              + "\u00a0· " + scope.counted(Work.work_domain_count, "domain", "domains")
+              + "\u00a0· " + scope.counted(Work.work_business_count, "business", "businesses")
+              + "\u00a0· " + scope.counted(Work.work_asset_count, "project asset", "project assets")
         font.pixelSize: AppTheme.base_size - 2
         color: AppTheme.dark ? "#8bdcc7" : "#16715e"
         Accessible.role: Accessible.StaticText

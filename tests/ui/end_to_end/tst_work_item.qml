@@ -40,7 +40,7 @@ Item {
             const scroller = live.find("work_editor_scroller", editor)
             scroller.contentY = scroller.contentHeight - scroller.height
             mouseClick(first_delegate(live.find("resource_scope_strip", editor)))
-            compare(live.find("scope_summary", editor).text,
+            compare(live.find("scope_summary", editor).text.replace(/\u00a0/g, " "),
                     "Scope: 1 project · 0 servers · 0 services · 0 domains · 0 businesses"
                     + " · 1 project asset")
 

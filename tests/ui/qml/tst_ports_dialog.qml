@@ -182,35 +182,49 @@ TestCase {
     function test_the_protocol_chooses_the_action_data() {
         return [
             { tag: "https opens in the browser", port: "443", action: "browser_action", caption: "Browser",
-              width: 86, label: "Open in browser: HTTPS 443", call: ["open_url", "HTTPS", "10.0.0.5:443"] },
+              width: 86, label: "Open in browser: HTTPS 443", call: ["open_url", "HTTPS", "10.0.0.5:443"],
+              line: "443 / TCP \u00b7 HTTPS" },
             { tag: "ssh copies the command", port: "22", action: "ssh_action", caption: "Copy SSH",
-              width: 94, label: "Copy SSH command: 22", call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"] },
+              width: 94, label: "Copy SSH command: 22", call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"],
+              line: "22 / TCP \u00b7 SSH" },
             // Copy address is on every row already: another protocol, or none, adds nothing.
-            { tag: "another protocol adds no action", port: "5432", action: null },
-            { tag: "no protocol adds no action", port: "8080", action: null },
+            { tag: "another protocol adds no action", port: "5432", action: null,
+              line: "5432 / UDP \u00b7 POSTGRESQL" },
+            { tag: "no protocol adds no action", port: "8080", action: null,
+              line: "8080 / Unspecified \u00b7 protocol unspecified" },
             // An imported port 22 names no protocol; the pending service made for it says SSH.
             { tag: "a port without a protocol acts as its service says", port: "22",
               rows: [{ id: 15, port: "22", transport: "Unspecified", protocol: "", service_protocol: "SSH",
                        purpose: "", address: "10.0.0.5:22", command: "ssh -p 22 10.0.0.5" }],
               action: "ssh_action", caption: "Copy SSH", width: 94, label: "Copy SSH command: 22",
-              call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"] },
+              call: ["copy_text", "ssh -p 22 10.0.0.5", "SSH command"],
+              // The line says what the row acts as, not that it names nothing.
+              line: "22 / Unspecified \u00b7 SSH, from its service" },
             { tag: "a service's web protocol opens the browser", port: "8443",
               rows: [{ id: 16, port: "8443", transport: "TCP", protocol: "", service_protocol: "HTTPS",
                        purpose: "", address: "10.0.0.5:8443", command: "10.0.0.5:8443" }],
               action: "browser_action", caption: "Browser", width: 86, label: "Open in browser: HTTPS 8443",
-              call: ["open_url", "HTTPS", "10.0.0.5:8443"] },
+              call: ["open_url", "HTTPS", "10.0.0.5:8443"],
+              line: "8443 / TCP \u00b7 HTTPS, from its service" },
             // The port's own protocol comes first.
             { tag: "the port's own protocol over its service's", port: "443",
               rows: [{ id: 17, port: "443", transport: "TCP", protocol: "HTTPS", service_protocol: "SSH",
                        purpose: "", address: "10.0.0.5:443", command: "10.0.0.5:443" }],
               action: "browser_action", caption: "Browser", width: 86, label: "Open in browser: HTTPS 443",
-              call: ["open_url", "HTTPS", "10.0.0.5:443"] },
+              call: ["open_url", "HTTPS", "10.0.0.5:443"], line: "443 / TCP \u00b7 HTTPS" },
+            // A service's protocol that offers no action is still what the port acts as.
+            { tag: "a service's other protocol", port: "5432",
+              rows: [{ id: 18, port: "5432", transport: "TCP", protocol: "", service_protocol: "POSTGRESQL",
+                       purpose: "", address: "10.0.0.5:5432", command: "10.0.0.5:5432" }],
+              action: null, line: "5432 / TCP \u00b7 POSTGRESQL, from its service" },
         ]
     }
 
     function test_the_protocol_chooses_the_action(data) {
         const opened = open_dialog(data.rows)
         const row = row_for(opened, data.port)
+        compare(findChild(row, "port_line").text, data.line)
+        verify(!findChild(row, "port_line").truncated, "the line is whole")
         for (const other of ["browser_action", "ssh_action", "copy_address_action"])
             if (other !== data.action)
                 compare(findChild(row, other), null, other)

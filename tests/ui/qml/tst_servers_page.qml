@@ -386,6 +386,35 @@ Item {
             compare(Servers.server_grid_scroll_x, 0)
         }
 
+        // Scrolled to its right end, the grid shows the last column whole beside the
+        // actions, also where the vertical scroll bar covers the rows' right end and
+        // the columns are wider than the rows in sight by less than the bar.
+        function test_the_last_column_ends_clear_of_the_pinned_actions_data() {
+            return [
+                { tag: "wider by less than the bar", fill: 952 },
+                { tag: "wider than the grid", fill: 1800 },
+                { tag: "well within the grid", fill: 700 },
+            ]
+        }
+
+        function test_the_last_column_ends_clear_of_the_pinned_actions(data) {
+            Servers.put("server_column_widths", [160, 140, 0, 130, 110, data.fill - 710, 170])
+            Servers.put("server_grid_fill_width", data.fill)
+            Servers.put("server_table_width", Math.max(816, data.fill + 116))
+            fill(servers(60))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            verify(view.sight_width < view.width, "the vertical bar is shown")
+            Servers.server_grid_scroll_x = -(view.contentWidth - view.width)
+            const row = view.itemAtIndex(0)
+            const tags = findChild(row, "tags_cell")
+            const actions = findChild(row, "actions_slot")
+            verify(tags.x + tags.width <= actions.x,
+                   "Tags ends at " + (tags.x + tags.width) + ", the actions start at " + actions.x)
+            verify(actions.x + actions.width <= -Servers.server_grid_scroll_x + view.sight_width,
+                   "the actions stand clear of the bar")
+        }
+
         function test_header_requests_reach_the_window() {
             fill(servers(1))
             const page = make_page()

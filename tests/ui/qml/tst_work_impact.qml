@@ -437,10 +437,48 @@ Item {
             const filter = findChild(editor, "impact_filter_button")
             verify(filter.y >= summary.y + summary.height, "the buttons stand below the summary")
             const scope = findChild(editor, "scope_summary")
-            compare(scope.text, "Scope: 0 projects · 1 server · 2 services · 1 domain · 1 business"
-                                + " · 0 project assets")
+            compare(scope.text.replace(/\u00a0/g, " "),
+                    "Scope: 0 projects · 1 server · 2 services · 1 domain · 1 business"
+                    + " · 0 project assets")
             verify(!scope.truncated)
             verify(scope.y + scope.height <= findChild(editor, "project_scope_list").y - 18)
+        }
+
+        // Wherever the scope line wraps, the next line starts with a count: "1" and
+        // "business" never stand on two lines, nor a dot at a line's start.
+        function test_the_scope_line_wraps_between_counts() {
+            Work.put("work_project_count", 12)
+            Work.put("work_server_count", 1)
+            Work.put("work_service_count", 2)
+            Work.put("work_domain_count", 1)
+            Work.put("work_business_count", 1)
+            Work.put("work_asset_count", 1)
+            const editor = make_editor(narrow_editor_component)
+            const scope = findChild(editor, "scope_summary")
+            let wrapped = 0
+            for (const step of [0, 2, 3]) {
+                AppTheme.font_size_step = step
+                for (let width = 160; width <= 520; width += 6) {
+                    scope.width = width
+                    if (scope.lineCount < 2)
+                        continue
+                    ++wrapped
+                    // Text has no positionAt: the line's text, font and width laid out again by
+                    // an editor, which wraps as the line does, says where the second line starts.
+                    const probe = createTemporaryQmlObject("import QtQuick; TextEdit { textFormat: TextEdit.PlainText; wrapMode: TextEdit.WordWrap }", root)
+                    probe.font = scope.font
+                    probe.width = scope.width
+                    probe.text = scope.text
+                    // The line shows two lines at most; the editor goes on.
+                    compare(Math.min(probe.lineCount, 2), scope.lineCount)
+                    const second_line = probe.positionAt(1, probe.height / probe.lineCount * 1.5)
+                    const rest = scope.text.substring(second_line)
+                    verify(/^\d/.test(rest), "step " + step + ", " + width + " px: the second line reads \""
+                           + rest.replace(/\u00a0/g, " ") + "\"")
+                }
+            }
+            verify(wrapped > 10, "the line wraps at some of the widths")
+            AppTheme.font_size_step = 0
         }
 
         // Every resource in the scope is listed by kind, each with its Remove; the list of
