@@ -253,7 +253,8 @@ class Session:
             self.events.append((event.type, None, event.detail1, set()))
 
     def hear(self, *kinds):
-        """From now on keep, for each event of these kinds, its type, its source and what it
+        """From now on keep (once per kind and window: a second call for a kind hears each
+        event twice), for each event of these kinds, its type, its source and what it
         carries (the text inserted or removed, a property's new value), as a screen reader
         hears it, in `heard`."""
         def on_heard(event):
@@ -262,7 +263,11 @@ class Session:
                 carried = carried if isinstance(carried, str) else repr(carried)
             except Exception:
                 carried = ""
-            self.heard.append((event.type, describe(event.source), carried))
+            try:
+                source = describe(event.source)
+            except Exception:
+                source = "(gone)"
+            self.heard.append((event.type, source, carried))
 
         self.pyatspi.Registry.registerEventListener(on_heard, *kinds)
         self.pump(0.2)

@@ -23,19 +23,12 @@ UNLOCKED = "Credentials unlocked for 30 seconds"
 
 
 def record_payloads(session):
-    """Every text-change and property-change event from now on, with what it carries."""
-    heard = []
-
-    def on_event(event):
-        try:
-            who = bridge.describe(event.source)
-        except Exception:
-            who = "(gone)"
-        heard.append((event.type, who, str(event.any_data)))
-
-    session.pyatspi.Registry.registerEventListener(
-        on_event, "object:text-changed", "object:property-change", "object:text-caret-moved")
-    return heard
+    """From now on, every text-change and property-change event with what it carries: the
+    mark in `session.heard` they start at."""
+    if not getattr(session, "hearing_payloads", False):
+        session.hear("object:text-changed", "object:property-change", "object:text-caret-moved")
+        session.hearing_payloads = True
+    return len(session.heard)
 
 
 def secrets_in(heard, *secrets):
@@ -126,7 +119,7 @@ def core_dumps_are_off(session):
 
 def no_secret_is_heard_while_the_fields_show_dots(session):
     core_dumps_are_off(session)
-    heard = record_payloads(session)
+    heard_from = record_payloads(session)
     add_service_with_account(session)
     # Unlocked twice (a second unlock replaces the texts the first put there), the fields
     # made again while unlocked (the account section closed and opened), then cleared by the
@@ -147,7 +140,7 @@ def no_secret_is_heard_while_the_fields_show_dots(session):
                      "the re-lock", RELOCK_SECONDS + 10)
     assert time.monotonic() - unlocked_at > RELOCK_SECONDS - 1
     session.settle(1.0)
-    leaks = secrets_in(heard, USER, SECRET)
+    leaks = secrets_in(session.heard[heard_from:], USER, SECRET)
     if leaks:
         raise bridge.Failure("heard over the bus:\n  " + "\n  ".join(map(str, leaks[:6])))
     # Nor does anything a screen reader can read of the window now.
@@ -190,7 +183,7 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
     session.wait_for(lambda: field_text(user) == USER, "the account shown in clear")
     session.settle(0.5)
     # Shown on screen the account may be read; its clearing is heard as dots all the same.
-    heard = record_payloads(session)
+    heard_from = record_payloads(session)
 
     session.wait_for(lambda: field_text(user) == "" or field_text(secret) == "",
                      "the re-lock", RELOCK_SECONDS)
@@ -203,7 +196,7 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
         assert "checked" not in bridge.state_names(box), bridge.describe(box)
     said = status_text(session)
     assert said and said != UNLOCKED, f"the status line still says {said!r}"
-    leaks = secrets_in(heard, USER, SECRET, TYPED)
+    leaks = secrets_in(session.heard[heard_from:], USER, SECRET, TYPED)
     assert not leaks, "heard during the re-lock:\n  " + "\n  ".join(map(str, leaks[:6]))
     # Nothing was left to save: a save now keeps the stored account.
     before = session.query("SELECT credentials FROM operational_inventory")
