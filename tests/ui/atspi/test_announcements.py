@@ -223,15 +223,20 @@ def the_relock_is_heard_and_leaves_no_unlocked_line(session):
     assert not stale, f"still saying the account is unlocked: {stale}"
 
 
-# Each search: the page, its search field, what is typed (appended), what is said after it.
+# Each search: the page, the button that opens what holds the field (None: the page shows it),
+# its search field, what is typed (appended), what is said after it. The work editor's server
+# list offers its search once it holds more servers than it shows.
 SEARCHES = [
-    ("Servers", "Search servers", "web-", "2 matches"),
-    ("Servers", "Search servers", "02", "1 match"),
-    ("Servers", "Search servers", "x", "No matches"),
-    ("Sites", "Search sites", "nothing-like-it", "No matches"),
-    ("Services", "Search inventory", "nothing-like-it", "No matches"),
-    ("Businesses", "Search businesses", "nothing-like-it", "No matches"),
-    ("Work", "Search work", "nothing-like-it", "No matches"),
+    ("Servers", None, "Search servers", "web-", "2 matches"),
+    ("Servers", None, "Search servers", "02", "1 match"),
+    ("Servers", None, "Search servers", "x", "No matches"),
+    ("Sites", None, "Search sites", "nothing-like-it", "No matches"),
+    ("Services", None, "Search inventory", "nothing-like-it", "No matches"),
+    ("Businesses", None, "Search businesses", "nothing-like-it", "No matches"),
+    ("Work", None, "Search work", "nothing-like-it", "No matches"),
+    ("Work", "+  New work", "Search servers", "web-0", "2 matches"),
+    ("Work", None, "Search servers", "1", "1 match"),
+    ("Work", None, "Search servers", "9", "No matches"),
 ]
 
 
@@ -248,13 +253,17 @@ def add_server(session, name, address):
 
 def a_search_says_how_many_rows_it_leaves(session):
     session.go_to("Servers")
-    for name, address in (("web-01", "10.0.0.5"), ("web-02", "10.0.0.6"), ("db-01", "10.0.0.7")):
+    for name, address in (("web-01", "10.0.0.5"), ("web-02", "10.0.0.6"), ("db-01", "10.0.0.7"),
+                          ("db-20", "10.0.0.8")):
         add_server(session, name, address)
     ear = Ear(session)
-    for page, field_name, typed, message in SEARCHES:
+    for page, opener, field_name, typed, message in SEARCHES:
         if session.shown_page() != page:
             session.go_to(page)
-        field = session.find("text", field_name)
+        if opener:
+            session.press("push button", opener)
+        field = session.wait_for(lambda: session.find("text", field_name, required=False),
+                                 f"the field {field_name!r}")
         mark = ear.mark()
         session.type_into(field, typed)
         # Said once the typing has settled, not on each keystroke.
