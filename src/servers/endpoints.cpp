@@ -73,20 +73,24 @@ Result<std::vector<Endpoint>> list_endpoints(Store& store, std::int64_t server_i
 Status save_endpoint(Store& store, std::int64_t server_id, std::int64_t endpoint_id,
                      std::string_view port_text, std::string_view transport,
                      std::string_view protocol, std::string_view purpose) {
+    // Each refusal names the field it is about ("port", "transport", "protocol", "purpose"),
+    // so the form can mark that field.
     const auto port = parse_port_text(port_text);
     if (!port)
-        return fail(invalid(std::string(kPortMessage)));
+        return fail(invalid_field(std::string(kPortMessage), "port"));
     // The limits apply to the texts as typed; only what is stored is trimmed.
-    if (!is_transport(transport) || text::char_count(protocol) > kProtocolMax ||
-        text::char_count(purpose) > kPurposeMax || text::has_control(protocol) ||
-        text::has_control(purpose))
-        return fail(invalid(std::string(kFieldsMessage)));
+    if (!is_transport(transport))
+        return fail(invalid_field(std::string(kFieldsMessage), "transport"));
+    if (text::char_count(protocol) > kProtocolMax || text::has_control(protocol))
+        return fail(invalid_field(std::string(kFieldsMessage), "protocol"));
+    if (text::char_count(purpose) > kPurposeMax || text::has_control(purpose))
+        return fail(invalid_field(std::string(kFieldsMessage), "purpose"));
     // Each shows on one line in the Ports list: one that changes the text direction would
     // show as another.
     if (text::has_direction_control(protocol))
-        return fail(invalid(direction_control_message("Protocol")));
+        return fail(invalid_field(direction_control_message("Protocol"), "protocol"));
     if (text::has_direction_control(purpose))
-        return fail(invalid(direction_control_message("Purpose")));
+        return fail(invalid_field(direction_control_message("Purpose"), "purpose"));
 
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));
@@ -96,7 +100,7 @@ Status save_endpoint(Store& store, std::int64_t server_id, std::int64_t endpoint
                             "AND port = ?2 AND transport = ?3 AND id <> ?4)",
                             server_id, static_cast<std::int64_t>(*port), transport, endpoint_id));
     if (duplicate)
-        return fail(invalid(std::string(kDuplicateMessage)));
+        return fail(invalid_field(std::string(kDuplicateMessage), "port"));
 
     const std::string stored_protocol = text::trim(protocol);
     const std::string stored_purpose = text::trim(purpose);

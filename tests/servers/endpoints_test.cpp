@@ -64,6 +64,12 @@ class EndpointsTest : public ::testing::Test {
             return "(other error) " + error_message(status.error());
         return status.error().as<errors::InvalidImport>().text;
     }
+    // The form field a refusal marks.
+    static std::string refused_field(const Status& status) {
+        return !status && status.error().is<errors::InvalidImport>()
+                   ? status.error().as<errors::InvalidImport>().field
+                   : "(none)";
+    }
 
   private:
     std::optional<Store> m_store;
@@ -108,27 +114,29 @@ TEST_F(EndpointsTest, RefusesBadInputBeforeWriting) {
         std::string protocol;
         std::string purpose;
         const char* message;
+        const char* field;
     };
     const std::vector<Case> cases = {
-        {"zero port", "0", "TCP", "", "", kPortMessage},
-        {"port too large", "65536", "TCP", "", "", kPortMessage},
-        {"negative port", "-1", "TCP", "", "", kPortMessage},
-        {"letter in port", "8o", "TCP", "", "", kPortMessage},
-        {"lone plus", "+", "TCP", "", "", kPortMessage},
-        {"lower-case transport", "80", "tcp", "", "", kFieldsMessage},
-        {"blank before transport", "80", " TCP", "", "", kFieldsMessage},
-        {"empty transport", "80", "", "", "", kFieldsMessage},
-        {"protocol of 41", "80", "TCP", std::string(41, 'p'), "", kFieldsMessage},
-        {"purpose of 241", "80", "TCP", "", std::string(241, 'p'), kFieldsMessage},
-        {"tab in protocol", "80", "TCP", "HT\tTP", "", kFieldsMessage},
-        {"line break in purpose", "80", "TCP", "", "web\nfront", kFieldsMessage},
-        {"C1 control in purpose", "80", "TCP", "", "web\xC2\x85", kFieldsMessage},
+        {"zero port", "0", "TCP", "", "", kPortMessage, "port"},
+        {"port too large", "65536", "TCP", "", "", kPortMessage, "port"},
+        {"negative port", "-1", "TCP", "", "", kPortMessage, "port"},
+        {"letter in port", "8o", "TCP", "", "", kPortMessage, "port"},
+        {"lone plus", "+", "TCP", "", "", kPortMessage, "port"},
+        {"lower-case transport", "80", "tcp", "", "", kFieldsMessage, "transport"},
+        {"blank before transport", "80", " TCP", "", "", kFieldsMessage, "transport"},
+        {"empty transport", "80", "", "", "", kFieldsMessage, "transport"},
+        {"protocol of 41", "80", "TCP", std::string(41, 'p'), "", kFieldsMessage, "protocol"},
+        {"purpose of 241", "80", "TCP", "", std::string(241, 'p'), kFieldsMessage, "purpose"},
+        {"tab in protocol", "80", "TCP", "HT\tTP", "", kFieldsMessage, "protocol"},
+        {"line break in purpose", "80", "TCP", "", "web\nfront", kFieldsMessage, "purpose"},
+        {"C1 control in purpose", "80", "TCP", "", "web\xC2\x85", kFieldsMessage, "purpose"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(
-            refusal(save_endpoint(store(), server, 0, c.port, c.transport, c.protocol, c.purpose)),
-            c.message);
+        const Status saved =
+            save_endpoint(store(), server, 0, c.port, c.transport, c.protocol, c.purpose);
+        EXPECT_EQ(refusal(saved), c.message);
+        EXPECT_EQ(refused_field(saved), c.field);
     }
     EXPECT_EQ(endpoints_of(server).size(), 1u);
     EXPECT_EQ(ports_of(server), "22");

@@ -22,9 +22,12 @@ Rectangle {
             return AppTheme.accent_muted_color
         return row_index % 2 === 0 ? AppTheme.surface_color : AppTheme.background_color
     }
-    // A row of the table, known by its first value.
+    // A row of the table, known by its first value; the page's chosen record
+    // (the open business or work item) is its selected row.
     Accessible.role: Accessible.Row
     Accessible.name: first_cell
+    Accessible.selectable: true
+    Accessible.selected: table.selected_id === row_id
 
     Row {
         height: row.height

@@ -6,6 +6,8 @@
 #include <QAccessibleObject>
 #include <QGuiApplication>
 #include <QLatin1StringView>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -194,7 +196,15 @@ class RowAccessible final : public TablePartAccessible, public QAccessibleTableC
             return static_cast<QAccessibleTableCellInterface*>(this);
         return TablePartAccessible::interface_cast(type);
     }
-    bool isSelected() const override { return false; }
+    QAccessible::State state() const override {
+        QAccessible::State state = TablePartAccessible::state();
+        state.selectable = declared(item(), "selectable").toBool();
+        state.selected = isSelected();
+        return state;
+    }
+
+    /// The row shows the page's chosen record (the open business, the open work item).
+    bool isSelected() const override { return declared(item(), "selected").toBool(); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return 0; }
@@ -262,7 +272,7 @@ class TableAccessible final : public TablePartAccessible, public QAccessibleTabl
         return shown ? shown->text(QAccessible::Name) : QString();
     }
     int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
+    int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
     int columnCount() const override {
         if (const RowAccessible* header = header_row())
             return static_cast<int>(header->cells().size());
@@ -280,9 +290,22 @@ class TableAccessible final : public TablePartAccessible, public QAccessibleTabl
         return 0;
     }
     QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
+    // Of the rows in sight: a chosen record scrolled out of sight has no row to report.
+    QList<int> selectedRows() const override {
+        QList<int> rows;
+        for (QQuickItem* below : nodes_below(item(), false)) {
+            const auto* row = dynamic_cast<RowAccessible*>(node_of(below));
+            if (row && !row->is_header() && row->isSelected())
+                rows.append(row->row());
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
     bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override {
+        const RowAccessible* shown = row_at(row);
+        return shown && shown->isSelected();
+    }
     bool selectRow(int) override { return false; }
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
@@ -448,12 +471,51 @@ RoleWatcher& role_watcher() {
     return watcher;
 }
 
+/// Tells assistive technology when a row becomes the chosen one or stops being it. The bridge
+/// turns a selection event into the `selected` state change a screen reader follows; a state
+/// change event alone it does not pass on for that state.
+class SelectionWatcher : public QObject {
+    Q_OBJECT
+
+  public:
+    void watch(QQuickItem* row) {
+        const QList<QObject*> found = accessible_attached_objects(row);
+        if (found.isEmpty())
+            return;
+        QObject* attached = found.last();
+        const QMetaObject* meta = attached->metaObject();
+        const int property = meta->indexOfProperty("selected");
+        if (property < 0 || !meta->property(property).hasNotifySignal())
+            return;
+        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSlot("selection_set()"));
+        connect(attached, meta->property(property).notifySignal(), this, slot,
+                Qt::UniqueConnection);
+    }
+
+  private slots:
+    void selection_set() {
+        auto* row = qobject_cast<QQuickItem*>(sender() ? sender()->parent() : nullptr);
+        if (!row || part_of(row) != Part::Row)
+            return;
+        QAccessibleEvent event(row, declared(row, "selected").toBool()
+                                        ? QAccessible::Selection
+                                        : QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&event);
+    }
+};
+
+SelectionWatcher& selection_watcher() {
+    static SelectionWatcher watcher;
+    return watcher;
+}
+
 QAccessibleInterface* table_factory(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
     switch (part_of(item)) {
     case Part::Table:
         return new TableAccessible(item);
     case Part::Row:
+        selection_watcher().watch(item);
         return new RowAccessible(item);
     case Part::Cell:
         return new CellAccessible(item);

@@ -10,7 +10,8 @@ namespace norva::ui {
 /// is a cell, which knows its row and column and its column's header. A cell is named with its
 /// row's record ("web-021, Region: Tokyo") unless its own name already names it; the texts
 /// inside a cell are part of it, the controls inside it (a row's Edit and Hide, a column's sort
-/// button) stay nodes of their own below it.
+/// button) stay nodes of their own below it. A row whose QML says `Accessible.selected` reports
+/// the selected state, and tells when it changes.
 ///
 /// The rows are those of the list in sight: a row the list has not made has no cell to hand
 /// out (its count is still the list's). A cell that copies (`GridCell`) or a header that sorts

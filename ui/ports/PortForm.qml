@@ -6,7 +6,8 @@ import Norva
 // The lower half of the Ports dialog: adds a port, or changes the one a row's
 // Edit loaded. Every input is linked both ways to the window's port form;
 // nothing is checked here: the store refuses bad input and the refusal comes
-// back in `ports_message`, which the note shows in the error colour.
+// back in `ports_message`, which the note shows in the error colour, and the
+// field it names reports it to assistive technology.
 ColumnLayout {
     id: form
 
@@ -26,12 +27,32 @@ ColumnLayout {
     }
 
     // A text input of the form: 36 px high and exactly as wide as its column.
+    // A refusal that names `error_key` marks it until its text changes.
     component FormField: TextField {
+        id: form_field
+
+        property string error_key: ""
+
         font.pixelSize: AppTheme.base_size
         Layout.fillWidth: true
         Layout.minimumHeight: 36
         Layout.maximumHeight: 36
         Layout.preferredHeight: 36
+
+        readonly property FieldErrorReport error_report: FieldErrorReport {
+            field: form_field
+            key: form_field.error_key
+            follows_status_line: false
+            refusing: Ports.ports_message !== ""
+            refused_field: Ports.ports_message_field
+            refusal: Ports.ports_message
+        }
+        readonly property Connections outcomes: Connections {
+            target: Ports
+            function onPorts_message_reported() {
+                form_field.error_report.outcome_reported()
+            }
+        }
     }
 
     Text {
@@ -60,6 +81,7 @@ ColumnLayout {
             Caption { objectName: "port_caption"; text: "Port *" }
             FormField {
                 objectName: "port_field"
+                error_key: "port"
                 placeholderText: "1\u201365535"
                 text: Ports.port_number_text
                 onTextChanged: Ports.port_number_text = text
@@ -93,6 +115,7 @@ ColumnLayout {
             Caption { objectName: "protocol_caption"; text: "Protocol / application" }
             FormField {
                 objectName: "protocol_field"
+                error_key: "protocol"
                 placeholderText: "e.g. SSH, HTTPS, PostgreSQL"
                 text: Ports.port_protocol
                 onTextChanged: Ports.port_protocol = text
@@ -103,6 +126,7 @@ ColumnLayout {
 
     FormField {
         objectName: "purpose_field"
+        error_key: "purpose"
         placeholderText: "Purpose, e.g. administrator login or read replica"
         text: Ports.port_purpose
         onTextChanged: Ports.port_purpose = text

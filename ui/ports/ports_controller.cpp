@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 namespace norva::ui {
 namespace {
@@ -24,6 +25,12 @@ std::string_view transport_word(int index) {
     default:
         return "Unspecified";
     }
+}
+
+/// The port form's field a refusal names ("port", "protocol", ...); empty for any other error.
+QString refused_field(const AppError& error) {
+    const auto* refusal = std::get_if<errors::InvalidImport>(&error.value);
+    return refusal ? to_qstring(refusal->field) : QString();
 }
 
 std::optional<std::uint16_t> row_port(const std::string& port) {
@@ -100,10 +107,14 @@ void PortsController::after_change(const Status& stored) {
     if (done)
         done = m_servers.refresh();
     if (!done) {
+        set_ports_message_field(refused_field(done.error()));
         set_ports_message(status_message(done.error()));
+        emit ports_message_reported();
         return;
     }
+    set_ports_message_field(QString());
     set_ports_message(QString());
+    emit ports_message_reported();
     reset_port_form();
 }
 

@@ -51,6 +51,8 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.ignored: card.spare
         Accessible.name: "Select " + card.kind + ": " + card.title
+        // The detail line may be cut at the card's edge: its whole text is read after the name.
+        Accessible.description: card.subtitle
         Accessible.focusable: true
         Accessible.onPressAction: card.activated()
 
@@ -64,8 +66,9 @@ Item {
         }
 
         // The texts declare nothing for assistive technology: the card is heard as one button
-        // by its name, and a text made while a screen reader listens names itself; an
-        // attached object of their own would be two more objects made for every card.
+        // by its name and its detail line as its description, and a text made while a screen
+        // reader listens names itself; an attached object of their own would be two more
+        // objects made for every card.
         // The two lines share the 46 px below the top padding as a column would, each
         // centred in its half of the room left over. They are placed by hand: a layout is
         // polished again on every frame its texts change in, and a business filter changes

@@ -18,6 +18,17 @@ ListView {
     // Only the rows whose label holds this text (without regard to case) are
     // shown; the others keep their place in the model with no size.
     property string filter_text: ""
+    // How many rows the filter leaves, the ones out of sight included.
+    readonly property int match_count: {
+        const wanted = filter_text.toLowerCase()
+        if (wanted === "" || !model)
+            return count
+        let found = 0
+        for (let i = 0; i < count; ++i)
+            if (String(model.value(i, "label")).toLowerCase().indexOf(wanted) >= 0)
+                ++found
+        return found
+    }
     // More rows than the list shows at once: its owner offers a search field.
     readonly property bool overflows: orientation === ListView.Vertical
                                       ? count * (row_height + spacing) > height

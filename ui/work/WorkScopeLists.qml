@@ -25,14 +25,21 @@ Item {
     // The search field of a scope list, on its caption's line; shown once the
     // list holds more rows than it shows at once, or while it holds a text.
     // The area keeps the text (`list_name` names the list to it), so a
-    // rebuilt editor shows what its list is filtered by.
+    // rebuilt editor shows what its list is filtered by. Like the pages'
+    // searches, it says how many rows it leaves once the typing settles.
     component ScopeSearch: WorkTextField {
+        id: scope_search
         required property ScopeChoiceList list
         required property string list_name
         height: 22
         visible: list.overflows || value !== ""
         font.pixelSize: AppTheme.base_size - 2
         onEdited: text => Work.search_work_scope(list_name, text)
+
+        SearchMatchesSaid {
+            field: scope_search
+            matches: scope_search.list.match_count
+        }
     }
 
     // A count is kept whole on its line and its dot stays behind it: the

@@ -128,7 +128,18 @@ def an_outcome_shown_in_two_places_is_heard_once(session):
             assert said == [], f"{button} on {dialog or page} was heard as {said}"
 
 
-# Each editor: its page, the button that opens it empty, the button that saves a new record,
+PORT_FIELDS_MESSAGE = "Choose a transport; protocol is limited to 40 characters and purpose to 240."
+
+
+def open_ports_of_a_new_server(session):
+    """The Ports dialog of a server just added, its form empty."""
+    session.go_to("Servers")
+    add_server(session, "ports-01", "10.0.9.1", close=False)
+    session.press("push button", "Ports")
+
+
+# Each editor: its page (None: the opener goes there), the button that opens it empty (or what
+# opens it), the button that saves a new record,
 # its text fields, then each refusal in turn: the field typed into first (None: none), the
 # field refused and its error (None: only typed into, not saved yet). A text of None ticks the
 # check box of that name.
@@ -149,6 +160,11 @@ REFUSALS = [
       (("Registration date YYYY-MM-DD", "2026-01-02"), None, None),
       (("Expiry date YYYY-MM-DD", "2026-01-01"), "Expiry date YYYY-MM-DD",
        "Use valid YYYY-MM-DD dates; expiry cannot precede registration")]),
+    (None, open_ports_of_a_new_server, "Add port",
+     ("Port number", "Port protocol", "Port purpose"),
+     [(None, "Port number", "Port must be a number from 1 to 65535."),
+      (("Port number", "8080"), None, None),
+      (("Port protocol", "p" * 41), "Port protocol", PORT_FIELDS_MESSAGE)]),
 ]
 
 
@@ -170,8 +186,12 @@ def a_refused_field_names_its_error_until_it_changes(session):
     session.pyatspi.Registry.registerEventListener(
         on_description, "object:property-change:accessible-description")
     for page, opener, save, fields, refusals in REFUSALS:
-        session.go_to(page)
-        session.press("push button", opener)
+        if page:
+            session.go_to(page)
+        if callable(opener):
+            opener(session)
+        else:
+            session.press("push button", opener)
         text_field(session, fields[0])
         for typed, refused, error in refusals:
             if typed and typed[1] is None:
@@ -223,19 +243,25 @@ def the_relock_is_heard_and_leaves_no_unlocked_line(session):
     assert not stale, f"still saying the account is unlocked: {stale}"
 
 
-# Each search: the page, its search field, what is typed (appended), what is said after it.
+# Each search: the page, the button that opens what holds the field (None: the page shows it),
+# its search field, what is typed (appended), what is said after it. The work editor's server
+# list offers its search once it holds more servers than it shows.
 SEARCHES = [
-    ("Servers", "Search servers", "web-", "2 matches"),
-    ("Servers", "Search servers", "02", "1 match"),
-    ("Servers", "Search servers", "x", "No matches"),
-    ("Sites", "Search sites", "nothing-like-it", "No matches"),
-    ("Services", "Search inventory", "nothing-like-it", "No matches"),
-    ("Businesses", "Search businesses", "nothing-like-it", "No matches"),
-    ("Work", "Search work", "nothing-like-it", "No matches"),
+    ("Servers", None, "Search servers", "web-", "2 matches"),
+    ("Servers", None, "Search servers", "02", "1 match"),
+    ("Servers", None, "Search servers", "x", "No matches"),
+    ("Sites", None, "Search sites", "nothing-like-it", "No matches"),
+    ("Services", None, "Search inventory", "nothing-like-it", "No matches"),
+    ("Businesses", None, "Search businesses", "nothing-like-it", "No matches"),
+    ("Work", None, "Search work", "nothing-like-it", "No matches"),
+    ("Work", "+  New work", "Search servers", "web-0", "2 matches"),
+    ("Work", None, "Search servers", "1", "1 match"),
+    ("Work", None, "Search servers", "9", "No matches"),
 ]
 
 
-def add_server(session, name, address):
+def add_server(session, name, address, close=True):
+    """A server added in its editor, which is closed afterwards unless asked not to."""
     open_new_server(session)
     session.type_into(session.find("text", "Server name"), name)
     session.type_into(session.find("text", "Server IP address"), address)
@@ -243,18 +269,23 @@ def add_server(session, name, address):
     session.press("push button", "Add server")
     session.wait_for(lambda: session.query(
         "SELECT id FROM server_records WHERE ip_address = ?", address), f"{name} stored")
-    session.press("push button", "Close")
+    if close:
+        session.press("push button", "Close")
 
 
 def a_search_says_how_many_rows_it_leaves(session):
     session.go_to("Servers")
-    for name, address in (("web-01", "10.0.0.5"), ("web-02", "10.0.0.6"), ("db-01", "10.0.0.7")):
+    for name, address in (("web-01", "10.0.0.5"), ("web-02", "10.0.0.6"), ("db-01", "10.0.0.7"),
+                          ("db-20", "10.0.0.8")):
         add_server(session, name, address)
     ear = Ear(session)
-    for page, field_name, typed, message in SEARCHES:
+    for page, opener, field_name, typed, message in SEARCHES:
         if session.shown_page() != page:
             session.go_to(page)
-        field = session.find("text", field_name)
+        if opener:
+            session.press("push button", opener)
+        field = session.wait_for(lambda: session.find("text", field_name, required=False),
+                                 f"the field {field_name!r}")
         mark = ear.mark()
         session.type_into(field, typed)
         # Said once the typing has settled, not on each keystroke.

@@ -256,8 +256,41 @@ def every_tab_stop_reports_focus(session):
         raise bridge.Failure("\n  " + "\n  ".join(problems) + f"\n  reached: {reached}")
 
 
+def every_map_card_reads_its_detail_line(session):
+    """A card of the Connections map is one button, named by its kind and title; its second
+    line, which the card may cut at its edge, is its description, whole (empty where the card
+    has none): the line a selection of the card repeats beside the map."""
+    session.go_to("Settings")
+    session.press("push button", "Open demo")
+    session.wait_for(lambda: session.find("label", "DEMO WORKSPACE", required=False),
+                     "the demo workspace")
+    session.go_to("Connections")
+    names = session.wait_for(lambda: [n.name for n in session.find_all("push button")
+                                      if n.name.startswith("Select ")], "the map's cards")
+    problems = []
+    details = []
+    for name in names[:6]:
+        card = session.find("push button", name)
+        session.act(card, "Press")
+        # The strip above the map: "kind: title  /  detail line".
+        strip = session.wait_for(lambda: next((n for n in session.find_all("label")
+                                               if n.name.startswith(name[len("Select "):])
+                                               and "  /  " in n.name), None),
+                                 f"the selection strip for {name!r}")
+        detail = strip.name.split("  /  ", 1)[1]
+        details.append(detail)
+        if (card.description or "") != detail:
+            problems.append(f"{bridge.describe(card)} describes itself as {card.description!r}, "
+                            f"its detail line reads {detail!r}")
+    if not any(details):
+        problems.append(f"none of the cards {names[:6]} has a detail line to read")
+    if problems:
+        raise bridge.Failure("\n  " + "\n  ".join(problems))
+
+
 CASES = [every_tab_stop_reports_focus, check_boxes_keep_their_names_after_a_page_change,
-         every_page_names_what_it_shows, every_view_names_what_it_shows]
+         every_page_names_what_it_shows, every_view_names_what_it_shows,
+         every_map_card_reads_its_detail_line]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

@@ -195,5 +195,112 @@ def every_table_is_a_table(session):
         raise bridge.Failure("\n  ".join(problems))
 
 
+# The tables whose page holds one chosen record, opened from its row: the page, the table, what
+# else the page needs to show it, and whether the table stays in sight when a record opens (the
+# Work table gives way to the editor: its rows are made anew, selected or not, when it is shown
+# again, so there is no change of theirs to hear).
+def add_a_business(session):
+    # The demo lists one business: a second one to move the selection to.
+    session.press("push button", "New business")
+    session.type_into(session.find("text", "Business name"), "Aster Row Bakery")
+    session.press("push button", "Save business")
+    # The demo is a store of its own: the table shows what it holds.
+    session.wait_for(lambda: 1 in list_rows(session, "Businesses"), "the business stored")
+    session.press("push button", "Close")
+
+
+CHOOSING_TABLES = [
+    ("Businesses", "Businesses", add_a_business, True),
+    ("Work", "Work items", show_work_table, False),
+]
+
+
+def selected(node):
+    return "selected" in bridge.state_names(node)
+
+
+def list_rows(session, name):
+    """The rows in sight below the header of the table of that name, by their place in the list
+    (opening a record lays the page out again: the table is found anew each time)."""
+    table = session.find("table", name, required=False)
+    if table is None:
+        return {}
+    grid = table.queryTable()
+    rows = {}
+    for index in range(min(grid.nRows, 30)):
+        cell = grid.getAccessibleAt(index, 0)
+        if cell is not None:
+            rows[index] = cell.parent
+    return rows
+
+
+def row_is_selected(session, name, index):
+    row = list_rows(session, name).get(index)
+    return row is not None and selected(row)
+
+
+def open_from_row(session, row):
+    buttons = session.find_all("push button", root=row)
+    if not buttons:
+        raise bridge.Failure(f"{bridge.describe(row)} has no button to open its record")
+    session.act(buttons[0])
+
+
+def the_chosen_record_is_the_selected_row(session):
+    """Opening a row's record makes that row the selected one, and only it; opening another
+    moves the selection, and a screen reader hears both rows change."""
+    changes = []
+
+    def on_selected(event):
+        try:
+            changes.append((event.source.name, event.detail1))
+        except Exception:
+            pass
+
+    session.pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
+    session.go_to("Settings")
+    session.press("push button", "Open demo")
+    session.settle(2)
+    problems = []
+    for page, name, show, stays in CHOOSING_TABLES:
+        go_to(session, page)
+        if show:
+            show(session)
+        session.settle(0.5)
+        rows = list_rows(session, name)
+        if 0 not in rows or 1 not in rows:
+            grid = session.find("table", name).queryTable()
+            problems.append(f"{page}: rows {sorted(rows)} in sight of {grid.nRows}, the first two needed")
+            continue
+        first, second = rows[0].name, rows[1].name
+        open_from_row(session, rows[0])
+        if show and not stays:
+            show(session)
+        session.wait_for(lambda: row_is_selected(session, name, 0),
+                         f"the row {first!r} selected on {page}")
+        del changes[:]
+        open_from_row(session, list_rows(session, name)[1])
+        if show and not stays:
+            show(session)
+        session.wait_for(lambda: row_is_selected(session, name, 1),
+                         f"the row {second!r} selected on {page}")
+        session.settle(0.5)
+        now = list_rows(session, name)
+        chosen = [row.name for row in now.values() if selected(row)]
+        if chosen != [second]:
+            problems.append(f"{page}: the selected rows are {chosen}, not [{second!r}]")
+        if "selectable" not in bridge.state_names(now[0]):
+            problems.append(f"{page}: the row {first!r} is not selectable")
+        grid = session.find("table", name).queryTable()
+        if not grid.isRowSelected(1) or grid.isRowSelected(0):
+            problems.append(f"{page}: the table does not say its second row is the selected one")
+        for row_name, on in ((second, 1), (first, 0)) if stays else ():
+            if (row_name, on) not in changes:
+                problems.append(f"{page}: no selected change to {on} for {row_name!r} "
+                                f"(heard {changes})")
+    if problems:
+        raise bridge.Failure("\n  ".join(problems))
+
+
 if __name__ == "__main__":
-    sys.exit(bridge.run([every_table_is_a_table]))
+    sys.exit(bridge.run([every_table_is_a_table, the_chosen_record_is_the_selected_row]))
