@@ -1,5 +1,6 @@
 #include "ui/controls/accessible_item.hpp"
 
+#include <QGuiApplication>
 #include <QQuickWindow>
 
 namespace norva::ui {
@@ -81,6 +82,20 @@ bool holds_focus(const QQuickItem* item) {
             return false;
     }
     return false;
+}
+
+void for_each_window_item(const std::function<void(QQuickItem*)>& visit) {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick)
+            continue;
+        QList<QQuickItem*> pending{quick->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem* next = pending.takeLast();
+            pending.append(next->childItems());
+            visit(next);
+        }
+    }
 }
 
 } // namespace norva::ui

@@ -6,6 +6,8 @@
 #include <QQuickItem>
 #include <QVariant>
 
+#include <functional>
+
 namespace norva::ui {
 
 /// What the window's own accessibility nodes read of a Qt Quick item.
@@ -36,5 +38,8 @@ namespace norva::ui {
 /// True when the window's keyboard focus is on the item, or on an item inside it that has no
 /// node of its own (a control's inner focus strip).
 [[nodiscard]] bool holds_focus(const QQuickItem* item);
+
+/// Calls `visit` on every item of every Qt Quick window, from each window's content item down.
+void for_each_window_item(const std::function<void(QQuickItem*)>& visit);
 
 } // namespace norva::ui

@@ -6,10 +6,8 @@
 #include "ui/controls/property_relay.hpp"
 
 #include <QAccessible>
-#include <QGuiApplication>
 #include <QLatin1StringView>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 namespace norva::ui {
 namespace {
@@ -426,23 +424,15 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
 /// loaded with assistive technology listening, get ours instead: theirs reports no focus (it
 /// sits on an inner strip) and lists taking the focus as the default action.
 void replace_early_nodes() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick)
-            continue;
-        QList<QQuickItem*> pending{quick->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* next = pending.takeLast();
-            pending.append(next->childItems());
-            if (!is_drawn_control(next) || !accessible_attached(next))
-                continue;
-            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(next);
-            if (node && !dynamic_cast<DrawnItemAccessible*>(node)) {
-                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
-                QAccessible::queryAccessibleInterface(next);
-            }
+    for_each_window_item([](QQuickItem* item) {
+        if (!is_drawn_control(item) || !accessible_attached(item))
+            return;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
+        if (node && !dynamic_cast<DrawnItemAccessible*>(node)) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
+            QAccessible::queryAccessibleInterface(item);
         }
-    }
+    });
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 namespace norva::ui {
 
-QList<QQuickItem*> accessible_items_below(const QQuickItem* item, IgnoredItems ignored) {
+QList<QQuickItem*> accessible_items_below(const QQuickItem* item, IgnoredItems ignored,
+                                          HiddenItems hidden) {
     QList<QQuickItem*> nodes;
     if (!item)
         return nodes;
@@ -12,6 +13,8 @@ QList<QQuickItem*> accessible_items_below(const QQuickItem* item, IgnoredItems i
     std::reverse(pending.begin(), pending.end());
     while (!pending.isEmpty()) {
         QQuickItem* next = pending.takeLast();
+        if (hidden == HiddenItems::left_out && !next->isVisible())
+            continue;
         if (const QObject* attached = accessible_attached(next)) {
             if (ignored == IgnoredItems::listed || !attached->property("ignored").toBool())
                 nodes.append(next);

@@ -19,9 +19,14 @@ namespace norva::ui {
 /// below it, or listed as Qt Quick lists it (a dialog's backdrop, which holds its controls).
 enum class IgnoredItems { left_out, listed };
 
+/// Whether a hidden item is below a node: listed as Qt Quick lists it, or left out with the
+/// items below it (a list's rows set aside for reuse are hidden).
+enum class HiddenItems { listed, left_out };
+
 /// The nearest items below `item` with a node of their own: each child with one, and the nodes
 /// below each child without one, in the order of the item tree.
-QList<QQuickItem*> accessible_items_below(const QQuickItem* item, IgnoredItems ignored);
+QList<QQuickItem*> accessible_items_below(const QQuickItem* item, IgnoredItems ignored,
+                                          HiddenItems hidden = HiddenItems::listed);
 
 /// What every drawn control shares: its place in the tree, its rectangle on the screen and
 /// the states that follow from the item itself.
@@ -128,11 +133,13 @@ class DrawnGroupAccessible : public DrawnItemAccessible {
     int indexOfChild(const QAccessibleInterface* node) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
-  private:
-    [[nodiscard]] QList<QQuickItem*> items_below() const {
+  protected:
+    /// The nodes it holds, in order.
+    [[nodiscard]] virtual QList<QQuickItem*> items_below() const {
         return accessible_items_below(item(), m_ignored);
     }
 
+  private:
     IgnoredItems m_ignored;
 };
 

@@ -1,15 +1,13 @@
 #include "ui/grid/table_accessibility.hpp"
 
 #include "ui/controls/accessible_item.hpp"
+#include "ui/controls/drawn_item_accessible.hpp"
 
 #include <QAccessible>
-#include <QAccessibleObject>
-#include <QGuiApplication>
 #include <QLatin1StringView>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QQuickItem>
-#include <QQuickWindow>
 
 #include <algorithm>
 
@@ -30,10 +28,6 @@ bool has_node(const QQuickItem* item) {
     return !accessible_attached_objects(item).isEmpty();
 }
 
-bool is_ignored(const QQuickItem* item) {
-    return declared(item, "ignored").toBool();
-}
-
 QQuickItem* ancestor_with_role(const QQuickItem* item, QAccessible::Role role) {
     for (QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
         if (has_node(up) && declared_role(up) == role)
@@ -49,25 +43,11 @@ bool is_cell_role(QAccessible::Role role) {
 /// a node of its own, and the nodes below each child without one. With `controls_only`, plain
 /// texts are left out: inside a cell they are what the cell's name says.
 QList<QQuickItem*> nodes_below(const QQuickItem* item, bool controls_only) {
-    QList<QQuickItem*> nodes;
-    if (!item)
-        return nodes;
-    QList<QQuickItem*> pending = item->childItems();
-    std::reverse(pending.begin(), pending.end());
-    while (!pending.isEmpty()) {
-        QQuickItem* next = pending.takeLast();
-        if (!next->isVisible())
-            continue;
-        if (has_node(next)) {
-            if (!is_ignored(next) &&
-                !(controls_only && declared_role(next) == QAccessible::StaticText))
-                nodes.append(next);
-            continue;
-        }
-        const QList<QQuickItem*> below = next->childItems();
-        for (auto it = below.rbegin(); it != below.rend(); ++it)
-            pending.append(*it);
-    }
+    QList<QQuickItem*> nodes =
+        accessible_items_below(item, IgnoredItems::left_out, HiddenItems::left_out);
+    if (controls_only)
+        nodes.removeIf(
+            [](const QQuickItem* node) { return declared_role(node) == QAccessible::StaticText; });
     return nodes;
 }
 
@@ -87,83 +67,25 @@ QAccessibleInterface* node_of(QQuickItem* item) {
     return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
 }
 
-/// What a table, a row and a cell share: the place in the tree, the rectangle on the screen,
-/// the name and description the QML gives, the states that follow from the item. A node asked
-/// while its item is going answers empty.
-class TablePartAccessible : public QAccessibleObject {
+/// What a table, a row and a cell share with the drawn nodes: the place in the tree, the
+/// rectangle on the screen, the name and description the QML gives. A node asked while its item
+/// is going answers empty. Its children are the ones the part says.
+class TablePartAccessible : public DrawnGroupAccessible {
   public:
-    explicit TablePartAccessible(QQuickItem* item) : QAccessibleObject(item) {}
-
-    [[nodiscard]] QQuickItem* item() const { return static_cast<QQuickItem*>(object()); }
-
-    QWindow* window() const override { return item() ? item()->window() : nullptr; }
-
-    QAccessibleInterface* parent() const override {
-        if (!item())
-            return nullptr;
-        QQuickWindow* window = item()->window();
-        for (QQuickItem* up = item()->parentItem(); up; up = up->parentItem()) {
-            if (window && up == window->contentItem())
-                break;
-            if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(up))
-                return node;
-        }
-        return window ? QAccessible::queryAccessibleInterface(window) : nullptr;
-    }
-
-    int childCount() const override { return static_cast<int>(children().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const QList<QQuickItem*> nodes = children();
-        return index >= 0 && index < nodes.size() ? node_of(nodes.at(index)) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* node) const override {
-        if (!node)
-            return -1;
-        return static_cast<int>(children().indexOf(qobject_cast<QQuickItem*>(node->object())));
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (QQuickItem* below : children()) {
-            QAccessibleInterface* node = node_of(below);
-            if (node && node->rect().contains(x, y))
-                return node;
-        }
-        return nullptr;
-    }
-
-    QRect rect() const override {
-        QQuickItem* it = item();
-        if (!it || !it->window() || !it->isVisible() || qFuzzyIsNull(it->opacity()))
-            return {};
-        const QPointF top_left = it->mapToScene(QPointF(0, 0));
-        return {it->window()->mapToGlobal(top_left.toPoint()),
-                QSize(static_cast<int>(it->width()), static_cast<int>(it->height()))};
-    }
-
-    QString text(QAccessible::Text which) const override {
-        if (which == QAccessible::Name)
-            return declared(item(), "name").toString();
-        if (which == QAccessible::Description)
-            return declared(item(), "description").toString();
-        return {};
-    }
-    void setText(QAccessible::Text, const QString&) override {}
+    explicit TablePartAccessible(QQuickItem* item)
+        : DrawnGroupAccessible(item, IgnoredItems::left_out) {}
 
     QAccessible::State state() const override {
-        QAccessible::State state;
-        QQuickItem* it = item();
-        if (!it) {
-            state.invalid = true;
-            return state;
-        }
-        if (!it->window() || !it->window()->isVisible() || !it->isVisible() ||
-            qFuzzyIsNull(it->opacity()))
-            state.invisible = true;
-        state.disabled = !it->isEnabled();
+        QAccessible::State state = DrawnItemAccessible::state();
+        // A part takes the focus only where a cell says it does: not for being enabled.
+        state.focused = false;
+        state.focusable = false;
         return state;
     }
 
   protected:
     [[nodiscard]] virtual QList<QQuickItem*> children() const = 0;
+    QList<QQuickItem*> items_below() const final { return children(); }
 };
 
 class TableAccessible;
@@ -529,18 +451,10 @@ QAccessibleInterface* table_factory(const QString&, QObject* object) {
 
 /// The parts that Qt Quick or the drawn controls gave a node before this factory came first.
 void replace_early_nodes() {
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        auto* quick = qobject_cast<QQuickWindow*>(window);
-        if (!quick)
-            continue;
-        QList<QQuickItem*> pending{quick->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* next = pending.takeLast();
-            pending.append(next->childItems());
-            if (part_of(next) != Part::None)
-                give_part_node(next);
-        }
-    }
+    for_each_window_item([](QQuickItem* item) {
+        if (part_of(item) != Part::None)
+            give_part_node(item);
+    });
 }
 
 } // namespace
