@@ -159,7 +159,7 @@ TEST_F(WorkReview, ReadyIsRefusedWhileImpactWaits) {
 TEST_F(WorkReview, ChecklistStepsAreAddedTickedMovedAndDeleted) {
     work.set_new_checklist_title(QStringLiteral("   "));
     work.add_checklist_item();
-    EXPECT_EQ(status(), QStringLiteral("Name is required"));
+    EXPECT_EQ(status(), QStringLiteral("Checklist item is required"));
     EXPECT_EQ(work.new_checklist_title(), QStringLiteral("   "));
 
     for (const char* title : {"backup", "switch", "verify"}) {
