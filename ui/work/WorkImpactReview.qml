@@ -87,7 +87,7 @@ Item {
         objectName: "next_step_slot"
         x: review.a - 42 - width
         y: review.start_y
-        width: item ? Math.max(126, item.implicitWidth) : 126
+        width: item ? Math.max(126, (item as AppButton).implicitWidth) : 126
         height: 26
         active: Work.work_next_step > 0
         sourceComponent: AppButton {
