@@ -115,6 +115,22 @@ std::string validation_message(const ValidationError& error) {
         error.value);
 }
 
+std::string field_validation_message(const ValidationError& error, std::string_view field) {
+    const std::string named(field);
+    return std::visit(overloaded{
+                          [&](const ValidationError::EmptyName&) { return named + " is required"; },
+                          [&](const ValidationError::NameTooLong& e) {
+                              return named + " is too long (at most " + std::to_string(e.maximum) +
+                                     " characters)";
+                          },
+                          [&](const ValidationError::NameHasControl&) {
+                              return named + " must not contain control characters";
+                          },
+                          [&](const auto&) { return validation_message(error); },
+                      },
+                      error.value);
+}
+
 std::string server_validation_name(ServerValidationError error) {
     switch (error) {
     case ServerValidationError::EmptyName:

@@ -88,6 +88,11 @@ struct ValidationError {
 [[nodiscard]] std::string site_validation_message(SiteValidationError error);
 /// The user message of a validation failure (the inner message for `Server` and `Site`).
 [[nodiscard]] std::string validation_message(const ValidationError& error);
+/// The message of a refused one-line text that is not a name: the name rules' messages name
+/// `field` ("Priority is required", "Title is too long (at most 200 characters)"); the
+/// others are `validation_message`'s.
+[[nodiscard]] std::string field_validation_message(const ValidationError& error,
+                                                   std::string_view field);
 
 /// Bare variant names, as the structured diagnostic form prints them.
 [[nodiscard]] std::string server_validation_name(ServerValidationError error);

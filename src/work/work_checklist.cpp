@@ -72,7 +72,8 @@ Result<std::int64_t> add_checklist_item(Store& store, std::int64_t work_item_id,
                                         std::string_view title) {
     auto trimmed = validate_name(title, kChecklistTitleMax, "Checklist item");
     if (!trimmed)
-        return fail(validation_failure(trimmed.error()));
+        return fail(
+            invalid_field(field_validation_message(trimmed.error(), "Checklist item"), "title"));
     sql::Db& db = store.db();
     NORVA_CHECK(db.run("INSERT INTO checklist_items (work_item_id, title, position) "
                        "SELECT ?1, ?2, COALESCE(MAX(position) + 1, 0) FROM checklist_items "

@@ -35,18 +35,28 @@ struct WorkReadiness {
     bool operator==(const WorkReadiness&) const = default;
 };
 
-/// The readiness of an active work item. Rules, in order: no scope at all ("Add a project or
-/// resource scope") or projects without servers or resources ("Projects selected without
-/// concrete resources"); scope resources outside the selected projects; direct impact
-/// suggestions waiting for review; and, for ready work only, a missing owner and a missing due
-/// date. The first rule that fires decides the action. An archived or missing item is a
-/// `Database` failure (no row).
-[[nodiscard]] Result<WorkReadiness> check_work_readiness(Store& store, std::int64_t work_item_id);
+/// What the readiness rules read of a scope, saved or as the editor holds it.
+struct ScopeFacts {
+    std::int64_t projects = 0;
+    std::int64_t servers = 0;
+    /// Resources of the project model and of the estate (services, domains, businesses).
+    std::int64_t resources = 0;
+    /// Scope resources of the project model whose project is not among the scope's projects.
+    std::int64_t outside = 0;
+    /// Every direct impact nobody reviewed yet, over the projects and over the links alike,
+    /// however many there are.
+    std::int64_t direct_impacts = 0;
 
-/// The readiness of work not saved yet, from its scope as edited: `projects` chosen, and
-/// `concrete` servers and resources of every kind; the scope rules of `check_work_readiness`
-/// only, since the rest is read from the stored item.
-[[nodiscard]] WorkReadiness check_new_work_readiness(std::int64_t projects, std::int64_t concrete);
+    bool operator==(const ScopeFacts&) const = default;
+};
+
+/// The readiness of work with `status`, `owner` and `due_at` over a scope of `facts`. Rules,
+/// in order: no scope at all ("Add a project or resource scope") or projects without servers
+/// or resources ("Projects selected without concrete resources"); scope resources outside the
+/// selected projects; direct impacts waiting for review; and, for ready work only, a missing
+/// owner and a missing due date. The first rule that fires decides the action.
+[[nodiscard]] WorkReadiness work_readiness(const ScopeFacts& facts, WorkStatus status,
+                                           std::string_view owner, std::string_view due_at);
 
 /// The hints joined with " · "; without hints "Scope looks ready for review".
 [[nodiscard]] std::string join_readiness_hints(const std::vector<std::string>& hints);
@@ -87,12 +97,22 @@ struct ImpactReviewView {
 [[nodiscard]] Result<ImpactReviewView> refresh_reach_impact(Store& store, std::int64_t work_item_id,
                                                             std::int64_t depth);
 
-/// The impact review of the scope as the editor holds it (`scope`, saved or not) at `depth`,
-/// less what was ignored for the item (nothing for a new item, id 0). Nothing is built when a
-/// read fails.
-[[nodiscard]] Result<ImpactReviewView> review_edited_scope(Store& store, std::int64_t work_item_id,
-                                                           const WorkScopeSelection& scope,
-                                                           std::int64_t depth);
+/// The one review of a scope that everything speaking of its impact reads: the suggestions
+/// and counts at the depth shown, and the facts of the readiness line (whose impacts are the
+/// direct ones).
+struct ScopeReview {
+    ImpactReviewView review;
+    ScopeFacts facts;
+
+    bool operator==(const ScopeReview&) const = default;
+};
+
+/// The review of the scope as the editor holds it (`scope`, saved or not) at `depth`, less
+/// what was ignored for the item (nothing for a new item, id 0). At depth 1 the suggestions
+/// shown are the direct impacts, read once. Nothing is built when a read fails.
+[[nodiscard]] Result<ScopeReview> review_edited_scope(Store& store, std::int64_t work_item_id,
+                                                      const WorkScopeSelection& scope,
+                                                      std::int64_t depth);
 
 /// The work item's impact view options as kept in the settings: depth 1..2, filter 0..6.
 struct ImpactViewOptions {
@@ -131,9 +151,15 @@ struct WorkImpactView {
     std::optional<ImpactViewOptions> options;
     std::optional<WorkScopeView> scope;
     std::optional<ImpactReviewView> review;
+    /// What the readiness was reckoned from, for the editor to reckon it again as the item's
+    /// own fields are edited.
+    std::optional<ScopeFacts> facts;
     std::optional<ReadinessView> readiness;
     std::optional<AppError> error;
 };
+
+/// The readiness line of `readiness`.
+[[nodiscard]] ReadinessView readiness_view(const WorkReadiness& readiness);
 
 /// Build scope, impact (at the item's saved depth) and readiness of the work item. An archived
 /// or missing item fails at the readiness, after scope and impact are built.

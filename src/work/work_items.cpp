@@ -3,6 +3,7 @@
 #include "base/text.hpp"
 #include "base/validation.hpp"
 #include "work/work_rows.hpp"
+#include "work/work_scope.hpp"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +42,6 @@ bool listed_before(const WorkItem& a, const WorkItem& b) {
 
 constexpr const char* kOpenChecklist = "Complete every checklist item before marking Work Done";
 constexpr const char* kNewDone = "Create the Work and complete its checklist before marking Done";
-constexpr const char* kDetailsTooLong = "Work details exceed the supported length";
 
 /// The three steps a new item starts with, by kind.
 std::array<std::string_view, 3> starter_steps(WorkKind kind) {
@@ -56,17 +56,22 @@ std::array<std::string_view, 3> starter_steps(WorkKind kind) {
     }
 }
 
+/// A one-line text of the form checked as a name is, its refusal naming `field`.
+Result<std::string> validated_line(std::string_view text, std::size_t maximum,
+                                   std::string_view field, std::string_view key) {
+    auto checked = validate_name(text, maximum, field);
+    if (!checked)
+        return fail(
+            invalid_field(field_validation_message(checked.error(), field), std::string(key)));
+    return std::move(*checked);
+}
+
 /// The input with every text trimmed and checked, or the first refusal.
 Result<WorkItemInput> validated(const WorkItemInput& input) {
     WorkItemInput out = input;
-    auto title = validate_name(input.title, kWorkTitleMax, "Title");
-    if (!title)
-        return fail(validation_failure(title.error()));
-    out.title = std::move(*title);
-    auto priority = validate_name(input.priority, kWorkPriorityMax, "Priority");
-    if (!priority)
-        return fail(validation_failure(priority.error()));
-    out.priority = std::move(*priority);
+    NORVA_TRY(out.title, validated_line(input.title, kWorkTitleMax, "Title", "title"));
+    NORVA_TRY(out.priority,
+              validated_line(input.priority, kWorkPriorityMax, "Priority", "priority"));
     out.owner = text::trim(input.owner);
     out.start_at = text::trim(input.start_at);
     out.due_at = text::trim(input.due_at);
@@ -74,11 +79,27 @@ Result<WorkItemInput> validated(const WorkItemInput& input) {
     return out;
 }
 
-bool details_too_long(const WorkItemInput& trimmed) {
-    return text::char_count(trimmed.owner) > kWorkOwnerMax ||
-           text::char_count(trimmed.start_at) > kWorkDateTextMax ||
-           text::char_count(trimmed.due_at) > kWorkDateTextMax ||
-           text::char_count(trimmed.notes) > kWorkNotesMax;
+/// The first detail longer than its field takes, named: "Owner is too long (at most 160
+/// characters)".
+Status check_detail_lengths(const WorkItemInput& trimmed) {
+    const struct {
+        const std::string& text;
+        std::size_t maximum;
+        std::string_view field;
+        std::string_view key;
+    } details[] = {
+        {trimmed.owner, kWorkOwnerMax, "Owner", "owner"},
+        {trimmed.start_at, kWorkDateTextMax, "Start date", "start_at"},
+        {trimmed.due_at, kWorkDateTextMax, "Due date", "due_at"},
+        {trimmed.notes, kWorkNotesMax, "Notes", "notes"},
+    };
+    for (const auto& d : details)
+        if (text::char_count(d.text) > d.maximum)
+            return fail(invalid_field(
+                field_validation_message(ValidationError{ValidationError::NameTooLong{d.maximum}},
+                                         d.field),
+                std::string(d.key)));
+    return {};
 }
 
 Status require_complete_checklist(sql::Db& db, std::int64_t work_item_id) {
@@ -110,8 +131,7 @@ Result<std::int64_t> insert_work_item(sql::Db& db, const WorkItemInput& w) {
 Status update_work_item(sql::Db& db, std::int64_t id, const WorkItemInput& w) {
     if (w.status == WorkStatus::Done)
         NORVA_CHECK(require_complete_checklist(db, id));
-    if (details_too_long(w))
-        return fail(invalid(kDetailsTooLong));
+    NORVA_CHECK(check_detail_lengths(w));
     NORVA_CHECK(db.run("UPDATE work_items SET title = ?1, kind = ?2, status = ?3, priority = ?4, "
                        "owner = ?5, start_at = ?6, due_at = ?7, notes = ?8, "
                        "updated_at = CURRENT_TIMESTAMP WHERE id = ?9 AND archived_at IS NULL",
@@ -194,7 +214,7 @@ Result<std::vector<WorkItem>> list_work_items(Store& store, std::string_view tod
                   " ON i.id = r.resource_id AND i.kind = 1 "
                   " WHERE r.work_item_id = w.id AND r.resource_type = 'domain'), "
                   "(SELECT COUNT(*) FROM work_item_resources r JOIN businesses b "
-                  " ON b.id = r.resource_id AND b.archived_at IS NULL "
+                  " ON b.id = r.resource_id "
                   " WHERE r.work_item_id = w.id AND r.resource_type = 'business') "
                   "FROM work_items w WHERE w.archived_at IS NULL "
                   "ORDER BY CASE w.status WHEN 'done' THEN 1 WHEN 'cancelled' THEN 2 ELSE 0 END, "
@@ -252,8 +272,7 @@ Result<std::int64_t> work_detail::write_work_item(sql::Db& db, std::optional<std
     // A new item always starts with open steps, so it cannot be done yet.
     if (w.status == WorkStatus::Done)
         return fail(invalid(kNewDone));
-    if (details_too_long(w))
-        return fail(invalid(kDetailsTooLong));
+    NORVA_CHECK(check_detail_lengths(w));
     return insert_work_item(db, w);
 }
 
@@ -264,6 +283,9 @@ Result<std::int64_t> save_work_item(Store& store, std::optional<std::int64_t> id
     sql::Db& db = store.db();
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     NORVA_TRY(const std::int64_t saved, work_detail::write_work_item(db, id, input));
+    // A new item has no scope yet, so nothing to review.
+    if (id && input.status == WorkStatus::Ready)
+        NORVA_CHECK(work_detail::require_reviewed_impact(store, saved));
     NORVA_CHECK(transaction.commit());
     return saved;
 }
@@ -273,6 +295,8 @@ Status set_work_status(Store& store, std::int64_t work_item_id, WorkStatus statu
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
     if (status == WorkStatus::Done)
         NORVA_CHECK(require_complete_checklist(db, work_item_id));
+    if (status == WorkStatus::Ready)
+        NORVA_CHECK(work_detail::require_reviewed_impact(store, work_item_id));
     NORVA_CHECK(db.run("UPDATE work_items SET status = ?1, updated_at = CURRENT_TIMESTAMP "
                        "WHERE id = ?2 AND archived_at IS NULL",
                        work_status_word(status), work_item_id));

@@ -66,8 +66,8 @@ struct WorkItem {
     std::int64_t project_count = 0;
     std::int64_t server_count = 0;
     std::int64_t asset_count = 0;
-    /// The estate's resources in the scope that the editor lists: services and domains (a
-    /// hidden one included), and active businesses.
+    /// The estate's resources in the scope that the editor lists: services, domains and
+    /// businesses, hidden and archived ones included.
     std::int64_t service_count = 0;
     std::int64_t domain_count = 0;
     std::int64_t business_count = 0;
@@ -135,13 +135,16 @@ bool apply_work_status(std::vector<WorkItem>& items, std::int64_t id, WorkStatus
 /// Texts are trimmed; title 1..200 and priority 1..48 characters (`Validation`), owner up to
 /// 160, start and due up to 80, notes up to 4000 (`InvalidImport`). `Done` is refused while the
 /// item has open checklist items, and always for a new item (it starts with open steps).
-/// An archived or missing item is a `Conflict` and nothing is written. A new item is created
+/// An archived or missing item is a `Conflict` and nothing is written. `Ready` is refused while
+/// the item's stored scope has impact nobody reviewed (as `save_work_item_with_scope` refuses
+/// it). A new item is created
 /// with its three starter checklist steps in one transaction: a failure leaves neither.
 [[nodiscard]] Result<std::int64_t> save_work_item(Store& store, std::optional<std::int64_t> id,
                                                   const WorkItemInput& input);
 
 /// Set the status of an active item. `Done` needs every checklist item completed (an empty
-/// checklist counts as complete); an archived or missing item is a `Conflict`.
+/// checklist counts as complete), `Ready` a scope without impact nobody reviewed; an archived
+/// or missing item is a `Conflict`.
 [[nodiscard]] Status set_work_status(Store& store, std::int64_t work_item_id, WorkStatus status);
 
 /// Archive an item for good: true when it was active and is archived now; archiving one that is

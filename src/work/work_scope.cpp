@@ -60,9 +60,12 @@ Result<WorkScopeChoices> list_work_scope_choices(Store& store, std::int64_t work
     WorkScopeChoices choices;
     NORVA_TRY(choices.projects,
               read_choices(db,
-                           "SELECT p.id, p.name, EXISTS (SELECT 1 FROM work_item_projects l "
-                           "WHERE l.work_item_id = ?1 AND l.project_id = p.id) "
-                           "FROM projects p WHERE p.archived_at IS NULL ORDER BY p.position, p.id",
+                           "SELECT p.id, p.name || CASE WHEN p.archived_at IS NULL THEN '' "
+                           "ELSE ' [hidden]' END, l.project_id IS NOT NULL FROM projects p "
+                           "LEFT JOIN work_item_projects l ON l.work_item_id = ?1 "
+                           "AND l.project_id = p.id "
+                           "WHERE p.archived_at IS NULL OR l.project_id IS NOT NULL "
+                           "ORDER BY p.position, p.id",
                            work_item_id));
     // Servers are named as everywhere else in the window: display name, then address.
     NORVA_TRY(const std::vector<HostServer> servers, list_host_servers(store, false));
@@ -74,13 +77,24 @@ Result<WorkScopeChoices> list_work_scope_choices(Store& store, std::int64_t work
     std::unordered_set<std::int64_t> selected;
     for (const ScopeChoice& link : linked)
         selected.insert(link.id);
-    choices.servers.reserve(servers.size());
-    for (const HostServer& server : servers) {
+    const auto offer = [&choices](const HostServer& server, bool chosen, bool hidden) {
         std::string label = server.name;
         if (server.name != server.ip_address)
             label.append(" · ").append(server.ip_address);
-        choices.servers.push_back(
-            ScopeChoice{server.id, std::move(label), selected.contains(server.id)});
+        if (hidden)
+            label.append(" [hidden]");
+        choices.servers.push_back(ScopeChoice{server.id, std::move(label), chosen});
+    };
+    choices.servers.reserve(servers.size());
+    for (const HostServer& server : servers)
+        offer(server, selected.contains(server.id), false);
+    // A hidden server stays in the scope (a restore brings it back): it is offered, marked, so
+    // a save keeps it and the user can take it out.
+    if (!selected.empty()) {
+        NORVA_TRY(const std::vector<HostServer> hidden, list_host_servers(store, true));
+        for (const HostServer& server : hidden)
+            if (selected.contains(server.id))
+                offer(server, true, true);
     }
     return choices;
 }
@@ -90,10 +104,12 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
     NORVA_TRY(auto stmt,
               store.db().prepare(
                   "SELECT a.id, p.name, a.name, a.kind, s.asset_id IS NOT NULL, "
-                  "COALESCE(s.origin, '') "
+                  "COALESCE(s.origin, ''), "
+                  "a.archived_at IS NOT NULL OR p.archived_at IS NOT NULL "
                   "FROM assets a JOIN projects p ON p.id = a.project_id "
                   "LEFT JOIN work_item_assets s ON s.work_item_id = ?1 AND s.asset_id = a.id "
-                  "WHERE a.archived_at IS NULL AND p.archived_at IS NULL "
+                  "WHERE (a.archived_at IS NULL AND p.archived_at IS NULL) "
+                  "OR s.asset_id IS NOT NULL "
                   "ORDER BY p.position, p.id, a.position, a.id"));
     stmt.bind_all(work_item_id);
     std::vector<AssetScopeChoice> choices;
@@ -101,9 +117,11 @@ Result<std::vector<AssetScopeChoice>> list_work_asset_choices(Store& store,
         NORVA_TRY(bool row, stmt.step());
         if (!row)
             return choices;
-        choices.push_back(AssetScopeChoice{
-            stmt.int64(0), work_detail::resource_label(stmt.text(1), stmt.text(2), stmt.text(3)),
-            stmt.int64(4) != 0, stmt.text(5)});
+        std::string label = work_detail::resource_label(stmt.text(1), stmt.text(2), stmt.text(3));
+        if (stmt.int64(6) != 0)
+            label += " [hidden]";
+        choices.push_back(
+            AssetScopeChoice{stmt.int64(0), std::move(label), stmt.int64(4) != 0, stmt.text(5)});
     }
 }
 
@@ -170,6 +188,23 @@ Result<std::vector<LinkedScopeChoice>> list_work_linked_choices(Store& store,
     }
     for (const LinkableBusiness& business : sources.businesses)
         businesses.push_back(choice("business", business.id, "Business", business.name));
+    // An archived business in the scope stays there, marked, as a hidden entry does.
+    NORVA_TRY(auto archived,
+              store.db().prepare("SELECT b.id, b.name FROM work_item_resources r "
+                                 "JOIN businesses b ON b.id = r.resource_id "
+                                 "WHERE r.work_item_id = ?1 AND r.resource_type = 'business' "
+                                 "AND b.archived_at IS NOT NULL"));
+    archived.bind_all(work_item_id);
+    for (;;) {
+        NORVA_TRY(bool row, archived.step());
+        if (!row)
+            break;
+        LinkedScopeChoice made =
+            choice("business", archived.int64(0), "Business", archived.text(1));
+        made.label += " [hidden]";
+        made.name += " [hidden]";
+        businesses.push_back(std::move(made));
+    }
     std::vector<LinkedScopeChoice> all;
     all.reserve(services.size() + domains.size() + businesses.size());
     append_sorted(all, std::move(services));
@@ -274,8 +309,25 @@ Result<std::int64_t> save_work_item_with_scope(Store& store, std::optional<std::
     NORVA_CHECK(write_links(db, saved, scope.project_ids, scope.server_ids));
     NORVA_CHECK(write_assets(db, saved, scope.asset_ids, scope.manual_asset_ids));
     NORVA_CHECK(write_linked(db, saved, scope.linked, scope.manual_linked));
+    // Checked on what was just written, inside the write: no caller can mark Ready a scope
+    // other than the one stored with it.
+    if (input.status == WorkStatus::Ready)
+        NORVA_CHECK(work_detail::require_reviewed_impact(store, saved));
     NORVA_CHECK(transaction.commit());
     return saved;
+}
+
+Result<std::int64_t> work_detail::count_direct_impacts(Store& store, std::int64_t work_item_id) {
+    NORVA_TRY(const ReachSuggestions reach, find_reach_suggestions(store, work_item_id, 1));
+    NORVA_TRY(const LinkImpactSuggestions links, find_work_link_impacts(store, work_item_id, 1));
+    return reach.total + links.total;
+}
+
+Status work_detail::require_reviewed_impact(Store& store, std::int64_t work_item_id) {
+    NORVA_TRY(const std::int64_t pending, count_direct_impacts(store, work_item_id));
+    if (pending > 0)
+        return fail(invalid(std::string(kReadyWithImpact)));
+    return {};
 }
 
 } // namespace norva

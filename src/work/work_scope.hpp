@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// What a work item touches: projects, servers, single resources of the project model, and the
@@ -53,18 +54,22 @@ struct WorkScopeChoices {
     std::vector<ScopeChoice> servers;
 };
 
-/// The active projects and servers, each marked when linked to the work item.
+/// The active projects and servers, each marked when linked to the work item, and those of
+/// its scope that are archived or hidden, their labels ending in " [hidden]", so the scope
+/// shows whole and a save keeps what the user did not take out.
 [[nodiscard]] Result<WorkScopeChoices> list_work_scope_choices(Store& store,
                                                                std::int64_t work_item_id);
 
-/// The active resources of active projects, in project order, then resource order, each with
-/// its scope state for the work item.
+/// The active resources of active projects, and those of the item's scope that are archived
+/// or belong to an archived project (" [hidden]" after their labels), in project order, then
+/// resource order, each with its scope state for the work item.
 [[nodiscard]] Result<std::vector<AssetScopeChoice>>
 list_work_asset_choices(Store& store, std::int64_t work_item_id);
 
 /// The visible services, then the visible domains, then the active businesses, each by name
-/// without regard to case, then id, each marked when in the item's scope. A hidden entry in
-/// the scope is offered too (its label ends in " [hidden]"), so it can be taken out.
+/// without regard to case, then id, each marked when in the item's scope. A hidden entry or an
+/// archived business in the scope is offered too (its label ends in " [hidden]"), so a save
+/// keeps it and it can be taken out.
 [[nodiscard]] Result<std::vector<LinkedScopeChoice>>
 list_work_linked_choices(Store& store, std::int64_t work_item_id);
 
@@ -99,13 +104,26 @@ struct WorkScopeSelection {
     std::vector<LinkedResource> ignored_linked = {};
 };
 
+/// The refusal of work marked Ready while its scope has impact nobody reviewed.
+inline constexpr std::string_view kReadyWithImpact =
+    "This work still has potential impact. Review it and use Add or Add all before marking Ready.";
+
 /// Save the work item (as `save_work_item`) together with its scope (as `save_work_item_links`
 /// and `save_work_item_assets`, and its linked resources), all in one transaction: when any part
-/// fails nothing is written, so a new item is never left behind without its scope. Gives the item's
-/// id.
+/// fails nothing is written, so a new item is never left behind without its scope. `Ready` is
+/// refused (`kReadyWithImpact`) while the scope as written has direct impact that was neither
+/// added nor ignored, over the projects or over the links. Gives the item's id.
 [[nodiscard]] Result<std::int64_t> save_work_item_with_scope(Store& store,
                                                              std::optional<std::int64_t> id,
                                                              const WorkItemInput& input,
                                                              const WorkScopeSelection& scope);
+
+namespace work_detail {
+/// Every direct impact of the item's stored scope not reviewed yet, over the projects and over
+/// the links, however many.
+[[nodiscard]] Result<std::int64_t> count_direct_impacts(Store& store, std::int64_t work_item_id);
+/// `kReadyWithImpact` while `count_direct_impacts` is above 0.
+[[nodiscard]] Status require_reviewed_impact(Store& store, std::int64_t work_item_id);
+} // namespace work_detail
 
 } // namespace norva

@@ -56,8 +56,8 @@ TEST_F(Checklist, AddRefusesBadTitlesAndUnknownWork) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {work, " \t ", "Name is required"},
-        {work, std::string(241, 'x'), "Name must be 240 characters or fewer"},
+        {work, " \t ", "Checklist item is required"},
+        {work, std::string(241, 'x'), "Checklist item is too long (at most 240 characters)"},
         {9999, "step", "database operation failed"},
     };
     for (const Case& c : cases) {

@@ -122,17 +122,18 @@ TEST_F(WorkEditor, ReadinessRulesAndTheActionOfTheFirst) {
         insert_row(store, "DELETE FROM work_items");
         work = test::add_work_item(store, "Move the shop", "planned");
         c.setup(*this);
-        auto readiness = check_work_readiness(store, work);
-        ASSERT_TRUE(readiness) << c.name;
-        EXPECT_EQ(*readiness, (WorkReadiness{c.hints, c.action})) << c.name;
+        const WorkImpactView view = refresh_work_impact(store, work);
+        ASSERT_FALSE(view.error) << c.name << ": " << error_structured(*view.error);
+        EXPECT_EQ(view.readiness, readiness_view(WorkReadiness{c.hints, c.action})) << c.name;
     }
 }
 
 TEST_F(WorkEditor, ReadinessOfAnArchivedItemIsAMissingRow) {
     set("archived_at = CURRENT_TIMESTAMP");
-    auto readiness = check_work_readiness(store, work);
-    ASSERT_FALSE(readiness);
-    EXPECT_TRUE(readiness.error().is<errors::Database>());
+    const WorkImpactView view = refresh_work_impact(store, work);
+    EXPECT_FALSE(view.readiness);
+    ASSERT_TRUE(view.error);
+    EXPECT_TRUE(view.error->is<errors::Database>());
 }
 
 TEST(WorkReadinessText, JoinsHintsOrSaysReady) {

@@ -20,7 +20,6 @@ using test::query_count;
 
 constexpr const char* kOpenChecklist = "Complete every checklist item before marking Work Done";
 constexpr const char* kNewDone = "Create the Work and complete its checklist before marking Done";
-constexpr const char* kTooLong = "Work details exceed the supported length";
 constexpr const char* kGone = "This work item is archived or no longer exists";
 
 WorkItemInput input(std::string title = "Rotate keys") {
@@ -227,8 +226,8 @@ TEST_F(WorkItems, ListsChecklistProgressAndScopeCounts) {
     EXPECT_EQ(items[0].priority, "P1");
 }
 
-// The estate's resources count as the editor lists them: a hidden service still (it can be
-// taken out there), an archived business or a removed domain no longer.
+// The estate's resources count as the editor lists them: a hidden service and an archived
+// business still (they can be taken out there), a removed domain no longer.
 TEST_F(WorkItems, ListsTheEstateResourcesOfTheScopeByKind) {
     auto id = save_work_item(store, std::nullopt, input());
     ASSERT_TRUE(id);
@@ -247,11 +246,10 @@ TEST_F(WorkItems, ListsTheEstateResourcesOfTheScopeByKind) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].service_count, 2);
     EXPECT_EQ(items[0].domain_count, 1) << "a removed domain and a service under its id";
-    EXPECT_EQ(items[0].business_count, 1);
+    EXPECT_EQ(items[0].business_count, 2);
 }
 
 TEST_F(WorkItems, SaveChecksEveryFieldBeforeWriting) {
-    const std::string too_long = std::string(kTooLong);
     const std::string new_done = std::string(kNewDone);
     struct Case {
         const char* name;
@@ -265,31 +263,35 @@ TEST_F(WorkItems, SaveChecksEveryFieldBeforeWriting) {
         {"200 two-byte characters", [](WorkItemInput& w) { w.title = repeat("\xC3\xB8", 200); },
          ""},
         {"title of 201", [](WorkItemInput& w) { w.title = std::string(201, 't'); },
-         "Name must be 200 characters or fewer"},
-        {"blank title", [](WorkItemInput& w) { w.title = "  "; }, "Name is required"},
+         "Title is too long (at most 200 characters)"},
+        {"blank title", [](WorkItemInput& w) { w.title = "  "; }, "Title is required"},
         {"NUL inside the title",
          [](WorkItemInput& w) { w.title = std::string("Rotate\0keys", 11); },
-         "Name must not contain control characters"},
+         "Title must not contain control characters"},
         {"line break inside the priority", [](WorkItemInput& w) { w.priority = "High\nest"; },
-         "Name must not contain control characters"},
-        {"blank priority", [](WorkItemInput& w) { w.priority = " "; }, "Name is required"},
+         "Priority must not contain control characters"},
+        {"blank priority", [](WorkItemInput& w) { w.priority = " "; }, "Priority is required"},
         {"priority of 48", [](WorkItemInput& w) { w.priority = std::string(48, 'p'); }, ""},
         {"priority of 49", [](WorkItemInput& w) { w.priority = std::string(49, 'p'); },
-         "Name must be 48 characters or fewer"},
+         "Priority is too long (at most 48 characters)"},
         {"title before priority",
          [](WorkItemInput& w) {
              w.title = "";
              w.priority = std::string(49, 'p');
          },
-         "Name is required"},
+         "Title is required"},
         {"owner of 160 inside blanks",
          [](WorkItemInput& w) { w.owner = "  " + std::string(160, 'o') + " "; }, ""},
-        {"owner of 161", [](WorkItemInput& w) { w.owner = std::string(161, 'o'); }, too_long},
+        {"owner of 161", [](WorkItemInput& w) { w.owner = std::string(161, 'o'); },
+         "Owner is too long (at most 160 characters)"},
         {"start of 80", [](WorkItemInput& w) { w.start_at = std::string(80, 's'); }, ""},
-        {"start of 81", [](WorkItemInput& w) { w.start_at = std::string(81, 's'); }, too_long},
-        {"due of 81", [](WorkItemInput& w) { w.due_at = std::string(81, 'd'); }, too_long},
+        {"start of 81", [](WorkItemInput& w) { w.start_at = std::string(81, 's'); },
+         "Start date is too long (at most 80 characters)"},
+        {"due of 81", [](WorkItemInput& w) { w.due_at = std::string(81, 'd'); },
+         "Due date is too long (at most 80 characters)"},
         {"notes of 4000", [](WorkItemInput& w) { w.notes = std::string(4000, 'n'); }, ""},
-        {"notes of 4001", [](WorkItemInput& w) { w.notes = std::string(4001, 'n'); }, too_long},
+        {"notes of 4001", [](WorkItemInput& w) { w.notes = std::string(4001, 'n'); },
+         "Notes is too long (at most 4000 characters)"},
         {"new item done", [](WorkItemInput& w) { w.status = WorkStatus::Done; }, new_done},
         {"done before details",
          [](WorkItemInput& w) {
@@ -302,7 +304,7 @@ TEST_F(WorkItems, SaveChecksEveryFieldBeforeWriting) {
              w.status = WorkStatus::Done;
              w.priority = "";
          },
-         "Name is required"},
+         "Priority is required"},
     };
     for (const Case& c : cases) {
         WorkItemInput w = input();

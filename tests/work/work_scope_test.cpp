@@ -306,9 +306,9 @@ TEST_F(WorkLinkedScope, AScopeOfEstateResourcesCountsForReadiness) {
     const std::int64_t mail = entry(0, "mail");
     ASSERT_TRUE(save_work_item_with_scope(store, work, shop_item(),
                                           WorkScopeSelection{.linked = {{"service", mail}}}));
-    auto readiness = check_work_readiness(store, work);
-    ASSERT_TRUE(readiness);
-    EXPECT_EQ(join_readiness_hints(readiness->hints), "Scope looks ready for review");
+    const WorkImpactView view = refresh_work_impact(store, work);
+    ASSERT_TRUE(view.readiness);
+    EXPECT_EQ(view.readiness->text, "Scope looks ready for review");
 }
 
 } // namespace

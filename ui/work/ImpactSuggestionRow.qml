@@ -70,7 +70,7 @@ Item {
             color: suggestion.ink
             x: 82
             y: 2
-            width: suggestion.width - 212
+            width: ignore_button.x - 90
             height: 18
             text: suggestion.label
         }
@@ -79,15 +79,17 @@ Item {
             color: suggestion.ink
             x: 82
             y: 20
-            width: suggestion.width - 212
+            width: ignore_button.x - 90
             height: 16
             text: suggestion.reason
         }
         AppButton {
+            id: ignore_button
             objectName: "ignore_button"
-            x: suggestion.width - 122
+            // Each button as wide as its word at every text size, the texts taking the rest.
+            x: add_button.x - 6 - width
             y: 6
-            width: 54
+            width: Math.max(54, implicitWidth)
             height: 28
             text: "Ignore"
             accessible_label: "Ignore " + suggestion.label
@@ -96,10 +98,11 @@ Item {
                        : Work.ignore_link_impact(suggestion.resource_type, suggestion.asset_id)
         }
         AppButton {
+            id: add_button
             objectName: "add_button"
-            x: suggestion.width - 62
+            x: suggestion.width - 8 - width
             y: 6
-            width: 54
+            width: Math.max(54, implicitWidth)
             height: 28
             text: "Add"
             accessible_label: "Add " + suggestion.label + " to the scope"

@@ -45,10 +45,19 @@ ListView {
         return false
     }
 
-    // Focus the row next to row `index` in the Tab direction, or the first
-    // control outside the list that way.
+    // Whether the filter shows the row at `index`.
+    function shows(index) {
+        return filter_text === ""
+            || String(model.value(index, "label")).toLowerCase().indexOf(filter_text.toLowerCase()) >= 0
+    }
+
+    // Focus the next row the filter shows from row `index` in the Tab
+    // direction, or the first control outside the list that way: a row the
+    // filter hides is passed over, as nobody sees it.
     function step(index, forward) {
-        const next = index + (forward ? 1 : -1)
+        let next = index + (forward ? 1 : -1)
+        while (next >= 0 && next < count && !shows(next))
+            next += forward ? 1 : -1
         if (next >= 0 && next < count) {
             positionViewAtIndex(next, ListView.Contain)
             const row = itemAtIndex(next)
@@ -86,12 +95,16 @@ ListView {
             || String(model.label).toLowerCase().indexOf(owner.filter_text.toLowerCase()) >= 0
 
         visible: matches
+        // A row the filter hides takes neither the focus nor a key.
+        activeFocusOnTab: matches
+        enabled: matches
         width: matches || owner.orientation === ListView.Vertical ? owner.row_width : 0
         height: matches || owner.orientation === ListView.Horizontal ? owner.row_height : 0
         text: !owner.marks_origin || !model.selected ? model.label
               : (model.origin === "manual" ? "[Manual] " : "[Direct] ") + model.label
         checked: model.selected
-        onToggled: owner.toggled(model.id, !model.selected, model.type === undefined ? "" : model.type)
+        onToggled: if (matches)
+                       owner.toggled(model.id, !model.selected, model.type === undefined ? "" : model.type)
         Keys.onTabPressed: owner.step(index, true)
         Keys.onBacktabPressed: owner.step(index, false)
     }

@@ -70,7 +70,8 @@ Item {
         objectName: "readiness_line"
         x: review.left_edge
         y: review.start_y + 8
-        width: 0.54 * review.a - 210
+        // Up to the next step's button, whose label is whole at every text size.
+        width: next_step_slot.x - review.left_edge - 8
         text: Work.work_readiness_text
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -82,10 +83,11 @@ Item {
     }
 
     Loader {
+        id: next_step_slot
         objectName: "next_step_slot"
-        x: review.a - 168
+        x: review.a - 42 - width
         y: review.start_y
-        width: 126
+        width: item ? Math.max(126, (item as AppButton).implicitWidth) : 126
         height: 26
         active: Work.work_next_step > 0
         sourceComponent: AppButton {

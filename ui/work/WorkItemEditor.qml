@@ -79,6 +79,15 @@ Item {
         Component.onCompleted: contentY = Math.min(Work.work_editor_scroll_y,
                                                    Math.max(0, contentHeight - height))
         onContentYChanged: Work.work_editor_scroll_y = contentY
+        // The area puts the editor back at its top for a new form or another store.
+        Connections {
+            target: Work
+            function onWork_editor_scroll_yChanged() {
+                if (Math.abs(Work.work_editor_scroll_y - scroller.contentY) > 0.5)
+                    scroller.contentY = Math.min(Work.work_editor_scroll_y,
+                                                 Math.max(0, scroller.contentHeight - scroller.height))
+            }
+        }
 
         Item {
             id: panel

@@ -69,15 +69,16 @@ Item {
         Accessible.name: text
     }
 
-    Caption { x: scope.left_edge; y: 422; text: "PROJECTS" }
+    Caption { id: projects_caption; x: scope.left_edge; y: 422; text: "PROJECTS" }
     ScopeSearch {
         objectName: "project_scope_search"
         list_name: "project"
         value: Work.work_project_scope_search
         list: project_list
-        x: scope.left_edge + 90
+        readonly property real offset: Math.max(90, projects_caption.implicitWidth + 12)
+        x: scope.left_edge + offset
         y: 416
-        width: scope.list_width - 90
+        width: scope.list_width - offset
         placeholderText: "Search projects"
     }
     ScopeChoiceList {
@@ -94,15 +95,16 @@ Item {
         onToggled: (id, selected) => Work.toggle_work_project_choice(id, selected)
     }
 
-    Caption { x: scope.left_edge + scope.list_width + 12; y: 422; text: "SERVERS" }
+    Caption { id: servers_caption; x: scope.left_edge + scope.list_width + 12; y: 422; text: "SERVERS" }
     ScopeSearch {
         objectName: "server_scope_search"
         list_name: "server"
         value: Work.work_server_scope_search
         list: server_list
-        x: scope.left_edge + scope.list_width + 102
+        readonly property real offset: Math.max(90, servers_caption.implicitWidth + 12)
+        x: scope.left_edge + scope.list_width + 12 + offset
         y: 416
-        width: scope.list_width - 90
+        width: scope.list_width - offset
         placeholderText: "Search servers"
     }
     ScopeChoiceList {
@@ -174,15 +176,17 @@ Item {
         }
     }
 
-    Caption { x: scope.left_edge; y: 708; text: "RESOURCES" }
+    Caption { id: resources_caption; x: scope.left_edge; y: 708; text: "RESOURCES" }
     ScopeSearch {
         objectName: "resource_scope_search"
         list_name: "asset"
         value: Work.work_asset_scope_search
         list: resource_strip
-        x: scope.left_edge + 90
+        // After the caption however large the text is.
+        readonly property real offset: Math.max(90, resources_caption.implicitWidth + 12)
+        x: scope.left_edge + offset
         y: 702
-        width: Math.min(260, scope.field_width - 90)
+        width: Math.min(260, scope.field_width - offset)
         placeholderText: "Search resources"
     }
     ScopeChoiceList {

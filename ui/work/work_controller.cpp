@@ -19,8 +19,6 @@ constexpr const char* kUnknownKind =
     "Type must be change, task, renewal, incident, migration, launch, or maintenance";
 constexpr const char* kUnknownStatus =
     "Status must be inbox, planned, ready, in_progress, blocked, done, or cancelled";
-constexpr const char* kReadyWithImpact = "This work still has potential impact. Review it and "
-                                         "use Add or Add all before marking Ready.";
 constexpr const char* kItemGone = "This work item is archived or no longer exists";
 
 template <typename Row> int selected_count(const QList<Row>& rows) {
@@ -79,11 +77,22 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
             refresh_or_report();
     });
     // Another page's write, an import or another program can add or remove what the editor
-    // offers. Off the page the lists wait: entering it brings them up to date.
+    // offers and change the items the cards and the table show. Off the page they wait:
+    // entering it brings them up to date.
     connect(&workspace, &Workspace::store_changed, this, [this] {
         if (m_window.current_page() == ui::Page::Work)
             follow_store();
     });
+    // The due texts of the cards are reckoned against today: a new day changes them.
+    connect(&workspace, &Workspace::store_looked_at, this, [this] {
+        if (m_window.current_page() == ui::Page::Work && m_items_mark && m_items_today != m_today())
+            refresh_or_report();
+    });
+    // The readiness of ready work reads the form's owner and due date as they are typed.
+    for (const auto changed :
+         {&ui::WorkArea::work_status_index_changed, &ui::WorkArea::work_owner_changed,
+          &ui::WorkArea::work_due_at_changed})
+        connect(this, changed, this, &WorkController::show_edited_readiness);
 }
 
 void WorkController::set_today_source(TodaySource today) {
@@ -212,6 +221,10 @@ void WorkController::blank_editor() {
                                          &ui::WorkLinkedChoice::key);
     update_scope_summary();
     apply_review(ImpactReviewView{});
+    m_scope_facts = ScopeFacts{};
+    show_edited_readiness();
+    // A new form starts at its top, whatever the last item scrolled to.
+    set_work_editor_scroll_y(0);
     if (!choices)
         show_status(m_window, choices.error());
     else if (!assets)
@@ -284,17 +297,7 @@ void WorkController::save_work_item() {
         return;
     }
     const qint64 id = work_id();
-    if (id >= 1 && *status == WorkStatus::Ready) {
-        const auto pending = list_impact_suggestions(store(), id);
-        if (!pending) {
-            show_status(m_window, pending.error());
-            return;
-        }
-        if (!pending->empty()) {
-            show_status(m_window, QString::fromUtf8(kReadyWithImpact));
-            return;
-        }
-    }
+    // The save refuses Ready over the scope it writes, which is the one reviewed here.
     WorkItemInput input;
     input.title = to_utf8(work_title());
     input.kind = *kind;
@@ -386,6 +389,8 @@ void WorkController::toggle_work_project_choice(qint64 id, bool selected) {
     // scroll position stay, and the next Return or Space acts on the same row.
     work_project_choices()->update_by_key(rows, &ui::WorkScopeChoice::id);
     update_scope_summary();
+    // A project brings no impact of its own, but the readiness line counts it.
+    review_edited();
 }
 
 void WorkController::toggle_work_server_choice(qint64 id, bool selected) {
@@ -480,19 +485,20 @@ void WorkController::update_scope_summary() {
     set_work_domain_count(of_type(u"domain"));
     set_work_business_count(of_type(u"business"));
     // By key: a resource that comes or goes is the one row that changes.
-    const QList<ui::WorkScopeEntry> entries = scope_entry_rows(servers, linked, assets);
-    work_scope_entries()->update_by_key(entries, &ui::WorkScopeEntry::key);
-    // A saved item's readiness is read from the store after each write; a new one has only
-    // what the editor holds.
-    if (work_id() < 1)
-        show_readiness(check_new_work_readiness(work_project_count(), entries.size()));
+    work_scope_entries()->update_by_key(scope_entry_rows(servers, linked, assets),
+                                        &ui::WorkScopeEntry::key);
 }
 
-void WorkController::show_readiness(const WorkReadiness& readiness) {
-    set_work_readiness_text(to_qstring(join_readiness_hints(readiness.hints)));
-    set_work_readiness_has_issues(!readiness.hints.empty());
-    set_work_next_step(static_cast<int>(readiness.action));
-    set_work_next_step_label(to_qstring(readiness_action_label(readiness.action)));
+void WorkController::show_edited_readiness() {
+    if (!m_scope_facts)
+        return;
+    const WorkStatus status = work_status_at(work_status_index()).value_or(WorkStatus::Inbox);
+    const ReadinessView line = readiness_view(
+        work_readiness(*m_scope_facts, status, to_utf8(work_owner()), to_utf8(work_due_at())));
+    set_work_readiness_text(to_qstring(line.text));
+    set_work_readiness_has_issues(line.has_hints);
+    set_work_next_step(static_cast<int>(line.action));
+    set_work_next_step_label(to_qstring(line.action_label));
 }
 
 namespace {
@@ -551,6 +557,10 @@ void WorkController::reread_choices() {
 }
 
 void WorkController::follow_store() {
+    // The cards and the table first: a write by this window has brought them up to date
+    // already, and then the refresh reads nothing.
+    if (!items_current())
+        refresh_or_report();
     const Result<StoreChangeMark> mark = store().change_mark();
     if (!mark || (m_choices_mark && *m_choices_mark == *mark))
         return;

@@ -69,10 +69,11 @@ class WorkController final : public ui::WorkArea, public PageController {
     /// filtered by; a list name other than the four changes nothing.
     void search_work_scope(const QString& list, const QString& text) override;
 
-    /// Bring the editor's choice lists up to date with the store when anything has written to
-    /// it since they were read (another page's write, an import, another program): rows change
-    /// in place, and each row keeps the choice the editor holds for it. Runs while the Work
-    /// page shows, whenever the workspace's watch sees a write, and as the page is entered.
+    /// Bring the cards, the table and the editor's choice lists up to date with the store when
+    /// anything has written to it since they were read (another page's write, an import,
+    /// another program): rows change in place, and each choice row keeps the choice the editor
+    /// holds for it. Runs while the Work page shows, whenever the workspace's watch sees a
+    /// write, and as the page is entered.
     void follow_store();
 
     // The impact review.
@@ -117,6 +118,8 @@ class WorkController final : public ui::WorkArea, public PageController {
     /// shown, the parts read before it are kept.
     void refresh_review();
     void apply_review(const ImpactReviewView& review);
+    /// The review of the scope as edited: its suggestions and counts, and the readiness line.
+    void apply_reviewed(const ScopeReview& review);
     /// Show the suggestions at `depth` with `filter` and store both for the open item; on a
     /// failure nothing changes but the status line.
     bool review_at(int depth, int filter);
@@ -127,8 +130,11 @@ class WorkController final : public ui::WorkArea, public PageController {
     [[nodiscard]] WorkScopeSelection edited_scope() const;
     /// The counts by kind and the list of the scope's resources, from the choice lists.
     void update_scope_summary();
-    /// The readiness line and its next step.
-    void show_readiness(const WorkReadiness& readiness);
+    /// The readiness line and its next step, from the review of the scope as edited and the
+    /// form's status, owner and due date.
+    void show_edited_readiness();
+    /// What the last review of the scope as edited found, which the readiness line reads.
+    std::optional<ScopeFacts> m_scope_facts;
     /// The impact review of the scope as edited, at the shown depth; a failed read is shown
     /// and the review stays as it was.
     void review_edited();
@@ -138,8 +144,8 @@ class WorkController final : public ui::WorkArea, public PageController {
     /// Mark resource `type` `id` ("server", a linked type, or "" for a resource of the
     /// projects) as chosen from the review; false when no row names it.
     bool choose_from_review(const QString& type, qint64 id);
-    /// After an addition from the review: counts, the review of the scope as edited, the
-    /// readiness of a saved item and the outcome `done` in the status line.
+    /// After an addition from the review: counts, the review of the scope as edited with its
+    /// readiness line, and the outcome `done` in the status line.
     void added_from_review(const QString& done);
     /// The store's mark when the choice lists were read; empty when unknown.
     std::optional<StoreChangeMark> m_choices_mark;

@@ -62,11 +62,10 @@ void WorkController::refresh_review() {
     }
     if (view.review)
         apply_review(*view.review);
-    if (view.readiness) {
-        set_work_readiness_text(to_qstring(view.readiness->text));
-        set_work_readiness_has_issues(view.readiness->has_hints);
-        set_work_next_step(static_cast<int>(view.readiness->action));
-        set_work_next_step_label(to_qstring(view.readiness->action_label));
+    // The form holds the item as read: the line it makes is the stored item's.
+    if (view.facts && view.readiness) {
+        m_scope_facts = *view.facts;
+        show_edited_readiness();
     }
     if (view.error)
         show_status(m_window, *view.error);
@@ -82,20 +81,25 @@ void WorkController::refresh_checklist() {
 }
 
 void WorkController::review_edited() {
-    Result<ImpactReviewView> review =
+    Result<ScopeReview> review =
         review_edited_scope(store(), work_id(), edited_scope(), impact_depth());
     if (!review) {
         show_status(m_window, review.error());
         return;
     }
-    apply_review(*review);
+    apply_reviewed(*review);
+}
+
+void WorkController::apply_reviewed(const ScopeReview& review) {
+    apply_review(review.review);
+    m_scope_facts = review.facts;
+    show_edited_readiness();
 }
 
 bool WorkController::review_at(int depth, int filter) {
     // Read first, store second, show last: a depth is shown and kept only together with its
     // own suggestions, so "Add all" never adds what the user has not seen.
-    Result<ImpactReviewView> review =
-        review_edited_scope(store(), work_id(), edited_scope(), depth);
+    Result<ScopeReview> review = review_edited_scope(store(), work_id(), edited_scope(), depth);
     if (!review) {
         show_status(m_window, review.error());
         return false;
@@ -106,7 +110,7 @@ bool WorkController::review_at(int depth, int filter) {
     }
     set_impact_depth(depth);
     set_impact_filter(filter);
-    apply_review(*review);
+    apply_reviewed(*review);
     return true;
 }
 
@@ -235,9 +239,6 @@ void WorkController::added_from_review(const QString& done) {
         show_success(m_window, done + QStringLiteral("; Save stores it with the new work"));
         return;
     }
-    // The write moved the item's readiness; the rest of the editor holds what the user chose.
-    if (const Result<WorkReadiness> readiness = check_work_readiness(store(), work_id()))
-        show_readiness(*readiness);
     show_write_outcome(m_window, done, refresh());
 }
 

@@ -37,6 +37,7 @@ Item {
 
     ActionSpy { id: search_spy; area: Work; action: "work_search_changed" }
     ActionSpy { id: project_spy; area: Work; action: "toggle_work_project_choice" }
+    ActionSpy { id: server_spy; area: Work; action: "toggle_work_server_choice" }
 
     WindowFixture { id: fixture; test_case: test_case }
 
@@ -49,6 +50,7 @@ Item {
             fixture.reset_state()
             search_spy.clear()
             project_spy.clear()
+            server_spy.clear()
         }
 
         function find(item, name) {
@@ -211,6 +213,65 @@ Item {
             keyClick(Qt.Key_A)
             compare(Work.work_notes, "Another item: " + long_line + "a")
             compare(field.cursorPosition, field.length, "typing keeps the caret where it is")
+        }
+
+        // A search hides rows without moving them: Tab steps over every row it
+        // hides, and Space acts only on a row the user can see.
+        readonly property var servers: [{ label: "web-01", id: 1, selected: false },
+                                        { label: "cert-host", id: 2, selected: false },
+                                        { label: "db-01", id: 3, selected: false },
+                                        { label: "web-02", id: 4, selected: false },
+                                        { label: "cert-edge", id: 5, selected: false }]
+
+        function test_tab_passes_over_the_rows_a_search_hides_data() {
+            return [
+                { tag: "no search, one Tab", filter: "", start: 0, tabs: 1, focused: 2 },
+                { tag: "cert, one Tab", filter: "cert", start: 1, tabs: 1, focused: 5 },
+                { tag: "CERT, two Tabs", filter: "CERT", start: 1, tabs: 2, focused: 0 },
+                { tag: "web, one Tab", filter: "web", start: 0, tabs: 1, focused: 4 },
+                { tag: "cert, Shift+Tab", filter: "cert", start: 4, tabs: -1, focused: 2 },
+                { tag: "cert, past the last shown row", filter: "cert", start: 4, tabs: 1,
+                  focused: 0 },
+                { tag: "nothing matches before", filter: "web", start: 0, tabs: -1, focused: 0 }
+            ]
+        }
+
+        function test_tab_passes_over_the_rows_a_search_hides(data) {
+            TestChoices.update_scope(Work.work_server_choices, servers)
+            Work.put("work_server_scope_search", data.filter)
+            const list = find(editor(), "server_scope_list")
+            list.positionViewAtIndex(data.start, ListView.Contain)
+            const start = list.itemAtIndex(data.start)
+            verify(start)
+            start.forceActiveFocus()
+            for (let i = 0; i < Math.abs(data.tabs); ++i)
+                keyClick(data.tabs > 0 ? Qt.Key_Tab : Qt.Key_Backtab)
+            let focused = 0
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (row && row.activeFocus)
+                    focused = list.model.value(i, "id")
+            }
+            compare(focused, data.focused, "the focused row (0: none in the list)")
+            if (focused === 0)
+                return
+            keyClick(Qt.Key_Space)
+            compare(server_spy.signalArguments.map(a => a[0]), [data.focused],
+                    "Space ticks the row the user sees focused")
+        }
+
+        function test_a_hidden_row_takes_no_key() {
+            TestChoices.update_scope(Work.work_server_choices, servers)
+            Work.put("work_server_scope_search", "cert")
+            const list = find(editor(), "server_scope_list")
+            const hidden = list.itemAtIndex(0)
+            verify(hidden && !hidden.visible)
+            hidden.forceActiveFocus()
+            verify(!hidden.activeFocus, "a hidden row takes no focus")
+            keyClick(Qt.Key_Space)
+            compare(server_spy.count, 0, "nor a key")
+            hidden.toggled()
+            compare(server_spy.count, 0, "nor a press")
         }
 
         readonly property var projects: [{ label: "Alpha", id: 1, selected: false },

@@ -159,7 +159,7 @@ TEST_F(WorkReview, ReadyIsRefusedWhileImpactWaits) {
 TEST_F(WorkReview, ChecklistStepsAreAddedTickedMovedAndDeleted) {
     work.set_new_checklist_title(QStringLiteral("   "));
     work.add_checklist_item();
-    EXPECT_EQ(status(), QStringLiteral("Name is required"));
+    EXPECT_EQ(status(), QStringLiteral("Checklist item is required"));
     EXPECT_EQ(work.new_checklist_title(), QStringLiteral("   "));
 
     for (const char* title : {"backup", "switch", "verify"}) {
@@ -252,9 +252,9 @@ class WorkScopeOfTheEstate : public WorkShell {
 TEST_F(WorkScopeOfTheEstate, ANewItemIsReviewedAndScopedBeforeItsFirstSave) {
     EXPECT_EQ(work.work_readiness_text(), QStringLiteral("Add a project or resource scope"));
     work.toggle_work_server_choice(web, true);
-    EXPECT_EQ(work.work_readiness_text(), QStringLiteral("Scope looks ready for review"))
-        << "the line reads the scope as edited";
-    EXPECT_EQ(work.work_next_step(), 0);
+    EXPECT_EQ(work.work_readiness_text(), QStringLiteral("2 potential impact(s) need review"))
+        << "the line reads the review of the scope as edited";
+    EXPECT_EQ(work.work_next_step(), 2);
     EXPECT_EQ(suggested(), (QStringList{"Service Orders DB", "Service Shop"}));
     work.choose_impact_depth(2);
     EXPECT_EQ(suggested(), (QStringList{"Business Webshop", "Domain shop.example.com",
