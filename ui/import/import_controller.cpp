@@ -144,7 +144,7 @@ void ImportController::close_import_dialog() {
 void ImportController::stop_import_load() {
     if (!import_loading())
         return;
-    // The read itself ends on its worker; only its result is dropped.
+    // A workbook's reading child is killed at once; nothing of the read is shown.
     m_loader->cancel();
     set_import_loading(false);
 }
