@@ -2,11 +2,11 @@
 
 #include "base/app_error.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <atomic>
 #include <span>
 #include <string>
 

@@ -60,9 +60,9 @@ std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
 
 std::string time_part(std::int64_t seconds_of_day) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d",
-                  static_cast<int>(seconds_of_day / 3600),
-                  static_cast<int>(seconds_of_day / 60 % 60), static_cast<int>(seconds_of_day % 60));
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", static_cast<int>(seconds_of_day / 3600),
+                  static_cast<int>(seconds_of_day / 60 % 60),
+                  static_cast<int>(seconds_of_day % 60));
     return buffer;
 }
 
@@ -278,13 +278,12 @@ std::optional<std::string> iso_date_text(std::string_view iso, DateForm form) {
     const bool negative = iso.starts_with('-');
     const auto year = digits_at(iso, negative ? 1 : 0, negative ? dash - 1 : dash);
     const auto month = digits_at(iso, dash + 1, 2);
-    const auto day = dash + 3 < iso.size() && iso[dash + 3] == '-' ? digits_at(iso, dash + 4, 2)
-                                                                   : std::nullopt;
+    const auto day =
+        dash + 3 < iso.size() && iso[dash + 3] == '-' ? digits_at(iso, dash + 4, 2) : std::nullopt;
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return std::nullopt;
-    const std::int64_t days = days_from_civil(negative ? -*year : *year,
-                                              static_cast<unsigned>(*month),
-                                              static_cast<unsigned>(*day));
+    const std::int64_t days = days_from_civil(
+        negative ? -*year : *year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
     // A day past its month's end ("2021-02-30") is no date.
     if (civil_from_days(days).day != static_cast<unsigned>(*day))
         return std::nullopt;

@@ -34,21 +34,13 @@ ImportLoadOutcome load_import_table(const ImportFileLoader::PathReader& reader,
 }
 
 ImportFileLoader::ImportFileLoader(QObject* parent)
-    : ImportFileLoader(
-          Reader([](const std::filesystem::path& path, platform::ProcessStop& stop) {
-              return read_import_file(path, &stop);
-          }),
-          parent) {}
+    : ImportFileLoader(Reader([](const std::filesystem::path& path, platform::ProcessStop& stop) {
+                           return read_import_file(path, &stop);
+                       }),
+                       parent) {}
 
 ImportFileLoader::ImportFileLoader(Reader reader, QObject* parent)
     : QObject(parent), m_reader(std::move(reader)) {}
-
-ImportFileLoader::ImportFileLoader(PathReader reader, QObject* parent)
-    : ImportFileLoader(Reader([reader = std::move(reader)](const std::filesystem::path& path,
-                                                           platform::ProcessStop&) {
-                           return reader(path);
-                       }),
-                       parent) {}
 
 ImportFileLoader::~ImportFileLoader() {
     // A read still running is stopped and ends on its own; the watchers (our children) go

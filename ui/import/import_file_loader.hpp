@@ -47,7 +47,7 @@ class ImportFileLoader : public QObject {
     /// unless a test puts another in.
     using Reader = std::function<ImportResult<ImportTable>(const std::filesystem::path&,
                                                            platform::ProcessStop&)>;
-    /// A reader that cannot be stopped: a stopped read runs to its end.
+    /// A reader with its stop bound.
     using PathReader = std::function<ImportResult<ImportTable>(const std::filesystem::path&)>;
     /// The places of the mapping kept for a table's header row, found on the read's thread
     /// (reading the header row of a long cell is no work for the window's thread).
@@ -56,7 +56,6 @@ class ImportFileLoader : public QObject {
 
     explicit ImportFileLoader(QObject* parent = nullptr);
     ImportFileLoader(Reader reader, QObject* parent);
-    ImportFileLoader(PathReader reader, QObject* parent);
     ~ImportFileLoader() override;
 
     /// Read `path` and propose a mapping for a site or a server import (against `columns`), and
