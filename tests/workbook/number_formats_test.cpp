@@ -20,20 +20,20 @@ TEST(NumberFormatCodes, SayWhetherTheyShowADateATimeOrANumber) {
         {"General", DateForm::None},
         {"0.00", DateForm::None},
         {"#,##0;[Red]-#,##0", DateForm::None},
-        {"0.00E+00", DateForm::None},   // an exponent, not an era's year
+        {"0.00E+00", DateForm::None}, // an exponent, not an era's year
         {"@", DateForm::None},
-        {"\"Day\" 0", DateForm::None},  // date letters inside quotes
-        {"0\\d", DateForm::None},       // an escaped letter
-        {"0_m", DateForm::None},        // spacing as wide as an "m"
+        {"\"Day\" 0", DateForm::None}, // date letters inside quotes
+        {"0\\d", DateForm::None},      // an escaped letter
+        {"0_m", DateForm::None},       // spacing as wide as an "m"
         {"yyyy\\-mm\\-dd", DateForm::Date},
         {"m/d/yyyy;@", DateForm::Date},
         {"mmm-yy", DateForm::Date},
-        {"mm", DateForm::Date},         // alone, m is the month
+        {"mm", DateForm::Date}, // alone, m is the month
         {"[$-F800]dddd, mmmm dd, yyyy", DateForm::Date},
         {"[$-409]d-mmm-yy", DateForm::Date},
         {"hh:mm:ss", DateForm::Time},
         {"h:mm AM/PM", DateForm::Time},
-        {"mm:ss.0", DateForm::Time},    // beside seconds, m is the minute
+        {"mm:ss.0", DateForm::Time}, // beside seconds, m is the minute
         {"[$-F400]h:mm:ss AM/PM", DateForm::Time},
         {"yyyy-mm-dd hh:mm:ss", DateForm::DateTime},
         {"d/m/yy h:mm", DateForm::DateTime},
@@ -83,8 +83,8 @@ TEST(SerialDates, ReadAsTheSpreadsheetShowsThem) {
         {60, Date, From1900, "1900-02-29"}, // the day the spreadsheet programs count
         {60.5, DateTime, From1900, "1900-02-29 12:00:00"},
         {61, Date, From1900, "1900-03-01"},
-        {0, Date, From1900, std::nullopt},   // shown as "1900-01-00"
-        {0.5, Time, From1900, "12:00:00"},  // a time of day needs no day
+        {0, Date, From1900, std::nullopt}, // shown as "1900-01-00"
+        {0.5, Time, From1900, "12:00:00"}, // a time of day needs no day
         {-1, Date, From1900, std::nullopt},
         {-0.25, Time, From1900, std::nullopt},
         {2958465, Date, From1900, "9999-12-31"},
@@ -144,19 +144,13 @@ TEST(IsoDurations, ReadAsTimesOfDayOrElapsedTime) {
         std::optional<std::string> text;
     };
     const std::vector<Case> cases{
-        {"PT10H10M10S", "10:10:10"},
-        {"PT10H10M10.123456S", "10:10:10"},
-        {"PT255H10M10S", "255:10:10"},
-        {"P1DT2H", "26:00:00"},
-        {"PT24H", "24:00:00"},
-        {"PT0S", "00:00:00"},
-        {"-PT1H", "-01:00:00"},
-        {"PT90M", "01:30:00"},
+        {"PT10H10M10S", "10:10:10"},   {"PT10H10M10.123456S", "10:10:10"},
+        {"PT255H10M10S", "255:10:10"}, {"P1DT2H", "26:00:00"},
+        {"PT24H", "24:00:00"},         {"PT0S", "00:00:00"},
+        {"-PT1H", "-01:00:00"},        {"PT90M", "01:30:00"},
         {"P1Y", std::nullopt}, // a year has no fixed length
-        {"PT", std::nullopt},
-        {"PT1X", std::nullopt},
-        {"10:10:10", std::nullopt},
-        {"PT99999999999999999999H", std::nullopt},
+        {"PT", std::nullopt},          {"PT1X", std::nullopt},
+        {"10:10:10", std::nullopt},    {"PT99999999999999999999H", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(iso_duration_text(c.iso), c.text) << c.iso;

@@ -266,6 +266,13 @@ void ImportController::check() {
 void ImportController::checked(const ImportCheckOutcome& outcome) {
     set_import_checking(false);
     set_import_room_text(outcome.room_text);
+    // Said at once, not only when Import is pressed; a mapping that passes again takes back
+    // what was said of the one before.
+    if (!outcome.columns_refusal.isEmpty())
+        set_import_status(outcome.columns_refusal);
+    else if (import_status() == m_columns_refusal)
+        set_import_status(QString());
+    m_columns_refusal = outcome.columns_refusal;
     if (!outcome.planned) {
         clear_check();
     } else {

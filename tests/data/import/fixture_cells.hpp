@@ -34,7 +34,7 @@ struct Cell {
     std::string text; // the text, the ISO text, or a number as written in XML
     double number = 0;
     bool flag = false;
-    std::uint8_t code = 0; // error code of the binary formats
+    std::uint8_t code = 0;   // error code of the binary formats
     std::uint32_t style = 0; // a number's format: 0 General, else one of the workbook's
 };
 
@@ -72,7 +72,6 @@ inline std::string error_name(std::uint8_t code) {
         return "#VALUE!";
     }
 }
-
 
 /// A number format the fixture's cells may name: a built-in one by its id alone, or a code
 /// listed under an id of 164 and up.

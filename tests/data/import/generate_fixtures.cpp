@@ -74,41 +74,39 @@ std::vector<Row> date_rows(bool ods) {
     };
 }
 
+/// A row of a fixture with no OpenDocument form.
+Row serial_row(const std::string& kind, double serial, const std::string& stored, std::uint32_t style,
+        const std::string& shown) {
+    return date_row(kind, serial, stored, style, {}, shown, false);
+}
+
 /// Serial numbers at the edges of the 1900 date system (no OpenDocument file: its dates are
 /// ISO values, never serial numbers).
 std::vector<Row> serial_date_rows() {
-    auto row = [](const std::string& kind, double serial, const std::string& stored,
-                  std::uint32_t style, const std::string& shown) {
-        return date_row(kind, serial, stored, style, {}, shown, false);
-    };
     return {
         {{text("Kind"), text("Value")}, {"Kind", "Value"}},
-        row("first day", 1, "1", 1, "1900-01-01"),
-        row("before the false leap day", 59, "59", 1, "1900-02-28"),
-        row("the false leap day", 60, "60", 1, "1900-02-29"),
-        row("after the false leap day", 61, "61", 1, "1900-03-01"),
-        row("day 0", 0, "0", 1, "0"),
-        row("before the first day", -1, "-1", 1, "-1"),
-        row("rounded to the next day", 44198.999999999, "44198.999999999", 4,
+        serial_row("first day", 1, "1", 1, "1900-01-01"),
+        serial_row("before the false leap day", 59, "59", 1, "1900-02-28"),
+        serial_row("the false leap day", 60, "60", 1, "1900-02-29"),
+        serial_row("after the false leap day", 61, "61", 1, "1900-03-01"),
+        serial_row("day 0", 0, "0", 1, "0"),
+        serial_row("before the first day", -1, "-1", 1, "-1"),
+        serial_row("rounded to the next day", 44198.999999999, "44198.999999999", 4,
             "2021-01-03 00:00:00"),
-        row("negative duration", -0.5, "-0.5", 6, "-12:00:00"),
-        row("last day", 2958465, "2958465", 1, "9999-12-31"),
-        row("past the last day", 2958466, "2958466", 1, "2958466"),
+        serial_row("negative duration", -0.5, "-0.5", 6, "-12:00:00"),
+        serial_row("last day", 2958465, "2958465", 1, "9999-12-31"),
+        serial_row("past the last day", 2958466, "2958466", 1, "2958466"),
     };
 }
 
 /// The same cells in a workbook of the 1904 date system.
 std::vector<Row> dates_1904_rows() {
-    auto row = [](const std::string& kind, double serial, const std::string& stored,
-                  std::uint32_t style, const std::string& shown) {
-        return date_row(kind, serial, stored, style, {}, shown, false);
-    };
     return {
         {{text("Kind"), text("Value")}, {"Kind", "Value"}},
-        row("date", 42736, "42736", 1, "2021-01-02"),
-        row("day 0", 0, "0", 1, "1904-01-01"),
-        row("date-time", 42736.5, "42736.5", 4, "2021-01-02 12:00:00"),
-        row("duration", 10 + 54610.0 / 86400, "10.632060185185185", 6, "255:10:10"),
+        serial_row("date", 42736, "42736", 1, "2021-01-02"),
+        serial_row("day 0", 0, "0", 1, "1904-01-01"),
+        serial_row("date-time", 42736.5, "42736.5", 4, "2021-01-02 12:00:00"),
+        serial_row("duration", 10 + 54610.0 / 86400, "10.632060185185185", 6, "255:10:10"),
     };
 }
 

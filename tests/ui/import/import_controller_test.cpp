@@ -481,6 +481,31 @@ TEST_F(ImportActions, TemplatesAreSavedWhereTheUserSays) {
     EXPECT_FALSE(window.status_text().isEmpty());
 }
 
+// A table Import would refuse for its custom columns says so once it is loaded, and says no
+// more of it once the mapping leaves enough of them out.
+TEST_F(ImportActions, ALoadedTableOfTooManyCustomColumnsSaysSoAtOnce) {
+    std::string header = "IP";
+    std::string row = "10.0.0.1";
+    for (int c = 1; c <= 40; ++c) {
+        header += ",Field " + std::to_string(c);
+        row += ",v" + std::to_string(c);
+    }
+    open_and_load(false, header + "
+" + row + "
+");
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return !import().import_checking(); }, 10000));
+    const QString refusal = QStringLiteral("A server table can have at most 32 custom columns");
+    EXPECT_EQ(import().import_status(), refusal);
+    EXPECT_TRUE(import().import_loaded()) << "the user may still map the columns";
+
+    for (int c = 33; c <= 40; ++c)
+        import().set_import_column_target(c, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        return !import().import_checking(); }, 10000));
+    EXPECT_EQ(import().import_status(), QString());
+}
+
 TEST_F(ImportActions, ALoadedServersTableSaysHowManyRowsFitTheInventory) {
     // Four rows of one port each: each makes a pending service for its port and one for SSH.
     const std::string four = "Name,IP,Ports\n"
