@@ -75,8 +75,8 @@ std::vector<Row> date_rows(bool ods) {
 }
 
 /// A row of a fixture with no OpenDocument form.
-Row serial_row(const std::string& kind, double serial, const std::string& stored, std::uint32_t style,
-        const std::string& shown) {
+Row serial_row(const std::string& kind, double serial, const std::string& stored,
+               std::uint32_t style, const std::string& shown) {
     return date_row(kind, serial, stored, style, {}, shown, false);
 }
 
@@ -92,7 +92,7 @@ std::vector<Row> serial_date_rows() {
         serial_row("day 0", 0, "0", 1, "0"),
         serial_row("before the first day", -1, "-1", 1, "-1"),
         serial_row("rounded to the next day", 44198.999999999, "44198.999999999", 4,
-            "2021-01-03 00:00:00"),
+                   "2021-01-03 00:00:00"),
         serial_row("negative duration", -0.5, "-0.5", 6, "-12:00:00"),
         serial_row("last day", 2958465, "2958465", 1, "9999-12-31"),
         serial_row("past the last day", 2958466, "2958466", 1, "2958466"),
