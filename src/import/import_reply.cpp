@@ -92,9 +92,17 @@ ImportResult<ImportTable> decode_error(Reader& in) {
     auto detail = in.text();
     if (!detail || detail->size() > kMaxDetailBytes)
         return malformed("bad detail");
+    auto fault = in.byte();
+    auto row = fault ? in.u32() : std::nullopt;
+    if (!row || static_cast<unsigned char>(*fault) > static_cast<int>(WorkbookFault::MalformedXml))
+        return malformed("bad fault");
     if (!in.at_end())
         return malformed("bytes after the end");
-    return import_failure(static_cast<ImportErrorKind>(*kind), std::string(*detail));
+    return std::unexpected(ImportError{static_cast<ImportErrorKind>(*kind),
+                                       std::string(*detail),
+                                       {},
+                                       static_cast<WorkbookFault>(*fault),
+                                       *row});
 }
 
 ImportResult<ImportTable> decode_table(Reader& in) {
@@ -150,6 +158,8 @@ std::string encode_import_reply(const ImportResult<ImportTable>& result) {
         out.push_back(kErrorTag);
         out.push_back(static_cast<char>(result.error().kind));
         put_text(out, detail_text(result.error().detail));
+        out.push_back(static_cast<char>(result.error().fault));
+        put_u32(out, result.error().fault_row);
         return out;
     }
     const ImportTable& table = *result;

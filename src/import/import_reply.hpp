@@ -10,7 +10,7 @@
 // in a length-prefixed form. All numbers are 32-bit little-endian.
 //
 //   "NVR1"  then  'T' columns(1..100) {length text}×columns rows(1..10,000) {length text}×cells
-//            or   'E' kind(one byte) length detail
+//            or   'E' kind(one byte) length detail fault(one byte) row
 //
 // Nothing may follow. The decoder trusts no number in it: a reply that is cut short, too long,
 // out of the limits, not UTF-8 or with headers the import could not have made is refused.

@@ -30,12 +30,30 @@ std::string kind_message(const ImportError& error) {
     return "Cannot read the selected file";
 }
 
+std::string fault_text(WorkbookFault fault, std::uint32_t row) {
+    const std::string at_row = row == 0 ? std::string() : " at row " + std::to_string(row);
+    switch (fault) {
+    case WorkbookFault::None:
+        break;
+    case WorkbookFault::PasswordProtected:
+        return "the workbook is password-protected; save it without a password and load it again";
+    case WorkbookFault::InvalidCharacterReference:
+        return row == 0 ? "the workbook has an invalid character reference"
+                        : "the sheet has an invalid character reference" + at_row;
+    case WorkbookFault::MalformedXml:
+        return row == 0 ? "the workbook's XML is damaged" : "the sheet's XML is damaged" + at_row;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string import_error_message(const ImportError& error) {
-    if (error.place.empty())
-        return kind_message(error);
-    return kind_message(error) + ": " + error.place;
+    if (!error.place.empty())
+        return kind_message(error) + ": " + error.place;
+    if (error.fault != WorkbookFault::None)
+        return kind_message(error) + ": " + fault_text(error.fault, error.fault_row);
+    return kind_message(error);
 }
 
 std::vector<std::string> make_import_headers(const std::vector<std::string>& cells) {

@@ -37,6 +37,18 @@ enum class ImportErrorKind {
     TooManyRows,
 };
 
+/// What a workbook's refusal can tell the user of its cause. The reading child sends it as
+/// this code and a row, never as text, and the program words it.
+enum class WorkbookFault : std::uint8_t {
+    None,
+    /// The file is encrypted: it opens only with its password.
+    PasswordProtected,
+    /// A character reference names no character XML allows (`&#x110000;`, `&#xD800;`).
+    InvalidCharacterReference,
+    /// A part of the workbook is no well-formed XML.
+    MalformedXml,
+};
+
 /// A refused import file: the reason and, for the read and parse failures, the reader's own
 /// text (for diagnostics; it never reaches the user message).
 struct ImportError {
@@ -45,6 +57,10 @@ struct ImportError {
     /// What the user is told after the kind's message where the refusal can point at its
     /// place in the file (a quote never closed: the row where it opened); mostly empty.
     std::string place = {};
+    /// A workbook's cause the user is told of when there is no place, and the sheet's row it
+    /// lies in (counted from 1; 0 when it lies outside the sheet's rows).
+    WorkbookFault fault = WorkbookFault::None;
+    std::uint32_t fault_row = 0;
 };
 
 template <typename T> using ImportResult = std::expected<T, ImportError>;
@@ -55,6 +71,13 @@ template <typename T> using ImportResult = std::expected<T, ImportError>;
 [[nodiscard]] inline std::unexpected<ImportError> import_failure(ImportErrorKind kind,
                                                                  std::string detail = {}) {
     return std::unexpected(ImportError{kind, std::move(detail), {}});
+}
+
+/// A workbook that cannot be read for `fault`, found at `row` of its sheet (0: elsewhere).
+[[nodiscard]] inline std::unexpected<ImportError>
+workbook_fault(WorkbookFault fault, std::string detail, std::uint32_t row = 0) {
+    return std::unexpected(
+        ImportError{ImportErrorKind::Spreadsheet, std::move(detail), {}, fault, row});
 }
 
 /// Import limits, all inclusive.

@@ -25,7 +25,8 @@ std::string raw_extension(const std::filesystem::path& path) {
 
 } // namespace
 
-ImportResult<ImportTable> read_import_file(const std::filesystem::path& path) {
+ImportResult<ImportTable> read_import_file(const std::filesystem::path& path,
+                                           platform::ProcessStop* stop) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
     if (ec)
@@ -40,7 +41,8 @@ ImportResult<ImportTable> read_import_file(const std::filesystem::path& path) {
         return read_delimited_file(path, '\t');
     // A workbook is read in a child process; the extension in lower case names its format.
     if (auto format = workbook_format_of_extension(extension))
-        return read_workbook_in_child(path, raw == extension ? *format : WorkbookFormat::Detect);
+        return read_workbook_in_child(path, raw == extension ? *format : WorkbookFormat::Detect,
+                                      import_reader_program(), import_reader_limits(), stop);
     return import_failure(ImportErrorKind::UnsupportedFormat);
 }
 

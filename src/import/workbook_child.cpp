@@ -20,6 +20,8 @@ std::string describe(const platform::ProcessOutcome& outcome) {
         return "the reader ran out of time";
     case End::OutputTooLong:
         return "the reader's reply was too long";
+    case End::Stopped:
+        return "the read was stopped";
     }
     return "the reader failed";
 }
@@ -80,10 +82,11 @@ ImportResult<ImportTable> import_result_of(const platform::ProcessOutcome& outco
 ImportResult<ImportTable> read_workbook_in_child(const std::filesystem::path& path,
                                                  WorkbookFormat format,
                                                  const std::filesystem::path& program,
-                                                 const platform::ProcessLimits& limits) {
+                                                 const platform::ProcessLimits& limits,
+                                                 platform::ProcessStop* stop) {
     const std::vector<std::string> arguments{
         kImportReaderFlag, std::string(workbook_format_name(format)), path.string()};
-    auto outcome = platform::run_limited_process(program, arguments, limits);
+    auto outcome = platform::run_limited_process(program, arguments, limits, stop);
     if (!outcome)
         return import_failure(ImportErrorKind::Spreadsheet,
                               "cannot start " + program.string() + ": " +

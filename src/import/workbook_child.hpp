@@ -55,10 +55,11 @@ void use_import_reader_program(std::filesystem::path program);
 /// is well formed, else `Spreadsheet` (crash, abort, limit, timeout, garbage).
 [[nodiscard]] ImportResult<ImportTable> import_result_of(const platform::ProcessOutcome& outcome);
 
-/// Read the workbook at `path` in a child process.
+/// Read the workbook at `path` in a child process, which `stop` can end early.
 [[nodiscard]] ImportResult<ImportTable>
 read_workbook_in_child(const std::filesystem::path& path, WorkbookFormat format,
                        const std::filesystem::path& program = import_reader_program(),
-                       const platform::ProcessLimits& limits = import_reader_limits());
+                       const platform::ProcessLimits& limits = import_reader_limits(),
+                       platform::ProcessStop* stop = nullptr);
 
 } // namespace norva

@@ -2,6 +2,7 @@
 
 #include "base/app_error.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,7 @@ struct ProcessOutcome {
         Signalled,     ///< ended by a signal (a crash, an abort, a limit); `code` is the signal
         TimedOut,      ///< killed at the deadline
         OutputTooLong, ///< killed for writing more than the output limit
+        Stopped,       ///< killed because its `ProcessStop` was stopped
     };
     End end = End::Exited;
     int code = 0;
@@ -47,13 +49,50 @@ struct ProcessOutcome {
     std::uint64_t peak_memory_bytes = 0;
 };
 
+/// Ends a child from another thread while `run_limited_process` waits for it: `stop` kills the
+/// child (and whatever it started) at once, and the run reaps it and reports `Stopped`. A stop
+/// made before the child exists ends it as soon as it does. One stop serves one run.
+class ProcessStop {
+  public:
+    /// Safe from any thread, any number of times.
+    void stop();
+    [[nodiscard]] bool requested() const;
+
+    /// For the platform's run: the child is `child` (its process id, or its job's handle)
+    /// until `detach`; false when a stop came first, and the run ends the child itself.
+    [[nodiscard]] bool attach(std::intptr_t child);
+    void detach();
+
+    /// Held while the fields are read or written: a stop, an attach and a detach each take
+    /// a few system calls at most. (A spin lock: the Windows toolchain has no std::mutex.)
+    class Guard {
+      public:
+        explicit Guard(const ProcessStop& stop) : m_flag(stop.m_busy) {
+            while (m_flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Guard() { m_flag.clear(std::memory_order_release); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+      private:
+        std::atomic_flag& m_flag;
+    };
+
+  private:
+    mutable std::atomic_flag m_busy;
+    bool m_requested = false;
+    std::intptr_t m_child = 0; // 0: no child attached
+};
+
 /// Run `program` with `arguments` (the program's own name is not among them) under `limits`.
 /// The child's standard input is empty, its standard error the caller's, and it inherits no
 /// other open file. Fails with `FileOperation` only when the child cannot be started; every
-/// way the child itself can end is an outcome.
+/// way the child itself can end is an outcome. `stop`, when given, can end the child early.
 [[nodiscard]] Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
                                                          std::span<const std::string> arguments,
-                                                         const ProcessLimits& limits);
+                                                         const ProcessLimits& limits,
+                                                         ProcessStop* stop = nullptr);
 
 /// The folder of the running program's executable, or an empty path when it cannot be found.
 [[nodiscard]] std::filesystem::path executable_directory();

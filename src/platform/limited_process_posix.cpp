@@ -160,8 +160,10 @@ void kill_group(pid_t pid) {
     ::kill(pid, SIGKILL);
 }
 
-/// Reap the child; one still running at the deadline is killed first.
-void reap(pid_t pid, Clock::time_point deadline, bool kill_now, ProcessOutcome& outcome) {
+/// Reap the child; one still running at the deadline, or when `stop` is stopped, is killed
+/// first.
+void reap(pid_t pid, Clock::time_point deadline, bool kill_now, ProcessOutcome& outcome,
+          const ProcessStop* stop = nullptr) {
     int status = 0;
     rusage usage{};
     bool killed = kill_now;
@@ -173,6 +175,11 @@ void reap(pid_t pid, Clock::time_point deadline, bool kill_now, ProcessOutcome& 
             continue;
         if (done != 0)
             break;
+        if (stop && stop->requested()) {
+            kill_group(pid);
+            killed = true;
+            continue;
+        }
         if (Clock::now() >= deadline) {
             kill_group(pid);
             killed = true;
@@ -195,9 +202,18 @@ void reap(pid_t pid, Clock::time_point deadline, bool kill_now, ProcessOutcome& 
 
 } // namespace
 
+void ProcessStop::stop() {
+    const Guard guard(*this);
+    m_requested = true;
+    // Only while the run waits on its output: it detaches before it reaps, so the process id
+    // is never one the system has given to another process since.
+    if (m_child != 0)
+        kill_group(static_cast<pid_t>(m_child));
+}
+
 Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
                                            std::span<const std::string> arguments,
-                                           const ProcessLimits& limits) {
+                                           const ProcessLimits& limits, ProcessStop* stop) {
     // Everything the child needs is built before the fork.
     const std::string program_name = program.string();
     std::vector<std::string> argument_storage;
@@ -239,11 +255,21 @@ Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
         return std::unexpected(start_failure(program, exec_errno));
     }
 
+    // A stop kills the child, which closes its output: the wait below ends at once.
+    if (stop && !stop->attach(pid))
+        kill_group(pid);
     ProcessOutcome outcome;
     outcome.end =
         collect_output(output.read_end.get(), deadline, limits.max_output_bytes, outcome.output);
     output.read_end.reset();
-    reap(pid, deadline, outcome.end != ProcessOutcome::End::Exited, outcome);
+    if (stop)
+        stop->detach();
+    reap(pid, deadline, outcome.end != ProcessOutcome::End::Exited, outcome, stop);
+    if (stop && stop->requested()) {
+        outcome.end = ProcessOutcome::End::Stopped;
+        outcome.code = 0;
+        outcome.output.clear();
+    }
     return outcome;
 }
 

@@ -167,9 +167,17 @@ DWORD remaining_ms(Clock::time_point deadline) {
 
 } // namespace
 
+void ProcessStop::stop() {
+    const Guard guard(*this);
+    m_requested = true;
+    // Only while the run waits on its output: the job's handle is still open then.
+    if (m_child != 0)
+        ::TerminateJobObject(reinterpret_cast<HANDLE>(m_child), 1);
+}
+
 Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
                                            std::span<const std::string> arguments,
-                                           const ProcessLimits& limits) {
+                                           const ProcessLimits& limits, ProcessStop* stop) {
     const std::wstring program_name = program.wstring();
     std::wstring command_line;
     append_argument(command_line, program_name);
@@ -245,10 +253,15 @@ Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
     empty_input.reset();
     error_output.reset();
 
+    // A stop ends the job, which closes the child's output: the wait below ends at once.
+    if (stop && !stop->attach(reinterpret_cast<std::intptr_t>(job.get())))
+        ::TerminateJobObject(job.get(), 1);
     ProcessOutcome outcome;
     outcome.end =
         collect_output(output_read.get(), deadline, limits.max_output_bytes, outcome.output);
     output_read.reset();
+    if (stop)
+        stop->detach();
     if (outcome.end != ProcessOutcome::End::Exited) {
         ::TerminateJobObject(job.get(), 1);
     } else if (::WaitForSingleObject(process.get(), remaining_ms(deadline)) != WAIT_OBJECT_0) {
@@ -258,6 +271,10 @@ Result<ProcessOutcome> run_limited_process(const std::filesystem::path& program,
     }
     ::WaitForSingleObject(process.get(), INFINITE);
 
+    if (stop && stop->requested()) {
+        outcome.end = ProcessOutcome::End::Stopped;
+        outcome.output.clear();
+    }
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION used{};
     if (::QueryInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &used,
                                     sizeof used, nullptr))

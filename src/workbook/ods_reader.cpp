@@ -1,3 +1,4 @@
+#include "workbook/number_formats.hpp"
 #include "workbook/sheet_cells.hpp"
 #include "workbook/workbook_readers.hpp"
 #include "workbook/xml_reader.hpp"
@@ -125,6 +126,11 @@ class ContentHandler final : public XmlHandler {
     /// The limit passed, if the read stopped at one.
     std::optional<ImportErrorKind> limit;
 
+    std::uint32_t row_reached() const override {
+        return m_in_table ? static_cast<std::uint32_t>(std::min<std::uint64_t>(m_row + 1, kMaxRows))
+                          : 0;
+    }
+
   private:
     void start_cell(bool covered, const XmlAttributes& attributes) {
         m_in_cell = true;
@@ -147,9 +153,12 @@ class ContentHandler final : public XmlHandler {
         } else if (type == "float" || type == "percentage" || type == "currency") {
             m_value = stored_number_text(attributes.get(xmlns::kOffice, "value"));
         } else if (type == "date") {
-            m_value = attributes.get(xmlns::kOffice, "date-value");
+            // Stored as ISO text already; shown as the other formats show a date.
+            const std::string_view value = attributes.get(xmlns::kOffice, "date-value");
+            m_value = iso_date_text(value, DateForm::None).value_or(std::string(value));
         } else if (type == "time") {
-            m_value = attributes.get(xmlns::kOffice, "time-value");
+            const std::string_view value = attributes.get(xmlns::kOffice, "time-value");
+            m_value = iso_duration_text(value).value_or(std::string(value));
         } else if (type == "boolean") {
             const std::string_view value = attributes.get(xmlns::kOffice, "boolean-value");
             m_value = value == "true" || value == "1" ? "true" : "false";
@@ -230,7 +239,7 @@ ImportResult<ImportTable> read_ods_workbook(std::string_view bytes) {
     SheetCells cells;
     ContentHandler handler(cells);
     if (auto parsed = parse_xml_in_place(*content, handler); !parsed) {
-        if (cut)
+        if (cut && parsed.error().fault != WorkbookFault::InvalidCharacterReference)
             return import_failure(ImportErrorKind::Spreadsheet,
                                   "the sheet is longer than a sheet within the limits");
         return std::unexpected(parsed.error());

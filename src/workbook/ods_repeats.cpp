@@ -70,8 +70,10 @@ ImportResult<void> check_ods_repeats(std::string_view archive) {
         return std::unexpected(content.error());
     RepeatCounter counter;
     try {
+        // A part that is no well-formed XML (or cut short) is the reader's to refuse: its
+        // own parse stops at the same place, and its refusal names the row.
         auto parsed = parse_xml_in_place(*content, counter);
-        if (!parsed && cut)
+        if (!parsed && (cut || parsed.error().fault != WorkbookFault::None))
             return {};
         return parsed;
     } catch (const PastLimit&) {

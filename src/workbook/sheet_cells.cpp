@@ -184,18 +184,20 @@ std::string error_cell_text(std::uint8_t code) {
     }
 }
 
-std::string rk_cell_text(std::uint32_t rk) {
-    bool times_100 = rk & 1;
+double rk_value(std::uint32_t rk) {
+    const bool times_100 = rk & 1;
     if (rk & 2) {
-        auto whole = static_cast<std::int32_t>(rk) >> 2;
-        if (!times_100)
-            return std::to_string(whole);
-        return number_cell_text(whole / 100.0);
+        const auto whole = static_cast<std::int32_t>(rk) >> 2;
+        return times_100 ? whole / 100.0 : whole;
     }
     std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFC) << 32;
     double value;
     std::memcpy(&value, &bits, 8);
-    return number_cell_text(times_100 ? value / 100.0 : value);
+    return times_100 ? value / 100.0 : value;
+}
+
+std::string rk_cell_text(std::uint32_t rk) {
+    return number_cell_text(rk_value(rk));
 }
 
 namespace {

@@ -96,8 +96,10 @@ class SheetCells {
 /// The display text of an error value by its code in the binary formats ("#DIV/0!" for 7).
 [[nodiscard]] std::string error_cell_text(std::uint8_t code);
 
-/// The display text of an RK number of the binary formats: a whole number or the top half of
-/// a double, either perhaps a hundredth of what is stored.
+/// The value of an RK number of the binary formats: a whole number or the top half of a
+/// double, either perhaps a hundredth of what is stored.
+[[nodiscard]] double rk_value(std::uint32_t rk);
+/// Its display text, as `number_cell_text` writes the value.
 [[nodiscard]] std::string rk_cell_text(std::uint32_t rk);
 
 /// The display text of a number stored as decimal text ("1.5", "1E-3", "123456789012345678"):

@@ -1,5 +1,6 @@
 #include "base/text.hpp"
 #include "workbook/compound_file.hpp"
+#include "workbook/number_formats.hpp"
 #include "workbook/sheet_cells.hpp"
 #include "workbook/workbook_readers.hpp"
 
@@ -18,6 +19,9 @@ namespace {
 namespace record {
 constexpr std::uint16_t kFormula = 0x0006;
 constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kCellFormat = 0x00E0;
+constexpr std::uint16_t kFormat = 0x041E;
 constexpr std::uint16_t kFilePass = 0x002F;
 constexpr std::uint16_t kContinue = 0x003C;
 constexpr std::uint16_t kBoundSheet = 0x0085;
@@ -202,6 +206,7 @@ ImportResult<ImportTable> broken(std::string detail) {
 
 struct Globals {
     SharedStrings strings;
+    NumberFormats formats;
     std::optional<std::uint32_t> first_sheet_at;
 };
 
@@ -214,8 +219,18 @@ ImportResult<Globals> read_globals(std::string_view stream) {
     Globals globals;
     while (records.next(r) && r.type != record::kEof) {
         if (r.type == record::kFilePass)
-            return import_failure(ImportErrorKind::Spreadsheet, "the workbook is encrypted");
-        if (r.type == record::kBoundSheet && !globals.first_sheet_at) {
+            return workbook_fault(WorkbookFault::PasswordProtected, "the workbook is encrypted");
+        if (r.type == record::kDateMode && r.data.size() >= 2) {
+            if (u16_at(r.data, 0) == 1)
+                globals.formats.set_date_system(DateSystem::From1904);
+        } else if (r.type == record::kCellFormat && r.data.size() >= 4) {
+            // The list holds the style formats too; a cell counts in the whole of it.
+            globals.formats.add_cell_format(u16_at(r.data, 2));
+        } else if (r.type == record::kFormat && r.data.size() >= 2) {
+            Pieces code({r.data.substr(2)});
+            if (auto text = code.unicode_string(false))
+                globals.formats.add_code(u16_at(r.data, 0), *text);
+        } else if (r.type == record::kBoundSheet && !globals.first_sheet_at) {
             if (r.data.size() < 4)
                 return import_failure(ImportErrorKind::Spreadsheet, "damaged sheet entry");
             globals.first_sheet_at = u32_at(r.data, 0);
@@ -288,24 +303,28 @@ ImportResult<ImportTable> read_sheet(std::string_view stream, const Globals& glo
             return broken("damaged cell");
         const std::uint16_t row = u16_at(d, 0);
         const std::uint16_t column = u16_at(d, 2);
+        const std::uint16_t style = u16_at(d, 4);
+        const NumberFormats& formats = globals.formats;
         switch (r.type) {
         case record::kNumber: {
             if (d.size() < 14)
                 return broken("damaged number");
             double value;
             std::memcpy(&value, d.data() + 6, 8);
-            more = add(row, column, number_cell_text(value));
+            more = add(row, column, formats.number_text(value, style));
             break;
         }
         case record::kRk:
             if (d.size() < 10)
                 return broken("damaged number");
-            more = add(row, column, rk_cell_text(u32_at(d, 6)));
+            more = add(row, column, formats.number_text(rk_value(u32_at(d, 6)), style));
             break;
         case record::kMulRk: {
-            // Columns from the first on, six bytes each, the last column at the end.
+            // Columns from the first on, six bytes each (a cell format, then the number), the
+            // last column at the end.
             for (std::size_t at = 4, c = column; more && at + 6 <= d.size() - 2; at += 6, ++c)
-                more = add(row, static_cast<std::uint16_t>(c), rk_cell_text(u32_at(d, at + 2)));
+                more = add(row, static_cast<std::uint16_t>(c),
+                           formats.number_text(rk_value(u32_at(d, at + 2)), u16_at(d, at)));
             break;
         }
         case record::kLabelSst: {
@@ -338,7 +357,7 @@ ImportResult<ImportTable> read_sheet(std::string_view stream, const Globals& glo
             if (u16_at(result, 6) != 0xFFFF) {
                 double value;
                 std::memcpy(&value, result.data(), 8);
-                more = add(row, column, number_cell_text(value));
+                more = add(row, column, formats.number_text(value, style));
             } else if (result[0] == 0) {
                 pending_string = true;
                 pending_row = row;

@@ -1,4 +1,5 @@
 #include "base/text.hpp"
+#include "workbook/number_formats.hpp"
 #include "workbook/sheet_cells.hpp"
 #include "workbook/workbook_readers.hpp"
 #include "workbook/workbook_relationships.hpp"
@@ -30,7 +31,12 @@ constexpr std::uint32_t kFormulaNumber = 0x09;
 constexpr std::uint32_t kFormulaBool = 0x0A;
 constexpr std::uint32_t kFormulaError = 0x0B;
 constexpr std::uint32_t kSharedStringItem = 0x13;
+constexpr std::uint32_t kFormat = 0x2C;
+constexpr std::uint32_t kCellFormat = 0x2F;
+constexpr std::uint32_t kWorkbookProperties = 0x99;
 constexpr std::uint32_t kSheetBundle = 0x9C;
+constexpr std::uint32_t kBeginCellFormats = 0x269;
+constexpr std::uint32_t kEndCellFormats = 0x26A;
 } // namespace record
 
 /// Walks the records of one stream.
@@ -94,6 +100,15 @@ class Fields {
         m_pos += 4;
         return v;
     }
+    std::optional<std::uint16_t> u16() {
+        if (2 > m_bytes.size() - m_pos)
+            return std::nullopt;
+        const auto v =
+            static_cast<std::uint16_t>(static_cast<unsigned char>(m_bytes[m_pos]) |
+                                       (static_cast<unsigned char>(m_bytes[m_pos + 1]) << 8));
+        m_pos += 2;
+        return v;
+    }
     std::optional<std::uint8_t> u8() {
         if (m_pos >= m_bytes.size())
             return std::nullopt;
@@ -141,6 +156,39 @@ ImportResult<ImportTable> broken(std::string detail) {
     return import_failure(ImportErrorKind::Spreadsheet, std::move(detail));
 }
 
+/// Most bytes of the styles part read: some thousands of formats and fonts take far less.
+constexpr std::uint64_t kMaxStylesPartBytes = 16ull * 1024 * 1024;
+
+/// The format codes (by id) and the cell formats of a styles part. A damaged record ends what
+/// is taken from it: the cells then read as the numbers they hold.
+void read_number_formats(std::string_view styles, NumberFormats& formats) {
+    RecordStream records(styles);
+    std::uint32_t type = 0;
+    std::string_view payload;
+    bool in_cell_formats = false;
+    while (records.next(type, payload)) {
+        Fields f(payload);
+        if (type == record::kBeginCellFormats) {
+            in_cell_formats = true;
+        } else if (type == record::kEndCellFormats) {
+            in_cell_formats = false;
+        } else if (type == record::kCellFormat && in_cell_formats) {
+            const auto parent = f.u16();
+            const auto format = parent ? f.u16() : std::nullopt;
+            if (!format)
+                return;
+            formats.add_cell_format(*format);
+        } else if (type == record::kFormat) {
+            const auto id = f.u16();
+            bool too_long = false;
+            const auto code = id ? f.wide_string(1024, too_long) : std::nullopt;
+            if (!code)
+                return;
+            formats.add_code(*id, *code);
+        }
+    }
+}
+
 } // namespace
 
 ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
@@ -157,10 +205,17 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     if (!workbook)
         return std::unexpected(workbook.error());
     std::optional<std::string> first_sheet_id;
+    NumberFormats formats;
     RecordStream workbook_records(*workbook);
     std::uint32_t type = 0;
     std::string_view payload;
     while (!first_sheet_id && workbook_records.next(type, payload)) {
+        if (type == record::kWorkbookProperties) {
+            // Its first field's lowest bit: the 1904 date system.
+            if (const auto flags = Fields(payload).u32(); flags && (*flags & 1))
+                formats.set_date_system(DateSystem::From1904);
+            continue;
+        }
         if (type != record::kSheetBundle)
             continue;
         Fields f(payload);
@@ -181,6 +236,14 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
     auto sheet_name = workbook_relationship_part(*rels, *first_sheet_id);
     if (!sheet_name)
         return broken("the first sheet has no part");
+
+    if (archive->has("xl/styles.bin")) {
+        auto styles = archive->read("xl/styles.bin", std::min(budget, kMaxStylesPartBytes));
+        if (!styles)
+            return std::unexpected(styles.error());
+        budget -= styles->size();
+        read_number_formats(*styles, formats);
+    }
 
     SharedStrings strings;
     if (archive->has("xl/sharedStrings.bin")) {
@@ -227,13 +290,15 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
         if (type > record::kFormulaError || type == record::kCellBlank)
             continue;
         auto column = f.u32();
-        if (!column || !f.skip(4))
+        auto style_field = column ? f.u32() : std::nullopt;
+        if (!style_field)
             return broken("damaged cell");
+        const std::uint32_t style = *style_field & 0xFFFFFF; // the top byte holds flags
         std::optional<std::string> value;
         switch (type) {
         case record::kCellRk:
             if (auto rk = f.u32())
-                value = rk_cell_text(*rk);
+                value = formats.number_text(rk_value(*rk), style);
             break;
         case record::kCellError:
         case record::kFormulaError:
@@ -248,7 +313,7 @@ ImportResult<ImportTable> read_xlsb_workbook(std::string_view bytes) {
         case record::kCellReal:
         case record::kFormulaNumber:
             if (auto d = f.f64())
-                value = number_cell_text(*d);
+                value = formats.number_text(*d, style);
             break;
         case record::kCellString:
         case record::kFormulaString: {

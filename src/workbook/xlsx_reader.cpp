@@ -1,3 +1,4 @@
+#include "workbook/number_formats.hpp"
 #include "workbook/sheet_cells.hpp"
 #include "workbook/workbook_readers.hpp"
 #include "workbook/workbook_relationships.hpp"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdint>
 #include <future>
 #include <new>
@@ -82,12 +84,30 @@ std::optional<CellAt> parse_cell_reference(std::string_view text) {
     return CellAt{static_cast<std::uint32_t>(row - 1), static_cast<std::uint32_t>(column - 1)};
 }
 
-/// The `r:id` of the workbook's first sheet.
+/// An unsigned decimal attribute; nothing when it is absent or no such number.
+std::optional<std::uint32_t> unsigned_attribute(std::string_view text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+/// The `r:id` of the workbook's first sheet, and the workbook's date system (its properties
+/// come before the sheets).
 class WorkbookHandler final : public XmlHandler {
   public:
     void start_element(std::string_view ns, std::string_view name,
                        const XmlAttributes& attributes) override {
-        if (name != "sheet" || !is_spreadsheet_ns(ns))
+        if (!is_spreadsheet_ns(ns))
+            return;
+        if (name == "workbookPr") {
+            const std::string_view from_1904 = attributes.get({}, "date1904");
+            date_system = from_1904 == "1" || from_1904 == "true" ? DateSystem::From1904
+                                                                  : DateSystem::From1900;
+        }
+        if (name != "sheet")
             return;
         first_sheet = relationship_id(attributes);
         throw XmlStop{};
@@ -96,6 +116,39 @@ class WorkbookHandler final : public XmlHandler {
     void characters(std::string_view) override {}
 
     std::optional<std::string> first_sheet;
+    DateSystem date_system = DateSystem::From1900;
+};
+
+/// The number formats of the styles part: the codes it lists and the cell formats (`xf` in
+/// `cellXfs`, which a cell's `s` counts), each naming a format id.
+class StylesHandler final : public XmlHandler {
+  public:
+    explicit StylesHandler(NumberFormats& formats) : m_formats(formats) {}
+
+    void start_element(std::string_view ns, std::string_view name,
+                       const XmlAttributes& attributes) override {
+        if (!m_spreadsheet(ns))
+            return;
+        if (name == "cellXfs") {
+            m_in_cell_formats = true;
+        } else if (name == "xf" && m_in_cell_formats) {
+            m_formats.add_cell_format(
+                unsigned_attribute(attributes.get({}, "numFmtId")).value_or(0));
+        } else if (name == "numFmt") {
+            if (const auto id = unsigned_attribute(attributes.get({}, "numFmtId")))
+                m_formats.add_code(*id, attributes.get({}, "formatCode"));
+        }
+    }
+    void end_element(std::string_view ns, std::string_view name) override {
+        if (m_spreadsheet(ns) && name == "cellXfs")
+            m_in_cell_formats = false;
+    }
+    void characters(std::string_view) override {}
+
+  private:
+    SpreadsheetNamespace m_spreadsheet;
+    NumberFormats& m_formats;
+    bool m_in_cell_formats = false;
 };
 
 /// The text of a string item (`<si>` or `<is>`): its `<t>` runs in order, whether bare or
@@ -173,8 +226,9 @@ enum class CellKind : std::uint8_t {
     Inline,  // "inlineStr": its own text
     Shared,  // "s": an index into the shared strings
     Boolean, // "b"
-    Number,  // none or "n"
-    Stored,  // "str" (a formula's text), "e" (an error value), "d" (an ISO date): as stored
+    Number,  // none or "n": by the cell's number format
+    IsoDate, // "d": an ISO date or date-time
+    Stored,  // "str" (a formula's text), "e" (an error value): as stored
 };
 
 CellKind cell_kind(std::string_view type) {
@@ -186,13 +240,23 @@ CellKind cell_kind(std::string_view type) {
         return CellKind::Boolean;
     if (type.empty() || type == "n")
         return CellKind::Number;
+    if (type == "d")
+        return CellKind::IsoDate;
     return CellKind::Stored;
 }
 
-/// The display text of a cell of `kind` whose value is stored as `value`; a number's text is
-/// written into `scratch`. Valid until `scratch` or `value` change.
-std::string_view cell_text(CellKind kind, std::string_view value, const SharedStrings& strings,
-                           std::string& scratch) {
+/// What a cell's text is made of beside its own value: the shared strings and the number
+/// formats.
+struct WorkbookTexts {
+    const SharedStrings& strings;
+    const NumberFormats& formats;
+};
+
+/// The display text of a cell of `kind` and cell format `style` whose value is stored as
+/// `value`; a number's text is written into `scratch`. Valid until `scratch` or `value` change.
+std::string_view cell_text(CellKind kind, std::uint32_t style, std::string_view value,
+                           const WorkbookTexts& texts, std::string& scratch) {
+    const SharedStrings& strings = texts.strings;
     switch (kind) {
     case CellKind::Shared: {
         std::uint64_t index = 0;
@@ -210,8 +274,14 @@ std::string_view cell_text(CellKind kind, std::string_view value, const SharedSt
             return "false";
         return value;
     case CellKind::Number:
-        scratch = stored_number_text(value);
+        scratch = texts.formats.stored_number_text(value, style);
         return scratch;
+    case CellKind::IsoDate:
+        if (auto text = iso_date_text(value, texts.formats.form_of_cell(style))) {
+            scratch = std::move(*text);
+            return scratch;
+        }
+        return value;
     case CellKind::Inline:
     case CellKind::Stored:
         break;
@@ -224,21 +294,20 @@ class CellSink {
   public:
     virtual ~CellSink() = default;
     [[nodiscard]] virtual bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
-                                    std::string_view value) = 0;
+                                    std::uint32_t style, std::string_view value) = 0;
 };
 
 /// Cells into the sheet's cells, their texts found in the shared strings.
 class SheetCellSink final : public CellSink {
   public:
-    SheetCellSink(const SharedStrings& strings, SheetCells& cells)
-        : m_strings(strings), m_cells(cells) {}
-    bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
+    SheetCellSink(const WorkbookTexts& texts, SheetCells& cells) : m_texts(texts), m_cells(cells) {}
+    bool cell(std::uint32_t row, std::uint32_t column, CellKind kind, std::uint32_t style,
               std::string_view value) override {
-        return m_cells.add(row, column, cell_text(kind, value, m_strings, m_scratch));
+        return m_cells.add(row, column, cell_text(kind, style, value, m_texts, m_scratch));
     }
 
   private:
-    const SharedStrings& m_strings;
+    const WorkbookTexts& m_texts;
     SheetCells& m_cells;
     std::string m_scratch;
 };
@@ -251,7 +320,7 @@ class RecordedCells final : public CellSink {
     /// `abandoned` is set when the cells are no longer wanted: the read then ends at the next.
     explicit RecordedCells(const std::atomic<bool>& abandoned) : m_abandoned(abandoned) {}
 
-    bool cell(std::uint32_t row, std::uint32_t column, CellKind kind,
+    bool cell(std::uint32_t row, std::uint32_t column, CellKind kind, std::uint32_t style,
               std::string_view value) override {
         if (m_cells.size() >= 2 * kSheetMaxCells ||
             m_text.size() + value.size() > kSheetMaxTextBytes ||
@@ -261,6 +330,7 @@ class RecordedCells final : public CellSink {
             m_cells.push_back({row,
                                column,
                                kind,
+                               style,
                                {static_cast<std::uint32_t>(m_text.size()),
                                 static_cast<std::uint32_t>(value.size())}});
             m_text.append(value);
@@ -276,10 +346,10 @@ class RecordedCells final : public CellSink {
 
     /// Hand the cells to `cells` in their order; false when `cells` stopped taking them (a
     /// limit), where a direct read would have stopped too.
-    [[nodiscard]] bool replay(const SharedStrings& strings, SheetCells& cells) const {
-        SheetCellSink sink(strings, cells);
+    [[nodiscard]] bool replay(const WorkbookTexts& texts, SheetCells& cells) const {
+        SheetCellSink sink(texts, cells);
         for (const Recorded& c : m_cells)
-            if (!sink.cell(c.row, c.column, c.kind,
+            if (!sink.cell(c.row, c.column, c.kind, c.style,
                            std::string_view(m_text).substr(c.value.offset, c.value.length)))
                 return false;
         return true;
@@ -290,6 +360,7 @@ class RecordedCells final : public CellSink {
         std::uint32_t row;
         std::uint32_t column;
         CellKind kind;
+        std::uint32_t style;
         ImportRows::Span value;
     };
     bool give_up() {
@@ -327,7 +398,8 @@ class WorksheetHandler final : public XmlHandler {
         if (name == "row") {
             start_row(attributes.get({}, "r"));
         } else if (name == "c") {
-            start_cell(attributes.get({}, "r"), attributes.get({}, "t"));
+            start_cell(attributes.get({}, "r"), attributes.get({}, "t"),
+                       unsigned_attribute(attributes.get({}, "s")).value_or(0));
         }
     }
     void end_element(std::string_view ns, std::string_view name) override {
@@ -353,6 +425,8 @@ class WorksheetHandler final : public XmlHandler {
     /// Why the read ended early: a limit of the cells (`overflow`) or a damaged reference.
     std::optional<std::string> damage;
 
+    std::uint32_t row_reached() const override { return m_seen_row ? m_row + 1 : 0; }
+
   private:
     void start_row(std::string_view r) {
         std::uint64_t number = 0;
@@ -371,7 +445,7 @@ class WorksheetHandler final : public XmlHandler {
         m_seen_row = true;
         m_next_column = 0;
     }
-    void start_cell(std::string_view r, std::string_view type) {
+    void start_cell(std::string_view r, std::string_view type, std::uint32_t style) {
         m_at = CellAt{m_row, m_next_column};
         if (!r.empty()) {
             const auto parsed = parse_cell_reference(r);
@@ -381,6 +455,7 @@ class WorksheetHandler final : public XmlHandler {
         }
         m_next_column = m_at.column + 1;
         m_type.assign(type);
+        m_style = style;
         m_value.clear();
         m_inline.take(); // what an earlier cell left there
         m_has_inline = false;
@@ -391,7 +466,7 @@ class WorksheetHandler final : public XmlHandler {
         const CellKind kind = cell_kind(m_type);
         if (kind == CellKind::Inline && m_has_inline)
             m_value = m_inline.take();
-        if (!m_cells.cell(m_at.row, m_at.column, kind, m_value))
+        if (!m_cells.cell(m_at.row, m_at.column, kind, m_style, m_value))
             throw XmlStop{};
     }
     [[noreturn]] void fail(const char* why) {
@@ -410,6 +485,7 @@ class WorksheetHandler final : public XmlHandler {
     bool m_has_inline = false;
     CellAt m_at;
     std::string m_type;
+    std::uint32_t m_style = 0;
     std::string m_value;
     StringItemText m_inline;
 };
@@ -449,16 +525,16 @@ ImportResult<SheetPart> read_sheet_part(const ZipReader& archive, const std::str
 /// Why a parse of `part` failed: a sheet cut short fails where it was cut, which says only
 /// that it is longer than the limits allow.
 ImportResult<ImportTable> parse_refusal(const SheetPart& part, ImportError error) {
-    if (part.cut)
+    if (part.cut && error.fault != WorkbookFault::InvalidCharacterReference)
         return damaged("the sheet is longer than a sheet within the limits");
     return std::unexpected(std::move(error));
 }
 
 /// The cells of a worksheet part, their texts found in `strings`. Of a part cut short, the
 /// cells up to a limit they pass (the refusal names it), else the refusal of its length.
-ImportResult<ImportTable> read_sheet(SheetPart& part, const SharedStrings& strings) {
+ImportResult<ImportTable> read_sheet(SheetPart& part, const WorkbookTexts& texts) {
     SheetCells cells;
-    SheetCellSink sink(strings, cells);
+    SheetCellSink sink(texts, cells);
     WorksheetHandler handler(sink);
     if (auto parsed = parse_xml_in_place(part.xml, handler); !parsed)
         return parse_refusal(part, parsed.error());
@@ -480,6 +556,10 @@ struct SheetRecording {
 /// The most a sheet and its shared strings may declare together to be read side by side: both
 /// parts, the strings and the recorded cells are then held at once.
 constexpr std::uint64_t kReadBesideMaxBytes = 32ull * 1024 * 1024;
+
+/// Most bytes of a styles part: some thousands of formats and fonts take a few hundred
+/// kilobytes.
+constexpr std::uint64_t kMaxStylesPartBytes = 16ull * 1024 * 1024;
 
 } // namespace
 
@@ -537,7 +617,24 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     if (!sheet_name)
         return damaged("the first sheet has no part");
 
+    // The number formats say which numbers are dates; a workbook without styles has none.
+    NumberFormats formats;
+    formats.set_date_system(sheets.date_system);
+    std::string styles_name = folder + "styles.xml";
+    if (const auto* link = find_type(*links, "/styles"))
+        styles_name = relationship_part_name(folder, link->target);
+    if (archive->has(styles_name)) {
+        auto styles_xml = archive->read(styles_name, std::min(budget, kMaxStylesPartBytes));
+        if (!styles_xml)
+            return std::unexpected(styles_xml.error());
+        budget -= styles_xml->size();
+        StylesHandler styles(formats);
+        if (auto parsed = parse_xml_in_place(*styles_xml, styles); !parsed)
+            return std::unexpected(parsed.error());
+    }
+
     SharedStringsHandler shared;
+    const WorkbookTexts texts{shared.strings, formats};
     std::string shared_name = folder + "sharedStrings.xml";
     if (const auto* link = find_type(*links, "/sharedStrings"))
         shared_name = relationship_part_name(folder, link->target);
@@ -545,7 +642,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
         auto sheet = read_sheet_part(*archive, *sheet_name, budget);
         if (!sheet)
             return std::unexpected(sheet.error());
-        return read_sheet(*sheet, shared.strings);
+        return read_sheet(*sheet, texts);
     }
     // A shared string table larger than any sheet within the limits shows is refused before
     // anything of it is inflated.
@@ -564,7 +661,7 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
         auto sheet = read_sheet_part(*archive, *sheet_name, budget);
         if (!sheet)
             return std::unexpected(sheet.error());
-        return read_sheet(*sheet, shared.strings);
+        return read_sheet(*sheet, texts);
     }
     // The sheet is inflated and read on a thread of its own while the shared strings are
     // parsed: the two take about as long, and neither needs the other until the cells are
@@ -597,9 +694,9 @@ ImportResult<ImportTable> read_xlsx_workbook(std::string_view bytes) {
     if (!sheet.part)
         return std::unexpected(sheet.part.error());
     if (!sheet.cells.complete()) // more cells than a sheet within the limits: read it again
-        return read_sheet(*sheet.part, shared.strings);
+        return read_sheet(*sheet.part, texts);
     SheetCells cells;
-    if (!sheet.cells.replay(shared.strings, cells))
+    if (!sheet.cells.replay(texts, cells))
         return std::move(cells).build(); // a limit: the direct read would have stopped there
     if (!sheet.parsed)
         return parse_refusal(*sheet.part, sheet.parsed.error());

@@ -4,6 +4,7 @@
 #include <orcus/xml_namespace.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -231,6 +232,48 @@ class XmlEvents {
 
 namespace {
 
+/// Whether `c` is a character an XML document may hold (XML 1.0, production 2).
+bool is_xml_char(std::uint64_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+/// Where the first character reference of `xml` lies that names no character XML allows, or
+/// one too long to name any; npos when there is none. The parser must never see one: it
+/// asserts on a code point past U+10FFFF, writes a surrogate as bytes that are no UTF-8, and
+/// throws its number conversion's own exception for a number past its range.
+std::size_t invalid_character_reference(std::string_view xml) {
+    for (std::size_t at = xml.find("&#"); at != std::string_view::npos;
+         at = xml.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < xml.size() && (xml[i] == 'x' || xml[i] == 'X');
+        if (hex)
+            ++i;
+        std::uint64_t value = 0;
+        std::size_t digits = 0;
+        for (; i < xml.size() && xml[i] != ';'; ++i, ++digits) {
+            const char c = xml[i];
+            int digit = -1;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            if (digit < 0 || digits >= 16)
+                return at; // no number, or one longer than any code point
+            value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+        }
+        if (i >= xml.size() || digits == 0 || !is_xml_char(value))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+ImportResult<void> refusal(XmlHandler& handler, WorkbookFault fault, std::string detail) {
+    return workbook_fault(fault, std::move(detail), handler.row_reached());
+}
+
 /// Parse `input`: a document of `document_size` bytes followed by the stops.
 ImportResult<void> parse_with_stops(std::string_view input, std::size_t document_size,
                                     XmlHandler& handler) {
@@ -246,11 +289,33 @@ ImportResult<void> parse_with_stops(std::string_view input, std::size_t document
     } catch (const DocumentEnd&) {
     } catch (const PastDocument& past) {
         if (past.in_markup)
-            return import_failure(ImportErrorKind::Spreadsheet, "the XML ends inside markup");
+            return refusal(handler, WorkbookFault::MalformedXml, "the XML ends inside markup");
     } catch (const std::exception& e) {
-        return import_failure(ImportErrorKind::Spreadsheet, e.what());
+        return refusal(handler, WorkbookFault::MalformedXml, e.what());
     }
     return {};
+}
+
+/// Parse `document` (with room for the stops after it): up to a bad character reference only,
+/// so that the handler has come to the row it lies in, which the refusal then names.
+ImportResult<void> parse_document(std::string& document, std::size_t start, XmlHandler& handler) {
+    const std::size_t size = document.size();
+    const std::size_t bad = invalid_character_reference(std::string_view(document).substr(start));
+    if (bad != std::string_view::npos) {
+        document.resize(start + bad);
+        append_stops(document);
+        auto before = parse_with_stops(std::string_view(document).substr(start), bad, handler);
+        document.resize(start + bad);
+        // What the parse before it found is no matter (the document is cut there): the
+        // reference is.
+        (void)before;
+        return refusal(handler, WorkbookFault::InvalidCharacterReference,
+                       "an invalid character reference");
+    }
+    append_stops(document);
+    auto parsed = parse_with_stops(std::string_view(document).substr(start), size - start, handler);
+    document.resize(size);
+    return parsed;
 }
 
 std::size_t byte_order_mark_size(std::string_view xml) {
@@ -262,17 +327,11 @@ std::size_t byte_order_mark_size(std::string_view xml) {
 ImportResult<void> parse_xml(std::string_view xml, XmlHandler& handler) {
     xml.remove_prefix(byte_order_mark_size(xml));
     std::string copy(xml);
-    append_stops(copy);
-    return parse_with_stops(copy, xml.size(), handler);
+    return parse_document(copy, 0, handler);
 }
 
 ImportResult<void> parse_xml_in_place(std::string& xml, XmlHandler& handler) {
-    const std::size_t size = xml.size();
-    const std::size_t start = byte_order_mark_size(xml);
-    append_stops(xml);
-    auto parsed = parse_with_stops(std::string_view(xml).substr(start), size - start, handler);
-    xml.resize(size);
-    return parsed;
+    return parse_document(xml, byte_order_mark_size(xml), handler);
 }
 
 } // namespace norva

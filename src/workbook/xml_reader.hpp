@@ -2,6 +2,7 @@
 
 #include "import/import_table.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,16 +42,22 @@ class XmlHandler {
     virtual void end_element(std::string_view ns, std::string_view name) = 0;
     /// Character data, references expanded; one text may come in several pieces.
     virtual void characters(std::string_view text) = 0;
+    /// The sheet's row (from 1) the parse has come to, for a refusal that names it; 0 for a
+    /// part that has no rows.
+    [[nodiscard]] virtual std::uint32_t row_reached() const { return 0; }
 };
 
 /// Thrown from a handler to end the parse early; `parse_xml` then succeeds.
 struct XmlStop {};
 
 /// Parse `xml` (a leading byte-order mark is skipped) into `handler`. Malformed XML is
-/// `Spreadsheet`. Nothing is ever resolved from outside the document.
+/// `Spreadsheet` with the fault `MalformedXml`, a character reference to no character XML
+/// allows `InvalidCharacterReference` (both at the handler's `row_reached`): the parser is
+/// never handed such a reference. Nothing is ever resolved from outside the document.
 [[nodiscard]] ImportResult<void> parse_xml(std::string_view xml, XmlHandler& handler);
 /// The same, parsing `xml` where it lies instead of a copy: a few hundred bytes are appended
 /// for the parse (room for them saves moving a part of many megabytes) and taken off after.
+/// A document refused for a character reference is left cut where the reference begins.
 [[nodiscard]] ImportResult<void> parse_xml_in_place(std::string& xml, XmlHandler& handler);
 
 /// Namespaces of the workbook parts.

@@ -28,9 +28,9 @@ struct ExpectedTable {
 };
 
 /// A cell the sample's expected rows show as LibreOffice formats it, where the import's rules
-/// give another text: dates and durations held as serial numbers read as those numbers, ISO
-/// dates and times as stored, booleans as "true" or "false" (LibreOffice shows an xls or xlsb
-/// boolean as 0). Rows count from the header, 0, with blank rows left out.
+/// give another text: dates and times in ISO form (LibreOffice shows the sheet's own form),
+/// seconds rounded to whole ones, booleans as "true" or "false" (LibreOffice shows an xls or
+/// xlsb boolean as 0). Rows count from the header, 0, with blank rows left out.
 struct RuleText {
     std::size_t row;
     std::size_t column;
@@ -105,25 +105,28 @@ TEST(ImportFixtureSet, CoversEveryFormat) {
         })) << extension;
 }
 
+// A date, a time, a date-time, a duration and plain numbers: one text in every format,
+// whether the file stores a serial number in a number format or an ISO value.
+TEST(DateFixtures, ReadTheSameInEveryFormat) {
+    auto first = read_import_file(kFixtures / "dates.xlsx");
+    ASSERT_TRUE(first) << first.error().detail;
+    for (const char* file : {"dates.xlsb", "dates.xls", "dates.ods"}) {
+        auto table = read_import_file(kFixtures / file);
+        ASSERT_TRUE(table) << file << ": " << table.error().detail;
+        EXPECT_EQ(test::lists_of(table->rows), test::lists_of(first->rows)) << file;
+    }
+}
+
 const fs::path kSamples = NORVA_SPREADSHEET_SAMPLES;
 
 const std::map<std::string, std::vector<RuleText>> kRuleTexts{
     {"date.ods",
-     {{0, 0, "2021-01-01"},
-      {1, 0, "2021-01-01T10:10:10"},
-      {2, 0, "PT10H10M10S"},
-      {3, 0, "PT10H10M10.123456S"}}},
-    {"date.xls", {{0, 0, "44197"}, {1, 0, "44198"}, {2, 0, "10.632060185185185"}}},
-    {"date.xlsb", {{0, 0, "44197"}, {1, 0, "44198"}, {2, 0, "10.6320601851852"}}},
-    {"date.xlsx", {{0, 0, "44197"}, {1, 0, "44198"}, {2, 0, "10.6320601851852"}}},
-    {"date_1904.xls", {{0, 0, "42735"}, {1, 0, "42736"}, {2, 0, "10.632060185185185"}}},
-    {"date_1904.xlsb", {{0, 0, "42735"}, {1, 0, "42736"}, {2, 0, "10.6320601851852"}}},
-    {"date_1904.xlsx", {{0, 0, "42735"}, {1, 0, "42736"}, {2, 0, "10.6320601851852"}}},
+     {{0, 0, "2021-01-01"}, {1, 0, "2021-01-01 10:10:10"}, {2, 0, "10:10:10"}, {3, 0, "10:10:10"}}},
     {"issue_182.xlsb", {{2, 0, "false"}}},
-    {"issues.ods", {{3, 0, "false"}, {5, 0, "2016-10-20T00:00:00"}}},
-    {"issues.xls", {{3, 0, "false"}, {5, 0, "42663"}}},
-    {"issues.xlsb", {{3, 0, "false"}, {5, 0, "42663"}}},
-    {"issues.xlsx", {{3, 0, "false"}, {5, 0, "42663"}}},
+    {"issues.ods", {{3, 0, "false"}, {5, 0, "2016-10-20"}}},
+    {"issues.xls", {{3, 0, "false"}, {5, 0, "2016-10-20"}}},
+    {"issues.xlsb", {{3, 0, "false"}, {5, 0, "2016-10-20"}}},
+    {"issues.xlsx", {{3, 0, "false"}, {5, 0, "2016-10-20"}}},
 };
 
 class SampleWorkbookRows : public ::testing::TestWithParam<std::string> {
@@ -157,6 +160,18 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(SampleWorkbookRows);
 TEST(SharedSampleWorkbooks, ArePresentOrSaidToBeMissing) {
     if (files_with_expected_rows(kSamples).empty())
         GTEST_SKIP() << "no shared sample workbooks with expected rows at " << kSamples;
+}
+
+TEST(SharedSampleWorkbooks, EncryptedOnesAreRefusedAsPasswordProtected) {
+    for (const char* file : {"pass_protected.ods", "pass_protected.xlsb"}) {
+        if (!fs::exists(kSamples / file))
+            GTEST_SKIP() << file << " not found at " << kSamples;
+        auto table = read_import_file(kSamples / file);
+        ASSERT_FALSE(table) << file;
+        EXPECT_EQ(table.error().fault, WorkbookFault::PasswordProtected) << file;
+        EXPECT_NE(import_error_message(table.error()).find("password-protected"), std::string::npos)
+            << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleWorkbookRows,

@@ -93,7 +93,8 @@ TEST(ImportReply, RefusesWhatNoReaderSends) {
     const std::vector<Case> cases{
         {"WrongMagic", "NVR0T" + u32(1) + text("a") + u32(1) + text("x")},
         {"UnknownTag", "NVR1X"},
-        {"UnknownRefusal", "NVR1E" + std::string(1, '\x08') + text("")},
+        {"UnknownRefusal", "NVR1E" + std::string(1, '\x08') + text("") + '\0' + u32(0)},
+        {"UnknownCause", "NVR1E" + std::string(1, '\x02') + text("") + '\x04' + u32(0)},
         {"NoColumns", table_reply({}, 1, {})},
         {"TooManyColumns",
          table_reply(std::vector<std::string>(101, "h"), 1, std::vector<std::string>(101, "x"))},
@@ -116,6 +117,20 @@ TEST(ImportReply, RefusesWhatNoReaderSends) {
         EXPECT_TRUE(is_malformed(decode_import_reply(c.reply))) << c.name;
     // One valid reply of the same shape, so the cases above fail for their own fault.
     EXPECT_TRUE(decode_import_reply(table_reply({"a", "b"}, 2, {"1", "2", "3", "4"})));
+}
+
+// The child names a refusal's cause by its code; the program words it.
+TEST(ImportReply, ARefusalKeepsItsCauseAndRow) {
+    for (const WorkbookFault fault :
+         {WorkbookFault::None, WorkbookFault::PasswordProtected,
+          WorkbookFault::InvalidCharacterReference, WorkbookFault::MalformedXml}) {
+        const ImportError sent{ImportErrorKind::Spreadsheet, "detail", {}, fault, 70000};
+        auto back = decode_import_reply(encode_import_reply(std::unexpected(sent)));
+        ASSERT_FALSE(back);
+        EXPECT_EQ(back.error().fault, fault);
+        EXPECT_EQ(back.error().fault_row, 70000u);
+        EXPECT_EQ(import_error_message(back.error()), import_error_message(sent));
+    }
 }
 
 TEST(ImportReply, RefusesAReplyLongerThanAnyTable) {

@@ -89,8 +89,9 @@ TEST_F(WorkbookChildProgram, WhateverHappensToTheChildIsASpreadsheetRefusal) {
 
 TEST_F(WorkbookChildProgram, TheChildsRefusalReachesTheCaller) {
     // The reply of a reader that found no data row, and the arguments it was given.
-    auto result = read_with(script("[ \"$1 $2\" = \"--read-workbook xlsx\" ] || exit 9\n"
-                                   "printf 'NVR1E\\005\\000\\000\\000\\000'"));
+    auto result =
+        read_with(script("[ \"$1 $2\" = \"--read-workbook xlsx\" ] || exit 9\n"
+                         "printf 'NVR1E\\005\\000\\000\\000\\000\\000\\000\\000\\000\\000'"));
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().kind, ImportErrorKind::MissingData) << result.error().detail;
 }
@@ -146,8 +147,11 @@ TEST(ImportReaderLookup, BesideTheProgramFirstThenItsLibexecFolderNeverElsewhere
 class HostileWorkbooks : public ::testing::Test {
   protected:
     std::filesystem::path write(const std::string& name, const std::vector<test::ZipEntry>& parts) {
+        return write_bytes(name, test::zip_archive(parts));
+    }
+    std::filesystem::path write_bytes(const std::string& name, const std::string& bytes) {
         auto path = m_dir / name;
-        test::write_file(path, test::zip_archive(parts));
+        test::write_file(path, bytes);
         return path;
     }
     /// Refused as a spreadsheet that cannot be parsed, quickly, in bounded memory, with the
@@ -229,6 +233,64 @@ TEST_F(HostileWorkbooks, RepeatsAsSpreadsheetProgramsWriteThemRead) {
 // The samples crash, abort or exhaust the libraries they were found with. Ours get through each
 // under the reading child's limits: refused, or (one damaged xls whose records still hold a row)
 // read to what it holds.
+/// An xlsx workbook of one sheet holding `sheet_data`, its shared strings `shared_strings`.
+std::string xlsx_bytes(const std::string& sheet_data, const std::string& shared_strings) {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string workbook = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                 "\"><sheets><sheet name=\"S\" sheetId=\"1\" "
+                                 "r:id=\"rId1\"/></sheets></workbook>";
+    const std::string links =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"" +
+        rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+    const std::string sheet =
+        "<worksheet xmlns=\"" + main + "\"><sheetData>" + sheet_data + "</sheetData></worksheet>";
+    const std::string strings = "<sst xmlns=\"" + main + "\">" + shared_strings + "</sst>";
+    const std::vector<test::ZipEntry> parts{{"xl/workbook.xml", workbook},
+                                            {"xl/_rels/workbook.xml.rels", links},
+                                            {"xl/worksheets/sheet1.xml", sheet},
+                                            {"xl/sharedStrings.xml", strings}};
+    return test::zip_archive(parts);
+}
+
+// Each reference once aborted the reading child (an assertion of the XML parser) or came back
+// in the parser's own words; now the child refuses the file and exits normally, and the user
+// hears where the fault lies.
+TEST_F(HostileWorkbooks, CharacterReferencesToNoCharacterAreRefusedByTheChild) {
+    const std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c>"
+                             "</row><row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>";
+    for (const std::string reference : {"&#x110000;", "&#xD800;", "&#99999999999;"}) {
+        const std::string bad_cell =
+            "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>x" + reference + "</t></is></c></row>";
+        const std::string ods_cell = "<table:table-row><table:table-cell><text:p>x" + reference +
+                                     "</text:p></table:table-cell></table:table-row>";
+        const std::string good_row = "<table:table-row><table:table-cell><text:p>a</text:p>"
+                                     "</table:table-cell></table:table-row>";
+        struct Case {
+            std::filesystem::path file;
+            std::string message;
+        };
+        const std::vector<Case> cases{
+            {write_bytes("sheet.xlsx", xlsx_bytes(rows + bad_cell, "<si><t>web</t></si>")),
+             "Cannot parse the spreadsheet: the sheet has an invalid character reference at row 3"},
+            {write_bytes("strings.xlsx", xlsx_bytes(rows, "<si><t>w" + reference + "</t></si>")),
+             "Cannot parse the spreadsheet: the workbook has an invalid character reference"},
+            {write("sheet.ods", ods_parts(ods_content("", good_row + good_row + ods_cell))),
+             "Cannot parse the spreadsheet: the sheet has an invalid character reference at row 3"},
+        };
+        for (const auto& c : cases) {
+            const auto table = expect_survived(c.file);
+            ASSERT_FALSE(table) << reference << " in " << c.file.filename();
+            // Only a child that exited normally sends its refusal's cause back.
+            EXPECT_EQ(table.error().fault, WorkbookFault::InvalidCharacterReference)
+                << reference << " in " << c.file.filename() << ": " << table.error().detail;
+            EXPECT_EQ(import_error_message(table.error()), c.message)
+                << reference << " in " << c.file.filename();
+        }
+    }
+}
+
 TEST_F(HostileWorkbooks, SharedSamplesAreRefusedOrReadSafely) {
     if (!std::filesystem::is_directory(NORVA_HOSTILE_WORKBOOKS))
         GTEST_SKIP() << "hostile workbook samples not found at " << NORVA_HOSTILE_WORKBOOKS;

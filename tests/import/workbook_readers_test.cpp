@@ -44,18 +44,17 @@ TEST_P(SampleTables, ReadTheFirstSheet) {
 }
 
 // Numbers, text, formula results and booleans as their display texts; dates stored as serial
-// numbers read as those numbers (1904 system too), OpenDocument dates as their ISO text.
-const Rows kIssuesRows{{"1.5"}, {"ab"}, {"false"}, {"test"}, {"42663"}};
-const Rows kDateRows{{"44198", "16"}, {"10.6320601851852", "17"}};
-const Rows kDate1904Rows{{"42736", "16"}, {"10.6320601851852", "17"}};
+// numbers in a date format read as their ISO dates (1904 system too), durations as elapsed time.
+const Rows kIssuesRows{{"1.5"}, {"ab"}, {"false"}, {"test"}, {"2016-10-20"}};
+const Rows kDateRows{{"2021-01-02", "16"}, {"255:10:10", "17"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, SampleTables,
     ::testing::Values(SampleCase{"issues.xlsb", {"1"}, kIssuesRows},
-                      SampleCase{"date.xlsx", {"44197", "15"}, kDateRows},
-                      SampleCase{"date.xlsb", {"44197", "15"}, kDateRows},
-                      SampleCase{"date_1904.xlsx", {"42735", "15"}, kDate1904Rows},
-                      SampleCase{"date_1904.xlsb", {"42735", "15"}, kDate1904Rows},
+                      SampleCase{"date.xlsx", {"2021-01-01", "15"}, kDateRows},
+                      SampleCase{"date.xlsb", {"2021-01-01", "15"}, kDateRows},
+                      SampleCase{"date_1904.xlsx", {"2021-01-01", "15"}, kDateRows},
+                      SampleCase{"date_1904.xlsb", {"2021-01-01", "15"}, kDateRows},
                       // A blank sheet row is dropped; a blank header is named by its place.
                       SampleCase{"merged_range.xlsx",
                                  {"A1", "B1", "C1", "Column 4", "E1", "F1", "G1", "H1"},

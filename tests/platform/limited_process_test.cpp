@@ -154,5 +154,31 @@ TEST(LimitedProcess, AMissingProgramIsAStartFailure) {
     EXPECT_EQ(outcome.error().as<errors::FileOperation>().source.code, ENOENT);
 }
 
+// A stop ends the child (and what it started) at once, whether it comes before the child
+// exists or while it runs; the run reaps it and says it was stopped, with nothing of its output.
+TEST(LimitedProcess, AStopEndsTheChildAndWhatItStarted) {
+    ProcessLimits patient = quick_limits();
+    patient.wall_time = std::chrono::seconds(60); // far longer than the test may take
+    for (const bool before_start : {true, false}) {
+        ProcessStop stop;
+        if (before_start)
+            stop.stop();
+        std::thread stopper;
+        if (!before_start)
+            stopper = std::thread([&] {
+                // Most likely while the child sleeps; a stop before it starts ends it too.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                stop.stop();
+            });
+        const std::vector<std::string> arguments{"-c", "echo started; sleep 60 & sleep 60"};
+        auto outcome = run_limited_process("/bin/sh", arguments, patient, &stop);
+        if (stopper.joinable())
+            stopper.join();
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->end, End::Stopped) << (before_start ? "before" : "while running");
+        EXPECT_EQ(outcome->output, "");
+    }
+}
+
 } // namespace
 } // namespace norva::platform

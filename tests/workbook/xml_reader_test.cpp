@@ -157,3 +157,71 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace norva
+
+namespace norva {
+namespace {
+
+/// A sheet's rows, each row's number as its text: the refusal names the row it came to.
+class RowLog : public XmlHandler {
+  public:
+    void start_element(std::string_view, std::string_view name,
+                       const XmlAttributes& attributes) override {
+        if (name == "row")
+            row = static_cast<std::uint32_t>(std::stoul(std::string(attributes.get("", "r"))));
+    }
+    void end_element(std::string_view, std::string_view) override {}
+    void characters(std::string_view text) override { texts += text; }
+    std::uint32_t row_reached() const override { return row; }
+    std::uint32_t row = 0;
+    std::string texts;
+};
+
+// The parser asserts on a code point past U+10FFFF (ending the process), writes a surrogate as
+// bytes that are no UTF-8, and lets its number conversion's exception out for a number past
+// its range: none of them reaches it.
+TEST(XmlReader, ACharacterReferenceToNoCharacterIsRefusedAtItsRow) {
+    const std::vector<std::string> references{
+        "&#x110000;", "&#xD800;",
+        "&#xDFFF;",   "&#99999999999;",
+        "&#1114112;", "&#0;",
+        "&#x0;",      "&#x1F;",
+        "&#xFFFE;",   "&#;",
+        "&#x;",       "&#12a;",
+        "&#x-1;",     "&#xFFFFFFFFFFFFFFFFFF41;",
+        "&#65",
+    };
+    for (const auto& reference : references) {
+        for (const bool in_place : {false, true}) {
+            RowLog log;
+            std::string part = "<s><row r=\"1\">a</row><row r=\"7\">b" + reference + "c</row></s>";
+            auto parsed = in_place ? parse_xml_in_place(part, log) : parse_xml(part, log);
+            ASSERT_FALSE(parsed) << reference;
+            EXPECT_EQ(parsed.error().fault, WorkbookFault::InvalidCharacterReference) << reference;
+            EXPECT_EQ(parsed.error().fault_row, 7u) << reference;
+            EXPECT_EQ(import_error_message(parsed.error()),
+                      "Cannot parse the spreadsheet: the sheet has an invalid character "
+                      "reference at row 7")
+                << reference;
+        }
+    }
+}
+
+TEST(XmlReader, CharacterReferencesToCharactersAreRead) {
+    RowLog log;
+    auto parsed =
+        parse_xml("<s a=\"&#x41;\">&#65;&#x9;&#xE9;&#x10FFFF;&#x1F600;&amp;#xD800;</s>", log);
+    ASSERT_TRUE(parsed) << parsed.error().detail;
+    EXPECT_EQ(log.texts, "A\t\xC3\xA9\xF4\x8F\xBF\xBF\xF0\x9F\x98\x80&#xD800;");
+}
+
+TEST(XmlReader, MalformedXmlIsRefusedAsSuchAtItsRow) {
+    RowLog log;
+    auto parsed = parse_xml("<s><row r=\"3\"><c></d></row></s>", log);
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(parsed.error().fault, WorkbookFault::MalformedXml);
+    EXPECT_EQ(import_error_message(parsed.error()),
+              "Cannot parse the spreadsheet: the sheet's XML is damaged at row 3");
+}
+
+} // namespace
+} // namespace norva

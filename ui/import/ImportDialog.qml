@@ -108,6 +108,8 @@ ModalFocusScope {
             placeholderText: "Choose a table or enter its full path"
             text: Import.import_file_path
             onTextEdited: Import.import_file_path = text
+            // Return loads the typed path, as Load file does.
+            onAccepted: Import.load_import_file()
             Accessible.name: placeholderText
         }
 

@@ -1,6 +1,7 @@
 #include "ui/import/import_check_runner.hpp"
 
 #include "import/import_problems.hpp"
+#include "import/server_import_rows.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/import/import_check.hpp"
 
@@ -17,6 +18,9 @@ ImportCheckOutcome check_server_import(Store& store, const ImportCheckRequest& r
         measure_server_import_room(store, *request.table, request.mapping, request.defaults);
     if (room)
         outcome.room_text = to_qstring(server_import_room_text(*room));
+    // The custom columns the mapping would write to, and create, within the limit.
+    if (const auto columns = read_mapped_columns(store.db(), request.mapping); !columns)
+        outcome.columns_refusal = to_qstring(error_message(columns.error()));
     // A mapping the import refuses as a whole ("Map a Ports column ...") has no rows to judge;
     // Import says why when it is pressed.
     const Result<ServerImportPlan> plan =

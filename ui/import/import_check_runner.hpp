@@ -35,6 +35,9 @@ struct ImportCheckOutcome {
     std::uint64_t id = 0;
     /// How many rows fit the inventory (empty when all do, or when it could not be measured).
     QString room_text;
+    /// What Import would refuse the mapping's custom columns for ("A server table can have at
+    /// most 32 custom columns"), said as soon as the table is loaded; empty when they pass.
+    QString columns_refusal;
     /// The mapping could be judged row by row; otherwise nothing below holds and the dialog
     /// shows no problems, preview or offer (Import says why when it is pressed).
     bool planned = false;

@@ -144,7 +144,7 @@ void ImportController::close_import_dialog() {
 void ImportController::stop_import_load() {
     if (!import_loading())
         return;
-    // The read itself ends on its worker; only its result is dropped.
+    // A workbook's reading child is killed at once; nothing of the read is shown.
     m_loader->cancel();
     set_import_loading(false);
 }
@@ -266,6 +266,13 @@ void ImportController::check() {
 void ImportController::checked(const ImportCheckOutcome& outcome) {
     set_import_checking(false);
     set_import_room_text(outcome.room_text);
+    // Said at once, not only when Import is pressed; a mapping that passes again takes back
+    // what was said of the one before.
+    if (!outcome.columns_refusal.isEmpty())
+        set_import_status(outcome.columns_refusal);
+    else if (import_status() == m_columns_refusal)
+        set_import_status(QString());
+    m_columns_refusal = outcome.columns_refusal;
     if (!outcome.planned) {
         clear_check();
     } else {

@@ -159,6 +159,8 @@ class ImportController final : public ui::ImportArea {
     SitesController& m_sites;
     std::unique_ptr<ImportFileDialogs> m_dialogs;
     std::unique_ptr<ImportFileLoader> m_loader;
+    /// The custom-column refusal the last check showed in the status, if any.
+    QString m_columns_refusal;
     std::unique_ptr<ImportCheckRunner> m_checks;
     AfterCheck m_after_check = AfterCheck::Nothing;
     std::optional<LoadedImport> m_server_import;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/import_table.hpp"
+#include "platform/limited_process.hpp"
 #include "servers/servers.hpp"
 
 #include <QFutureWatcher>
@@ -34,14 +35,20 @@ struct ImportLoadOutcome {
 };
 
 /// Reads import files on a worker thread, so that a large workbook never stalls the window.
-/// Only the most recent read is delivered: starting a new one or calling `cancel` drops the
-/// result of any read still running. Results arrive through `loaded`, on this object's thread.
+/// Only the most recent read is delivered: starting a new one or calling `cancel` stops any
+/// read still running (a workbook's reading child is killed) and drops its result. A new read
+/// starts once the stopped one has ended, so that two never run side by side. Results arrive
+/// through `loaded`, on this object's thread.
 class ImportFileLoader : public QObject {
     Q_OBJECT
 
   public:
-    /// How a file becomes a table; `read_import_file` unless a test puts another in.
-    using Reader = std::function<ImportResult<ImportTable>(const std::filesystem::path&)>;
+    /// How a file becomes a table, ending early when its stop is stopped; `read_import_file`
+    /// unless a test puts another in.
+    using Reader = std::function<ImportResult<ImportTable>(const std::filesystem::path&,
+                                                           platform::ProcessStop&)>;
+    /// A reader with its stop bound.
+    using PathReader = std::function<ImportResult<ImportTable>(const std::filesystem::path&)>;
     /// The places of the mapping kept for a table's header row, found on the read's thread
     /// (reading the header row of a long cell is no work for the window's thread).
     using Recall = std::function<std::optional<std::vector<std::size_t>>(
@@ -55,10 +62,11 @@ class ImportFileLoader : public QObject {
     /// look for the mapping kept for its header row with `recall` when one is given.
     void start(const std::filesystem::path& path, bool sites, std::vector<CustomColumn> columns,
                Recall recall = {});
-    /// Forget the read in progress, if any: its result will never arrive.
+    /// Stop the read in progress, if any, and forget one waiting to start: no result of
+    /// theirs will arrive.
     void cancel();
-    /// A read is in progress and its result still wanted.
-    [[nodiscard]] bool busy() const { return m_current != nullptr; }
+    /// A read is in progress or waiting to start, and its result still wanted.
+    [[nodiscard]] bool busy() const { return m_current != nullptr || m_waiting.has_value(); }
 
   signals:
     /// The most recent read finished (successfully or not).
@@ -66,15 +74,28 @@ class ImportFileLoader : public QObject {
 
   private:
     using Watcher = QFutureWatcher<ImportLoadOutcome>;
+    struct Request {
+        std::filesystem::path path;
+        bool sites = false;
+        std::vector<CustomColumn> columns;
+        Recall recall;
+    };
+    void launch(Request request);
     void finished(Watcher* watcher);
+    /// A stopped read has ended: the read waiting for it may start.
+    void ended(Watcher* watcher);
 
     Reader m_reader;
     Watcher* m_current = nullptr;
+    std::shared_ptr<platform::ProcessStop> m_current_stop;
+    /// Stopped reads whose workers have not ended yet.
+    int m_stopping = 0;
+    std::optional<Request> m_waiting;
 };
 
 /// Read and propose, as the worker thread does: the table, its targets and, with `recall`, the
 /// mapping kept for its header row.
-[[nodiscard]] ImportLoadOutcome load_import_table(const ImportFileLoader::Reader& reader,
+[[nodiscard]] ImportLoadOutcome load_import_table(const ImportFileLoader::PathReader& reader,
                                                   const std::filesystem::path& path, bool sites,
                                                   std::vector<CustomColumn> columns,
                                                   const ImportFileLoader::Recall& recall = {});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace norva::ui {
@@ -71,12 +72,29 @@ void keep_first_of_each(std::vector<std::size_t>& targets, std::size_t last_uniq
 
 } // namespace
 
+namespace {
+
+/// A column with no header cell (its name is the one given for a blank header) and no value
+/// in any row: nothing of it is worth a custom column.
+bool is_empty_unnamed_column(const ImportTable& table, std::size_t column) {
+    if (table.headers[column] != "Column " + std::to_string(column + 1))
+        return false;
+    for (std::size_t row = 0; row < table.rows.size(); ++row)
+        if (!text::is_blank(table.rows.cell(row, column)))
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::vector<std::size_t> guess_server_import_targets(const ImportTable& table,
                                                      const std::vector<CustomColumn>& columns) {
     std::vector<std::size_t> targets;
     targets.reserve(table.headers.size());
-    for (const std::string& header : table.headers)
-        targets.push_back(match_import_header(header, columns));
+    for (std::size_t column = 0; column < table.headers.size(); ++column)
+        targets.push_back(is_empty_unnamed_column(table, column)
+                              ? 0
+                              : match_import_header(table.headers[column], columns));
     auto has = [&targets](std::size_t place) {
         return std::ranges::find(targets, place) != targets.end();
     };

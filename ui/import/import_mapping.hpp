@@ -13,8 +13,9 @@
 namespace norva::ui {
 
 /// Proposed places in the server choice list (built from `columns`), one per header: the
-/// header's own match, then a column whose first ten values hold an IP address or a ports list
-/// takes IP Address or Ports when no column has it yet. Each of the seven fields stays only
+/// header's own match (Skip for a column without header and values), then a column whose
+/// first ten values hold an IP address or a ports list takes IP Address or Ports when no
+/// column has it yet. Each of the seven fields stays only
 /// on the first column proposed for it; later ones become Skip (0).
 [[nodiscard]] std::vector<std::size_t>
 guess_server_import_targets(const ImportTable& table, const std::vector<CustomColumn>& columns);

@@ -4,9 +4,9 @@
 //
 //     build/tests/norva_import_fixtures tests/data/import
 //
-// The xls file is written here too: a compound file of 512-byte sectors holding one BIFF8
-// Workbook stream.
-#include "support/xlsb_records.hpp"
+// The xls files are written by xls_fixture.cpp.
+#include "fixture_cells.hpp"
+
 #include "support/zip_archive.hpp"
 
 #include <cstdint>
@@ -19,68 +19,97 @@
 
 namespace {
 
+using namespace norva::fixtures;
+using norva::test::put16;
+using norva::test::put32;
 using norva::test::ZipEntry;
-
-enum class Type {
-    Text,
-    InlineText, // xlsx: an inline string
-    Number,
-    Bool,
-    Error,
-    FormulaNumber,
-    FormulaText,
-    FormulaBool,
-    FormulaError,
-    Iso,        // xlsx: t="d"; ods: a date value
-    Percentage, // ods
-    Currency,   // ods
-    Time,       // ods
-    Annotated,  // ods: a text with a comment beside it
-    Markup,     // ods: paragraphs written out as given
-};
-
-struct Cell {
-    Type type = Type::Text;
-    std::string text; // the text, the ISO text, or a number as written in XML
-    double number = 0;
-    bool flag = false;
-    std::uint8_t code = 0; // error code of the binary formats
-};
-
-struct Row {
-    std::vector<Cell> cells;
-    std::vector<std::string> expected; // empty: the row is blank and dropped
-};
-
-Cell text(std::string s) {
-    return {Type::Text, std::move(s)};
-}
-Cell number(double n, std::string stored) {
-    return {Type::Number, std::move(stored), n};
-}
-Cell boolean(bool b) {
-    return {Type::Bool, {}, 0, b};
-}
-Cell error(std::uint8_t code) {
-    return {Type::Error, {}, 0, false, code};
-}
-
-std::string error_name(std::uint8_t code) {
-    switch (code) {
-    case 0x07:
-        return "#DIV/0!";
-    case 0x2A:
-        return "#N/A";
-    case 0x17:
-        return "#REF!";
-    default:
-        return "#VALUE!";
-    }
-}
 
 const std::string kTiny = "0." + std::string(323, '0') + "5";
 
 /// The rows every workbook format holds: each cell kind in column B, its name in column A.
+/// The number formats of the date fixtures, in the order their cells' styles count them.
+const Styles kDateStyles{{
+    {164, "yyyy\\-mm\\-dd"},              // 1: a date, escaped as office programs write it
+    {14, ""},                             // 2: the built-in date
+    {165, "hh:mm:ss"},                    // 3
+    {166, "yyyy-mm-dd hh:mm:ss"},         // 4
+    {22, ""},                             // 5: the built-in date and time
+    {167, "[h]:mm:ss"},                   // 6: elapsed hours
+    {168, "0.00"},                        // 7: a number format with no date in it
+    {169, "[$-F800]dddd, mmmm dd, yyyy"}, // 8: the system's long date
+    {170, "m/d/yyyy;@"},                  // 9: a date in the first of two sections
+    {171, "h:mm AM/PM"},                  // 10
+    {172, "\"Day\" 0"},                   // 11: letters of a date, quoted
+}};
+
+/// A row of the date fixtures: the cell as the binary and XML formats hold it (a number in a
+/// format) and as an OpenDocument file does (an ISO value, or a number).
+Row date_row(const std::string& kind, double serial, const std::string& stored, std::uint32_t style,
+             const Cell& ods_cell, const std::string& shown, bool ods) {
+    return {{text(kind), ods ? ods_cell : formatted(serial, stored, style)}, {kind, shown}};
+}
+
+/// Dates, times and durations, each the same text in every format.
+std::vector<Row> date_rows(bool ods) {
+    auto iso = [](const char* value) { return Cell{Type::Iso, value}; };
+    auto time = [](const char* value) { return Cell{Type::Time, value}; };
+    return {
+        {{text("Kind"), text("Value")}, {"Kind", "Value"}},
+        date_row("date", 44198, "44198", 1, iso("2021-01-02"), "2021-01-02", ods),
+        date_row("built-in date", 44198, "44198", 2, iso("2021-01-02"), "2021-01-02", ods),
+        date_row("time", 36610.0 / 86400, "0.42372685185185184", 3, time("PT10H10M10S"), "10:10:10",
+                 ods),
+        date_row("time AM/PM", 0.9375, "0.9375", 10, time("PT22H30M"), "22:30:00", ods),
+        date_row("date-time", 44198 + 36610.0 / 86400, "44198.42372685185", 4,
+                 iso("2021-01-02T10:10:10"), "2021-01-02 10:10:10", ods),
+        date_row("built-in date-time", 44198.5, "44198.5", 5, iso("2021-01-02T12:00:00"),
+                 "2021-01-02 12:00:00", ods),
+        date_row("duration", 10 + 54610.0 / 86400, "10.632060185185185", 6, time("PT255H10M10S"),
+                 "255:10:10", ods),
+        date_row("plain number", 44198, "44198", 0, number(44198, "44198"), "44198", ods),
+        date_row("number format", 1.5, "1.5", 7, number(1.5, "1.5"), "1.5", ods),
+        date_row("long date", 44198, "44198", 8, iso("2021-01-02"), "2021-01-02", ods),
+        date_row("two sections", 44198, "44198", 9, iso("2021-01-02"), "2021-01-02", ods),
+        date_row("quoted letters", 7, "7", 11, number(7, "7"), "7", ods),
+    };
+}
+
+/// A row of a fixture with no OpenDocument form.
+Row serial_row(const std::string& kind, double serial, const std::string& stored,
+               std::uint32_t style, const std::string& shown) {
+    return date_row(kind, serial, stored, style, {}, shown, false);
+}
+
+/// Serial numbers at the edges of the 1900 date system (no OpenDocument file: its dates are
+/// ISO values, never serial numbers).
+std::vector<Row> serial_date_rows() {
+    return {
+        {{text("Kind"), text("Value")}, {"Kind", "Value"}},
+        serial_row("first day", 1, "1", 1, "1900-01-01"),
+        serial_row("before the false leap day", 59, "59", 1, "1900-02-28"),
+        serial_row("the false leap day", 60, "60", 1, "1900-02-29"),
+        serial_row("after the false leap day", 61, "61", 1, "1900-03-01"),
+        serial_row("day 0", 0, "0", 1, "0"),
+        serial_row("before the first day", -1, "-1", 1, "-1"),
+        serial_row("rounded to the next day", 44198.999999999, "44198.999999999", 4,
+                   "2021-01-03 00:00:00"),
+        serial_row("negative duration", -0.5, "-0.5", 6, "-12:00:00"),
+        serial_row("last day", 2958465, "2958465", 1, "9999-12-31"),
+        serial_row("past the last day", 2958466, "2958466", 1, "2958466"),
+    };
+}
+
+/// The same cells in a workbook of the 1904 date system.
+std::vector<Row> dates_1904_rows() {
+    return {
+        {{text("Kind"), text("Value")}, {"Kind", "Value"}},
+        serial_row("date", 42736, "42736", 1, "2021-01-02"),
+        serial_row("day 0", 0, "0", 1, "1904-01-01"),
+        serial_row("date-time", 42736.5, "42736.5", 4, "2021-01-02 12:00:00"),
+        serial_row("duration", 10 + 54610.0 / 86400, "10.632060185185185", 6, "255:10:10"),
+    };
+}
+
 std::vector<Row> common_rows() {
     return {
         {{text("Kind"), text("Value")}, {"Kind", "Value"}},
@@ -186,7 +215,7 @@ constexpr const char* kPackageRel = "http://schemas.openxmlformats.org/package/2
 
 /// An xlsx workbook of one sheet; `p` is the prefix its elements are written with ("" or
 /// "x:").
-std::string xlsx(const std::vector<Row>& rows, const std::string& p) {
+std::string xlsx(const std::vector<Row>& rows, const std::string& p, const Styles& styles = {}) {
     const std::string ns = p.empty() ? "xmlns" : "xmlns:" + p.substr(0, p.size() - 1);
     std::vector<std::string> strings;
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<" + p +
@@ -218,6 +247,8 @@ std::string xlsx(const std::vector<Row>& rows, const std::string& p) {
                        "</" + p + "t></" + p + "is>";
                 break;
             case Type::Number:
+                if (cell.style != 0)
+                    open += " s=\"" + std::to_string(cell.style) + "\"";
                 body = value(cell.text);
                 break;
             case Type::Bool:
@@ -283,17 +314,37 @@ std::string xlsx(const std::vector<Row>& rows, const std::string& p) {
         "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
     const std::string workbook =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + p + "workbook " + ns + "=\"" + kMain +
-        "\" xmlns:r=\"" + kRel + "\"><" + p + "sheets><" + p +
-        "sheet name=\"Kinds\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets></" + p + "workbook>";
+        "\" xmlns:r=\"" + kRel + "\">" +
+        (styles.from_1904 ? "<" + p + "workbookPr date1904=\"1\"/>" : std::string()) + "<" + p +
+        "sheets><" + p + "sheet name=\"Kinds\" sheetId=\"1\" r:id=\"rId1\"/></" + p + "sheets></" +
+        p + "workbook>";
     const std::string workbook_rels =
         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
         kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
         "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + kRel +
-        "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-    const std::vector<ZipEntry> entries{
+        "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"rId3\" Type=\"" + kRel +
+        "/styles\" Target=\"styles.xml\"/></Relationships>";
+    std::vector<ZipEntry> entries{
         {"[Content_Types].xml", content_types}, {"_rels/.rels", package_rels},
         {"xl/workbook.xml", workbook},          {"xl/_rels/workbook.xml.rels", workbook_rels},
         {"xl/worksheets/sheet1.xml", sheet},    {"xl/sharedStrings.xml", sst}};
+    std::string styles_part; // the entries hold views of their contents
+    if (!styles.formats.empty()) {
+        // The listed codes, then the cell formats: General first, one for each format after.
+        std::string codes;
+        std::string cell_formats = "<" + p + "xf numFmtId=\"0\"/>";
+        for (const NumberFormat& format : styles.formats) {
+            if (!format.code.empty())
+                codes += "<" + p + "numFmt numFmtId=\"" + std::to_string(format.id) +
+                         "\" formatCode=\"" + xml_escaped(format.code) + "\"/>";
+            cell_formats += "<" + p + "xf numFmtId=\"" + std::to_string(format.id) +
+                            "\" applyNumberFormat=\"1\"/>";
+        }
+        styles_part = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + p + "styleSheet " + ns +
+                      "=\"" + kMain + "\"><" + p + "numFmts>" + codes + "</" + p + "numFmts><" + p +
+                      "cellXfs>" + cell_formats + "</" + p + "cellXfs></" + p + "styleSheet>";
+        entries.push_back({"xl/styles.xml", styles_part});
+    }
     return norva::test::zip_archive(entries);
 }
 
@@ -431,34 +482,6 @@ std::string ods(const std::vector<Row>& rows, const std::vector<std::string>& ro
     return norva::test::zip_archive(entries);
 }
 
-// ---- little-endian bytes ------------------------------------------------------------------
-
-using norva::test::put16;
-using norva::test::put32;
-void put_double(std::string& out, double v) {
-    char bytes[8];
-    std::memcpy(bytes, &v, 8);
-    out.append(bytes, 8);
-}
-
-/// UTF-8 as UTF-16 code units (the fixture texts are all in the Basic Multilingual Plane).
-std::u16string utf16(const std::string& s) {
-    std::u16string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        char32_t cp = c;
-        int extra = c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra)
-            cp = c & (extra == 2 ? 0x0F : 0x1F);
-        for (int k = 1; k <= extra; ++k)
-            cp =
-                (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(static_cast<char16_t>(cp));
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
 // ---- xlsb ---------------------------------------------------------------------------------
 
 using norva::test::xlsb_record;
@@ -471,7 +494,7 @@ std::string wide(const std::string& s) {
     return out;
 }
 
-std::string xlsb(const std::vector<Row>& rows) {
+std::string xlsb(const std::vector<Row>& rows, const Styles& styles = {}) {
     std::string sheet;
     std::string strings;
     std::uint32_t string_count = 0;
@@ -486,7 +509,7 @@ std::string xlsb(const std::vector<Row>& rows) {
             const Cell& cell = rows[r].cells[c];
             std::string p;
             put32(p, static_cast<std::uint32_t>(c));
-            put32(p, 0); // style
+            put32(p, cell.style);
             const std::string no_formula = std::string(2, '\0') + std::string(8, '\0');
             switch (cell.type) {
             case Type::Number:
@@ -544,6 +567,12 @@ std::string xlsb(const std::vector<Row>& rows) {
     put32(bundle, 1);
     bundle += wide("rId1") + wide("Kinds");
     xlsb_record(workbook, 0x0183, {}); // begin book
+    if (styles.from_1904) {
+        std::string properties;
+        put32(properties, 1); // the 1904 date system
+        properties.append(8, '\0');
+        xlsb_record(workbook, 0x99, properties);
+    }
     xlsb_record(workbook, 0x9C, bundle);
     xlsb_record(workbook, 0x0184, {}); // end book
     std::string shared;
@@ -562,260 +591,38 @@ std::string xlsb(const std::vector<Row>& rows) {
         std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships xmlns=\"") +
         kPackageRel + "\"><Relationship Id=\"rId1\" Type=\"" + kRel +
         "/officeDocument\" Target=\"xl/workbook.bin\"/></Relationships>";
-    const std::vector<ZipEntry> entries{{"_rels/.rels", package_rels},
-                                        {"xl/workbook.bin", workbook},
-                                        {"xl/_rels/workbook.bin.rels", rels},
-                                        {"xl/worksheets/sheet1.bin", sheet},
-                                        {"xl/sharedStrings.bin", shared}};
-    return norva::test::zip_archive(entries);
-}
-
-// ---- xls ----------------------------------------------------------------------------------
-
-void biff(std::string& out, std::uint16_t type, const std::string& data) {
-    put16(out, type);
-    put16(out, static_cast<std::uint32_t>(data.size()));
-    out += data;
-}
-
-/// An XLUnicodeString's characters: compressed when every unit fits a byte.
-std::string biff_chars(const std::u16string& units, bool& wide_units) {
-    wide_units = false;
-    for (const char16_t u : units)
-        wide_units = wide_units || u > 0xFF;
-    std::string out;
-    for (const char16_t u : units) {
-        if (wide_units)
-            put16(out, u);
-        else
-            out += static_cast<char>(u);
-    }
-    return out;
-}
-std::string biff_string(const std::string& s) {
-    const std::u16string units = utf16(s);
-    bool wide_units = false;
-    const std::string chars = biff_chars(units, wide_units);
-    std::string out;
-    put16(out, static_cast<std::uint32_t>(units.size()));
-    out += static_cast<char>(wide_units ? 1 : 0);
-    return out + chars;
-}
-
-std::string bof(std::uint16_t kind) {
-    std::string d;
-    put16(d, 0x0600);
-    put16(d, kind);
-    put16(d, 0x0DBB);
-    put16(d, 0x07CC);
-    put32(d, 0);
-    put32(d, 0x06);
-    return d;
-}
-
-std::string cell_head(std::size_t r, std::size_t c) {
-    std::string d;
-    put16(d, static_cast<std::uint32_t>(r));
-    put16(d, static_cast<std::uint32_t>(c));
-    put16(d, 0x0F); // XF
-    return d;
-}
-
-std::string formula(std::size_t r, std::size_t c, const std::string& result) {
-    std::string d = cell_head(r, c) + result;
-    put16(d, 0); // options
-    put32(d, 0); // cache
-    put16(d, 0); // no parsed formula
-    return d;
-}
-
-std::string special_result(std::uint8_t type, std::uint8_t value) {
-    std::string d;
-    d += static_cast<char>(type);
-    d += '\0';
-    d += static_cast<char>(value);
-    d.append(3, '\0');
-    put16(d, 0xFFFF);
-    return d;
-}
-
-/// The BIFF8 Workbook stream. Texts go to the shared string table, whose last string is cut
-/// by a CONTINUE record, except the two-line text, which is a LABEL record of its own.
-std::string workbook_stream(const std::vector<Row>& rows) {
-    std::vector<std::string> strings;
-    std::string cells;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
-            const Cell& cell = rows[r].cells[c];
-            std::string d = cell_head(r, c);
-            switch (cell.type) {
-            case Type::Number:
-                if (cell.number == static_cast<std::int32_t>(cell.number) &&
-                    cell.number >= -(1 << 29) && cell.number < (1 << 29)) {
-                    put32(d, (static_cast<std::uint32_t>(static_cast<std::int32_t>(cell.number))
-                              << 2) |
-                                 2);
-                    biff(cells, 0x027E, d);
-                } else {
-                    put_double(d, cell.number);
-                    biff(cells, 0x0203, d);
-                }
-                break;
-            case Type::Bool:
-            case Type::Error:
-                d += static_cast<char>(cell.type == Type::Bool ? cell.flag : cell.code);
-                d += static_cast<char>(cell.type == Type::Error);
-                biff(cells, 0x0205, d);
-                break;
-            case Type::FormulaNumber: {
-                std::string result;
-                put_double(result, cell.number);
-                biff(cells, 0x0006, formula(r, c, result));
-                break;
-            }
-            case Type::FormulaText:
-                biff(cells, 0x0006, formula(r, c, special_result(0, 0)));
-                // A shared formula's own record may stand between it and its text.
-                if (c == 0)
-                    biff(cells, 0x04BC, std::string(10, '\0'));
-                biff(cells, 0x0207, biff_string(cell.text));
-                break;
-            case Type::FormulaBool:
-                biff(cells, 0x0006, formula(r, c, special_result(1, cell.flag)));
-                break;
-            case Type::FormulaError:
-                biff(cells, 0x0006, formula(r, c, special_result(2, cell.code)));
-                break;
-            default:
-                if (cell.text.find('\n') != std::string::npos) {
-                    biff(cells, 0x0204, d + biff_string(cell.text));
-                } else {
-                    put32(d, static_cast<std::uint32_t>(strings.size()));
-                    strings.push_back(cell.text);
-                    biff(cells, 0x00FD, d);
-                }
-            }
+    std::vector<ZipEntry> entries{{"_rels/.rels", package_rels},
+                                  {"xl/workbook.bin", workbook},
+                                  {"xl/_rels/workbook.bin.rels", rels},
+                                  {"xl/worksheets/sheet1.bin", sheet},
+                                  {"xl/sharedStrings.bin", shared}};
+    std::string part; // the entries hold views of their contents
+    if (!styles.formats.empty()) {
+        // The listed codes, then the cell formats: General first, one for each format after.
+        xlsb_record(part, 0x0267, {}); // begin formats
+        for (const NumberFormat& format : styles.formats) {
+            if (format.code.empty())
+                continue;
+            std::string f;
+            put16(f, format.id);
+            xlsb_record(part, 0x2C, f + wide(format.code));
         }
+        xlsb_record(part, 0x0268, {}); // end formats
+        auto cell_format = [&](std::uint32_t id) {
+            std::string xf;
+            put16(xf, 0xFFFF); // no parent
+            put16(xf, id);
+            xf.append(12, '\0');
+            xlsb_record(part, 0x2F, xf);
+        };
+        xlsb_record(part, 0x0269, {}); // begin cell formats
+        cell_format(0);
+        for (const NumberFormat& format : styles.formats)
+            cell_format(format.id);
+        xlsb_record(part, 0x026A, {}); // end cell formats
+        entries.push_back({"xl/styles.bin", part});
     }
-
-    std::string sst;
-    put32(sst, static_cast<std::uint32_t>(strings.size()));
-    put32(sst, static_cast<std::uint32_t>(strings.size()));
-    for (std::size_t i = 0; i + 1 < strings.size(); ++i)
-        sst += biff_string(strings[i]);
-    // The last string is cut after its fourth character; the rest follows in a CONTINUE
-    // record behind an option byte of its own (here: two-byte characters).
-    const std::u16string last = utf16(strings.back());
-    std::string first_part;
-    put16(first_part, static_cast<std::uint32_t>(last.size()));
-    first_part += '\0';
-    for (std::size_t i = 0; i < 4; ++i)
-        first_part += static_cast<char>(last[i]);
-    std::string rest(1, '\x01');
-    for (std::size_t i = 4; i < last.size(); ++i)
-        put16(rest, last[i]);
-
-    std::string globals;
-    biff(globals, 0x0809, bof(0x0005));
-    std::string sheet_entry;
-    put32(sheet_entry, 0); // the sheet's place, filled in below
-    sheet_entry += '\0';   // visible
-    sheet_entry += '\0';   // worksheet
-    sheet_entry += static_cast<char>(5);
-    sheet_entry += '\0';
-    sheet_entry += "Kinds";
-    const std::size_t sheet_entry_at = globals.size() + 4;
-    biff(globals, 0x0085, sheet_entry);
-    biff(globals, 0x00FC, sst + first_part);
-    biff(globals, 0x003C, rest);
-    biff(globals, 0x000A, {});
-
-    std::string sheet_place;
-    put32(sheet_place, static_cast<std::uint32_t>(globals.size()));
-    globals.replace(sheet_entry_at, 4, sheet_place);
-    std::string stream = globals;
-    biff(stream, 0x0809, bof(0x0010));
-    stream += cells;
-    biff(stream, 0x000A, {});
-    return stream;
-}
-
-/// A compound file holding `stream` as "Workbook": the header, one FAT sector, one directory
-/// sector, then the stream. A stream below 4096 bytes lives in the mini stream: with
-/// `mini`, it is stored there (a mini FAT sector, then the root's container of 64-byte mini
-/// sectors); without, it is padded to 4096 bytes and stored in sectors of its own.
-std::string compound_file(std::string stream, bool mini = false) {
-    const std::uint32_t stream_size = static_cast<std::uint32_t>(
-        mini ? stream.size() : std::max<std::size_t>(stream.size(), 4096));
-    std::string mini_fat;
-    std::string container;
-    if (mini) {
-        const std::uint32_t mini_sectors = (stream_size + 63) / 64;
-        for (std::uint32_t m = 0; m < mini_sectors; ++m)
-            put32(mini_fat, m + 1 < mini_sectors ? m + 1 : 0xFFFFFFFE);
-        mini_fat.resize(512, '\xFF');
-        container = stream;
-        container.resize(mini_sectors * 64, '\0');
-        stream = container;
-    }
-    stream.resize((std::max<std::size_t>(stream.size(), mini ? 0 : 4096) + 511) / 512 * 512, '\0');
-    const std::uint32_t stream_sectors = static_cast<std::uint32_t>(stream.size() / 512);
-    const std::uint32_t first = mini ? 3 : 2; // the first sector of the stream (or container)
-    std::string header("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    header.append(16, '\0');
-    put16(header, 0x003E);
-    put16(header, 0x0003);
-    put16(header, 0xFFFE);
-    put16(header, 9);
-    put16(header, 6);
-    header.append(6, '\0');
-    put32(header, 0);                     // directory sectors (version 3)
-    put32(header, 1);                     // FAT sectors
-    put32(header, 1);                     // first directory sector
-    put32(header, 0);                     // transaction
-    put32(header, 4096);                  // mini stream cutoff
-    put32(header, mini ? 2 : 0xFFFFFFFE); // mini FAT
-    put32(header, mini ? 1 : 0);
-    put32(header, 0xFFFFFFFE); // no DIFAT sectors
-    put32(header, 0);
-    put32(header, 0); // the FAT is sector 0
-    for (int i = 1; i < 109; ++i)
-        put32(header, 0xFFFFFFFF);
-
-    std::string fat;
-    put32(fat, 0xFFFFFFFD); // the FAT's own sector
-    put32(fat, 0xFFFFFFFE); // the directory
-    if (mini)
-        put32(fat, 0xFFFFFFFE); // the mini FAT
-    for (std::uint32_t s = 0; s < stream_sectors; ++s)
-        put32(fat, s + 1 < stream_sectors ? first + s + 1 : 0xFFFFFFFE);
-    fat.resize(512, '\xFF');
-
-    auto entry = [](const std::string& name, std::uint8_t type, std::uint32_t child,
-                    std::uint32_t start, std::uint32_t size) {
-        std::string e;
-        const std::u16string units = utf16(name);
-        for (const char16_t u : units)
-            put16(e, u);
-        e.resize(64, '\0');
-        put16(e, static_cast<std::uint32_t>((units.size() + 1) * 2));
-        e += static_cast<char>(type);
-        e += '\x01'; // black
-        put32(e, 0xFFFFFFFF);
-        put32(e, 0xFFFFFFFF);
-        put32(e, child);
-        e.append(16 + 4 + 16, '\0'); // class, state bits, times
-        put32(e, start);
-        put32(e, size);
-        put32(e, 0);
-        return e;
-    };
-    std::string directory = entry("Root Entry", 5, 1, mini ? first : 0xFFFFFFFE,
-                                  static_cast<std::uint32_t>(container.size())) +
-                            entry("Workbook", 2, 0xFFFFFFFF, mini ? 0 : first, stream_size);
-    for (int i = 0; i < 2; ++i)
-        directory += entry("", 0, 0xFFFFFFFF, 0, 0);
-    return header + fat + directory + mini_fat + stream;
+    return norva::test::zip_archive(entries);
 }
 
 // ---- the fixtures -------------------------------------------------------------------------
@@ -849,7 +656,9 @@ int main(int argc, char** argv) {
     fixture("cells.xlsb", xlsb(rows), expected_of(rows));
 
     rows.push_back({{text("ISO date-time"), {Type::Iso, "2024-01-01T00:00:00"}},
-                    {"ISO date-time", "2024-01-01T00:00:00"}});
+                    {"ISO date-time", "2024-01-01"}});
+    rows.push_back({{text("ISO date and time"), {Type::Iso, "2024-01-01T10:10:10Z"}},
+                    {"ISO date and time", "2024-01-01 10:10:10"}});
     fixture("cells.xlsx", xlsx(rows, ""), expected_of(rows));
     // Some writers give every element a prefix.
     fixture("namespaced.xlsx", xlsx(rows, "x:"), expected_of(rows));
@@ -858,10 +667,9 @@ int main(int argc, char** argv) {
     for (Row row : std::vector<Row>{
              {{text("percentage"), {Type::Percentage, "0.25"}}, {"percentage", "0.25"}},
              {{text("currency"), {Type::Currency, "9.99"}}, {"currency", "9.99"}},
-             {{text("time"), {Type::Time, "PT255H10M10S"}}, {"time", "PT255H10M10S"}},
+             {{text("time"), {Type::Time, "PT255H10M10S"}}, {"time", "255:10:10"}},
              {{text("date"), {Type::Iso, "2024-01-02"}}, {"date", "2024-01-02"}},
-             {{text("midnight"), {Type::Iso, "2024-01-01T00:00:00"}},
-              {"midnight", "2024-01-01T00:00:00"}},
+             {{text("midnight"), {Type::Iso, "2024-01-01T00:00:00"}}, {"midnight", "2024-01-01"}},
              {{text("commented"), {Type::Annotated, "shown"}}, {"commented", "shown"}},
              {{text("edge spaces"), text(" a\t\tb ")}, {"edge spaces", " a\t\tb "}},
              // White space written as such collapses, across spans too.
@@ -870,6 +678,25 @@ int main(int argc, char** argv) {
               {"spans", "a b c"}}})
         ods_rows.push_back(row);
     fixture("cells.ods", ods(ods_rows), expected_of(ods_rows));
+
+    // Dates, times and durations: the same texts in every format.
+    const std::vector<Row> dates = date_rows(false);
+    fixture("dates.xlsx", xlsx(dates, "", kDateStyles), expected_of(dates));
+    fixture("dates.xlsb", xlsb(dates, kDateStyles), expected_of(dates));
+    fixture("dates.xls", compound_file(workbook_stream(dates, kDateStyles)), expected_of(dates));
+    fixture("dates.ods", ods(date_rows(true)), expected_of(date_rows(true)));
+    const std::vector<Row> serials = serial_date_rows();
+    fixture("serial-dates.xlsx", xlsx(serials, "", kDateStyles), expected_of(serials));
+    fixture("serial-dates.xlsb", xlsb(serials, kDateStyles), expected_of(serials));
+    fixture("serial-dates.xls", compound_file(workbook_stream(serials, kDateStyles)),
+            expected_of(serials));
+    Styles from_1904 = kDateStyles;
+    from_1904.from_1904 = true;
+    const std::vector<Row> dates_1904 = dates_1904_rows();
+    fixture("dates-1904.xlsx", xlsx(dates_1904, "", from_1904), expected_of(dates_1904));
+    fixture("dates-1904.xlsb", xlsb(dates_1904, from_1904), expected_of(dates_1904));
+    fixture("dates-1904.xls", compound_file(workbook_stream(dates_1904, from_1904)),
+            expected_of(dates_1904));
 
     // A merged cell covers the cells right of it and below it; they keep their columns.
     const std::string cell = "<table:table-cell office:value-type=\"string\"><text:p>";

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -76,12 +77,20 @@ class WorkGate {
     }
 
   protected:
-    /// Notes the calling thread and, when `wait`, waits until the gate is open.
-    void arrive(bool wait) {
+    /// Notes the calling thread and, when `wait`, waits until the gate is open or `stop` is
+    /// stopped (which has no way to wake a waiter: it is looked at every few milliseconds).
+    /// False when the wait ended for the stop.
+    bool arrive(bool wait, const platform::ProcessStop* stop = nullptr) {
         std::unique_lock lock(m_mutex);
         m_threads.push_back(std::this_thread::get_id());
-        if (wait)
-            m_opened.wait(lock, [this] { return m_open; });
+        if (!wait)
+            return true;
+        while (!m_open) {
+            if (stop && stop->requested())
+                return false;
+            m_opened.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        return true;
     }
     void finish() {
         std::lock_guard lock(m_mutex);
@@ -100,9 +109,11 @@ class WorkGate {
 /// "slow" waits until the test opens the gate.
 class GatedReader : public WorkGate {
   public:
-    ImportResult<ImportTable> read(const std::filesystem::path& path) {
-        arrive(path.filename().string().starts_with("slow"));
-        ImportResult<ImportTable> table = read_import_file(path);
+    ImportResult<ImportTable> read(const std::filesystem::path& path, platform::ProcessStop& stop) {
+        ImportResult<ImportTable> table =
+            arrive(path.filename().string().starts_with("slow"), &stop)
+                ? read_import_file(path, &stop)
+                : import_failure(ImportErrorKind::Read, "stopped");
         finish();
         return table;
     }
@@ -121,7 +132,9 @@ class ImportActions : public testing::Test {
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         auto loader = std::make_unique<ImportFileLoader>(
-            [reader = reader](const std::filesystem::path& path) { return reader->read(path); },
+            [reader = reader](const std::filesystem::path& path, platform::ProcessStop& stop) {
+                return reader->read(path, stop);
+            },
             nullptr);
         controller = std::make_unique<ImportController>(window, workspace, servers, sites_page,
                                                         std::move(fake), std::move(loader),

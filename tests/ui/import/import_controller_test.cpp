@@ -350,7 +350,9 @@ TEST_F(ImportActions, StoppingAReadKeepsTheTableLoadedBeforeFromTheSamePath) {
 // However a read fails, it ends: the dialog never waits for a read that will not come.
 TEST(ImportFileLoaderAlone, AReaderThatThrowsEndsInARefusal) {
     ImportFileLoader loader(
-        [](const std::filesystem::path&) -> ImportResult<ImportTable> { throw std::bad_alloc(); },
+        [](const std::filesystem::path&, platform::ProcessStop&) -> ImportResult<ImportTable> {
+            throw std::bad_alloc();
+        },
         nullptr);
     std::optional<ImportLoadOutcome> outcome;
     QObject::connect(&loader, &ImportFileLoader::loaded,
@@ -479,6 +481,27 @@ TEST_F(ImportActions, TemplatesAreSavedWhereTheUserSays) {
     import().save_import_template();
     EXPECT_TRUE(window.status_is_error());
     EXPECT_FALSE(window.status_text().isEmpty());
+}
+
+// A table Import would refuse for its custom columns says so once it is loaded, and says no
+// more of it once the mapping leaves enough of them out.
+TEST_F(ImportActions, ALoadedTableOfTooManyCustomColumnsSaysSoAtOnce) {
+    std::string header = "IP";
+    std::string row = "10.0.0.1";
+    for (int c = 1; c <= 40; ++c) {
+        header += ",Field " + std::to_string(c);
+        row += ",v" + std::to_string(c);
+    }
+    open_and_load(false, header + "\n" + row + "\n");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_checking(); }, 10000));
+    const QString refusal = QStringLiteral("A server table can have at most 32 custom columns");
+    EXPECT_EQ(import().import_status(), refusal);
+    EXPECT_TRUE(import().import_loaded()) << "the user may still map the columns";
+
+    for (int c = 33; c <= 40; ++c)
+        import().set_import_column_target(c, 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !import().import_checking(); }, 10000));
+    EXPECT_EQ(import().import_status(), QString());
 }
 
 TEST_F(ImportActions, ALoadedServersTableSaysHowManyRowsFitTheInventory) {

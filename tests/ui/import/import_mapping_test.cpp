@@ -75,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
         ServerGuess{"SuggestedFieldsByTheirReducedName",
                     table({"cloud-provider", "Notes", "Owner"}, {{"x", "y", "z"}}),
                     {9, 8, 13}},
-        ServerGuess{"CustomPlacesMayRepeat", table({"Rack", "Rack (2)"}, {{"a", "b"}}), {18, 18}}),
+        ServerGuess{"CustomPlacesMayRepeat", table({"Rack", "Rack (2)"}, {{"a", "b"}}), {18, 18}},
+        // A column without header or values (the name given to a blank header) is skipped;
+        // one with values, or a header of its own, is a column of the table all the same.
+        ServerGuess{"AnEmptyUnnamedColumnIsSkipped",
+                    table({"IP", "Column 2", "Column 3", "Column 4"},
+                          {{"10.0.0.1", "", " ", "x"}, {"10.0.0.2", "", "", ""}}),
+                    {2, 0, 0, 18}},
+        ServerGuess{"AnEmptyColumnWithItsOwnHeaderIsKept",
+                    table({"IP", "Column 7"}, {{"10.0.0.1", ""}}),
+                    {2, 18}}),
     [](const testing::TestParamInfo<ServerGuess>& param_info) {
         return std::string(param_info.param.name);
     });
