@@ -12,7 +12,6 @@
 # <var> gets the type's header and source (<dir>/areas/<file_stem>.hpp/.cpp); the double's
 # files (<file_stem>_double.hpp/.cpp) go to the DOUBLE_SOURCES_VAR, for the test runner only.
 
-find_package(Python3 3.9 REQUIRED COMPONENTS Interpreter)
 set(NORVA_AREA_GENERATOR "${CMAKE_CURRENT_LIST_DIR}/generate_area.py")
 file(GLOB _norva_area_templates "${CMAKE_CURRENT_LIST_DIR}/area_templates/*.in")
 
