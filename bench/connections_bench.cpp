@@ -96,9 +96,11 @@ void BM_RefreshConnections(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto page = norva::refresh_connections(*store, {});
+        auto sources = norva::read_connections_sources(*store, false);
+        auto page =
+            sources ? std::optional(norva::build_connections_page(*sources, {})) : std::nullopt;
         if (!page) {
-            state.SkipWithError(norva::error_message(page.error()).c_str());
+            state.SkipWithError(norva::error_message(sources.error()).c_str());
             break;
         }
         benchmark::DoNotOptimize(page->edges.data());

@@ -63,7 +63,8 @@ void BM_InventoryPage(benchmark::State& state) {
     if (state.range(0) == 1)
         input.search = "Region 7";
     for (auto _ : state) {
-        auto view = refresh_inventory(*store, input);
+        auto data = load_inventory_page(*store, input);
+        auto view = data ? std::optional(build_inventory_page(*data, input)) : std::nullopt;
         if (!view || view->rows.empty()) {
             state.SkipWithError("refresh failed");
             return;

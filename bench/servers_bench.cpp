@@ -30,7 +30,7 @@ void BM_ListActiveServers(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        auto servers = list_active_servers(*store);
+        auto servers = list_servers(*store, false);
         if (!servers || servers->size() != kServers) {
             state.SkipWithError("listing failed");
             return;

@@ -38,17 +38,31 @@ unset NORVA_DATA_DIR APPDATA
 
 status=0
 failed=()
+phase_times="${NORVA_PHASE_TIMES:-}"
+passed=0
+failed_count=0
 for build in "${builds[@]}"; do
     echo "== $build"
-    if ! (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300); then
+    started=$SECONDS
+    if ! (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300) | tee "$scratch/ctest.out"; then
         status=1
         failed+=("$build")
     fi
+    phase_times+="tests in $(basename "$build"): $((SECONDS - started)) s"$'\n'
+    # ctest's summary: "100% tests passed, 0 tests failed out of 677".
+    if summary="$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$scratch/ctest.out" | tail -1)"; then
+        read -r build_failed _ _ _ _ build_total <<<"$summary"
+        failed_count=$((failed_count + build_failed))
+        passed=$((passed + build_total - build_failed))
+    fi
 done
+printf '== time of each phase\n%s' "$phase_times"
 # A later build's run pushes an earlier one's failures out of sight in a long log: name them
 # again at the very end, where a reader of the log's tail finds them.
 for build in "${failed[@]}"; do
     echo "== failed in $build:"
     sed 's/^/   /' "$build/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || echo "   (no list)"
 done
+# One closing line over every build's run, after everything else the run prints.
+echo "suite: $passed passed, $failed_count failed"
 exit "$status"

@@ -8,6 +8,15 @@ root="$(cd "$here/.." && pwd)"
 build="${NORVA_BUILD_DIR:-$root/build}"
 mode="${1:-build}"
 
+# The time each phase took, printed at the end of a test run (by run-tests.sh, which this
+# script hands over to) or of a build, so that a slow CI run says where its time went.
+phase_start=$SECONDS
+end_phase() {
+    NORVA_PHASE_TIMES="${NORVA_PHASE_TIMES:-}$1: $((SECONDS - phase_start)) s"$'\n'
+    export NORVA_PHASE_TIMES
+    phase_start=$SECONDS
+}
+
 # --- packages ---------------------------------------------------------------------------
 mapfile -t wanted < <(grep -v '^#' "$here/debian-packages.txt" | tr ' ' '\n' | sed '/^$/d')
 missing=()
@@ -31,6 +40,8 @@ if ((${#missing[@]})); then
     "${sudo_cmd[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+end_phase "packages"
 
 # --- build ------------------------------------------------------------------------------
 # In CI every warning of the project's code is an error, and the core tests run in a second
@@ -63,13 +74,17 @@ if [ "$sanitized_tests" = "on" ]; then
         -DCMAKE_C_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
         -DNORVA_SANITIZE=ON -DNORVA_BUILD_UI=OFF -DNORVA_BUILD_BENCH=OFF >/dev/null
     cmake --build "$sanitized" -j "$(nproc)"
+    end_phase "sanitized build"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" \
     -DNORVA_CORE_TESTS="$core_tests" "${windows_check[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
+end_phase "build"
 
 case "$mode" in
-build) ;;
+build)
+    printf 'Time of each phase:\n%s' "$NORVA_PHASE_TIMES"
+    ;;
 run)
     exec "$build/norva"
     ;;

@@ -609,27 +609,6 @@ Result<AssetContext> parse_asset_context(std::string_view text) {
     return context;
 }
 
-Result<std::pair<std::string, std::string>> parse_string_list(std::string_view text) {
-    Reader reader(text);
-    if (!precheck(reader, text))
-        return json_error(reader);
-    std::vector<std::string> items;
-    bool ok = read_array(reader, [&] {
-        auto value = reader.read_string();
-        if (!value)
-            return false;
-        items.push_back(std::move(*value));
-        return true;
-    });
-    if (ok)
-        reader.expect_end();
-    if (!ok || reader.failed())
-        return json_error(reader);
-    if (items.size() != 2)
-        return fail(json_failure("expected exactly two strings"));
-    return std::pair{std::move(items[0]), std::move(items[1])};
-}
-
 Result<std::vector<bool>> parse_bool_list(std::string_view text) {
     Reader reader(text);
     if (!precheck(reader, text))

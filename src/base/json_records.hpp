@@ -54,8 +54,6 @@ struct AssetContext {
 /// Failures are `AppError` `Json`.
 [[nodiscard]] Result<Details> parse_details(std::string_view text);
 [[nodiscard]] Result<AssetContext> parse_asset_context(std::string_view text);
-/// The two strings of an access account (user name, secret).
-[[nodiscard]] Result<std::pair<std::string, std::string>> parse_string_list(std::string_view text);
 [[nodiscard]] Result<std::vector<bool>> parse_bool_list(std::string_view text);
 [[nodiscard]] Result<std::vector<float>> parse_number_list(std::string_view text);
 

@@ -212,10 +212,6 @@ Result<std::vector<ServerRecord>> list_servers(Store& store, bool hidden) {
     return servers;
 }
 
-Result<std::vector<ServerRecord>> list_active_servers(Store& store) {
-    return list_servers(store, false);
-}
-
 Result<std::int64_t> save_server(Store& store, std::optional<std::int64_t> id,
                                  const ServerInput& input,
                                  const std::optional<ResponsibilityRecord>& responsibility) {

@@ -57,7 +57,6 @@ inline constexpr std::size_t kFirstCustomField = 7;
 /// Active (`hidden` false) or hidden servers in `position, id` order, each with its values of
 /// the visible custom columns. Runs three queries whatever the number of servers.
 [[nodiscard]] Result<std::vector<ServerRecord>> list_servers(Store& store, bool hidden);
-[[nodiscard]] Result<std::vector<ServerRecord>> list_active_servers(Store& store);
 
 /// Validate and save a server in one transaction and return its id. Without an id the server
 /// is appended with the visible columns' non-blank defaults and its pending services; with an

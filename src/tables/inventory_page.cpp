@@ -207,11 +207,6 @@ InventoryPageView build_inventory_page(const InventoryPageData& data,
     return view;
 }
 
-Result<InventoryPageView> refresh_inventory(Store& store, const InventoryPageInput& input) {
-    NORVA_TRY(const InventoryPageData data, load_inventory_page(store, input));
-    return build_inventory_page(data, input);
-}
-
 Status InventoryPageCache::load(Store& store, const InventoryPageInput& input) {
     Result<StoreChangeMark> mark = store.change_mark();
     if (!mark) {

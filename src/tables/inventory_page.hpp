@@ -159,9 +159,4 @@ class InventoryPageCache {
     std::vector<PreparedInventoryEntry> m_prepared;
 };
 
-/// `load_inventory_page`, then `build_inventory_page`: nothing of the view is produced when a
-/// read fails.
-[[nodiscard]] Result<InventoryPageView> refresh_inventory(Store& store,
-                                                          const InventoryPageInput& input);
-
 } // namespace norva

@@ -229,10 +229,4 @@ ConnectionsPage build_connections_map(const ConnectionsSources& sources,
     return page;
 }
 
-Result<ConnectionsPage> refresh_connections(Store& store, const ConnectionsPageInput& input) {
-    NORVA_TRY(const ConnectionsSources sources,
-              read_connections_sources(store, input.show_hidden_businesses));
-    return build_connections_page(sources, input);
-}
-
 } // namespace norva

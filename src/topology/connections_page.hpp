@@ -135,9 +135,4 @@ struct ConnectionsMapBasis {
                                                     const ConnectionsMapBasis& basis,
                                                     const ConnectionsPageInput& input);
 
-/// Read the store and build the page. A failing read returns its error and no page, so the
-/// window keeps everything it showed before. Writes nothing.
-[[nodiscard]] Result<ConnectionsPage> refresh_connections(Store& store,
-                                                          const ConnectionsPageInput& input);
-
 } // namespace norva

@@ -336,8 +336,6 @@ std::vector<Reader> every_reader() {
         {"details", kEmptyDetails, [](std::string_view t) { return parse_details(t).has_value(); }},
         {"context", R"({"owner":"Ann"})",
          [](std::string_view t) { return parse_asset_context(t).has_value(); }},
-        {"account", R"(["admin","secret"])",
-         [](std::string_view t) { return parse_string_list(t).has_value(); }},
         {"flags", "[true]", [](std::string_view t) { return parse_bool_list(t).has_value(); }},
         {"widths", "[160]", [](std::string_view t) { return parse_number_list(t).has_value(); }},
     };
@@ -373,22 +371,6 @@ TEST(JsonRead, EveryReaderRefusesWhatSurroundsTheValue) {
 
 // ---------------------------------------------------------------------------------------------
 // Reading lists
-
-TEST(JsonReadLists, AccessAccountIsExactlyTwoStrings) {
-    auto pair = parse_string_list(R"( [ "admin" , "s\u00e9cret" ] )");
-    ASSERT_TRUE(pair.has_value());
-    EXPECT_EQ(pair->first, "admin");
-    EXPECT_EQ(pair->second, "s\xC3\xA9"
-                            "cret");
-
-    for (const char* text : {R"(["admin"])", R"(["a","b","c"])", "[]", R"(["a",1])",
-                             R"(["a",null])", R"({"a":"b"})", R"(["a","b"],)"}) {
-        SCOPED_TRACE(text);
-        auto result = parse_string_list(text);
-        ASSERT_FALSE(result.has_value());
-        EXPECT_TRUE(result.error().is<errors::Json>());
-    }
-}
 
 TEST(JsonReadLists, BoolListsOfAnyLength) {
     EXPECT_EQ(parse_bool_list("[]"), std::vector<bool>{});

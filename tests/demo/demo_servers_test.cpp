@@ -27,7 +27,7 @@ class DemoServersTest : public ::testing::Test {
 
 TEST_F(DemoServersTest, FillsEightServersFourColumnsAndFiveSites) {
     ASSERT_TRUE(seed_demo_servers(store()));
-    auto servers = list_active_servers(store());
+    auto servers = list_servers(store(), false);
     ASSERT_TRUE(servers);
     ASSERT_EQ(servers->size(), 8u);
     EXPECT_EQ(count(store(), "server_custom_columns"), 4);

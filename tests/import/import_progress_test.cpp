@@ -51,7 +51,7 @@ const std::vector<ServerImportTarget> kServerMapping{
 /// What a store holds after an import, compared between the two ways of running it.
 std::vector<std::string> stored(Store& store) {
     std::vector<std::string> lines;
-    const std::vector<ServerRecord> servers = list_active_servers(store).value();
+    const std::vector<ServerRecord> servers = list_servers(store, false).value();
     for (const ServerRecord& s : servers)
         lines.push_back(std::to_string(s.id) + "|" + s.name + "|" + s.ip_address + "|" + s.ports);
     lines.push_back(

@@ -49,7 +49,7 @@ class ServerImportCheckTest : public ::testing::Test {
     }
     std::vector<std::string> stored_names() {
         std::vector<std::string> names;
-        const std::vector<ServerRecord> servers = list_active_servers(*m_store).value();
+        const std::vector<ServerRecord> servers = list_servers(*m_store, false).value();
         for (const auto& s : servers)
             names.push_back(s.name);
         return names;

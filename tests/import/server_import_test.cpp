@@ -39,7 +39,7 @@ class ServerImportTest : public ::testing::Test {
                               const std::vector<ServerImportTarget>& mapping) {
         return import_servers(*m_store, ImportTable{headers, rows}, mapping, m_defaults);
     }
-    std::vector<ServerRecord> servers() { return list_active_servers(*m_store).value(); }
+    std::vector<ServerRecord> servers() { return list_servers(*m_store, false).value(); }
     std::int64_t count(std::string_view sql) { return m_store->db().query_int(sql).value(); }
     std::int64_t add_server(const std::string& name, const std::string& ip) {
         return save_server(*m_store, std::nullopt,

@@ -81,7 +81,7 @@ class ServersTest : public ::testing::Test {
     }
 
     std::vector<ServerRecord> active() {
-        auto list = list_active_servers(store());
+        auto list = list_servers(store(), false);
         EXPECT_TRUE(list) << message_of(list.error());
         return list.value_or(std::vector<ServerRecord>{});
     }

@@ -262,8 +262,9 @@ TEST_F(InventoryPageRefresh, ReadsTheStoreAndTheOpenEntrysRelations) {
     ASSERT_TRUE(add_service_relation(store(), web, db_service, 0, "reads"));
     InventoryPageInput input;
     input.open_id = web;
-    auto view = refresh_inventory(store(), input);
-    ASSERT_TRUE(view) << test::refusal_text(view.error());
+    auto data = load_inventory_page(store(), input);
+    ASSERT_TRUE(data) << test::refusal_text(data.error());
+    const std::optional<InventoryPageView> view = build_inventory_page(*data, input);
     EXPECT_EQ(view->rows.size(), 2u);
     ASSERT_EQ(view->relations.size(), 1u);
     EXPECT_EQ(view->relations[0].title, "web \u2192 depends on \u2192 db");

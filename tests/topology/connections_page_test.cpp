@@ -17,9 +17,9 @@ namespace {
 class ConnectionsPageTest : public test::OperationsFixture {
   protected:
     ConnectionsPage refresh(const ConnectionsPageInput& input = {}) {
-        auto page = refresh_connections(store(), input);
-        EXPECT_TRUE(page) << error_message(page.error());
-        return page.value_or(ConnectionsPage{});
+        auto sources = read_connections_sources(store(), input.show_hidden_businesses);
+        EXPECT_TRUE(sources) << error_message(sources.error());
+        return sources ? build_connections_page(*sources, input) : ConnectionsPage{};
     }
 
     /// The keys of the drawn nodes.
@@ -363,9 +363,9 @@ TEST_F(ConnectionsPageTest, ReviewDueCheckSaysSo) {
 TEST_F(ConnectionsPageTest, FailedReadReturnsTheErrorAndNoPage) {
     add_business("Acme");
     run("INSERT INTO operational_inventory (kind, data) VALUES (0, 'not json')");
-    auto page = refresh_connections(store(), {});
-    ASSERT_FALSE(page);
-    EXPECT_TRUE(page.error().is<errors::Json>());
+    auto sources = read_connections_sources(store(), false);
+    ASSERT_FALSE(sources);
+    EXPECT_TRUE(sources.error().is<errors::Json>());
 }
 
 } // namespace
