@@ -21,10 +21,15 @@ Item {
         Sites.fit_site_columns()
     }
 
-    PageTitle {
+    // Beside the editor at the largest text size the buttons leave the title little room: it
+    // is cut there, and shown whole in its tooltip and to assistive technology.
+    ElidedText {
         objectName: "sites_page_title"
+        width: Math.max(0, toolbar.width - 254 - 12)
         text: Sites.show_hidden_sites ? "Hidden sites" : "Sites"
+        font.weight: 750
         font.pixelSize: toolbar.title_size
+        color: AppTheme.text_color
     }
 
     AppButton {
