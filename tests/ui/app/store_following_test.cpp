@@ -91,9 +91,9 @@ const std::vector<FollowedList>& followed_lists() {
 TEST(FollowingEveryWriter, EachListShowsAWriteAtTheWatchsNextLook) {
     for (const FollowedList& followed : followed_lists()) {
         for (const Writer writer : {Writer::ThisWindow, Writer::AnotherConnection}) {
-            SCOPED_TRACE(std::string(followed.list) +
-                         (writer == Writer::ThisWindow ? ", written by this window"
-                                                       : ", written by another connection"));
+            SCOPED_TRACE(std::string(followed.list) + (writer == Writer::ThisWindow
+                                                           ? ", written by this window"
+                                                           : ", written by another connection"));
             ShellOverAFile over;
             ASSERT_TRUE(over.shell.load().has_value());
             over.window.navigate(followed.page);
