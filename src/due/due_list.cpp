@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -61,9 +62,28 @@ Result<std::unordered_map<std::int64_t, std::string>> read_unverified_creation(s
     }
 }
 
+/// What makes two pending services the same one made twice: everything an import gives a
+/// pending service it makes for a server's port. Two rows of one machine in an import file
+/// (the same name and address) make two servers, each with its services: alike to the last
+/// word, they are one thing to confirm.
+using PendingServiceKey =
+    std::tuple<std::int32_t, std::string, std::string, std::string, std::string, std::string>;
+
+PendingServiceKey pending_service_key(const InventoryEntry& entry) {
+    return {entry.kind,
+            entry.details.name,
+            text::trim(entry.details.address),
+            text::trim(entry.details.ports),
+            text::trim(entry.details.protocol),
+            text::trim(entry.details.transport)};
+}
+
 Status add_inventory_rows(Store& store, std::chrono::sys_days today, std::vector<DueRow>& rows) {
     NORVA_TRY(const std::vector<InventoryEntry> entries, list_inventory(store));
     NORVA_TRY(const auto created, read_unverified_creation(store.db()));
+    // The row of each pending service never verified, by what it is: one made again for the
+    // same port of the same machine is the same service, counted on its first one's row.
+    std::map<PendingServiceKey, std::size_t> pending_rows;
     for (const InventoryEntry& entry : entries) {
         if (entry.hidden)
             continue;
@@ -89,11 +109,25 @@ Status add_inventory_rows(Store& store, std::chrono::sys_days today, std::vector
         std::string_view made;
         if (const auto found = created.find(entry.id); found != created.end())
             made = found->second;
-        DueRow row = dated_row(DueReason::EntryVerification, kind, entry.id, entry.details.name,
+        DueRow row = dated_row(DueReason::NeverVerified, kind, entry.id, entry.details.name,
                                "Never verified", made, kVerificationIntervalDays, today);
         if (row.days_left && *row.days_left > 0) {
             row.date = format_due_date(today);
             row.days_left = 0;
+        }
+        if (entry.details.pending_confirmation) {
+            const auto [place, first] =
+                pending_rows.try_emplace(pending_service_key(entry), rows.size());
+            if (!first) {
+                DueRow& alike = rows[place->second];
+                ++alike.alike_entries;
+                // The row opens the oldest of them, whatever order they were listed in.
+                if (entry.id < alike.record_id) {
+                    row.alike_entries = alike.alike_entries;
+                    alike = std::move(row);
+                }
+                continue;
+            }
         }
         rows.push_back(std::move(row));
     }
@@ -160,11 +194,16 @@ Result<std::vector<DueRow>> list_due(Store& store, std::chrono::sys_days today) 
     NORVA_CHECK(add_inventory_rows(store, today, rows));
     NORVA_CHECK(add_work_rows(store.db(), today, rows));
     const auto key = [](const DueRow& row) {
-        return std::make_tuple(!row.days_left.has_value(), row.days_left.value_or(0), row.reason,
-                               text::unicode_lower(row.name), row.record_id);
+        return std::make_tuple(is_never_verified(row), !row.days_left.has_value(),
+                               row.days_left.value_or(0), row.reason, text::unicode_lower(row.name),
+                               row.record_id);
     };
     std::ranges::sort(rows, [&key](const DueRow& a, const DueRow& b) { return key(a) < key(b); });
     return rows;
+}
+
+bool is_never_verified(const DueRow& row) {
+    return row.reason == DueReason::NeverVerified;
 }
 
 bool is_overdue(const DueRow& row) {

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
-/// What falls due across the workspace, nearest first: domain registrations that end within
-/// 90 days or have ended, entries whose 90-day verification is due or overdue, entries never
-/// verified, and open work items due within 14 days or past their date. Hidden entries and
-/// archived or finished work are left out. A stored date of a registration or a check that
-/// does not read as one is listed as such, never dropped; a work item's due text that names no
+/// What falls due across the workspace: domain registrations that end within 90 days or have
+/// ended, entries whose 90-day verification is due or overdue and open work items due within
+/// 14 days or past their date, nearest first; then the entries never verified, gathered after
+/// them so that a large import's new entries never push a real date out of sight. Hidden
+/// entries and archived or finished work are left out. A stored date of a registration or a check
+/// that does not read as one is listed as such, never dropped; a work item's due text that names no
 /// day ("next quarter") is no due date and lists nothing.
 namespace norva {
 
@@ -23,6 +24,7 @@ enum class DueReason : std::uint8_t {
     DomainExpiry,      ///< a domain's registration ends
     EntryVerification, ///< an entry was last confirmed 90 days ago or more
     WorkItem,          ///< a work item's due date
+    NeverVerified,     ///< an entry was never confirmed since it was made
 };
 
 /// Where a row's record lives.
@@ -50,6 +52,10 @@ struct DueRow {
     std::string date;
     /// Days from today to the date, negative when past; none when the date does not read.
     std::optional<std::int64_t> days_left;
+    /// More entries than `record_id` that the row stands for: pending services never verified
+    /// and alike in every respect (name, address, ports, protocol and transport), as an import
+    /// makes them for one machine listed twice. The row opens the first of them.
+    std::int64_t alike_entries = 0;
 
     bool operator==(const DueRow&) const = default;
 };
@@ -66,9 +72,14 @@ struct DueRow {
 /// The day as "YYYY-MM-DD".
 [[nodiscard]] std::string format_due_date(std::chrono::sys_days day);
 
-/// Every due row as of `today`, nearest date first (the most overdue at the top), then by
-/// reason, name without regard to case and id; rows whose date does not read come last.
+/// Every due row as of `today`: the dated rows nearest date first (the most overdue at the
+/// top), then by reason, name without regard to case and id; then those whose date does not
+/// read; then the entries never verified, in the same order among themselves. Pending services
+/// never verified that are alike (see `DueRow::alike_entries`) are one row.
 [[nodiscard]] Result<std::vector<DueRow>> list_due(Store& store, std::chrono::sys_days today);
+
+/// Whether the row is one of the entries never verified, which come after every dated row.
+[[nodiscard]] bool is_never_verified(const DueRow& row);
 
 /// Whether the row's date has passed: a row due today is not late yet, and one whose date does
 /// not read is never late.

@@ -42,15 +42,16 @@ TEST_F(DemoWorkTest, EveryDueGroupHasARow) {
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "PostgreSQL replica | Verification due | overdue by 10 days",
                          "Rotate the database credentials | Work item due | overdue by 2 days",
-                         // The demo's entries never verified: due at once, late after 90 days.
+                         "Patch the API server | Work item due | 3 days left",
+                         "demo.example | Domain registration ends | 45 days left",
+                         // The demo's entries never verified: due at once, late after 90 days,
+                         // and listed after every date that passes.
                          "api.demo.example | Never verified | due today",
                          "Customer HTTPS | Never verified | due today",
                          "demo.example | Never verified | due today",
                          "Orders API | Never verified | due today",
                          "portal.demo.example | Never verified | due today",
                          "PostgreSQL primary | Never verified | due today",
-                         "Patch the API server | Work item due | 3 days left",
-                         "demo.example | Domain registration ends | 45 days left",
                      }));
     EXPECT_EQ(count_overdue(*rows), 2);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -131,12 +132,13 @@ TEST_F(DueList, VerificationFallsDueNinetyDaysAfterTheLastCheck) {
         " 10:00:00' WHERE id = " + std::to_string(made_last_week));
     const std::int64_t hidden = add_service("Hidden", "HTTPS", "443", true);
     confirm(hidden, day(-200));
+    // The entries never verified follow every dated row, the late one first among them.
     EXPECT_EQ(shown(), (std::vector<std::string>{
                            "Mail | Verification due | " + day(-10) + " | overdue by 10 days",
-                           "Unchecked | Never verified | " + day(-5) + " | overdue by 5 days",
-                           "New cache | Never verified | " + day(0) + " | due today",
                            "Orders DB | Verification due | " + day(0) + " | due today",
                            "Legacy | Verification due | sometime | date not readable",
+                           "Unchecked | Never verified | " + day(-5) + " | overdue by 5 days",
+                           "New cache | Never verified | " + day(0) + " | due today",
                        }));
     const std::vector<DueRow> listed = rows();
     ASSERT_FALSE(listed.empty());
@@ -210,6 +212,89 @@ TEST_F(DueList, AllGroupsTogetherNearestFirstAndTheOverdueCounted) {
     EXPECT_EQ(listed[2].record_kind, DueRecordKind::WorkItem);
     EXPECT_EQ(listed[2].record_id, item);
     EXPECT_EQ(count_overdue(listed), 2);
+}
+
+// An import's twenty new entries, each due for a first check today, never bury the two
+// dates that pass: the work due in 5 days and the domain ending in 20 days stay on top.
+TEST_F(DueList, TwentyEntriesNeverVerifiedComeAfterTheTwoDatedRows) {
+    for (int i = 0; i < 20; ++i) {
+        const std::int64_t entry = add_service("imported-" + std::to_string(i));
+        run("UPDATE operational_inventory SET verified_at = NULL WHERE id = " +
+            std::to_string(entry));
+    }
+    // Late for its first check too, yet still no date that passes for the record itself.
+    const std::int64_t late = add_service("imported-late");
+    run("UPDATE operational_inventory SET verified_at = NULL, created_at = '" + day(-95) +
+        " 10:00:00' WHERE id = " + std::to_string(late));
+    const std::int64_t item = work("Publish the launch page", day(5));
+    const std::int64_t zone = domain("lumen.example", day(20));
+
+    const std::vector<DueRow> listed = rows();
+    ASSERT_EQ(listed.size(), 23u);
+    EXPECT_EQ(listed[0].record_id, item);
+    EXPECT_EQ(listed[0].reason, DueReason::WorkItem);
+    EXPECT_EQ(listed[1].record_id, zone);
+    EXPECT_EQ(listed[1].reason, DueReason::DomainExpiry);
+    EXPECT_EQ(listed[2].record_id, late) << "the late one leads the entries never verified";
+    for (std::size_t i = 2; i < listed.size(); ++i) {
+        EXPECT_TRUE(is_never_verified(listed[i])) << listed[i].name;
+        EXPECT_EQ(listed[i].what, "Never verified");
+    }
+    EXPECT_FALSE(is_never_verified(listed[0]));
+    EXPECT_FALSE(is_never_verified(listed[1]));
+    EXPECT_EQ(count_overdue(listed), 1) << "the late first check still counts as late";
+}
+
+// A pending service made twice for the same machine (an import file that lists web-01 twice
+// makes two servers of the same name and address, each with its SSH) is one row, opening the
+// first of them; a machine of the same name at another address, or a service the user has
+// confirmed, is a row of its own.
+TEST_F(DueList, APendingServiceMadeTwiceIsOneRow) {
+    const auto service = [this](std::int64_t server, const std::string& address, bool pending) {
+        Details details;
+        details.name = "web-01 - SSH";
+        details.address = address;
+        details.protocol = "SSH";
+        details.ports = "22";
+        details.transport = "TCP";
+        details.pending_confirmation = pending;
+        const std::int64_t id = add_entry(0, details);
+        add_host(id, server);
+        run("UPDATE operational_inventory SET verified_at = NULL WHERE id = " + std::to_string(id));
+        return id;
+    };
+    struct Case {
+        const char* second;
+        bool second_on_the_first_server;
+        std::string second_address;
+        bool second_pending;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"again on the same server", true, "203.0.113.10", true, 1},
+        {"on a second server of the same name and address", false, "203.0.113.10", true, 1},
+        {"on a server of the same name at another address", false, "203.0.113.99", true, 2},
+        {"confirmed by the user", true, "203.0.113.10", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        run("DELETE FROM operational_inventory");
+        const std::int64_t web = add_server("web-01", "203.0.113.10");
+        const std::int64_t twin = add_server("web-01", c.second_address);
+        const std::int64_t first = service(web, "203.0.113.10", true);
+        const std::int64_t second =
+            service(c.second_on_the_first_server ? web : twin, c.second_address, c.second_pending);
+        const std::vector<DueRow> listed = rows();
+        ASSERT_EQ(listed.size(), c.rows);
+        if (c.rows == 1) {
+            EXPECT_EQ(listed[0].record_id, first);
+            EXPECT_EQ(listed[0].alike_entries, 1);
+        } else {
+            EXPECT_EQ(listed[0].alike_entries + listed[1].alike_entries, 0);
+            EXPECT_NE(listed[0].record_id, listed[1].record_id);
+            EXPECT_TRUE(listed[0].record_id == second || listed[1].record_id == second);
+        }
+    }
 }
 
 } // namespace

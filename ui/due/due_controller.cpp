@@ -5,15 +5,22 @@
 #include "ui/window/status_line.hpp"
 #include "work/work_items.hpp"
 
+#include <algorithm>
+#include <utility>
+
 namespace norva::ui {
 
 QList<DueListRow> due_window_rows(const std::vector<DueRow>& rows) {
     QList<DueListRow> out;
     out.reserve(static_cast<qsizetype>(rows.size()));
+    bool unverified_opened = false;
     for (const DueRow& row : rows) {
         DueListRow shown;
         shown.date = to_qstring(row.date);
         shown.what = to_qstring(row.what);
+        if (row.alike_entries > 0)
+            shown.what += QStringLiteral(" · %1 alike entries").arg(row.alike_entries + 1);
+        shown.opens_unverified = is_never_verified(row) && !std::exchange(unverified_opened, true);
         shown.name = isolated_name(row.name);
         shown.days_text = to_qstring(due_days_text(row.days_left));
         shown.overdue = is_overdue(row);
@@ -21,7 +28,7 @@ QList<DueListRow> due_window_rows(const std::vector<DueRow>& rows) {
         shown.record_id = row.record_id;
         // A record is listed at most once for each reason, and each kind of record has ids of
         // its own: the three together name the row.
-        shown.key = (row.record_id * 3 + static_cast<qint64>(row.record_kind)) * 3 +
+        shown.key = (row.record_id * 3 + static_cast<qint64>(row.record_kind)) * 4 +
                     static_cast<qint64>(row.reason);
         out.append(std::move(shown));
     }
@@ -54,6 +61,7 @@ Status DueController::refresh() {
     due_rows()->update_by_key(due_window_rows(rows), &DueListRow::key);
     set_due_row_count(static_cast<int>(rows.size()));
     set_overdue_count(static_cast<int>(count_overdue(rows)));
+    set_unverified_row_count(static_cast<int>(std::ranges::count_if(rows, is_never_verified)));
     return {};
 }
 

@@ -58,7 +58,10 @@ ModalFocusScope {
         x: (dialog.width - width) / 2
         y: (dialog.height - height) / 2
         width: 480
-        height: 190
+        // A refusal of the value, when there is one, stands between the field and the
+        // buttons.
+        readonly property real refusal_height: refusal.visible ? refusal.height + 10 : 0
+        height: 190 + refusal_height
         radius: 6
         color: AppTheme.surface_color
         Accessible.ignored: true
@@ -92,10 +95,26 @@ ModalFocusScope {
             onAccepted: dialog.save()
         }
 
+        // Why the value was refused, with the cell it is about: the status line beneath
+        // may lie under another record's open form.
+        StatusMessageText {
+            id: refusal
+            objectName: "refusal"
+            x: 24
+            y: 114
+            width: 432
+            visible: App.status_is_error && App.status_text !== ""
+            is_error: true
+            text: App.status_text
+            font.weight: Font.Normal
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignLeft
+        }
+
         AppButton {
             objectName: "cancel_button"
             x: 250
-            y: 128
+            y: 128 + box.refusal_height
             width: 96
             height: 36
             text: "Cancel"
@@ -105,7 +124,7 @@ ModalFocusScope {
         AppButton {
             objectName: "save_button"
             x: 360
-            y: 128
+            y: 128 + box.refusal_height
             width: 96
             height: 36
             text: "Save"

@@ -29,6 +29,10 @@ MouseArea {
     // keystroke in a search would do for every cell of every row), though the cell is still
     // named with it and acts on it.
     property bool shows_value: true
+    // False where the record takes no edit (a hidden site): the cell only copies, and says
+    // what would make it editable.
+    property bool editable: true
+    property string not_editable_reason: ""
 
     signal copy_requested(string text, string label)
     signal edit_requested(double record_id, int column, string text)
@@ -39,7 +43,8 @@ MouseArea {
     }
 
     function request_edit() {
-        edit_requested(grid_cell.record_id, grid_cell.column, grid_cell.text)
+        if (grid_cell.editable)
+            edit_requested(grid_cell.record_id, grid_cell.column, grid_cell.text)
     }
 
     readonly property bool hovered: containsMouse
@@ -76,7 +81,8 @@ MouseArea {
     // A cell of its table: assistive technology names it with its row's record too.
     Accessible.role: Accessible.Cell
     Accessible.name: label + ": " + (text === "" ? "empty" : text)
-    Accessible.description: "Press Space to copy. Press Enter to edit."
+    Accessible.description: grid_cell.editable ? "Press Space to copy. Press Enter to edit."
+                                               : "Press Space to copy. " + grid_cell.not_editable_reason
     Accessible.focusable: true
     Accessible.onPressAction: copy()
 

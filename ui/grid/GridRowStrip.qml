@@ -19,6 +19,9 @@ Item {
     // the editor, but lays out no text that nobody sees. A strip outside a view sees it all.
     property real sight_left: -Infinity
     property real sight_right: Infinity
+    // Whether the record's cells take an edit, and what makes them take one when they do not.
+    property bool editable: true
+    property string not_editable_reason: ""
 
     signal copy_requested(string text, string label)
     signal edit_requested(double record_id, int column, string text)

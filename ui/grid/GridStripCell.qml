@@ -16,6 +16,8 @@ GridCell {
     width: strip ? strip.width_of(column) : 0
     height: strip ? strip.height : 0
     font_size: strip ? strip.font_size : AppTheme.base_size
+    editable: !strip || strip.editable
+    not_editable_reason: strip ? strip.not_editable_reason : ""
     shows_value: !strip || (x < strip.sight_right && x + width > strip.sight_left)
     onCopy_requested: (text, label) => {
         if (strip_cell.strip)

@@ -36,6 +36,8 @@ bool finish_grid_write(AppWindowState& window, const Status& written,
 
 void open_grid_cell_editor(AppWindowState& window, bool site, qint64 row, int column,
                            const QString& text) {
+    // The dialog shows the refusals of its value: an earlier outcome speaks of something else.
+    clear_grid_status(window);
     window.set_edit_cell_is_site(site);
     window.set_edit_cell_record_id(row);
     window.set_edit_cell_column_index(column);

@@ -37,7 +37,8 @@ void clear_cell_refusal_on_close(AppWindowState& window, QObject* context, bool 
 bool finish_grid_write(AppWindowState& window, const Status& written,
                        const GridPageRefresh& refresh, const QString& success);
 
-/// Open the window's one cell editor on a cell of the sites grid (`site`) or the servers grid.
+/// Open the window's one cell editor on a cell of the sites grid (`site`) or the servers grid,
+/// the status line emptied: from then on it speaks of the cell, as the dialog shows it.
 void open_grid_cell_editor(AppWindowState& window, bool site, qint64 row, int column,
                            const QString& text);
 

@@ -11,6 +11,13 @@
 namespace norva::ui {
 
 /// Reload the environment and status choices (the window's) and the custom field names (the
+/// Settings area's), and nothing else: the editors keep what they show, a draft's choices
+/// included. What a write elsewhere asks of the lists. Returns the first failed query; what
+/// was set before it stays set.
+[[nodiscard]] Status show_option_lists(ui::AppWindowState& window, ui::SettingsArea& settings,
+                                       Store& store);
+
+/// Reload the environment and status choices (the window's) and the custom field names (the
 /// Settings area's), and preset the environment and status of a new server or site in the
 /// editors (the editors of stored records keep theirs). Returns the first failed query; what
 /// was set before it stays set.

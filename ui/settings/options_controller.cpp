@@ -106,6 +106,11 @@ void delete_chosen_value(const ValueList& list, Store& store, const QString& cho
     list.choose(listed.at(std::min(place, listed.size() - 1)));
 }
 
+/// A Projects or Operations row's key: its name, the one text that names its record.
+template <typename Row> qint64 row_name_key(const Row& row) {
+    return static_cast<qint64>(qHash(row.name));
+}
+
 QList<ui::ProjectRow> project_rows_from_plans(const std::vector<ProjectPlan>& plans) {
     QList<ui::ProjectRow> rows;
     for (const ProjectPlan& plan : plans)
@@ -139,6 +144,11 @@ Status OptionsController::refresh() {
     return refresh_option_lists(m_window, m_settings, m_sites, m_servers, m_workspace.store());
 }
 
+Status OptionsController::follow_store() {
+    NORVA_CHECK(show_option_lists(m_window, m_settings, m_workspace.store()));
+    return load_views();
+}
+
 void OptionsController::load_preferences() {
     apply_preferences(m_window, m_settings, load_settings(m_workspace.store()));
 }
@@ -149,8 +159,12 @@ Status OptionsController::load_views() {
     NORVA_TRY(auto operations, list_operations(store));
     NORVA_TRY(auto priorities, list_priority_options(store));
     NORVA_TRY(auto media, list_media_options(store));
-    m_settings.set_project_rows(project_rows_from_plans(plans));
-    m_settings.set_operation_rows(operation_rows_from_records(operations));
+    // Row by row, so a view that a write elsewhere reaches keeps its rows in place. Names may
+    // repeat; the update then resets the list once.
+    m_settings.project_rows()->update_by_key(project_rows_from_plans(plans),
+                                             &row_name_key<ProjectRow>);
+    m_settings.operation_rows()->update_by_key(operation_rows_from_records(operations),
+                                               &row_name_key<OperationRow>);
     QStringList priority_labels;
     for (const auto& [label, colour] : priorities)
         priority_labels.append(to_qstring(label));

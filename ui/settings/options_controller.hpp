@@ -24,6 +24,10 @@ class OptionsController {
 
     /// Reload the option lists from the store in use (see refresh_option_lists).
     [[nodiscard]] Status refresh();
+    /// Read the lists again after a write made elsewhere (another page, an import, another
+    /// program): the choices and custom field names (see show_option_lists: the editors keep
+    /// what they show) and the Projects and Operations views with their values, row by row.
+    [[nodiscard]] Status follow_store();
     /// Put the store's saved preferences into the window and the Settings area (reading them
     /// cannot fail: missing or unreadable values take their defaults).
     void load_preferences();

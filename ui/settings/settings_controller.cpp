@@ -42,7 +42,12 @@ SettingsController::SettingsController(ui::AppWindowState& window, Workspace& wo
                                        SitesController& sites, ServersController& servers,
                                        QObject* parent)
     : ui::SettingsArea(parent), m_window(window), m_workspace(workspace), m_servers(servers),
-      m_options(window, *this, sites, servers, workspace) {}
+      m_options(window, *this, sites, servers, workspace) {
+    // The lists serve every page's editors, so they follow a write wherever the window is: an
+    // import that made custom columns, a choice added by another program.
+    connect(&workspace, &Workspace::store_changed, this,
+            [this] { report_failure(m_window, m_options.follow_store()); });
+}
 
 void SettingsController::save_preferences() {
     Preferences preferences = load_settings(m_workspace.store());

@@ -205,9 +205,12 @@ Item {
                     error_key: "site_tags"
                 }
 
+                // The outcome of this form's own save: a cell's refusal shows in the cell's
+                // dialog, with its site, not under whichever site this form holds.
                 Loader {
                     objectName: "status_message"
                     active: App.status_text !== ""
+                            && !(App.edit_cell_is_site && App.edit_cell_column_index >= 0)
                     visible: active
                     Layout.fillWidth: true
                     Layout.preferredHeight: item ? (item as Item).implicitHeight : 0

@@ -81,6 +81,9 @@ Rectangle {
         widths: grid_row.widths
         record_id: grid_row.site_id
         font_size: grid_row.font_size
+        // A hidden site is restored before it is edited: a cell edit would be refused.
+        editable: !grid_row.showing_hidden
+        not_editable_reason: "Restore the site to edit it."
         onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
         onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
 

@@ -8,8 +8,8 @@ import Norva
 Item {
     id: toolbar
 
-    // 148 px while the action row is one line; a second line moves the search
-    // field and the table down by its height.
+    // 148 px while the action row is one line; a second line, or the hidden
+    // list's hint, moves the search field and the table down by its height.
     height: search_field.y + search_field.height
 
     readonly property real title_size: {
@@ -21,10 +21,15 @@ Item {
         Sites.fit_site_columns()
     }
 
-    PageTitle {
+    // Beside the editor at the largest text size the buttons leave the title little room: it
+    // is cut there, and shown whole in its tooltip and to assistive technology.
+    ElidedText {
         objectName: "sites_page_title"
+        width: Math.max(0, toolbar.width - 254 - 12)
         text: Sites.show_hidden_sites ? "Hidden sites" : "Sites"
+        font.weight: 750
         font.pixelSize: toolbar.title_size
+        color: AppTheme.text_color
     }
 
     AppButton {
@@ -49,10 +54,20 @@ Item {
         onClicked: Sites.choose_hidden_sites(!Sites.show_hidden_sites)
     }
 
+    // The hidden list only copies: a hidden site is restored before it is edited.
+    HintText {
+        id: hidden_hint
+        objectName: "hidden_sites_hint"
+        visible: Sites.show_hidden_sites
+        y: 40
+        width: toolbar.width
+        text: "Hidden sites are kept as they were. Restore a site to edit it."
+    }
+
     GridToolbarActions {
         id: action_row
         objectName: "sites_action_row"
-        y: 62
+        y: hidden_hint.visible ? Math.max(62, hidden_hint.y + hidden_hint.height + 10) : 62
         width: toolbar.width
         spacing: 12
         import_text: "Import sites"

@@ -2,6 +2,7 @@
 
 #include "sites/sites.hpp"
 #include "tables/site_columns.hpp"
+#include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/common/record_choices.hpp"
 #include "ui/grid/grid_page_writes.hpp"
@@ -34,6 +35,12 @@ SitesController::SitesController(ui::AppWindowState& window, Workspace& workspac
     : ui::SitesArea(parent), m_window(window), m_workspace(workspace) {
     // Records of another store are never reused; dropping them frees the memory at once.
     connect(&workspace, &Workspace::store_switched, this, [this] { m_snapshot = {}; });
+    // Another page's write, an import or another program can add, change or hide a site.
+    // Off the page the list waits: entering it brings it up to date.
+    connect(&workspace, &Workspace::store_changed, this, [this] {
+        if (m_window.current_page() == ui::Page::Sites)
+            refresh_or_report();
+    });
     clear_cell_refusal_on_close(m_window, this, true);
     // Sites may share a name; the question names the listed one that goes, by its URL too.
     connect(this, &ui::SitesArea::pending_hide_site_id_changed, this, [this] {
@@ -179,6 +186,10 @@ void SitesController::fit_columns_to_rows() {
 }
 
 void SitesController::open_site_cell_editor(qint64 row, int column, const QString& text) {
+    // A hidden site takes no edit (its save would be refused): its cells only copy, and the
+    // page says to restore it first.
+    if (m_list.show_hidden)
+        return;
     open_grid_cell_editor(m_window, true, row, column, text);
 }
 
@@ -190,7 +201,10 @@ void SitesController::save_site_cell(qint64 row, int column, const QString& text
 }
 
 void SitesController::enter_page(int) {
-    // Entering the page empties the status line's text itself and leaves its flag.
+    // What was written while the page was away; nothing is read when nothing was. Entering
+    // the page empties the status line's text itself and leaves its flag.
+    if (!refresh_or_report())
+        return;
     if (m_window.site_fit_columns_on_open())
         fit_columns_to_rows();
 }

@@ -71,7 +71,8 @@ class SitesController final : public ui::SitesArea, public PageController {
     /// Fit the widths to the rows listed, set the grid's width and scroll it back to its left
     /// edge. Nothing is stored.
     void fit_site_columns() override;
-    /// Open the edit-cell popup on a sites-grid cell.
+    /// Open the edit-cell popup on a sites-grid cell (see open_grid_cell_editor). Nothing
+    /// opens while the hidden sites are listed: a hidden site is restored before it is edited.
     void open_site_cell_editor(qint64 row, int column, const QString& text) override;
     /// Store the edited cell (a negative column counts as 0), close the popup, rebuild and
     /// report "Cell saved". A refusal shows the store's message and keeps the popup open.
@@ -79,7 +80,9 @@ class SitesController final : public ui::SitesArea, public PageController {
 
     // What navigation asks of the page.
 
-    /// Entering the page fits the columns when the preference says so.
+    /// Entering the page rebuilds it from what was written meanwhile (while it shows, each
+    /// write the workspace's watch sees does), then fits the columns when the preference says
+    /// so.
     void enter_page(int page) override;
     /// Another store's site ids mean nothing here: the editor is emptied for a new site and
     /// the search too, then the page is rebuilt; a failed rebuild goes to the status line.

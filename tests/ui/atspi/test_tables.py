@@ -3,6 +3,9 @@
 column counts, its header cells, each cell with its row and column and named with its row's
 record; one Tab enters it and one leaves it, and the arrow keys move inside it."""
 
+import json
+import os
+import sqlite3
 import sys
 
 import bridge
@@ -302,5 +305,49 @@ def the_chosen_record_is_the_selected_row(session):
         raise bridge.Failure("\n  ".join(problems))
 
 
+def details(name):
+    """A service's stored record, every text the store requires present."""
+    fields = dict.fromkeys(("address", "version", "ports", "parent", "registrar", "registered",
+                            "expires", "cdn", "tags", "notes"), "")
+    fields["name"] = name
+    return json.dumps(fields)
+
+
+def what_another_program_writes_is_read_whole(session):
+    """Rows another program writes reach the tables at the watch's next look, and are read
+    whole: on Due the first entry never verified says where they begin, after the dated row;
+    on Sites a hidden site's cell says to restore the site before editing it."""
+    with sqlite3.connect(os.path.join(session.data_dir, "norva.db"), timeout=5) as store:
+        for index in range(3):
+            store.execute("INSERT INTO operational_inventory (kind, data) VALUES (0, ?)",
+                          (details(f"imported-{index}"),))
+        store.execute("INSERT INTO work_items (title, kind, status, priority, due_at) "
+                      "VALUES ('Renew the certificate', 'task', 'planned', 'P1', "
+                      "date('now', 'localtime', '+2 days'))")
+        store.execute("INSERT INTO sites (name, url, archived_at) "
+                      "VALUES ('Old intranet', 'https://intranet.example', CURRENT_TIMESTAMP)")
+    go_to(session, "Due")
+    session.wait_for(lambda: len(list_rows(session, "Due")) >= 4, "the rows written elsewhere")
+    rows = list_rows(session, "Due")
+    problems = []
+    if not rows[0].name.endswith("Renew the certificate, 2 days left"):
+        problems.append(f"Due: the dated row is not first, {rows[0].name!r} is")
+    if rows[1].description != "First of 3 never verified":
+        problems.append(f"Due: the first entry never verified says {rows[1].description!r}")
+    if rows[2].description:
+        problems.append(f"Due: a later entry says {rows[2].description!r}")
+    go_to(session, "Sites")
+    session.press("push button", "Hidden (1)")
+    name = "Old intranet, URL: https://intranet.example"
+    session.wait_for(lambda: session.find("table cell", name, required=False),
+                     "the hidden site's row")
+    cell = session.find("table cell", name)
+    if cell.description != "Press Space to copy. Restore the site to edit it.":
+        problems.append(f"Sites: a hidden site's cell says {cell.description!r}")
+    if problems:
+        raise bridge.Failure("\n  ".join(problems))
+
+
 if __name__ == "__main__":
-    sys.exit(bridge.run([every_table_is_a_table, the_chosen_record_is_the_selected_row]))
+    sys.exit(bridge.run([every_table_is_a_table, the_chosen_record_is_the_selected_row,
+                         what_another_program_writes_is_read_whole]))

@@ -48,10 +48,21 @@ Item {
             ]
         }
 
+        // Two dated rows, then entries never verified, the first of them opening their band.
+        function rows_with_unverified(count) {
+            const list = rows().slice(0, 2)
+            for (let i = 0; i < count; ++i)
+                list.push({ key: 100 + i, date: "2026-12-16", what: "Never verified",
+                            name: "web-0" + i + " - SSH", days_text: "due today", overdue: false,
+                            opens_unverified: i === 0, record_kind: 0, record_id: 200 + i })
+            return list
+        }
+
         function make_page(list) {
             Due.put("due_rows", list)
             Due.put("due_row_count", list.length)
             Due.put("overdue_count", list.filter(r => r.overdue).length)
+            Due.put("unverified_row_count", list.filter(r => r.what === "Never verified").length)
             const page = createTemporaryObject(page_component, host)
             verify(page)
             return page
@@ -83,7 +94,49 @@ Item {
             // Only the late row is set apart.
             compare(findChild(row(page, 0), "due_days").font.weight, 700)
             compare(findChild(row(page, 1), "due_days").font.weight, 400)
-            compare(findChild(page, "due_summary").text.indexOf("3 rows · 1 overdue"), 0)
+            compare(findChild(page, "due_summary").text.indexOf("3 dated rows · 1 overdue"), 0)
+        }
+
+        // The entries never verified are counted apart, and only the first of them carries the
+        // band that says where they begin; a screen reader hears it with that row.
+        function test_the_entries_never_verified_are_marked_where_they_begin() {
+            const page = make_page(rows_with_unverified(3))
+            compare(findChild(page, "due_summary").text.indexOf(
+                        "2 dated rows · 1 overdue · then 3 entries never verified"), 0)
+            compare(findChild(row(page, 1), "due_unverified_band").visible, false)
+            const first = row(page, 2)
+            const band = findChild(first, "due_unverified_band")
+            compare(band.visible, true)
+            verify(findChild(first, "due_date").y >= band.height, "the cells sit below the band")
+            compare(first.Accessible.description, "First of 3 never verified")
+            compare(findChild(row(page, 3), "due_unverified_band").visible, false)
+            compare(row(page, 3).Accessible.description, "")
+        }
+
+        // At the largest text size in a small window the summary wraps and the table starts
+        // below it, and every cell is cut with its whole text still given to assistive
+        // technology.
+        function test_the_largest_text_fits_a_small_window() {
+            AppTheme.font_size_step = 3
+            host.width = 1000
+            host.height = 640
+            const page = make_page(rows_with_unverified(2))
+            const summary = findChild(page, "due_summary")
+            const panel = findChild(page, "due_table_panel")
+            verify(panel.y >= summary.y + summary.height, "the table starts below the summary")
+            verify(summary.width <= page.width)
+            for (let i = 0; i < 4; ++i) {
+                const item = row(page, i)
+                for (const name of ["due_date", "due_days", "due_what", "due_name"]) {
+                    const cell = findChild(item, name)
+                    verify(cell.x + cell.width <= findChild(item, "due_open_button").x,
+                           name + " of row " + i + " runs under Open")
+                    compare(cell.Accessible.name.endsWith(cell.text), true)
+                }
+            }
+            AppTheme.font_size_step = 2
+            host.width = root.width
+            host.height = root.height
         }
 
         function test_open_asks_for_the_rows_record() {

@@ -62,6 +62,33 @@ Item {
             return dialog
         }
 
+        // A refusal of the value shows in the dialog, above its buttons, which move down for
+        // it; a success or an empty line shows nothing there.
+        function test_a_refusal_shows_with_the_cell_data() {
+            return [
+                { tag: "refusal", text: "Enter a URL beginning with http:// or https://", error: true, shown: true },
+                { tag: "success", text: "Cell saved", error: false, shown: false },
+                { tag: "nothing", text: "", error: true, shown: false },
+            ]
+        }
+
+        function test_a_refusal_shows_with_the_cell(data) {
+            App.put("status_text", data.text)
+            App.put("status_is_error", data.error)
+            const dialog = make()
+            const refusal = findChild(dialog, "refusal")
+            const cancel = findChild(dialog, "cancel_button")
+            compare(refusal.visible, data.shown)
+            if (data.shown) {
+                compare(refusal.text, data.text)
+                verify(cancel.y >= refusal.y + refusal.height)
+            } else {
+                compare(cancel.y, 128)
+            }
+            App.put("status_text", "")
+            App.put("status_is_error", false)
+        }
+
         function test_texts_and_layout() {
             const dialog = make()
             const title = findChild(dialog, "title")

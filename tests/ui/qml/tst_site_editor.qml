@@ -134,6 +134,26 @@ Item {
             tryVerify(() => slot.y >= tags.y + tags.height)
         }
 
+        // A cell's refusal belongs to the cell's dialog: the form, which may hold another
+        // site, does not repeat it; a servers-grid cell's dialog leaves the form as it was.
+        function test_a_cells_refusal_stays_out_of_the_form_data() {
+            return [
+                { tag: "sites cell open", site: true, column: 1, shown: false },
+                { tag: "servers cell open", site: false, column: 1, shown: true },
+                { tag: "no cell open", site: true, column: -1, shown: true },
+            ]
+        }
+
+        function test_a_cells_refusal_stays_out_of_the_form(data) {
+            App.put("edit_cell_is_site", data.site)
+            App.edit_cell_column_index = data.column
+            App.put("status_text", "Enter a URL beginning with http:// or https://")
+            App.put("status_is_error", true)
+            const editor = make()
+            compare(findChild(editor, "status_message").active, data.shown)
+            App.edit_cell_column_index = -1
+        }
+
         function test_a_long_message_wraps_and_the_form_scrolls() {
             App.put("status_text", "word ".repeat(400))
             const editor = make()

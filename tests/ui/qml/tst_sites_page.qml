@@ -275,6 +275,49 @@ Item {
             compare(findChild(row, "hide_action").item.x, 53)
         }
 
+        // A hidden site's cells only copy: an edit asked for (Return, a double click) reaches no
+        // editor, and the cell tells assistive technology to restore the site first, as the
+        // hint under the title tells everyone.
+        function test_hidden_list_cells_take_no_edit() {
+            Sites.put("show_hidden_sites", true)
+            fill(sites(1))
+            const page = make_page()
+            const url = findChild(first_row(page), "url_cell")
+            url.request_edit()
+            compare(cell_spy.count, 0)
+            url.copy()
+            compare(args(copy_spy, 0), ["https://p1.example", "URL"])
+            compare(url.Accessible.description, "Press Space to copy. Restore the site to edit it.")
+            const hint = findChild(page, "hidden_sites_hint")
+            compare(hint.visible, true)
+            verify(findChild(page, "sites_action_row").y >= hint.y + hint.height)
+            Sites.put("show_hidden_sites", false)
+            compare(hint.visible, false)
+            url.request_edit()
+            compare(args(cell_spy, 0), [1, 1, "https://p1.example"])
+        }
+
+        // At the largest text size beside the editor in the smallest window, the title keeps
+        // clear of the buttons: cut, and whole in its tooltip and to assistive technology.
+        function test_the_title_keeps_clear_of_the_buttons_beside_the_editor() {
+            AppTheme.font_size_step = 3
+            host.width = 1000
+            host.height = 640
+            Sites.show_site_editor = true
+            Sites.put("show_hidden_sites", true)
+            const page = make_page()
+            const title = findChild(page, "sites_page_title")
+            const new_site = findChild(page, "new_site_button")
+            verify(title.x + title.width <= new_site.x, "the title runs under New site")
+            compare(title.truncated, true)
+            compare(title.full_text, "Hidden sites")
+            compare(TestAccess.name(title), "Hidden sites")
+            Sites.show_site_editor = false
+            Sites.put("show_hidden_sites", false)
+            host.width = root.width
+            host.height = root.height
+        }
+
         function test_empty_state_data() {
             return [
                 // No panel is open while the list is empty: the text points at the toolbar's button.

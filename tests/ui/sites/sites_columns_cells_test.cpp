@@ -77,6 +77,21 @@ TEST_F(SiteCells, OpeningTheEditorNamesTheSiteCell) {
     EXPECT_EQ(window.edit_cell_text(), QStringLiteral("a, b"));
 }
 
+// The hidden list takes no edit: the save would be refused every time, so no dialog opens to
+// take text for it. The active list's cells open one, which starts with an empty line.
+TEST_F(SiteCells, OnlyTheActiveListOpensACellsEditor) {
+    const std::int64_t id = add_site("docs");
+    refresh();
+    window.set_status_text(QStringLiteral("Site hidden"));
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "hidden list" : "active list");
+        sites.choose_hidden_sites(hidden);
+        sites.open_site_cell_editor(id, 1, QStringLiteral("https://docs.example"));
+        EXPECT_EQ(window.edit_cell_column_index(), hidden ? -1 : 1);
+    }
+    EXPECT_EQ(window.status_text(), QString()) << "the dialog speaks of its cell alone";
+}
+
 TEST_F(SiteCells, ASavedCellClosesTheDialogAndShowsInTheGrid) {
     const std::int64_t id = add_site("docs");
     refresh();
