@@ -34,7 +34,8 @@ TEST(ProgramClosing, EachClosingSignalEndsTheProgramAsClosingTheWindowDoes) {
         const char* name;
         int signal;
     };
-    for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}, Case{"SIGINT", SIGINT}}) {
+    for (const Case& c :
+         {Case{"SIGTERM", SIGTERM}, Case{"SIGHUP", SIGHUP}, Case{"SIGINT", SIGINT}}) {
         SCOPED_TRACE(c.name);
         test::TempDir temp;
         const fs::path data = temp / "data";
@@ -48,7 +49,8 @@ TEST(ProgramClosing, EachClosingSignalEndsTheProgramAsClosingTheWindowDoes) {
         // The log is there once the store is open in it.
         for (int tries = 0; tries < 600 && !fs::exists(data / "norva.db-wal"); ++tries)
             program.waitForFinished(50);
-        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        ASSERT_EQ(program.state(), QProcess::Running)
+            << program.readAllStandardError().toStdString();
 
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), c.signal), 0);
         const bool ended = program.waitForFinished(60'000);
@@ -172,7 +174,8 @@ TEST(StartupDamageCheck, ASaveNeverReachesADamagedFileWhenEverItComes) {
         if (c.damaged) {
             EXPECT_TRUE(save_said.contains(QStringLiteral("damaged"))) << save_said.toStdString();
             EXPECT_TRUE(read_only_at_end) << "the notice shows";
-            EXPECT_TRUE(said_at_end.contains(QStringLiteral("damaged"))) << said_at_end.toStdString();
+            EXPECT_TRUE(said_at_end.contains(QStringLiteral("damaged")))
+                << said_at_end.toStdString();
             EXPECT_FALSE(holds_tag(database, "held"));
             EXPECT_TRUE(past_the_header(database) == before) << "nothing was written to the file";
             // Nor to its log: a log of a damaged file is left as it is, without a page in it.
