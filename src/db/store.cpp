@@ -97,8 +97,6 @@ Result<Store> open_connection(const std::string& filename,
     if (check_later && !write_ahead)
         NORVA_CHECK(check_at_open(db));
     NORVA_TRY(Store store, migrate_schema(std::move(db), std::move(database_path)));
-    if (check_later && write_ahead)
-        store.check_file_later();
     // The schema steps may wait for another program as long as a start-up takes; from here on
     // the window's writes wait no longer than a frame or so, then say who holds the store.
     NORVA_CHECK(store.db().exec("PRAGMA busy_timeout = " + std::to_string(kWriteWaitMs)));
@@ -110,6 +108,9 @@ Result<Store> open_connection(const std::string& filename,
         store.sync_commits_with(std::move(*syncer));
     else
         NORVA_CHECK(store.db().exec("PRAGMA synchronous = FULL"));
+    // Last: the syncer's start commits the log's first header, which would run the check.
+    if (check_later)
+        store.check_file_later();
     return store;
 }
 
