@@ -86,8 +86,8 @@ Result<Store> open_connection(const std::string& filename,
     const bool writable = database_path && version <= kSchemaVersion && !db.is_read_only() &&
                           !folder_is_read_only(*database_path);
     // Entering the log rewrites only the header of page 1, which the schema was just read
-    // from; every other write waits for the check through the held commits. A migration
-    // writes before any commit could be held, and a rollback journal writes pages of a large
+    // from; once the store is open, every commit waits for the check. A migration writes
+    // before any commit could be held, and a rollback journal writes pages of a large
     // transaction to the file before it commits: those files are checked first.
     const bool check_later =
         check == DamageCheck::AfterOpen && writable && version == kSchemaVersion;
