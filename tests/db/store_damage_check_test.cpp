@@ -26,7 +26,9 @@ fs::path make_store(const test::TempDir& temp, bool damaged) {
         EXPECT_TRUE(store.db().exec("CREATE TABLE filler (id INTEGER PRIMARY KEY, body BLOB);"
                                     "INSERT INTO filler (body) VALUES (zeroblob(200));"));
         page_size = store.db().query_int("PRAGMA page_size").value();
-        root = store.db().query_int("SELECT rootpage FROM sqlite_schema WHERE name = 'filler'").value();
+        root = store.db()
+                   .query_int("SELECT rootpage FROM sqlite_schema WHERE name = 'filler'")
+                   .value();
     }
     if (damaged) {
         std::string bytes = test::read_file(database);
@@ -38,8 +40,8 @@ fs::path make_store(const test::TempDir& temp, bool damaged) {
 }
 
 Status save_a_tag(Store& store) {
-    return store.db().run("INSERT INTO managed_tags (label, color, position) VALUES (?, 'green', 99)",
-                          "checked");
+    return store.db().run(
+        "INSERT INTO managed_tags (label, color, position) VALUES (?, 'green', 99)", "checked");
 }
 
 // A store opened to be checked later takes its saves only once the check has passed, whoever
@@ -66,7 +68,8 @@ TEST(StoreDamageCheck, ASaveWaitsForTheVerdictWhoeverRunsTheCheck) {
         ASSERT_TRUE(check.has_value());
         EXPECT_FALSE(store.take_damage_check().has_value()) << "given out once";
         EXPECT_FALSE(store.refusal().has_value())
-            << "no verdict before the check: " << (store.refusal() ? error_structured(*store.refusal()) : "");
+            << "no verdict before the check: "
+            << (store.refusal() ? error_structured(*store.refusal()) : "");
         if (c.checked_on_a_thread) {
             Status verdict;
             std::thread([&] { verdict = check->run(); }).join();
