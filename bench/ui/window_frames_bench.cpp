@@ -11,7 +11,8 @@
 // With --startup the program instead times its own start to the first frame, as a child run
 // over the same estate and over an empty folder (the store created and migrated), beside the
 // floor: a child that starts a trivial window with a text field, drawn the same way. Targets:
-// under 500 ms with the estate, under 300 ms on an empty folder.
+// under 4 times the floor and 500 ms with the estate, under 2 times the floor and 300 ms on an
+// empty folder.
 //
 // Usage: norva_window_frames_bench [ROUNDS [ROW]] | --startup [RUNS]; ROW measures only the
 // rows whose name holds it ("Services", "Connections", "Work status"). Under X (e.g. Xvfb with
@@ -73,6 +74,9 @@ constexpr const char* kStartupFlag = "--startup";
 constexpr const char* kFloorProbeFlag = "--floor-probe";
 constexpr double kStartupEstateTargetMs = 500;
 constexpr double kStartupEmptyTargetMs = 300;
+// The same starts against the floor, which moves with the machine and its load as they do.
+constexpr double kStartupEstateTargetRatio = 4;
+constexpr double kStartupEmptyTargetRatio = 2;
 
 Status fill_estate(Store& store) {
     NORVA_CHECK(bench::fill_relationships_estate(store));
@@ -338,13 +342,15 @@ int run_floor_probe(int argc, char* argv[]) {
 }
 
 bool print_startups(const char* what, const std::vector<double>& ms, double target_ms,
-                    double floor_ms) {
+                    double target_ratio, double floor_ms) {
     if (ms.empty())
         return false;
     const double median = bench::percentile(ms, 0.5);
-    std::printf("%-44s n=%-3zu median %6.1f ms  worst %6.1f ms; floor median %.1f ms; target < "
-                "%.0f ms: %s\n",
-                what, ms.size(), median, bench::percentile(ms, 1.0), floor_ms, target_ms,
+    const double ratio = median / floor_ms;
+    std::printf("%-44s n=%-3zu median %6.1f ms  worst %6.1f ms; %.2f x floor (%.1f ms); "
+                "target < %.0f x floor: %s, < %.0f ms: %s\n",
+                what, ms.size(), median, bench::percentile(ms, 1.0), ratio, floor_ms, target_ratio,
+                ratio < target_ratio ? "met" : "NOT met", target_ms,
                 median < target_ms ? "met" : "NOT met");
     return true;
 }
@@ -390,8 +396,10 @@ int run_startups(int runs) {
     std::printf("%-44s n=%-3zu median %6.1f ms  worst %6.1f ms\n",
                 "floor: trivial window, start -> first frame", floor.size(), floor_ms,
                 bench::percentile(floor, 1.0));
-    print_startups("start -> first frame, full estate", estate, kStartupEstateTargetMs, floor_ms);
-    print_startups("first start on an empty folder", empty, kStartupEmptyTargetMs, floor_ms);
+    print_startups("start -> first frame, full estate", estate, kStartupEstateTargetMs,
+                   kStartupEstateTargetRatio, floor_ms);
+    print_startups("first start on an empty folder", empty, kStartupEmptyTargetMs,
+                   kStartupEmptyTargetRatio, floor_ms);
     return 0;
 }
 

@@ -35,11 +35,51 @@ SqliteError error_of(sqlite3* handle, int code) {
 } // namespace
 
 void WriteGate::refuse(AppError reason) {
+    std::function<void()> settle;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_reason)
+            return;
+        m_reason = std::move(reason);
+        m_closed.store(true, std::memory_order_release);
+        m_held.store(false, std::memory_order_release);
+        settle = std::exchange(m_settle, nullptr);
+    }
+    m_released.notify_all();
+}
+
+void WriteGate::hold(std::function<void()> settle) {
     std::lock_guard lock(m_mutex);
     if (m_reason)
         return;
-    m_reason = std::move(reason);
-    m_closed.store(true, std::memory_order_release);
+    m_settle = std::move(settle);
+    m_held.store(true, std::memory_order_release);
+}
+
+void WriteGate::let_go() {
+    std::function<void()> settle;
+    {
+        std::lock_guard lock(m_mutex);
+        m_held.store(false, std::memory_order_release);
+        settle = std::exchange(m_settle, nullptr);
+    }
+    m_released.notify_all();
+}
+
+bool WriteGate::admits_commit() const {
+    if (!m_held.load(std::memory_order_acquire))
+        return !is_closed();
+    std::function<void()> settle;
+    {
+        std::lock_guard lock(m_mutex);
+        settle = m_settle;
+    }
+    // Outside the lock: settling lets go of the gate or refuses it, which take the lock.
+    if (settle)
+        settle();
+    std::unique_lock lock(m_mutex);
+    m_released.wait(lock, [this] { return !m_held.load(std::memory_order_relaxed); });
+    return !is_closed();
 }
 
 std::optional<AppError> WriteGate::refusal() const {
@@ -105,14 +145,14 @@ struct Db::Impl {
     }
 };
 
-/// Commit hook: refuse a commit while the connection's gate is closed, or when its file is no
-/// longer the one at its path (renamed, deleted or replaced by another program). SQLite
-/// notices the latter by itself only with a rollback journal; with a write-ahead log the commit
-/// would land in the log of a file nobody will open again. A stat per commit, against the fsync
-/// that follows it.
+/// Commit hook: wait while the connection's gate is held, and refuse a commit while it is
+/// closed, or when its file is no longer the one at its path (renamed, deleted or replaced by
+/// another program). SQLite notices the latter by itself only with a rollback journal; with a
+/// write-ahead log the commit would land in the log of a file nobody will open again. A stat
+/// per commit, against the fsync that follows it.
 int Db::refuse_commit(void* context) {
     const auto* impl = static_cast<const Impl*>(context);
-    if (impl->gate->is_closed())
+    if (!impl->gate->admits_commit())
         return 1;
     int moved = 0;
     if (sqlite3_file_control(impl->handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,18 +35,32 @@ inline constexpr int kOpenNoMutex = 0x00008000;
 /// the connection fails with the error given there (the first one given stays), and what the
 /// commit would have written is rolled back. A connection closes its own gate when SQLite finds
 /// its file damaged; the thread that syncs its commits closes it when they can no longer be
-/// made to last.
+/// made to last. A gate may also be held while its file is still being checked: a commit then
+/// waits, on the committing thread and before anything of it reaches the file, until the gate
+/// is let go (and goes on) or refused (and fails).
 class WriteGate {
   public:
     void refuse(AppError reason);
     [[nodiscard]] bool is_closed() const { return m_closed.load(std::memory_order_acquire); }
     /// The error the refused commits fail with; nothing while the gate is open.
     [[nodiscard]] std::optional<AppError> refusal() const;
+    /// Commits wait from now until `let_go` or `refuse`. Each waiting commit first calls
+    /// `settle` on its own thread, which is to let go of the gate or refuse it (at once, or by
+    /// waiting for whoever is already doing so), so that no commit waits for work nobody began.
+    void hold(std::function<void()> settle);
+    /// The commits waiting on `hold` go on, and later ones no longer wait.
+    void let_go();
+    [[nodiscard]] bool is_held() const { return m_held.load(std::memory_order_acquire); }
+    /// Wait while the gate is held; then whether a commit may go on.
+    [[nodiscard]] bool admits_commit() const;
 
   private:
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_released;
     std::optional<AppError> m_reason;
+    std::function<void()> m_settle;
     std::atomic<bool> m_closed{false};
+    std::atomic<bool> m_held{false};
 };
 
 /// A NULL to bind.

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -53,22 +54,48 @@ Status check_not_damaged(sql::Db& db) {
         return fail(std::move(verdict).error());
     if (*verdict == "ok")
         return {};
-    const SqliteError damage{SQLITE_CORRUPT, SQLITE_CORRUPT, std::move(*verdict)};
-    db.write_gate()->refuse(database_error(damage));
-    return fail(database_error(damage));
+    return fail(database_error(SqliteError{SQLITE_CORRUPT, SQLITE_CORRUPT, std::move(*verdict)}));
+}
+
+/// The check at open: a damaged file's own connection is closed to writes at once.
+Status check_at_open(sql::Db& db) {
+    Status checked = check_not_damaged(db);
+    if (!checked && checked.error().is<errors::StoreDamaged>())
+        db.write_gate()->refuse(checked.error());
+    return checked;
+}
+
+/// The check of a file another connection has open, through a reading connection of its own.
+Status check_file_not_damaged(const std::filesystem::path& database_path) {
+    if (sqlite3_threadsafe() == 0)
+        return fail(sql::misuse("this SQLite library cannot be used from two threads"));
+    NORVA_TRY(sql::Db db,
+              sql::Db::open(database_path.native(), sql::kOpenReadOnly | sql::kOpenNoMutex));
+    NORVA_CHECK(db.exec("PRAGMA busy_timeout = 5000;"));
+    return check_not_damaged(db);
 }
 
 Result<Store> open_connection(const std::string& filename,
-                              std::optional<std::filesystem::path> database_path) {
+                              std::optional<std::filesystem::path> database_path,
+                              DamageCheck check) {
     NORVA_TRY(sql::Db db, sql::Db::open(filename, kStoreOpenFlags));
     db.set_cache_capacity(kStatementCacheCapacity);
     // Before the schema steps, so a first start's steps commit with one sync each too; never
     // for a file of a newer schema, which is refused and left exactly as it was.
     NORVA_TRY(const std::int64_t version, read_schema_version(db));
-    if (database_path && version <= kSchemaVersion)
-        NORVA_CHECK(check_not_damaged(db));
-    const bool write_ahead = database_path && version <= kSchemaVersion && !db.is_read_only() &&
-                             !folder_is_read_only(*database_path) && enter_write_ahead_log(db);
+    const bool writable = database_path && version <= kSchemaVersion && !db.is_read_only() &&
+                          !folder_is_read_only(*database_path);
+    // Entering the log rewrites only the header of page 1, which the schema was just read
+    // from; once the store is open, every commit waits for the check. A migration writes
+    // before any commit could be held, and a rollback journal writes pages of a large
+    // transaction to the file before it commits: those files are checked first.
+    const bool check_later =
+        check == DamageCheck::AfterOpen && writable && version == kSchemaVersion;
+    if (database_path && version <= kSchemaVersion && !check_later)
+        NORVA_CHECK(check_at_open(db));
+    const bool write_ahead = writable && enter_write_ahead_log(db);
+    if (check_later && !write_ahead)
+        NORVA_CHECK(check_at_open(db));
     NORVA_TRY(Store store, migrate_schema(std::move(db), std::move(database_path)));
     // The schema steps may wait for another program as long as a start-up takes; from here on
     // the window's writes wait no longer than a frame or so, then say who holds the store.
@@ -81,6 +108,9 @@ Result<Store> open_connection(const std::string& filename,
         store.sync_commits_with(std::move(*syncer));
     else
         NORVA_CHECK(store.db().exec("PRAGMA synchronous = FULL"));
+    // Last: the syncer's start commits the log's first header, which would run the check.
+    if (check_later)
+        store.check_file_later();
     return store;
 }
 
@@ -92,8 +122,8 @@ Store::Store(std::optional<std::filesystem::path> database_path, sql::Db connect
 Store::Store(Store&& other) noexcept
     : m_database_path(std::move(other.m_database_path)),
       m_connection(std::move(other.m_connection)),
-      m_write_ahead(std::exchange(other.m_write_ahead, false)),
-      m_syncer(std::move(other.m_syncer)) {}
+      m_write_ahead(std::exchange(other.m_write_ahead, false)), m_syncer(std::move(other.m_syncer)),
+      m_damage_check(std::exchange(other.m_damage_check, std::nullopt)) {}
 
 Store& Store::operator=(Store&& other) noexcept {
     if (this != &other) {
@@ -102,8 +132,53 @@ Store& Store::operator=(Store&& other) noexcept {
         m_connection = std::move(other.m_connection);
         m_write_ahead = std::exchange(other.m_write_ahead, false);
         m_syncer = std::move(other.m_syncer);
+        m_damage_check = std::exchange(other.m_damage_check, std::nullopt);
     }
     return *this;
+}
+
+void Store::check_file_later() {
+    if (!m_database_path || m_damage_check)
+        return;
+    m_damage_check.emplace(*m_database_path, m_connection.write_gate());
+}
+
+std::optional<StoreDamageCheck> Store::take_damage_check() {
+    return std::exchange(m_damage_check, std::nullopt);
+}
+
+struct StoreDamageCheck::Shared {
+    std::filesystem::path database_path;
+    /// Not owned: the gate holds this state (through its settling), not the other way round.
+    std::weak_ptr<sql::WriteGate> gate;
+    std::once_flag once;
+    Status verdict;
+
+    Status run() {
+        std::call_once(once, [this] {
+            verdict = check_file_not_damaged(database_path);
+            const std::shared_ptr<sql::WriteGate> held = gate.lock();
+            if (!held)
+                return;
+            if (verdict)
+                held->let_go();
+            else
+                held->refuse(verdict.error());
+        });
+        return verdict;
+    }
+};
+
+StoreDamageCheck::StoreDamageCheck(std::filesystem::path database_path,
+                                   const std::shared_ptr<sql::WriteGate>& gate)
+    : m_shared(std::make_shared<Shared>()) {
+    m_shared->database_path = std::move(database_path);
+    m_shared->gate = gate;
+    gate->hold([shared = m_shared] { (void)shared->run(); });
+}
+
+Status StoreDamageCheck::run() {
+    return m_shared->run();
 }
 
 Store::~Store() {
@@ -187,7 +262,7 @@ Result<Store> open_store() {
     return open_store_in(directory);
 }
 
-Result<Store> open_store_in(const std::filesystem::path& data_directory) {
+Result<Store> open_store_in(const std::filesystem::path& data_directory, DamageCheck check) {
     NORVA_CHECK(platform::create_data_directory(data_directory));
     std::error_code ec;
 
@@ -199,7 +274,7 @@ Result<Store> open_store_in(const std::filesystem::path& data_directory) {
     const std::string& name = path.native();
     if (name.find('\0') != std::string::npos || !text::is_valid_utf8(name))
         return fail(sql::misuse("database path is not valid Unicode"));
-    return open_connection(name, path);
+    return open_connection(name, path, check);
 }
 
 Result<Store> open_store_reader(const std::filesystem::path& database_path) {
@@ -227,7 +302,7 @@ Result<StoreChangeMark> Store::change_mark() {
 }
 
 Result<Store> open_memory_store() {
-    return open_connection(":memory:", std::nullopt);
+    return open_connection(":memory:", std::nullopt, DamageCheck::AtOpen);
 }
 
 Result<std::int64_t> read_schema_version(sql::Db& db) {

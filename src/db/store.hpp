@@ -36,6 +36,39 @@ struct StoreChangeMark {
     friend bool operator==(const StoreChangeMark&, const StoreChangeMark&) = default;
 };
 
+/// When SQLite's quick check reads a store's file for damage.
+enum class DamageCheck {
+    /// While the store opens, before anything is written to the file.
+    AtOpen,
+    /// After the open, on a thread of the caller's choosing (`Store::take_damage_check`), for a
+    /// file at this build's schema that commits through a write-ahead log: the check reads every
+    /// page, which a start need not wait for. The store's commits wait until it has passed.
+    /// Any other file (one to migrate, one on a rollback journal) is checked at open all the
+    /// same.
+    AfterOpen,
+};
+
+/// SQLite's quick check of a store's file that opened without it, through a connection of its
+/// own, so that another thread may run it while the store goes on reading. The store's commits
+/// wait from its open until the check has given its verdict: a whole file lets them go on; a
+/// damaged one, or a check that could not be made, closes the store to writes for good with
+/// the reason, which `Store::refusal` then says. A commit that comes before anyone ran the
+/// check runs it itself, on its own thread; one that comes while it runs waits for it.
+class StoreDamageCheck {
+  public:
+    StoreDamageCheck(std::filesystem::path database_path,
+                     const std::shared_ptr<sql::WriteGate>& gate);
+
+    /// Check the file, then let the store's commits go on or refuse them; success for a whole
+    /// file. The check runs once: a later call, or one while it runs, waits for and returns
+    /// its verdict.
+    Status run();
+
+  private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+};
+
 /// The open workspace database: one connection and, for a store on disk, the file's path.
 /// A store without a path is the in-memory demo workspace.
 class Store {
@@ -68,6 +101,12 @@ class Store {
     /// refused as its are once they cannot be made to last. `other` must close before this
     /// store does. Nothing changes for a store whose commits sync as they are made.
     void sync_commits_of(sql::Db& other);
+    /// Hold the commits until the file's check, which `take_damage_check` gives out, has run.
+    /// Nothing changes for a store without a file.
+    void check_file_later();
+    /// The check of a store opened with `DamageCheck::AfterOpen`, once; nothing when its file
+    /// was checked at open (or has no file).
+    [[nodiscard]] std::optional<StoreDamageCheck> take_damage_check();
     /// Why the store takes no more writes (its file is damaged, or its log was lost); nothing
     /// while it takes them. Every write fails with this error meanwhile.
     [[nodiscard]] std::optional<AppError> refusal() const;
@@ -92,6 +131,7 @@ class Store {
     sql::Db m_connection;
     bool m_write_ahead = false;
     std::unique_ptr<LogSyncer> m_syncer;
+    std::optional<StoreDamageCheck> m_damage_check;
 };
 
 /// Resolve and create the data directory, open `norva.db` in it and migrate it to the current
@@ -100,7 +140,8 @@ class Store {
 
 /// Open the store at an explicit data directory (created when missing). `open_store` is this
 /// with the directory resolved from the environment.
-[[nodiscard]] Result<Store> open_store_in(const std::filesystem::path& data_directory);
+[[nodiscard]] Result<Store> open_store_in(const std::filesystem::path& data_directory,
+                                          DamageCheck check = DamageCheck::AtOpen);
 
 /// A second connection to the store file at `database_path`, for reading only, which another
 /// thread may use while the first goes on: nothing is migrated, and a file whose schema is not

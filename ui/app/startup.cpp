@@ -4,6 +4,7 @@
 #include "demo/demo_topology.hpp"
 #include "platform/data_directory.hpp"
 #include "platform/instance_lock.hpp"
+#include "ui/app/close_on_signals.hpp"
 #include "ui/app/shell.hpp"
 #include "ui/app/startup_failure.hpp"
 #include "ui/common/platform_services.hpp"
@@ -13,6 +14,7 @@
 #include "ui/grid/table_accessibility.hpp"
 #include "ui/window/status_line.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlComponent>
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace norva::ui {
 namespace {
@@ -88,6 +91,17 @@ int run_application(const StartupOptions& options) {
     }();
     (void)platform_configured;
 
+    // A logout, `kill` or a service manager ends the program as closing the window does: the
+    // store is closed as it always is, whenever the signal comes. Before the store opens, so
+    // that from its first moment on a signal waits in the pipe for the event loop.
+    QQuickWindow* closable = nullptr;
+    const CloseOnSignals close_on_signals([&closable] {
+        if (closable)
+            closable->close();
+        // Every event loop ends, a dialog's own included.
+        QCoreApplication::exit(0);
+    });
+
     // A start launched from the desktop has no terminal to read standard error on: what
     // failed, and what to do, is also said in a window of its own.
     std::filesystem::path data_folder;
@@ -108,10 +122,15 @@ int run_application(const StartupOptions& options) {
     if (!only_copy)
         return fail_start(only_copy.error());
 
-    Result<Store> opened = open_store_in(data_folder);
+    // SQLite's quick check reads every page: it runs once the window is out, on a thread of
+    // its own, while the store's writes wait for its verdict.
+    Result<Store> opened = open_store_in(data_folder, DamageCheck::AfterOpen);
     if (!opened)
         return fail_start(opened.error());
+    std::optional<StoreDamageCheck> damage_check = opened->take_damage_check();
     Workspace workspace(std::move(*opened));
+    // Ends before the store closes: a check still reading keeps the file from leaving its log.
+    std::jthread checking;
 
     // Declared before the engine: the engine's objects refer to it until they are gone.
     ui::AppWindowState window{nullptr};
@@ -152,10 +171,22 @@ int run_application(const StartupOptions& options) {
     });
 
     auto shown = std::make_shared<QMetaObject::Connection>();
-    *shown = QObject::connect(&native, &QQuickWindow::frameSwapped, &native, [&shell, shown] {
-        QObject::disconnect(*shown);
-        shell.window_shown();
-    });
+    *shown = QObject::connect(
+        &native, &QQuickWindow::frameSwapped, &native,
+        [&shell, &workspace, &damage_check, &checking, shown] {
+            QObject::disconnect(*shown);
+            if (damage_check) {
+                checking = std::jthread([check = std::move(*damage_check), &workspace]() mutable {
+                    // The verdict is the store's refusal, or none: the window hears it at once.
+                    (void)check.run();
+                    QMetaObject::invokeMethod(
+                        &workspace, [&workspace] { workspace.look_at_store(); },
+                        Qt::QueuedConnection);
+                });
+                damage_check.reset();
+            }
+            shell.window_shown();
+        });
     if (options.after_first_frame) {
         auto first_frame = std::make_shared<QMetaObject::Connection>();
         *first_frame = QObject::connect(&native, &QQuickWindow::frameSwapped, &native,
@@ -166,9 +197,17 @@ int run_application(const StartupOptions& options) {
     }
     if (options.before_show)
         options.before_show(window, native);
+    closable = &native;
     native.show();
     const int status = QGuiApplication::exec();
+    closable = nullptr;
     native.hide();
+    // Closed before its first frame: the file is checked all the same before the store
+    // closes, or its log would be folded into a file nobody checked.
+    if (damage_check)
+        (void)damage_check->run();
+    if (checking.joinable())
+        checking.join();
     if (status != 0)
         return fail_with(
             platform_error(QStringLiteral("the event loop ended with status %1").arg(status)));

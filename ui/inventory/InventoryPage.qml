@@ -18,7 +18,10 @@ Item {
         id: page_state
         content_width: inventory_page.content_width
         content_height: inventory_page.content_height
-        onExport_requested: export_dialog.open()
+        onExport_requested: {
+            Inventory.propose_export_folder()
+            export_dialog.open()
+        }
     }
     property alias editing: page_state.editing
     property alias more_columns: page_state.more_columns
@@ -124,18 +127,19 @@ Item {
         fileMode: Platform.FileDialog.SaveFile
         nameFilters: ["CSV (*.csv)"]
         defaultSuffix: "csv"
-        // A name to accept or change, in the user's documents folder.
-        folder: Platform.StandardPaths.writableLocation(Platform.StandardPaths.DocumentsLocation)
+        // A name to accept or change, in a folder that is there: the user's documents
+        // folder, or the home folder where there is none.
+        folder: Inventory.export_folder
         currentFile: folder + "/norva-inventory.csv"
         // The widget dialog (the fallback) is made when it is shown and takes neither value
-        // from before: both are given again to the dialog on screen.
+        // from before: both are given again to the dialog on screen, the folder looked for
+        // afresh.
         onVisibleChanged: {
             if (!visible)
                 return
-            const documents = Platform.StandardPaths.writableLocation(
-                                  Platform.StandardPaths.DocumentsLocation)
-            folder = documents
-            currentFile = documents + "/norva-inventory.csv"
+            Inventory.propose_export_folder()
+            folder = Inventory.export_folder
+            currentFile = Inventory.export_folder + "/norva-inventory.csv"
         }
         onAccepted: {
             Inventory.export_inventory(String(file))

@@ -16,6 +16,9 @@
 #include "ui/inventory/service_links.hpp"
 #include "ui/window/status_line.hpp"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -351,6 +354,13 @@ void InventoryController::export_inventory(const QString& path) {
         return;
     }
     show_success(m_window, QStringLiteral("Exported %1 records without credentials").arg(*written));
+}
+
+void InventoryController::propose_export_folder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder =
+        !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    set_export_folder(QUrl::fromLocalFile(folder).toString());
 }
 
 void InventoryController::open_service() {

@@ -77,6 +77,10 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     /// chosen file, without credentials, and report how many were written. An empty path does
     /// nothing.
     void export_inventory(const QString& path) override;
+    /// The user's Documents folder where it exists, else the home folder: a folder that is
+    /// there, so that accepting the proposed name writes the file (a plain account has no
+    /// Documents folder, though the system names one).
+    void propose_export_folder() override;
     /// Open the stored service's web address in the browser, or copy its SSH command or
     /// connection address ("Service connection").
     void open_service() override;

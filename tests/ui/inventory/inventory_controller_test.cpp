@@ -1,12 +1,14 @@
 #include "ui/inventory/inventory_controller.hpp"
 
 #include "inventory_test_fixture.hpp"
+#include "support/environment_guard.hpp"
 #include "support/temp_dir.hpp"
 
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -430,6 +432,60 @@ TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {
 
     inventory.export_inventory(QString::fromStdString((dir / "missing" / "c.csv").string()));
     EXPECT_TRUE(window.status_is_error());
+}
+
+// The save dialog opens in a folder that is there, so that accepting the proposed name writes
+// the file: a plain account has no Documents folder, though the system still names one.
+TEST_F(InventoryPageActions, TheExportProposesAFolderThatExists) {
+    struct Case {
+        const char* name;
+        /// Folders made under the home folder before the proposal.
+        std::vector<std::string> made;
+        /// The user's folder settings (user-dirs.dirs); empty: none.
+        std::string user_dirs;
+        /// A file stands where the Documents folder would be.
+        bool documents_is_file = false;
+        /// The proposed folder, under the home folder ("" = the home folder itself).
+        std::string proposed;
+    };
+    const std::vector<Case> cases = {
+        {"Documents present", {"Documents"}, "", false, "Documents"},
+        {"Documents absent", {}, "", false, ""},
+        {"the user's documents folder elsewhere, present",
+         {"Papers", "Documents"},
+         "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+         false,
+         "Papers"},
+        {"the user's documents folder elsewhere, absent",
+         {"Documents"},
+         "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n",
+         false,
+         ""},
+        {"Documents is a file", {}, "", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home;
+        const std::filesystem::path config = home / ".config";
+        std::filesystem::create_directories(config);
+        for (const std::string& folder : c.made)
+            std::filesystem::create_directories(home / folder);
+        if (c.documents_is_file)
+            write_file(home / "Documents", "not a folder");
+        if (!c.user_dirs.empty())
+            write_file(config / "user-dirs.dirs", c.user_dirs);
+        const EnvironmentGuard home_variable("HOME",
+                                             QByteArray::fromStdString(home.path().string()));
+        const EnvironmentGuard config_variable("XDG_CONFIG_HOME",
+                                               QByteArray::fromStdString(config.string()));
+
+        inventory.propose_export_folder();
+        const std::filesystem::path expected = c.proposed.empty() ? home.path() : home / c.proposed;
+        const QUrl proposed(inventory.export_folder());
+        EXPECT_TRUE(proposed.isLocalFile()) << proposed.toString().toStdString();
+        EXPECT_EQ(std::filesystem::path(proposed.toLocalFile().toStdString()), expected);
+        EXPECT_TRUE(std::filesystem::is_directory(expected));
+    }
 }
 
 TEST_F(InventoryPageActions, ConnectingOpensWebServicesAndCopiesTheOthers) {

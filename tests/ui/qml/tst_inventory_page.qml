@@ -366,11 +366,14 @@ Item {
             choice.popup.close()
         }
 
-        // The save dialog of an export offers a name, in the user's documents.
+        // The save dialog of an export offers a name, in the folder the area proposes (one
+        // that is there).
         function test_the_export_dialog_proposes_a_file_name() {
+            Inventory.put("export_folder", "file:///home/someone")
             const page = make_page()
             const dialog = findChild(page, "export_dialog")
             verify(dialog)
+            compare(String(dialog.folder), "file:///home/someone")
             const proposed = String(dialog.currentFile)
             verify(proposed.endsWith("/norva-inventory.csv"), proposed)
             compare(proposed, String(dialog.folder) + "/norva-inventory.csv")
