@@ -28,7 +28,20 @@ Text {
         enabled: label.truncated
     }
 
-    ToolTip.visible: label.truncated && label.pointer_inside
-    ToolTip.text: label.full_text
-    ToolTip.delay: UiDelays.tooltip
+    // The tooltip of the text while it is cut and the pointer rests on it, made
+    // only then: a table holds hundreds of these texts.
+    readonly property var tool_tip: tool_tip_loader.item
+    Loader {
+        id: tool_tip_loader
+        objectName: "tool_tip"
+        // What the tooltip shows once it is made.
+        readonly property string text: label.full_text
+        active: label.truncated && label.pointer_inside
+        sourceComponent: PlainToolTip {
+            id: cut_text_tool_tip
+            parent: label
+            text: tool_tip_loader.text
+            Component.onCompleted: cut_text_tool_tip.open()
+        }
+    }
 }

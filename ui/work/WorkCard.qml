@@ -198,9 +198,18 @@ FocusScope {
         elide: Text.ElideRight
         font.pixelSize: card.small_font_size
         color: AppTheme.secondary_text_color
-        ToolTip.text: card.scope_words
-        ToolTip.visible: scope_hover.hovered
-        ToolTip.delay: 500
+        Loader {
+            id: scope_tool_tip
+            objectName: "card_scope_tool_tip"
+            readonly property string text: card.scope_words
+            active: scope_hover.hovered
+            sourceComponent: PlainToolTip {
+                id: scope_words_tool_tip
+                parent: scope_tool_tip.parent
+                text: scope_tool_tip.text
+                Component.onCompleted: scope_words_tool_tip.open()
+            }
+        }
         Accessible.role: Accessible.StaticText
         Accessible.name: card.scope_words
 
