@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // A one-line text that ends in an ellipsis when its width is too small for
@@ -30,18 +29,25 @@ Text {
 
     // The tooltip of the text while it is cut and the pointer rests on it, made
     // only then: a table holds hundreds of these texts.
-    readonly property var tool_tip: tool_tip_loader.item
+    readonly property var tool_tip: tool_tip_loader.tip
     Loader {
         id: tool_tip_loader
         objectName: "tool_tip"
         // What the tooltip shows once it is made.
         readonly property string text: label.full_text
+        readonly property var tip: item
         active: label.truncated && label.pointer_inside
-        sourceComponent: PlainToolTip {
-            id: cut_text_tool_tip
-            parent: label
-            text: tool_tip_loader.text
-            Component.onCompleted: cut_text_tool_tip.open()
+        sourceComponent: PlainToolTip {}
+        onLoaded: tool_tip_loader.tip.open()
+        Binding {
+            target: tool_tip_loader.tip as PlainToolTip
+            property: "text"
+            value: tool_tip_loader.text
+        }
+        Binding {
+            target: tool_tip_loader.tip as PlainToolTip
+            property: "parent"
+            value: label
         }
     }
 }

@@ -202,12 +202,19 @@ FocusScope {
             id: scope_tool_tip
             objectName: "card_scope_tool_tip"
             readonly property string text: card.scope_words
+            readonly property var tip: item
             active: scope_hover.hovered
-            sourceComponent: PlainToolTip {
-                id: scope_words_tool_tip
-                parent: scope_tool_tip.parent
-                text: scope_tool_tip.text
-                Component.onCompleted: scope_words_tool_tip.open()
+            sourceComponent: PlainToolTip {}
+            onLoaded: scope_tool_tip.tip.open()
+            Binding {
+                target: scope_tool_tip.tip as PlainToolTip
+                property: "text"
+                value: scope_tool_tip.text
+            }
+            Binding {
+                target: scope_tool_tip.tip as PlainToolTip
+                property: "parent"
+                value: scope_tool_tip.parent
             }
         }
         Accessible.role: Accessible.StaticText
