@@ -1,6 +1,7 @@
 #include "businesses/businesses.hpp"
 
 #include "base/limits.hpp"
+#include "base/shown_text.hpp"
 #include "base/text.hpp"
 #include "base/validation_error.hpp"
 #include "db/unique_violation.hpp"
@@ -57,6 +58,9 @@ Result<std::int64_t> save_business(Store& store, std::int64_t id, std::string_vi
     // One that changes the text direction makes it show as another name.
     if (text::has_direction_control(trimmed_name))
         return fail(invalid(direction_control_message("Business name")));
+    // An invisible one makes two names that look the same.
+    if (const auto hidden = text::find_hidden_character(trimmed_name))
+        return fail(invalid(text::hidden_character_message("Business name", *hidden)));
     if (text::char_count(trimmed_tags) > kBusinessTextMax ||
         text::char_count(trimmed_notes) > kBusinessTextMax)
         return fail(invalid(std::string(kTextsMessage)));

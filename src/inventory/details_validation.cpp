@@ -1,6 +1,7 @@
 #include "inventory/details_validation.hpp"
 
 #include "base/limits.hpp"
+#include "base/shown_text.hpp"
 #include "base/text.hpp"
 #include "base/validation_error.hpp"
 #include "servers/endpoints.hpp"
@@ -150,6 +151,9 @@ Status validate_details(Details& details, std::int32_t kind) {
         return fail(refusal(kNameControlMessage, "name"));
     if (text::has_direction_control(details.name))
         return fail(refusal(direction_control_message("Name"), "name"));
+    // An invisible one makes two names that look the same.
+    if (const auto hidden = text::find_hidden_character(details.name))
+        return fail(refusal(text::hidden_character_message("Name", *hidden), "name"));
 
     auto tags = normalise_tags(details.tags);
     if (!tags)
@@ -162,6 +166,8 @@ Status validate_details(Details& details, std::int32_t kind) {
         return fail(refusal(kBusinessControlMessage, "business"));
     if (text::has_direction_control(details.business))
         return fail(refusal(direction_control_message("Business name"), "business"));
+    if (const auto hidden = text::find_hidden_character(details.business))
+        return fail(refusal(text::hidden_character_message("Business name", *hidden), "business"));
     // The one-line fields beside the name show as typed in lists and links, so a character
     // that changes the text direction would make one show as another.
     for (const auto& [field, label] :

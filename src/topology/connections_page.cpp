@@ -5,6 +5,8 @@
 #include "topology/connections_visibility.hpp"
 #include "topology/resource_keys.hpp"
 
+#include "base/shown_text.hpp"
+
 #include <algorithm>
 #include <ranges>
 #include <set>
@@ -26,7 +28,7 @@ std::vector<char> flags_of(const ConnectionsMapBasis& index, const std::set<std:
 }
 
 std::string resource_label(const LinkableResource& r) {
-    return r.type + ": " + r.label;
+    return r.type + ": " + text::isolated(r.label);
 }
 
 std::string relation_label(LinkRelation relation) {
@@ -119,7 +121,9 @@ void build_map(const ConnectionsSources& sources, const ConnectionsMapBasis& ind
         const LinkableResource& target = sources.resources[drawn[layout_links[e].target]];
         ConnectionEdgeData edge;
         edge.label = relation_label(link.relation);
-        edge.description = source.label + " -> " + edge.label + " -> " + target.label;
+        // Each name isolated, so a right-to-left one never reorders the arrows beside it.
+        edge.description = text::isolated(source.label) + " -> " + edge.label + " -> " +
+                           text::isolated(target.label);
         edge.source_key = format_resource_key(link.source);
         edge.target_key = format_resource_key(link.target);
         edge.link_id = link.id;

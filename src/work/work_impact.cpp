@@ -1,5 +1,6 @@
 #include "work/work_impact.hpp"
 
+#include "base/shown_text.hpp"
 #include "base/text.hpp"
 #include "work/work_rows.hpp"
 
@@ -192,7 +193,7 @@ Result<std::vector<ImpactSuggestion>> list_impact_suggestions(Store& store,
         // The first relationship in the listed order decides a candidate's reason.
         if (!taken.insert(far.id).second)
             continue;
-        std::string reason = "via " + near.name + " · ";
+        std::string reason = "via " + text::isolated(near.name) + " · ";
         reason += relation_label(stmt.text(2));
         found.push_back(suggestion(far.id, far.project, far.name, far.kind, std::move(reason)));
     }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // The one-line texts of every record beside servers and sites: each refuses a character that
 // overrides the text direction, which would make it show as another text, and says which
@@ -69,17 +70,28 @@ std::string checked_context(const ResponsibilityRecord& record) {
     return outcome(validate_asset_context(record));
 }
 
+// The name fields, each refusing the characters that change the direction and the invisible
+// ones.
+const RecordText kBusinessName{"BusinessName",
+                               [](Store& s, const std::string& value) {
+                                   return outcome(save_business(s, 0, value, "", "", std::nullopt));
+                               },
+                               "Business name"};
+const RecordText kServiceName{
+    "ServiceName", [](Store& s, const std::string& value) { return saved_entry(s, named(value)); },
+    "Name"};
+const RecordText kServiceBusiness{"ServiceBusiness",
+                                  [](Store& s, const std::string& value) {
+                                      Details d = named("api");
+                                      d.business = value;
+                                      return saved_entry(s, d);
+                                  },
+                                  "Business name"};
+
 INSTANTIATE_TEST_SUITE_P(
     Records, OneLineRecordText,
     ::testing::Values(
-        RecordText{"BusinessName",
-                   [](Store& s, const std::string& value) {
-                       return outcome(save_business(s, 0, value, "", "", std::nullopt));
-                   },
-                   "Business name"},
-        RecordText{"ServiceName",
-                   [](Store& s, const std::string& value) { return saved_entry(s, named(value)); },
-                   "Name"},
+        kBusinessName, kServiceName,
         RecordText{"ServiceAddress",
                    [](Store& s, const std::string& value) {
                        Details d = named("api");
@@ -87,13 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return saved_entry(s, d);
                    },
                    "Address"},
-        RecordText{"ServiceBusiness",
-                   [](Store& s, const std::string& value) {
-                       Details d = named("api");
-                       d.business = value;
-                       return saved_entry(s, d);
-                   },
-                   "Business name"},
+        kServiceBusiness,
         RecordText{"EndpointProtocol",
                    [](Store& s, const std::string& value) {
                        return outcome(save_endpoint(s, a_server(s), 0, "443", "TCP", value, ""));
@@ -156,6 +162,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RecordText>& param) {
         return std::string(param.param.name);
     });
+
+// Two names that look the same are the same name: a name field refuses the invisible format
+// characters, naming the character and where it stands, and takes the joiners of the scripts
+// and emoji that need them.
+class HiddenNameCharacter : public test::InventoryFixture,
+                            public ::testing::WithParamInterface<RecordText> {};
+
+TEST_P(HiddenNameCharacter, IsRefusedWithItsCodePointAndPosition) {
+    const RecordText& c = GetParam();
+    struct Case {
+        std::string text;
+        std::string refusal;
+    };
+    const std::string field = c.field;
+    const std::vector<Case> cases = {
+        {"web\xE2\x80\x8B-01", field + " has an invisible character U+200B at position 4"},
+        {"we\xEF\xBB\xBF"
+         "b",
+         field + " has an invisible character U+FEFF at position 3"},
+        {"\xEF\xBB\xBFweb", field + " has an invisible character U+FEFF at position 1"},
+        {"web\xE2\x80\x8E", field + " has an invisible character U+200E at position 4"},
+        {"web\xE2\x80\x8F", field + " has an invisible character U+200F at position 4"},
+        {"w\xD8\x9C"
+         "eb",
+         field + " has an invisible character U+061C at position 2"},
+        {"pay\xE2\x80\x8Cpal", field + " has an invisible character U+200C at position 4"},
+        // The override keeps the refusal of the characters that change the direction.
+        {"web-\xE2\x80\xAE"
+         "exe",
+         field + " must not contain characters that change the text "
+                 "direction"},
+        // Where the joiners change what is drawn, the name is taken.
+        {"\xD9\x85\xDB\x8C\xE2\x80\x8C\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85", ""},
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB ops", ""},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c.save(store(), k.text), k.refusal) << k.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HiddenNameCharacter,
+                         ::testing::Values(kBusinessName, kServiceName, kServiceBusiness),
+                         [](const ::testing::TestParamInfo<RecordText>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace norva

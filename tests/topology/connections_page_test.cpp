@@ -114,6 +114,24 @@ TEST_F(EstateTest, EdgesCarryLabelsKeysAndStructure) {
     EXPECT_FALSE(found->structural);
 }
 
+// A row of the link list puts two names beside the relation word: a right-to-left name is
+// isolated, so it never turns the arrows and the other name around.
+TEST_F(ConnectionsPageTest, LinkRowsIsolateRightToLeftNames) {
+    const std::string hebrew = "\xD7\xA9\xD7\x9C\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    const std::string isolate = "\xE2\x81\xA8";
+    const std::string end = "\xE2\x81\xA9";
+    const std::int64_t business = add_business(hebrew);
+    const std::int64_t domain = add_domain("third.net");
+    const std::int64_t link = add_link("business", business, "owns", "domain", domain);
+    const ConnectionsPage page = refresh();
+    const auto row = std::ranges::find(page.edges, link, &ConnectionEdgeData::link_id);
+    ASSERT_NE(row, page.edges.end());
+    EXPECT_EQ(row->description, isolate + hebrew + end + " -> owns -> third.net");
+    EXPECT_NE(std::ranges::find(page.node_labels, "business: " + isolate + hebrew + end),
+              page.node_labels.end());
+    EXPECT_NE(std::ranges::find(page.node_labels, "domain: third.net"), page.node_labels.end());
+}
+
 TEST_F(EstateTest, BusinessFilterFollowsLinksAndHostedServices) {
     ConnectionsPageInput input;
     input.business_filter_id = acme;

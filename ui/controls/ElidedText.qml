@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Norva
 
 // A one-line text that ends in an ellipsis when its width is too small for
@@ -28,7 +27,27 @@ Text {
         enabled: label.truncated
     }
 
-    ToolTip.visible: label.truncated && label.pointer_inside
-    ToolTip.text: label.full_text
-    ToolTip.delay: UiDelays.tooltip
+    // The tooltip of the text while it is cut and the pointer rests on it, made
+    // only then: a table holds hundreds of these texts.
+    readonly property var tool_tip: tool_tip_loader.tip
+    Loader {
+        id: tool_tip_loader
+        objectName: "tool_tip"
+        // What the tooltip shows once it is made.
+        readonly property string text: label.full_text
+        readonly property var tip: item
+        active: label.truncated && label.pointer_inside
+        sourceComponent: PlainToolTip {}
+        onLoaded: tool_tip_loader.tip.open()
+        Binding {
+            target: tool_tip_loader.tip as PlainToolTip
+            property: "text"
+            value: tool_tip_loader.text
+        }
+        Binding {
+            target: tool_tip_loader.tip as PlainToolTip
+            property: "parent"
+            value: label
+        }
+    }
 }

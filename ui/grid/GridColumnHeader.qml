@@ -36,10 +36,8 @@ Rectangle {
     readonly property var popup_id: tooltip_area.popup_handle
 
     readonly property string sort_mark_text: sorted_ascending ? "↑" : sorted_descending ? "↓" : "↕"
-    // A title cut short at a large text size reads whole in the tooltip first
-    // (escaped: the tooltip reads Markdown, a custom column's name is any text).
-    readonly property string tooltip_text: (title_text.truncated
-        ? title.replace(/([\\`*_{}\[\]()#+\-.!|<>~])/g, "\\$1") + " · " : "")
+    // A title cut short at a large text size reads whole in the tooltip first.
+    readonly property string tooltip_text: (title_text.truncated ? title + " · " : "")
         + (sorted_ascending ? "Ascending · Click for descending"
         : sorted_descending ? "Descending · Click for ascending"
         : "Click to sort ascending · Numbers sort by value")

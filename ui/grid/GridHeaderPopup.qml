@@ -39,9 +39,9 @@ Popup {
 
     contentItem: Text {
         objectName: "text"
-        // The header hands its tooltip over as Markdown; its own texts hold none.
+        // The header's text may hold a custom column's name, which is any text.
         text: popup.text
-        textFormat: Text.MarkdownText
+        textFormat: Text.PlainText
         font.pixelSize: AppTheme.default_text_size
         linkColor: "#0000ff"
         color: AppTheme.dark ? "#ffffff" : "#e6000000"

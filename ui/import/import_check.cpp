@@ -1,5 +1,6 @@
 #include "ui/import/import_check.hpp"
 
+#include "base/shown_text.hpp"
 #include "base/text.hpp"
 #include "import/import_problems.hpp"
 #include "import/import_progress.hpp"
@@ -73,9 +74,11 @@ QList<ImportProblemRow> import_problem_list(const ServerImportPlan& plan) {
     QList<ImportProblemRow> rows;
     rows.reserve(static_cast<qsizetype>(plan.problems.size()));
     for (const ImportProblem& problem : plan.problems) {
-        // A refused cell may be the longest of the file: the list shows its beginning.
-        const ImportProblem shown{problem.row, shown_cell(problem.column),
-                                  shown_cell(problem.value), problem.reason};
+        // A refused cell may be the longest of the file: the list shows its beginning. A
+        // character it was refused for shows as its code point, never acting on the text.
+        const ImportProblem shown{
+            problem.row, shown_cell(text::with_visible_code_points(problem.column)),
+            shown_cell(text::with_visible_code_points(problem.value)), problem.reason};
         rows.append({.column = to_qstring(shown.column),
                      .reason = to_qstring(shown.reason),
                      .sentence = to_qstring(import_problem_text(shown)),

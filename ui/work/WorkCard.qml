@@ -198,9 +198,25 @@ FocusScope {
         elide: Text.ElideRight
         font.pixelSize: card.small_font_size
         color: AppTheme.secondary_text_color
-        ToolTip.text: card.scope_words
-        ToolTip.visible: scope_hover.hovered
-        ToolTip.delay: 500
+        Loader {
+            id: scope_tool_tip
+            objectName: "card_scope_tool_tip"
+            readonly property string text: card.scope_words
+            readonly property var tip: item
+            active: scope_hover.hovered
+            sourceComponent: PlainToolTip {}
+            onLoaded: scope_tool_tip.tip.open()
+            Binding {
+                target: scope_tool_tip.tip as PlainToolTip
+                property: "text"
+                value: scope_tool_tip.text
+            }
+            Binding {
+                target: scope_tool_tip.tip as PlainToolTip
+                property: "parent"
+                value: scope_tool_tip.parent
+            }
+        }
         Accessible.role: Accessible.StaticText
         Accessible.name: card.scope_words
 

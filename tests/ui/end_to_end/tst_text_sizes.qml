@@ -202,6 +202,17 @@ Item {
             compare(stuck, [], "texts that do not follow the step")
         }
 
+        // What the tooltip an element makes for itself would show (its loader is
+        // named "tool_tip" or "..._tool_tip"); "" when it has none.
+        function tool_tip_text(at) {
+            for (let i = 0; i < at.children.length; ++i) {
+                const child = at.children[i]
+                if (String(child.objectName).endsWith("tool_tip"))
+                    return String(child.text)
+            }
+            return ""
+        }
+
         // Whether the whole of a cut text reaches the reader: the text itself or
         // the element it belongs to names it whole to assistive technology and
         // offers it whole in a tooltip (a grid cell and a grid column header open
@@ -213,8 +224,8 @@ Item {
                 const name = String(at.Accessible.name || "")
                 const description = String(at.Accessible.description || "")
                 heard = heard || name.indexOf(item.text) >= 0 || description.indexOf(item.text) >= 0
-                tip = tip || at.tooltip_possible === true || String(at.ToolTip.text).indexOf(item.text) >= 0
-                      || String(at.tooltip_text || "").replace(/\\/g, "").indexOf(item.text) >= 0
+                tip = tip || at.tooltip_possible === true || tool_tip_text(at).indexOf(item.text) >= 0
+                      || String(at.tooltip_text || "").indexOf(item.text) >= 0
             }
             return { heard: heard, tip: tip }
         }
@@ -252,10 +263,10 @@ Item {
             const cell = shown_texts().find(item => item.objectName === "cell_text" && item.truncated)
             verify(cell, "a cut cell at step 3 in the smallest window")
             mouseMove(cell, cell.width / 2, cell.height / 2)
-            const tip = cell.ToolTip.toolTip
-            tryVerify(() => tip.opened && tip.text === cell.text, 3000, "the tooltip opens")
+            tryVerify(() => cell.tool_tip !== null && cell.tool_tip.opened
+                      && cell.tool_tip.text === cell.text, 3000, "the tooltip opens")
             mouseMove(live.window.contentItem, 1, 1)
-            tryVerify(() => !tip.visible, 3000, "and closes when the pointer leaves")
+            tryVerify(() => cell.tool_tip === null, 3000, "and closes when the pointer leaves")
         }
     }
 }

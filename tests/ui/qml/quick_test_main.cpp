@@ -19,6 +19,7 @@
 #include "choice_rows_probe.hpp"
 #include "import_probe.hpp"
 #include "inventory_probe.hpp"
+#include "network_probe.hpp"
 #include "ports_probe.hpp"
 #include "record_editor_probe.hpp"
 #include "screen_pixels_probe.hpp"
@@ -98,6 +99,7 @@ class Setup : public QObject {
         install<RecordEditorProbe>(*engine, "TestRecordEditor", inventory);
         install<ImportProbe>(*engine, "TestImport", import);
         install<ScreenPixelsProbe>(*engine, "TestScreen");
+        install<NetworkProbe>(*engine, "TestNetwork", *engine);
     }
 
   private:

@@ -59,6 +59,7 @@ ColumnLayout {
         TextArea {
             objectName: "notes_field"
             text: Inventory.record_notes
+            textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             onTextChanged: if (text !== Inventory.record_notes) Inventory.record_notes = text
             Accessible.name: "Notes"
