@@ -74,7 +74,10 @@ Item {
                 primary: true
                 fit_to_label: true
                 Layout.preferredHeight: 40
-                onClicked: Relationships.new_business()
+                onClicked: {
+                    Relationships.new_business()
+                    FormFocusRequests.request_first_field()
+                }
             }
             IdChoiceBox {
                 objectName: "business_filter"
@@ -210,6 +213,14 @@ Item {
                          || Relationships.connections_restore_choices.count > 0)
             Layout.fillWidth: true
             selected_key: page.selected_key
+            // The row goes once nothing is left to bring back or undo: the keyboard on it goes
+            // to the card just brought back (or the highest card in sight), not to nothing.
+            onVisibleChanged: {
+                if (!visible && had_focus && map_loader.item) {
+                    had_focus = false
+                    (map_loader.item as ConnectionsMap).focus_card(restored_key)
+                }
+            }
         }
         Loader {
             id: map_loader

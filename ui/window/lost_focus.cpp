@@ -20,6 +20,15 @@ bool is_control(const QQuickItem* item) {
     return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
 }
 
+/// The control Tab reaches that `item` is, or stands in: a list whose current row holds the
+/// focus, so that assistive technology reads the row, is the control the focus is on.
+QQuickItem* within_control(QQuickItem* item) {
+    for (QQuickItem* at = item; at; at = at->parentItem())
+        if (is_control(at))
+            return at;
+    return nullptr;
+}
+
 /// A dialog's root: it holds the keyboard itself while no control of it has it.
 bool is_dialog(const QQuickItem* item) {
     return item && item->property("dialog_name").isValid();
@@ -96,14 +105,14 @@ void LostFocus::watch_window() {
 bool LostFocus::is_somewhere(QQuickItem* item) const {
     if (!item || !item->isVisible() || (m_window && item == m_window->contentItem()))
         return false;
-    return is_control(item) || is_dialog(item) || enclosing(item, is_popup);
+    return within_control(item) || is_dialog(item) || enclosing(item, is_popup);
 }
 
 void LostFocus::focus_moved() {
     if (!m_window || !m_area)
         return;
-    QQuickItem* const item = m_window->activeFocusItem();
-    if (is_control(item) && !enclosing(item, is_popup)) {
+    QQuickItem* const item = within_control(m_window->activeFocusItem());
+    if (item && !enclosing(item, is_popup)) {
         m_list_looks = 0;
         m_last = item;
         m_last_dialog = const_cast<QQuickItem*>(enclosing(item, is_dialog));
@@ -122,7 +131,7 @@ void LostFocus::focus_moved() {
         m_known = true;
         return;
     }
-    if (is_somewhere(item) || !m_known)
+    if (is_somewhere(m_window->activeFocusItem()) || !m_known)
         return;
     if (m_looks_queued == 0) {
         m_looks_queued = kLooks;
@@ -143,8 +152,10 @@ void LostFocus::land() {
     QList<QQuickItem*> candidates;
     bool nearest = true;
     QPointF from = m_last_centre;
-    // A dialog that closed with its control is no place to land: the page it stood over is.
-    if (m_last && m_last_dialog && m_last_dialog->isVisible() && m_last_dialog->window()) {
+    // The dialog the lost control stood in keeps the focus while it is open, whether the
+    // control is gone or only hidden or disabled; a dialog that closed with its control is no
+    // place to land: the page it stood over is.
+    if (m_last_dialog && m_last_dialog->isVisible() && m_last_dialog->window()) {
         candidates = controls_under(m_last_dialog);
         from = m_dialog_centre;
     } else if (const QQuickItem* list =
