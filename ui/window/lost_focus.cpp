@@ -1,7 +1,6 @@
 #include "ui/window/lost_focus.hpp"
 
 #include <QMetaObject>
-#include <QTimer>
 #include <QVariant>
 
 #include <limits>
@@ -10,11 +9,8 @@ namespace norva::ui {
 namespace {
 
 // The window settles in two turns of the event loop: a list's record focus and a closing
-// form's hand-back are queued once.
+// form's hand-back are queued once, and come first.
 constexpr int kLooks = 2;
-// How often, and how far apart, a list that may still lose its last rows is looked at again.
-constexpr int kListLooks = 5;
-constexpr int kListLookMs = 100;
 
 bool is_control(const QQuickItem* item) {
     return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
@@ -105,7 +101,11 @@ void LostFocus::watch_window() {
 bool LostFocus::is_somewhere(QQuickItem* item) const {
     if (!item || !item->isVisible() || (m_window && item == m_window->contentItem()))
         return false;
-    return within_control(item) || is_dialog(item) || enclosing(item, is_popup);
+    // A dialog holds the keyboard itself until one of its controls has it; a focus that falls
+    // back to it from a control that went is lost.
+    if (is_dialog(item))
+        return item != m_last_dialog;
+    return within_control(item) || enclosing(item, is_popup);
 }
 
 void LostFocus::focus_moved() {
@@ -113,7 +113,6 @@ void LostFocus::focus_moved() {
         return;
     QQuickItem* const item = within_control(m_window->activeFocusItem());
     if (item && !enclosing(item, is_popup)) {
-        m_list_looks = 0;
         m_last = item;
         m_last_dialog = const_cast<QQuickItem*>(enclosing(item, is_dialog));
         if (m_last_dialog) {
@@ -131,7 +130,7 @@ void LostFocus::focus_moved() {
         m_known = true;
         return;
     }
-    if (is_somewhere(m_window->activeFocusItem()) || !m_known)
+    if (is_somewhere(m_window->activeFocusItem()) || (!m_known && !m_last_dialog))
         return;
     if (m_looks_queued == 0) {
         m_looks_queued = kLooks;
@@ -161,16 +160,8 @@ void LostFocus::land() {
     } else if (const QQuickItem* list =
                    m_last_outside ? enclosing(m_last_outside, is_item_view) : nullptr;
                list && list->property("count").toInt() > 0) {
-        // A list's row out of sight, or set aside: the list's record focus decides, as long
-        // as the list has a record left to give it to. Its rows may still be about to go (a
-        // restore's list is read again after the write): a few more looks.
-        if (m_list_looks < kListLooks) {
-            ++m_list_looks;
-            QTimer::singleShot(kListLookMs, this, [this] {
-                if (m_window && !is_somewhere(m_window->activeFocusItem()))
-                    land();
-            });
-        }
+        // A row of a list that still has records: the list's record focus decides, as its rows
+        // change (a row scrolled out of sight is left so).
         return;
     } else if (m_on_page && m_last_page) {
         candidates = controls_under(m_last_page);
