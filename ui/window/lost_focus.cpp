@@ -59,6 +59,9 @@ QPointF centre_of(const QQuickItem* item) {
 void collect(QQuickItem* root, QQuickItem* item, QList<QQuickItem*>& found) {
     if (!item->isVisible() || !item->isEnabled() || (item != root && is_dialog(item)))
         return;
+    // A dialog's edges, which send Tab round to its other end, are no control.
+    if (item->property("wraps_focus").toBool())
+        return;
     // A list that has lost its last row may not have laid out yet: its rows are going.
     if (is_item_view(item) && item->property("count").toInt() == 0)
         return;
@@ -113,6 +116,15 @@ void LostFocus::focus_moved() {
         return;
     QQuickItem* const item = within_control(m_window->activeFocusItem());
     if (item && !enclosing(item, is_popup)) {
+        // Hiding a control (or what holds it) keeps the focus on it, out of sight and out of
+        // Tab's reach: that is a loss too.
+        disconnect(m_visible_connection);
+        m_visible_connection = connect(item, &QQuickItem::visibleChanged, this, [this, item] {
+            if (!item->isVisible() && m_window && m_window->activeFocusItem() &&
+                (m_window->activeFocusItem() == item ||
+                 item->isAncestorOf(m_window->activeFocusItem())))
+                queue_look();
+        });
         m_last = item;
         m_last_dialog = const_cast<QQuickItem*>(enclosing(item, is_dialog));
         if (m_last_dialog) {
@@ -132,6 +144,10 @@ void LostFocus::focus_moved() {
     }
     if (is_somewhere(m_window->activeFocusItem()) || (!m_known && !m_last_dialog))
         return;
+    queue_look();
+}
+
+void LostFocus::queue_look() {
     if (m_looks_queued == 0) {
         m_looks_queued = kLooks;
         QMetaObject::invokeMethod(this, &LostFocus::look_again, Qt::QueuedConnection);
@@ -163,7 +179,9 @@ void LostFocus::land() {
         // A row of a list that still has records: the list's record focus decides, as its rows
         // change (a row scrolled out of sight is left so).
         return;
-    } else if (m_on_page && m_last_page) {
+    } else if (m_on_page && m_last_page && m_last_page->isVisible() && m_last_page->parentItem() &&
+               m_last_page->parentItem()->parentItem() == m_area) {
+        // The page still stands (a page its loader let go of waits, hidden, to be destroyed).
         candidates = controls_under(m_last_page);
     } else {
         // The page is another one now: the record or form it opened, else its first control.

@@ -50,6 +50,7 @@ class LostFocus : public QObject {
   private:
     void watch_window();
     void focus_moved();
+    void queue_look();
     void look_again();
     void land();
 
@@ -60,6 +61,8 @@ class LostFocus : public QObject {
     QPointer<QQuickItem> m_area;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focus_connection;
+    /// The focused control going out of sight (hidden, or what holds it hidden).
+    QMetaObject::Connection m_visible_connection;
 
     /// The control the focus was last on, with the dialog it stood in and where its middle was
     /// (in the window).

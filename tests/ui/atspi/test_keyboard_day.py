@@ -152,6 +152,7 @@ def link_the_domain_to_the_service(session):
     open_page(session, "Connections")
     press(session, "Graph tools")
     press(session, "Add link")
+    lands_on(session, "combo box", "Relationship source", "Add link")
     for name, entry in (("Relationship source", "domain: shop.example.org"),
                         ("Relationship type", "Resolves to"),
                         ("Relationship target", "service: shop-https")):
@@ -230,6 +231,64 @@ def import_a_server(session):
         [("db-02", "db")], "the imported server in the store")
 
 
+def read_the_refused_rows_of_an_import(session):
+    """A table with two refused rows: its Problems view read row by row with Tab, on to Cancel,
+    which closes the dialog."""
+    table = os.path.join(session.scratch, "refused.csv")
+    with open(table, "w", encoding="utf-8") as out:
+        out.write("Name,IP Address,Ports\nok-01,10.0.0.21,22\nbad-01,no-address,22\n"
+                  "bad-02,still-no-address,22\n")
+    press(session, "Import servers", most=40)
+    lands_on(session, "text", "Choose a table or enter its full path", "Import servers")
+    session.typed(table)
+    press(session, "Load file")
+    session.wait_for(lambda: session.find("push button", "Problems (2)", required=False),
+                     "the refused rows found")
+    press(session, "Problems (2)", most=30)
+    rows = []
+    for _ in range(2):
+        session.keys(bridge.TAB)
+        rows.append(bridge.describe(session.focused))
+    if len([r for r in rows if r.startswith("list item ")]) != 2 or rows[0] == rows[1]:
+        raise bridge.Failure(f"Tab from Problems (2) went through {rows}, not the two rows")
+    press(session, "Cancel", most=4)
+    session.wait_for(lambda: not session.find("dialog", "Import servers", required=False),
+                     "Cancel to close the import")
+
+
+def hide_and_restore_a_server(session):
+    """The day's first server hidden from its row and brought back from the hidden list: the
+    focus lands on the way back to the active list, where it is again."""
+    open_page(session, "Servers")
+    press(session, "Hide web-01", most=60)
+    session.wait_for(lambda: session.find("dialog", "Hide this server?", required=False),
+                     "the hide question")
+    press(session, "Hide", most=4)
+    session.wait_for(lambda: session.query(
+        "SELECT archived_at IS NOT NULL FROM server_records WHERE name = 'web-01'") == [(1,)],
+        "the server hidden")
+    press(session, "Hidden (1)", most=60, back=True)
+    press(session, "Restore web-01", most=60)
+    session.wait_for(lambda: session.query(
+        "SELECT archived_at FROM server_records WHERE name = 'web-01'") == [(None,)],
+        "the server restored")
+    lands_on(session, "push button", "Back to active", "the last hidden server restored")
+    session.keys(RETURN)
+    session.wait_for(lambda: session.find("push button", "Hide web-01", required=False),
+                     "the active list again")
+
+
+def select_a_card_on_the_map(session):
+    """A card of the map reached by Tab and selected with Return: the focus stays on it."""
+    open_page(session, "Connections")
+    card = session.tab_to("push button", lambda name: name.startswith("Select "), most=80)
+    name = card.name
+    session.keys(RETURN)
+    session.wait_for(lambda: "enabled" in bridge.state_names(
+        session.find("combo box", "Selected resource view actions")), f"{name!r} selected")
+    lands_on(session, "push button", name, "selecting it")
+
+
 def change_a_setting(session):
     open_page(session, "Settings")
     box = session.tab_to("check box", "Show full cell text on hover", most=60)
@@ -245,7 +304,8 @@ def change_a_setting(session):
 
 STEPS = [add_a_server, add_a_service_hosted_on_it_with_an_account, unlock_the_account,
          add_a_domain, link_the_domain_to_the_service, run_a_work_item_through_done,
-         import_a_server, change_a_setting]
+         import_a_server, read_the_refused_rows_of_an_import, hide_and_restore_a_server,
+         select_a_card_on_the_map, change_a_setting]
 
 
 def secrets_heard(session):
