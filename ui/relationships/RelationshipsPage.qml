@@ -216,9 +216,10 @@ Item {
             // The row goes once nothing is left to bring back or undo: the keyboard on it goes
             // to the card just brought back (or the highest card in sight), not to nothing.
             onVisibleChanged: {
-                if (!visible && had_focus && map_loader.item) {
+                const map = map_loader.item as ConnectionsMap
+                if (!visible && had_focus && map) {
                     had_focus = false
-                    (map_loader.item as ConnectionsMap).focus_card(restored_key)
+                    map.focus_card(restored_key)
                 }
             }
         }

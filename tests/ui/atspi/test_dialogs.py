@@ -324,6 +324,11 @@ def within(node, frame):
     return frame.y <= box.y and box.y + box.height <= frame.y + frame.height
 
 
+def extents(node):
+    box = node.queryComponent().getExtents(0)
+    return f"y {box.y}..{box.y + box.height}"
+
+
 def is_inside(node, root):
     try:
         while node is not None:
@@ -335,9 +340,10 @@ def is_inside(node, root):
     return False
 
 
-def walk(session, back, stop, most):
+def walk(session, back, stop, most, frame_of):
     """Tab (Shift+Tab when `back`) until the focus is on `stop`, at most `most` presses: each
-    focused node in order, with whether it stood out of the frame of the list it is in."""
+    focused node in order, with where it stood then if that was outside the frame of its list
+    (`frame_of` gives the frame, or None for a node outside the list)."""
     passed = []
     for _ in range(most):
         mark = len(session.events)
@@ -349,7 +355,11 @@ def walk(session, back, stop, most):
             passed.append(("(no move)", None))
             break
         node = session.focused
-        passed.append((bridge.describe(node), node))
+        frame = frame_of(node)
+        outside = None
+        if frame is not None and not within(node, frame):
+            outside = f"{extents(node)} (list y {frame.y}..{frame.y + frame.height})"
+        passed.append((bridge.describe(node), outside))
         if bridge.describe(node) == stop:
             break
     return passed
@@ -380,7 +390,15 @@ def tab_walks_every_row_of_each_import_view_and_reaches_its_buttons(session):
             except bridge.Failure as failure:
                 problems.append(f"{view}, {way}: {failure}")
                 continue
-            passed = walk(session, back, stop, most=60)
+            def frame_of(node):
+                name = bridge.describe(node)
+                if name not in (names or []) and not name.startswith("list item "):
+                    return None
+                frames = [n for n in session.find_all(frame_role, frame_name, root=dialog)
+                          if frame_name or n.name.startswith("Problems")]
+                return frames[0].queryComponent().getExtents(0) if frames else None
+
+            passed = walk(session, back, stop, 60, frame_of)
             seen = [name for name, _ in passed]
             if names is not None:
                 rows = [name for name in names if name in seen]
@@ -397,16 +415,10 @@ def tab_walks_every_row_of_each_import_view_and_reaches_its_buttons(session):
                                     f"{', '.join(seen)}")
             if seen and seen[-1] != stop:
                 problems.append(f"{view}, {way} ended on {seen[-1]}, not on {stop}")
-            # A row Tab reaches stands in sight, inside its list.
-            frames = [n for n in session.find_all(frame_role, frame_name, root=dialog)
-                      if frame_name or n.name.startswith("Problems")]
-            if frames:
-                frame = frames[0].queryComponent().getExtents(0)
-                hidden = [name for name, node in passed if node is not None and
-                          (name in (names or []) or name.startswith("list item ")) and
-                          not within(node, frame)]
-                if hidden:
-                    problems.append(f"{view}, {way}: focused out of sight: {', '.join(hidden)}")
+            # A row Tab reaches stands in sight, inside its list, as it takes the focus.
+            hidden = [f"{name} at {outside}" for name, outside in passed if outside]
+            if hidden:
+                problems.append(f"{view}, {way}: focused out of sight: {', '.join(hidden)}")
     if problems:
         raise bridge.Failure("\n  ".join(problems))
 

@@ -560,20 +560,24 @@ def move_a_checklist_step(session):
 
 
 def restore_the_last_hidden_server(session):
-    write_servers(session, 2, hidden=(2,))
-    show_stored_servers(session, 1)
+    write_servers(session, 3, hidden=(3,))
+    show_stored_servers(session, 2)
     session.press("push button", "Hidden (1)")
-    click(session, session.wait_for(lambda: session.find("push button", "Restore web-002",
+    click(session, session.wait_for(lambda: session.find("push button", "Restore web-003",
                                                          required=False), "the hidden server"))
     session.wait_for(lambda: session.query(
-        "SELECT archived_at FROM server_records WHERE name = 'web-002'") == [(None,)],
+        "SELECT archived_at FROM server_records WHERE name = 'web-003'") == [(None,)],
         "the server restored")
 
 
 def restore_the_last_hidden_site(session):
     write_hidden_site(session)
     session.go_to("Sites")
-    session.press("push button", "Hidden (1)")
+    # The page reads the store again on a search: one letter typed and taken back.
+    session.type_into(session.find("text", "Search sites"), "o")
+    session.key(0xFF08)  # Backspace
+    session.press("push button", session.wait_for(
+        lambda: session.find("push button", "Hidden (1)", required=False), "Hidden (1)").name)
     click(session, session.wait_for(lambda: session.find("push button", "Restore old-shop",
                                                          required=False), "the hidden site"))
     session.wait_for(lambda: session.query(
@@ -582,7 +586,13 @@ def restore_the_last_hidden_site(session):
 
 def restore_the_last_hidden_service(session):
     open_demo_by_keys(session)
-    session.go_to("Services")
+    # A service hidden from its panel, opened from the Due page.
+    session.act(next(n for n in session.find_all("page tab", showing_only=False)
+                     if n.name.startswith("Due")), "Press")
+    session.wait_for(lambda: session.shown_page() == "Due", "the Due page")
+    click(session, session.find("push button", "Open Orders API"))
+    hide_open_record(session)
+    session.wait_for(lambda: session.shown_page() == "Services", "the Services page")
     show_hidden_services(session)
     # Every hidden service of the demo but one is brought back first.
     while len([n for n in session.find_all("push button") if n.name.startswith("Restore ")]) > 1:
@@ -626,8 +636,8 @@ def start_a_backup(session):
 
 
 def hidden_with_a_server_open(session):
-    write_servers(session, 2, hidden=(2,))
-    show_stored_servers(session, 1)
+    write_servers(session, 3, hidden=(3,))
+    show_stored_servers(session, 2)
     session.press("push button", "Edit web-001")
     session.wait_for(lambda: session.find("push button", "Save server", required=False) or
                      session.find("text", "Server name", required=False), "the server open")
