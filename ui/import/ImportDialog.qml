@@ -46,7 +46,7 @@ ModalFocusScope {
     function show_view(view) {
         const held = is_within(Window.activeFocusItem, mapping_list)
         Import.import_view = view
-        const shown = mapping_list.item
+        const shown = mapping_list.item as Item
         if (!held || !shown)
             return
         const first = shown.nextItemInFocusChain(true)
@@ -361,22 +361,26 @@ ModalFocusScope {
                 font_size: AppTheme.base_size - 1
                 accessible_checkable: true
                 checked: Import.import_view === view
-                onClicked: dialog.show_view(view)
+                signal view_chosen(string view)
+                onClicked: view_chosen(view)
             }
 
             ViewChoice {
                 objectName: "columns_view_button"
+                onView_chosen: chosen => dialog.show_view(chosen)
                 view: "columns"
                 text: "Columns"
             }
             ViewChoice {
                 objectName: "preview_view_button"
+                onView_chosen: chosen => dialog.show_view(chosen)
                 view: "preview"
                 text: "Preview"
                 visible: Import.import_preview_rows.count > 0
             }
             ViewChoice {
                 objectName: "problems_view_button"
+                onView_chosen: chosen => dialog.show_view(chosen)
                 view: "problems"
                 text: "Problems (" + Import.import_problem_rows.count + ")"
                 visible: Import.import_problem_rows.count > 0
