@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Modal dialogs over the bridge: each is a dialog to assistive technology, named by its title,
 and while it is open the page behind it is in sight but shut out: a screen reader's actions
-and focus moves on it do nothing, as its keys and clicks do not."""
+and focus moves on it do nothing, as its keys and clicks do not. The import dialog is walked with
+Tab and Shift+Tab through every row of each of its views to its buttons, each row in sight, and
+keeps the focus when the view under it is replaced."""
 
 import difflib
 import os

@@ -4,7 +4,8 @@ reader reads it: a tick in the hosting list keeps the focus on its box and Tab g
 next box; a sort, a reverse sort, a cell save that moves its row, a hide and a restore leave the
 focus with the record it was on (or, when that record leaves the list, with its neighbour), in
 sight, in a short list and a long one; a form opens with the focus in its first field and gives
-it back when it closes; the tag filter popup and the cell editor work from the keyboard."""
+it back when it closes; the tag filter popup and the cell editor work from the keyboard; each
+action that opens, adds, restores or disables leaves the focus where the user's next step is."""
 
 import os
 import sqlite3
@@ -60,8 +61,14 @@ def expect_focus(session, name, what, role="push button"):
     """The focus on the control `name` (a push button unless `role` says), whose row is within
     the window."""
     wanted = f"{role} {name!r}"
+    expect_focused(session, lambda focused_now: focused_now == wanted, wanted, what)
+
+
+def expect_focused(session, test, wanted, what):
+    """The focus on a control whose description passes `test` (`wanted` says which), within
+    the window."""
     try:
-        session.wait_for(lambda: focused_name(session) == wanted, f"{wanted} focused", 10)
+        session.wait_for(lambda: test(focused_name(session)), f"{wanted} focused", 10)
     except bridge.Failure:
         raise bridge.Failure(f"after {what} the focus is on {focused_name(session)}, "
                              f"not on {wanted}")
@@ -69,7 +76,7 @@ def expect_focus(session, name, what, role="push button"):
     box = node.queryComponent().getExtents(0)
     frame = session.app.getChildAtIndex(0).queryComponent().getExtents(0)
     if box.y < frame.y or box.y + box.height > frame.y + frame.height:
-        raise bridge.Failure(f"after {what} the focused {wanted} is out of sight "
+        raise bridge.Failure(f"after {what} the focused {focused_name(session)} is out of sight "
                              f"(y {box.y}, window {frame.y}..{frame.y + frame.height})")
 
 
@@ -506,7 +513,8 @@ def the_focus_stays_on_a_control_when_the_map_and_the_demo_take_theirs(session):
     run_steps(session, map_steps())
 
 
-def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
+def open_the_demo_checklist(session):
+    """The checklist of a work item of the demo, opened from its editor."""
     open_demo_by_keys(session)
     session.go_to("Work")
     session.press("push button", "Open Patch the API server")
@@ -514,6 +522,10 @@ def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
     click(session, session.find("push button", "Checklist"))
     session.wait_for(lambda: session.find("dialog", "Work checklist", required=False),
                      "the checklist")
+
+
+def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
+    open_the_demo_checklist(session)
     step = next(n for n in session.find_all("push button") if n.name.startswith("Done: "))
     name = step.name
     click(session, step)
@@ -540,18 +552,8 @@ def write_hidden_site(session):
         store.close()
 
 
-def focus_by_click(name, role="push button"):
-    return lambda s: click(s, s.wait_for(lambda: s.find(role, name, required=False), name))
-
-
 def move_a_checklist_step(session):
-    open_demo_by_keys(session)
-    session.go_to("Work")
-    session.press("push button", "Open Patch the API server")
-    session.wait_for(lambda: session.find("text", "Title", required=False), "the work item")
-    click(session, session.find("push button", "Checklist"))
-    session.wait_for(lambda: session.find("dialog", "Work checklist", required=False),
-                     "the checklist")
+    open_the_demo_checklist(session)
     down = next(n for n in session.find_all("push button")
                 if n.name.startswith("Move ") and n.name.endswith(" down"))
     session.tab_to("push button", down.name, most=40)
@@ -687,18 +689,10 @@ def next_step_case(what, act, wanted):
     def case(session):
         outcome = act(session)
         expected = wanted(outcome) if callable(wanted) and outcome is not None else wanted
-        test = expected if callable(expected) else lambda name: name == expected
-        try:
-            session.wait_for(lambda: test(focused_name(session)), "", 8)
-        except bridge.Failure:
-            raise bridge.Failure(f"after {what} the focus is on {focused_name(session)}, not on "
-                                 f"{expected if isinstance(expected, str) else 'a map card'}")
-        node = focused(session)
-        box = node.queryComponent().getExtents(0)
-        frame = session.app.getChildAtIndex(0).queryComponent().getExtents(0)
-        if box.y < frame.y or box.y + box.height > frame.y + frame.height:
-            raise bridge.Failure(f"after {what} the focused {focused_name(session)} is out of "
-                                 "sight")
+        if callable(expected):
+            expect_focused(session, expected, "a card of the map", what)
+        else:
+            expect_focused(session, lambda name: name == expected, expected, what)
     case.__name__ = "the_focus_after_" + "_".join(
         "".join(c if c.isalnum() else " " for c in what.lower()).split())
     return case

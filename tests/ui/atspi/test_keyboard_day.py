@@ -11,6 +11,9 @@ import sys
 import bridge
 from bridge import DOWN, RETURN, SPACE, UP
 
+HOME = 0xFF50
+END = 0xFF57
+
 # An account no other text of the day holds, so a hit can only be the account.
 ACCOUNT_USER = "keeper-q7w"
 ACCOUNT_PASSWORD = "Pw9-harbor-x4"
@@ -240,7 +243,13 @@ def read_the_refused_rows_of_an_import(session):
                   "bad-02,still-no-address,22\n")
     press(session, "Import servers", most=40)
     lands_on(session, "text", "Choose a table or enter its full path", "Import servers")
+    field = session.focused
+    # The path of the last import is still there: selected from its end to its start, and
+    # typed over.
+    session.keys(END)
+    session.keys(HOME, shift=True)
     session.typed(table)
+    session.wait_for(lambda: field.queryText().getText(0, -1) == table, "the new path typed")
     press(session, "Load file")
     session.wait_for(lambda: session.find("push button", "Problems (2)", required=False),
                      "the refused rows found")
