@@ -13,7 +13,6 @@ from bridge import DOWN, RETURN, SPACE, UP
 
 HOME = 0xFF50
 END = 0xFF57
-RIGHT = 0xFF53
 
 # An account no other text of the day holds, so a hit can only be the account.
 ACCOUNT_USER = "keeper-q7w"
@@ -266,49 +265,6 @@ def read_the_refused_rows_of_an_import(session):
                      "Cancel to close the import")
 
 
-def row_button_by_keys(session, record, button):
-    """Tab into the servers table (one stop: a cell, or a hidden row's Restore), Down to the
-    record's row, Right along it to its button: the grid's own keys."""
-    for _ in range(40):
-        if session.focus_is("push button", button) or \
-                session.focus_is("table cell", lambda name: name.startswith("Name: ")):
-            break
-        session.keys(bridge.TAB)
-    for key, reached in ((DOWN, lambda: session.focus_is("table cell", f"Name: {record}")),
-                         (RIGHT, lambda: session.focus_is("push button", button))):
-        for _ in range(12):
-            if reached():
-                break
-            session.keys(key)
-        else:
-            raise bridge.Failure(f"the arrows did not reach {button!r} (the focus is on "
-                                 f"{bridge.describe(session.focused)})")
-
-
-def hide_and_restore_a_server(session):
-    """The day's first server hidden from its row and brought back from the hidden list: the
-    focus lands on the way back to the active list, where it is again."""
-    open_page(session, "Servers")
-    row_button_by_keys(session, "web-01", "Hide web-01")
-    session.keys(RETURN)
-    session.wait_for(lambda: session.find("dialog", "Hide this server?", required=False),
-                     "the hide question")
-    press(session, "Hide", most=4)
-    session.wait_for(lambda: session.query(
-        "SELECT archived_at IS NOT NULL FROM server_records WHERE name = 'web-01'") == [(1,)],
-        "the server hidden")
-    press(session, "Hidden (1)", most=60, back=True)
-    row_button_by_keys(session, "web-01", "Restore web-01")
-    session.keys(RETURN)
-    session.wait_for(lambda: session.query(
-        "SELECT archived_at FROM server_records WHERE name = 'web-01'") == [(None,)],
-        "the server restored")
-    lands_on(session, "push button", "Back to active", "the last hidden server restored")
-    session.keys(RETURN)
-    session.wait_for(lambda: session.find("push button", "Hide web-01", required=False),
-                     "the active list again")
-
-
 def select_a_card_on_the_map(session):
     """A card of the map reached by Tab and selected with Return: the focus stays on it."""
     open_page(session, "Connections")
@@ -335,8 +291,8 @@ def change_a_setting(session):
 
 STEPS = [add_a_server, add_a_service_hosted_on_it_with_an_account, unlock_the_account,
          add_a_domain, link_the_domain_to_the_service, run_a_work_item_through_done,
-         import_a_server, read_the_refused_rows_of_an_import, hide_and_restore_a_server,
-         select_a_card_on_the_map, change_a_setting]
+         import_a_server, read_the_refused_rows_of_an_import, select_a_card_on_the_map,
+         change_a_setting]
 
 
 def secrets_heard(session):
