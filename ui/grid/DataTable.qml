@@ -40,6 +40,8 @@ Rectangle {
     // What the body says while it has no row: the page knows whether a search
     // or a filter found nothing or there is nothing yet.
     property string empty_text: "No matching records."
+    // The control that takes the focus when the last row goes with it (see RecordFocus).
+    property Item focus_when_empty: null
 
     signal sort_requested(int key)
     signal open_row(double id)
@@ -184,6 +186,7 @@ Rectangle {
             scrolled_name: data_table.scrolled_name + " table"
             model: data_table.rows
             empty_text: data_table.empty_text
+            focus_when_empty: data_table.focus_when_empty
             contentWidth: data_table.content_width
 
             // Every value of a row comes from its model entry, so a row set aside by one

@@ -13,6 +13,8 @@ ListView {
     property string empty_text: ""
     // What the rows are, naming the scroll bars to assistive technology ("Services").
     property string scrolled_name: "Rows"
+    // The control that takes the focus when the last row goes with it (see RecordFocus).
+    property Item focus_when_empty: null
 
     clip: true
     reuseItems: true
@@ -76,6 +78,7 @@ ListView {
     // focus goes with its record (or, when that leaves, to its neighbour).
     RecordFocus {
         view: body
+        when_empty: body.focus_when_empty
     }
 
     // Stands after the rows, so with no row it is at the top of the body.

@@ -16,6 +16,8 @@ ListView {
     // The window's offset (0 or negative) and the width of the rows.
     // What the rows are, naming the scroll bars to assistive technology ("Servers").
     property string scrolled_name: "Rows"
+    // The control that takes the focus when the last row goes with it (see RecordFocus).
+    property Item focus_when_empty: null
     property real scroll_x: 0
     property real table_width: 0
     // The height of every row; the rows read it through the view they belong to.
@@ -105,6 +107,7 @@ ListView {
     // focus goes with its record (or, when that leaves, to its neighbour).
     RecordFocus {
         view: view
+        when_empty: view.focus_when_empty
     }
 
     // A row calls this when it is complete, so that the keys and assistive technology

@@ -96,6 +96,14 @@ void RecordFocus::set_key_field(const QString& field) {
     emit key_field_changed();
 }
 
+void RecordFocus::set_when_empty(QObject* object) {
+    auto* control = qobject_cast<QQuickItem*>(object);
+    if (m_when_empty == control)
+        return;
+    m_when_empty = control;
+    emit when_empty_changed();
+}
+
 void RecordFocus::watch_window() {
     disconnect(m_focus_connection);
     m_window = m_view ? m_view->window() : nullptr;
@@ -141,10 +149,12 @@ QQuickItem* RecordFocus::row_holding(QQuickItem* item) const {
 }
 
 bool RecordFocus::is_nowhere(QQuickItem* item) const {
-    // A focus scope inside a row (a Loader) holds the focus that a control it lost left.
+    // A focus scope inside a row (a Loader) holds the focus that a control it lost left, and
+    // one around the view (the dialog the list stands in) the focus of a row that went.
     return !item || !item->isVisible() || item == m_view || item == content() ||
            (m_window && item == m_window->contentItem()) ||
-           (row_holding(item) && !item->activeFocusOnTab());
+           (row_holding(item) && !item->activeFocusOnTab()) ||
+           (m_view && item->isAncestorOf(m_view) && !item->activeFocusOnTab());
 }
 
 QVariant RecordFocus::key_at(int place) const {
@@ -252,8 +262,12 @@ void RecordFocus::restore() {
     }
     QMetaObject::invokeMethod(m_view, "forceLayout");
     const int count = m_model->count();
-    if (count == 0)
+    if (count == 0) {
+        m_hold = Hold::None;
+        if (QQuickItem* control = m_when_empty ? first_tab_stop(m_when_empty) : nullptr)
+            control->forceActiveFocus(Qt::OtherFocusReason);
         return;
+    }
     const int place = place_now();
     hold_at(place);
     // Scrolling to a row far away sets the focused row aside, which drops the focus: until the

@@ -30,6 +30,10 @@ class RecordFocus : public QObject {
     Q_PROPERTY(QObject* view READ view WRITE set_view NOTIFY view_changed)
     /// The field of a row that names its record.
     Q_PROPERTY(QString key_field READ key_field WRITE set_key_field NOTIFY key_field_changed)
+    /// The control that takes the focus when the list's last row goes with it (the switch back
+    /// to the other list, where a restored record now is); none: the window's rule for lost
+    /// focus finds a place.
+    Q_PROPERTY(QObject* when_empty READ when_empty WRITE set_when_empty NOTIFY when_empty_changed)
 
   public:
     using QObject::QObject;
@@ -38,10 +42,13 @@ class RecordFocus : public QObject {
     void set_view(QObject* view);
     [[nodiscard]] QString key_field() const { return m_key_field; }
     void set_key_field(const QString& field);
+    [[nodiscard]] QObject* when_empty() const { return m_when_empty; }
+    void set_when_empty(QObject* control);
 
   signals:
     void view_changed();
     void key_field_changed();
+    void when_empty_changed();
 
   private:
     enum class Hold {
@@ -70,7 +77,7 @@ class RecordFocus : public QObject {
     /// The shown row of the view that holds `item`, or null.
     [[nodiscard]] QQuickItem* row_holding(QQuickItem* item) const;
     /// Whether the focus on `item` is on nothing a user can act on: none, the window, the view
-    /// itself or a hidden item.
+    /// itself, a focus scope around it (the dialog the list stands in) or a hidden item.
     [[nodiscard]] bool is_nowhere(QQuickItem* item) const;
     [[nodiscard]] QVariant key_at(int place) const;
     /// The focus is with the record at `place` now.
@@ -79,6 +86,7 @@ class RecordFocus : public QObject {
     [[nodiscard]] int place_now() const;
 
     QPointer<QQuickItem> m_view;
+    QPointer<QQuickItem> m_when_empty;
     QPointer<RowListModel> m_model;
     QPointer<QQuickWindow> m_window;
     QString m_key_field = QStringLiteral("id");

@@ -8,11 +8,30 @@ import Norva
 // field sits in its column of `laid_out`, plain text, elided when too long. A
 // field "mark" takes the colour of the row's `fate`. A row with a `note` (what
 // it repeats) shows it on a second line, from the mark's column on.
+//
+// Tab and Shift+Tab walk the lines one by one, as the arrow keys do, and go on
+// to the dialog's other controls past the last line (before the first): every
+// row can be read, and the buttons below reached, from the keyboard alone. The
+// list entered going back, from the control after it, starts at its last line.
 ListView {
     id: view
 
     // [{ field, caption, x, width }], as the list's captions lay them out.
     property var laid_out: []
+    // The item that had the focus before the list took it.
+    property Item focus_came_from: null
+
+    function holds(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === view)
+                return true
+        return false
+    }
+
+    function show_line(index) {
+        currentIndex = index
+        positionViewAtIndex(index, ListView.Contain)
+    }
 
     function fate_color(fate) {
         if (fate === "refused")
@@ -30,6 +49,38 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     activeFocusOnTab: true
     keyNavigationEnabled: true
+    onActiveFocusChanged: {
+        if (!activeFocus || count === 0)
+            return
+        if (focus_came_from && focus_came_from === nextItemInFocusChain(true))
+            show_line(count - 1)
+        else if (focus_came_from && focus_came_from === nextItemInFocusChain(false))
+            show_line(0)
+        else
+            show_line(Math.max(0, Math.min(currentIndex, count - 1)))
+    }
+    Keys.onPressed: event => {
+        const backwards = event.key === Qt.Key_Backtab
+                          || (event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier))
+        if (event.key !== Qt.Key_Tab && !backwards)
+            return
+        const next = currentIndex + (backwards ? -1 : 1)
+        // Past either end the key goes on to the dialog's focus chain.
+        if (next < 0 || next >= count) {
+            event.accepted = false
+            return
+        }
+        show_line(next)
+        event.accepted = true
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() {
+            const now = view.Window.activeFocusItem
+            if (!view.holds(now))
+                view.focus_came_from = now
+        }
+    }
     ScrollBar.vertical: ScrollBar {}
     Accessible.role: Accessible.List
 

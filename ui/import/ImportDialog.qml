@@ -33,6 +33,27 @@ ModalFocusScope {
     dialog_name: sites ? "Import sites" : "Import servers"
     first_field: path_field
 
+    function is_within(item, root) {
+        for (let p = item; p; p = p.parent)
+            if (p === root)
+                return true
+        return false
+    }
+
+    // Another list in the space below. The keyboard on a row of the list it replaces (a view
+    // chosen from assistive technology leaves it there) goes to the first control of the new
+    // one: it stays inside the dialog, where the rows now are.
+    function show_view(view) {
+        const held = is_within(Window.activeFocusItem, mapping_list)
+        Import.import_view = view
+        const shown = mapping_list.item as Item
+        if (!held || !shown)
+            return
+        const first = shown.nextItemInFocusChain(true)
+        if (first && is_within(first, shown))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     Timer {
         interval: 200
         running: dialog.waiting
@@ -342,22 +363,26 @@ ModalFocusScope {
                 font_size: AppTheme.base_size - 1
                 accessible_checkable: true
                 checked: Import.import_view === view
-                onClicked: Import.import_view = view
+                signal view_chosen(string view)
+                onClicked: view_chosen(view)
             }
 
             ViewChoice {
                 objectName: "columns_view_button"
+                onView_chosen: chosen => dialog.show_view(chosen)
                 view: "columns"
                 text: "Columns"
             }
             ViewChoice {
                 objectName: "preview_view_button"
+                onView_chosen: chosen => dialog.show_view(chosen)
                 view: "preview"
                 text: "Preview"
                 visible: Import.import_preview_rows.count > 0
             }
             ViewChoice {
                 objectName: "problems_view_button"
+                onView_chosen: chosen => dialog.show_view(chosen)
                 view: "problems"
                 text: "Problems (" + Import.import_problem_rows.count + ")"
                 visible: Import.import_problem_rows.count > 0
@@ -365,6 +390,7 @@ ModalFocusScope {
         }
 
         Loader {
+            id: mapping_list
             objectName: "mapping_list"
             x: 24
             y: room_note.visible ? room_note.y + room_note.height + 6

@@ -13,7 +13,14 @@ Rectangle {
     // is for the dialog's own frame.
     border.color: AppTheme.subtle_background
 
+    // Tab through the rows scrolls the focused drop-down into sight, so its list opens over
+    // its own row.
+    FocusInSight {
+        flickable: scroll.contentItem as Flickable
+    }
+
     ScrollView {
+        id: scroll
         objectName: "scroll_view"
         ScrollBar.vertical.Accessible.name: "Column mapping, vertical scroll"
         x: 1

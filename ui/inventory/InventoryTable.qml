@@ -192,6 +192,8 @@ ColumnLayout {
             return "No " + kind + "s yet. Choose New to add one."
         }
         row_action_label: Inventory.show_hidden_inventory ? "Restore" : "View"
+        // The last hidden one restored: the way back to the active list, where it is now.
+        focus_when_empty: Inventory.show_hidden_inventory ? visibility : null
         onSort_requested: key => list.page.sort_column(key)
         onOpen_hosting_servers: id => Ports.show_hosting_servers(id)
         onOpen_row: id => {

@@ -31,6 +31,10 @@ Item {
     readonly property bool on_screen: node_y + scroll_y + 66 >= 0
                                       && node_y + scroll_y <= viewport_height
 
+    function take_focus() {
+        box.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     x: node_x * scale_x
     y: node_y
     width: 220 * scale_x

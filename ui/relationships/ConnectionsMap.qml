@@ -46,6 +46,28 @@ Item {
         canvas_view.contentY = -Math.max(lowest, Math.min(y, 0))
     }
 
+    // The keyboard to the card of `key` when it is in sight, else to the highest card in
+    // sight: a control that vanished under the focus (the last hidden resource brought back)
+    // leaves it on the map, not on nothing. False when no card is in sight.
+    function focus_card(key) {
+        let best = null
+        for (let i = 0; i < cards.count; ++i) {
+            const card = cards.itemAt(i) as ConnectionCard
+            if (!card || !card.visible)
+                continue
+            if (card.key === key) {
+                best = card
+                break
+            }
+            if (!best || card.y < best.y)
+                best = card
+        }
+        if (!best)
+            return false
+        best.take_focus()
+        return true
+    }
+
     Connections {
         target: map.Window.window
         function onFrameSwapped() {
@@ -176,6 +198,7 @@ Item {
             }
 
             Repeater {
+                id: cards
                 objectName: "cards"
                 model: cards_near_view.model
                 // Kind, title and subtitle are set from the row as the routes' roles are; the

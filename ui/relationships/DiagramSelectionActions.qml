@@ -10,6 +10,26 @@ RowLayout {
     id: row
 
     required property string selected_key
+    // The resource the restore choice last brought back.
+    property string restored_key: ""
+    // The keyboard was on one of the row's controls at its last move while the row was
+    // shown: the row's going takes the focus with it, and the page hands it on.
+    property bool had_focus: false
+
+    function is_within(item) {
+        for (let p = item; p; p = p.parent)
+            if (p === row)
+                return true
+        return false
+    }
+
+    Connections {
+        target: row.Window.window
+        function onActiveFocusItemChanged() {
+            if (row.visible)
+                row.had_focus = row.is_within(row.Window.activeFocusItem)
+        }
+    }
 
     spacing: 8
     Layout.preferredHeight: 36
@@ -40,7 +60,10 @@ RowLayout {
         valueRole: "key"
         chosen_value: ""
         fallback_text: "Show or expand…"
-        onChosen: value => Relationships.view_action(5, value)
+        onChosen: value => {
+            row.restored_key = value
+            Relationships.view_action(5, value)
+        }
         accessible_label: "Restore hidden resource or expand branch"
     }
     AppButton {

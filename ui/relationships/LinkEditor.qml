@@ -14,6 +14,15 @@ ColumnLayout {
 
     spacing: 10
 
+    // "Add link" opens the editor (or empties it) with the keyboard on its first choice.
+    Connections {
+        target: FormFocusRequests
+        function onFirst_field_requested() {
+            if (editor.visible)
+                link_source.forceActiveFocus(Qt.OtherFocusReason)
+        }
+    }
+
     component Caption: Text {
         textFormat: Text.PlainText
         color: AppTheme.text_color
@@ -30,6 +39,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Caption { text: "From" }
             IdChoiceBox {
+                id: link_source
                 objectName: "link_source"
                 Layout.fillWidth: true
                 model: Relationships.link_resources

@@ -65,6 +65,10 @@ RowLayout {
         Layout.minimumWidth: 96
         Layout.maximumWidth: 96
         Layout.preferredHeight: 36
-        onClicked: Relationships.add_link()
+        onClicked: {
+            Relationships.add_link()
+            // The editor's first choice takes the keyboard: the next step is there.
+            FormFocusRequests.request_first_field()
+        }
     }
 }

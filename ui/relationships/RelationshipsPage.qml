@@ -74,7 +74,10 @@ Item {
                 primary: true
                 fit_to_label: true
                 Layout.preferredHeight: 40
-                onClicked: Relationships.new_business()
+                onClicked: {
+                    Relationships.new_business()
+                    FormFocusRequests.request_first_field()
+                }
             }
             IdChoiceBox {
                 objectName: "business_filter"
@@ -210,6 +213,15 @@ Item {
                          || Relationships.connections_restore_choices.count > 0)
             Layout.fillWidth: true
             selected_key: page.selected_key
+            // The row goes once nothing is left to bring back or undo: the keyboard on it goes
+            // to the card just brought back (or the highest card in sight), not to nothing.
+            onVisibleChanged: {
+                const map = map_loader.item as ConnectionsMap
+                if (!visible && had_focus && map) {
+                    had_focus = false
+                    map.focus_card(restored_key)
+                }
+            }
         }
         Loader {
             id: map_loader

@@ -31,6 +31,9 @@ RowLayout {
         objectName: "new_button"
         text: "New"
         // The editor stays open: it becomes the empty form of a new server.
-        onClicked: Servers.new_server()
+        onClicked: {
+            Servers.new_server()
+            FormFocusRequests.request_first_field()
+        }
     }
 }

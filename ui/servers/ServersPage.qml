@@ -168,6 +168,8 @@ Item {
             height: Math.max(0, table_frame.height - 37)
             row_height: page.row_height
             model: Servers.server_rows
+            // The last hidden one restored: the way back to the active list, where it is now.
+            focus_when_empty: Servers.show_hidden_servers ? toolbar.hidden_toggle : null
             scroll_x: Servers.server_grid_scroll_x
             table_width: Servers.server_table_width
             onScroll_x_requested: x => Servers.server_grid_scroll_x = x

@@ -12,6 +12,10 @@ import Norva
 Item {
     id: toolbar
 
+    // The switch between the active and the hidden list: it takes the focus when the
+    // hidden list's last row is restored.
+    readonly property Item hidden_toggle: hidden_switch
+
     // The tag filter button asks the page for its popup.
     signal tag_filter_requested()
 
@@ -59,7 +63,10 @@ Item {
         primary: true
         fit_to_label: true
         // A new, empty server in the editor; the server exists once the editor saves.
-        onClicked: Servers.new_server()
+        onClicked: {
+            Servers.new_server()
+            FormFocusRequests.request_first_field()
+        }
     }
 
     AppButton {
@@ -76,6 +83,7 @@ Item {
     }
 
     AppButton {
+        id: hidden_switch
         objectName: "hidden_toggle_button"
         x: toolbar.width - 132
         y: -4

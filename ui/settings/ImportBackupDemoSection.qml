@@ -90,8 +90,13 @@ SettingsSection {
         width: 174
         height: 34
         text: "Create backup now"
-        enabled: !App.demo_active && !Workspace.backup_running
-        onClicked: Workspace.create_backup()
+        // It stays enabled while its copy runs, so the keyboard stays on it (a press
+        // meanwhile does nothing); the status line says when the copy is done.
+        enabled: !App.demo_active
+        onClicked: {
+            if (!Workspace.backup_running)
+                Workspace.create_backup()
+        }
     }
 
     AppButton {

@@ -83,6 +83,8 @@ Item {
             height: page.height - 199
             row_height: page.row_height
             model: Sites.site_rows
+            // The last hidden one restored: the way back to the active list, where it is now.
+            focus_when_empty: Sites.show_hidden_sites ? toolbar.hidden_toggle : null
             scroll_x: Sites.site_grid_scroll_x
             table_width: Sites.site_table_width
             onScroll_x_requested: x => Sites.site_grid_scroll_x = x

@@ -8,6 +8,10 @@ import Norva
 Item {
     id: toolbar
 
+    // The switch between the active and the hidden list: it takes the focus when the
+    // hidden list's last row is restored.
+    readonly property Item hidden_toggle: hidden_switch
+
     // 148 px while the action row is one line; a second line, or the hidden
     // list's hint, moves the search field and the table down by its height.
     height: search_field.y + search_field.height
@@ -41,10 +45,14 @@ Item {
         text: "New site"
         primary: true
         // The shell fills the form: a new site starts on the default choices.
-        onClicked: Sites.new_site()
+        onClicked: {
+            Sites.new_site()
+            FormFocusRequests.request_first_field()
+        }
     }
 
     AppButton {
+        id: hidden_switch
         objectName: "hidden_sites_button"
         x: toolbar.width - 132
         y: -4

@@ -93,6 +93,8 @@ FocusScope {
     // goes round to the other end instead of out of the dialog.
     Item {
         id: head
+        // No control: the window's rule for lost focus never lands here.
+        readonly property bool wraps_focus: true
         activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) scope.focus_end(false)
     }
@@ -102,6 +104,8 @@ FocusScope {
     }
     Item {
         id: tail
+        // No control: the window's rule for lost focus never lands here.
+        readonly property bool wraps_focus: true
         activeFocusOnTab: true
         onActiveFocusChanged: if (activeFocus) scope.focus_end(true)
     }

@@ -1,7 +1,6 @@
 #include "ui/window/lost_focus.hpp"
 
 #include <QMetaObject>
-#include <QTimer>
 #include <QVariant>
 
 #include <limits>
@@ -10,14 +9,20 @@ namespace norva::ui {
 namespace {
 
 // The window settles in two turns of the event loop: a list's record focus and a closing
-// form's hand-back are queued once.
+// form's hand-back are queued once, and come first.
 constexpr int kLooks = 2;
-// How often, and how far apart, a list that may still lose its last rows is looked at again.
-constexpr int kListLooks = 5;
-constexpr int kListLookMs = 100;
 
 bool is_control(const QQuickItem* item) {
     return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
+}
+
+/// The control Tab reaches that `item` is, or stands in: a list whose current row holds the
+/// focus, so that assistive technology reads the row, is the control the focus is on.
+QQuickItem* within_control(QQuickItem* item) {
+    for (QQuickItem* at = item; at; at = at->parentItem())
+        if (is_control(at))
+            return at;
+    return nullptr;
 }
 
 /// A dialog's root: it holds the keyboard itself while no control of it has it.
@@ -53,6 +58,9 @@ QPointF centre_of(const QQuickItem* item) {
 /// other than `root` holds.
 void collect(QQuickItem* root, QQuickItem* item, QList<QQuickItem*>& found) {
     if (!item->isVisible() || !item->isEnabled() || (item != root && is_dialog(item)))
+        return;
+    // A dialog's edges, which send Tab round to its other end, are no control.
+    if (item->property("wraps_focus").toBool())
         return;
     // A list that has lost its last row may not have laid out yet: its rows are going.
     if (is_item_view(item) && item->property("count").toInt() == 0)
@@ -96,15 +104,27 @@ void LostFocus::watch_window() {
 bool LostFocus::is_somewhere(QQuickItem* item) const {
     if (!item || !item->isVisible() || (m_window && item == m_window->contentItem()))
         return false;
-    return is_control(item) || is_dialog(item) || enclosing(item, is_popup);
+    // A dialog holds the keyboard itself until one of its controls has it; a focus that falls
+    // back to it from a control that went is lost.
+    if (is_dialog(item))
+        return item != m_last_dialog;
+    return within_control(item) || enclosing(item, is_popup);
 }
 
 void LostFocus::focus_moved() {
     if (!m_window || !m_area)
         return;
-    QQuickItem* const item = m_window->activeFocusItem();
-    if (is_control(item) && !enclosing(item, is_popup)) {
-        m_list_looks = 0;
+    QQuickItem* const item = within_control(m_window->activeFocusItem());
+    if (item && !enclosing(item, is_popup)) {
+        // Hiding a control (or what holds it) keeps the focus on it, out of sight and out of
+        // Tab's reach: that is a loss too.
+        disconnect(m_visible_connection);
+        m_visible_connection = connect(item, &QQuickItem::visibleChanged, this, [this, item] {
+            if (!item->isVisible() && m_window && m_window->activeFocusItem() &&
+                (m_window->activeFocusItem() == item ||
+                 item->isAncestorOf(m_window->activeFocusItem())))
+                queue_look();
+        });
         m_last = item;
         m_last_dialog = const_cast<QQuickItem*>(enclosing(item, is_dialog));
         if (m_last_dialog) {
@@ -122,8 +142,12 @@ void LostFocus::focus_moved() {
         m_known = true;
         return;
     }
-    if (is_somewhere(item) || !m_known)
+    if (is_somewhere(m_window->activeFocusItem()) || (!m_known && !m_last_dialog))
         return;
+    queue_look();
+}
+
+void LostFocus::queue_look() {
     if (m_looks_queued == 0) {
         m_looks_queued = kLooks;
         QMetaObject::invokeMethod(this, &LostFocus::look_again, Qt::QueuedConnection);
@@ -143,25 +167,21 @@ void LostFocus::land() {
     QList<QQuickItem*> candidates;
     bool nearest = true;
     QPointF from = m_last_centre;
-    // A dialog that closed with its control is no place to land: the page it stood over is.
-    if (m_last && m_last_dialog && m_last_dialog->isVisible() && m_last_dialog->window()) {
+    // The dialog the lost control stood in keeps the focus while it is open, whether the
+    // control is gone or only hidden or disabled; a dialog that closed with its control is no
+    // place to land: the page it stood over is.
+    if (m_last_dialog && m_last_dialog->isVisible() && m_last_dialog->window()) {
         candidates = controls_under(m_last_dialog);
         from = m_dialog_centre;
     } else if (const QQuickItem* list =
                    m_last_outside ? enclosing(m_last_outside, is_item_view) : nullptr;
                list && list->property("count").toInt() > 0) {
-        // A list's row out of sight, or set aside: the list's record focus decides, as long
-        // as the list has a record left to give it to. Its rows may still be about to go (a
-        // restore's list is read again after the write): a few more looks.
-        if (m_list_looks < kListLooks) {
-            ++m_list_looks;
-            QTimer::singleShot(kListLookMs, this, [this] {
-                if (m_window && !is_somewhere(m_window->activeFocusItem()))
-                    land();
-            });
-        }
+        // A row of a list that still has records: the list's record focus decides, as its rows
+        // change (a row scrolled out of sight is left so).
         return;
-    } else if (m_on_page && m_last_page) {
+    } else if (m_on_page && m_last_page && m_last_page->isVisible() && m_last_page->parentItem() &&
+               m_last_page->parentItem()->parentItem() == m_area) {
+        // The page still stands (a page its loader let go of waits, hidden, to be destroyed).
         candidates = controls_under(m_last_page);
     } else {
         // The page is another one now: the record or form it opened, else its first control.

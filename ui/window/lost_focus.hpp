@@ -15,10 +15,16 @@ namespace norva::ui {
 /// an entry hidden from its editor, a workspace switch that replaces the page) would leave the
 /// focus on nothing, and the next Tab would start over at the window's first control.
 ///
-/// When the control goes and, once the window has settled (the lists' own record focus and the
-/// forms' and dialogs' hand-back come first), the focus is still on nothing, it goes
+/// It is the last resort: the list or dialog that removes a focused item decides first where the
+/// focus goes (a list's record focus, a form's or dialog's hand-back, a dialog replacing its
+/// view). A row of a list (a list whose current row holds the focus) is focus on something,
+/// and so is a dialog that holds the keyboard itself before any of its controls had it. When
+/// the control goes and, once the window has settled, the focus is still on nothing (or has
+/// fallen back to the dialog from its control), it goes
 ///  - inside the dialog the control stood in, while that dialog is open, to the control nearest
 ///    to where the lost one stood;
+///  - nowhere when it stood in a list that still has records: the list's record focus decides
+///    (its rows are changing);
 ///  - inside the page the control stood on, while that page stands, to the control nearest to
 ///    where the lost one stood (the one that took its place, or its neighbour);
 ///  - when that page has gone (replaced by the page the action opened) or the control stood
@@ -44,6 +50,7 @@ class LostFocus : public QObject {
   private:
     void watch_window();
     void focus_moved();
+    void queue_look();
     void look_again();
     void land();
 
@@ -54,6 +61,8 @@ class LostFocus : public QObject {
     QPointer<QQuickItem> m_area;
     QPointer<QQuickWindow> m_window;
     QMetaObject::Connection m_focus_connection;
+    /// The focused control going out of sight (hidden, or what holds it hidden).
+    QMetaObject::Connection m_visible_connection;
 
     /// The control the focus was last on, with the dialog it stood in and where its middle was
     /// (in the window).
@@ -70,7 +79,6 @@ class LostFocus : public QObject {
     /// A control has had the focus since the start.
     bool m_known = false;
     int m_looks_queued = 0;
-    int m_list_looks = 0;
 };
 
 } // namespace norva::ui

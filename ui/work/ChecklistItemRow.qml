@@ -9,6 +9,8 @@ import Norva
 Rectangle {
     id: row
 
+    // The step's place in the list, by which its row keeps its place in the Tab order.
+    required property int index
     required property string title
     required property bool completed
     // The row as a whole, for its id (a property cannot be called `id`).

@@ -106,9 +106,23 @@ ModalFocusScope {
             }
             model: Work.checklist_items
             delegate: ChecklistItemRow {
+                id: step_row
                 width: ListView.view.width
                 onDelete_requested: (item_id, title) => dialog.ask_delete(item_id, title)
+                // Tab walks the steps in their order, a moved one included.
+                Component.onCompleted: DelegateOrder.keep_in_index_order(step_row)
             }
+
+            // A step moved, ticked or deleted keeps the focus with it (or hands it to the
+            // step that took its place), on the same button, in sight.
+            RecordFocus {
+                view: steps
+            }
+        }
+
+        // Tab to a step below the fold scrolls it into sight.
+        FocusInSight {
+            flickable: steps
         }
 
         Text {

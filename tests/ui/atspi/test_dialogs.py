@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Modal dialogs over the bridge: each is a dialog to assistive technology, named by its title,
 and while it is open the page behind it is in sight but shut out: a screen reader's actions
-and focus moves on it do nothing, as its keys and clicks do not."""
+and focus moves on it do nothing, as its keys and clicks do not. The import dialog is walked with
+Tab and Shift+Tab through every row of each of its views to its buttons, each row in sight, and
+keeps the focus when the view under it is replaced."""
 
 import difflib
+import os
 import sys
 
 import bridge
@@ -188,6 +191,8 @@ def the_text_size_behind_the_guide_stays(session):
 
 ESCAPE = 0xFF1B
 LEFT = 0xFF51
+TAB = bridge.TAB
+SPACE = bridge.SPACE
 click = bridge.click
 focused_name = bridge.focused_name
 
@@ -283,10 +288,172 @@ def each_dialog_opens_on_its_first_control_and_gives_the_focus_back(session):
         raise bridge.Failure("\n  ".join(problems))
 
 
+# --- the import dialog from the keyboard ------------------------------------------------
+
+# Seven columns, so the mapping rows do not fit the list; twelve rows, five of them refused for
+# their address, so the preview and the problems both run past the rows in sight.
+IMPORT_HEADERS = ["Name", "IP Address", "Ports", "Environment", "Status", "Purpose", "Tags"]
+REFUSED = {3, 5, 8, 10, 11}
+IMPORT_ROWS = 12
+
+
+def write_import_table(session):
+    path = os.path.join(session.scratch, "servers-to-import.csv")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(",".join(IMPORT_HEADERS) + "\n")
+        for n in range(1, IMPORT_ROWS + 1):
+            address = f"not-an-address-{n}" if n in REFUSED else f"10.20.0.{n}"
+            out.write(f"imp-{n:02d},{address},22,Production,Active,purpose {n},tag{n}\n")
+    return path
+
+
+def open_loaded_import(session):
+    session.go_to("Servers")
+    session.press("push button", "Import servers")
+    dialog = session.wait_for(lambda: session.find("dialog", "Import servers", required=False),
+                              "the import dialog")
+    session.type_into(session.find("text", "Choose a table or enter its full path", root=dialog),
+                      write_import_table(session))
+    session.press("push button", "Load file", root=dialog)
+    session.wait_for(lambda: "enabled" in bridge.state_names(
+        session.find("push button", "Import", root=dialog)) and session.find_all(
+        "push button", f"Problems ({len(REFUSED)})", root=dialog), "the table loaded and checked")
+    return dialog
+
+
+def within(node, frame):
+    box = node.queryComponent().getExtents(0)
+    return frame.y <= box.y and box.y + box.height <= frame.y + frame.height
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(0)
+    return f"y {box.y}..{box.y + box.height}"
+
+
+def is_inside(node, root):
+    try:
+        while node is not None:
+            if node == root:
+                return True
+            node = node.parent
+    except Exception:
+        return False
+    return False
+
+
+def walk(session, back, stop, most, frame_of):
+    """Tab (Shift+Tab when `back`) until the focus is on `stop`, at most `most` presses: each
+    focused node in order, with where it stood then if that was outside the frame of its list
+    (`frame_of` gives the frame, or None for a node outside the list)."""
+    passed = []
+    for _ in range(most):
+        mark = len(session.events)
+        session.keys(TAB, shift=back)
+        try:
+            session.wait_for(lambda: session.events_since(mark, "object:state-changed:focused"),
+                             "a focus move", 5)
+        except bridge.Failure:
+            passed.append(("(no move)", None))
+            break
+        node = session.focused
+        frame = frame_of(node)
+        outside = None
+        if frame is not None and not within(node, frame):
+            outside = f"{extents(node)} (list y {frame.y}..{frame.y + frame.height})"
+        passed.append((bridge.describe(node), outside))
+        if bridge.describe(node) == stop:
+            break
+    return passed
+
+
+# Each view: the button that shows it, what its rows are (role and names, or how many list
+# items), and the frame a focused row must stand within.
+IMPORT_VIEWS = [
+    ("Columns", [f"combo box 'Field for column {h}'" for h in IMPORT_HEADERS], None,
+     ("scroll bar", "Column mapping, vertical scroll")),
+    ("Preview", None, IMPORT_ROWS, ("list", "Preview of the first rows as they will be stored")),
+    (f"Problems ({len(REFUSED)})", None, len(REFUSED), ("list", None)),
+]
+
+
+def tab_walks_every_row_of_each_import_view_and_reaches_its_buttons(session):
+    dialog = open_loaded_import(session)
+    problems = []
+    for view, names, count, (frame_role, frame_name) in IMPORT_VIEWS:
+        session.press("push button", view, root=dialog)
+        for back in (False, True):
+            way = "Shift+Tab" if back else "Tab"
+            # From the view's own button forward to Import, or from Import back to the button.
+            start, stop = (("push button 'Import'", f"push button {view!r}") if back else
+                           (f"push button {view!r}", "push button 'Import'"))
+            try:
+                session.tab_to("push button", start.split("'")[1], most=60)
+            except bridge.Failure as failure:
+                problems.append(f"{view}, {way}: {failure}")
+                continue
+            def frame_of(node):
+                name = bridge.describe(node)
+                if name not in (names or []) and not name.startswith("list item "):
+                    return None
+                frames = [n for n in session.find_all(frame_role, frame_name, root=dialog)
+                          if frame_name or n.name.startswith("Problems")]
+                return frames[0].queryComponent().getExtents(0) if frames else None
+
+            passed = walk(session, back, stop, 60, frame_of)
+            seen = [name for name, _ in passed]
+            if names is not None:
+                rows = [name for name in names if name in seen]
+                missing = [name for name in names if name not in seen]
+            else:
+                rows = sorted({name for name in seen if name.startswith("list item ")})
+                missing = [f"{count - len(rows)} of {count} rows"] if len(rows) < count else []
+            if missing:
+                problems.append(f"{view}, {way} missed {', '.join(missing)}; it went through "
+                                f"{', '.join(seen)}")
+            for wanted in ("push button 'Cancel'", "push button 'Import'", stop):
+                if wanted not in seen + [start]:
+                    problems.append(f"{view}, {way} never reached {wanted}; it went through "
+                                    f"{', '.join(seen)}")
+            if seen and seen[-1] != stop:
+                problems.append(f"{view}, {way} ended on {seen[-1]}, not on {stop}")
+            # A row Tab reaches stands in sight, inside its list, as it takes the focus.
+            hidden = [f"{name} at {outside}" for name, outside in passed if outside]
+            if hidden:
+                problems.append(f"{view}, {way}: focused out of sight: {', '.join(hidden)}")
+    if problems:
+        raise bridge.Failure("\n  ".join(problems))
+
+
+def the_mapping_choice_replaced_under_the_focus_leaves_it_in_the_dialog(session):
+    dialog = open_loaded_import(session)
+    session.press("push button", "Columns", root=dialog)
+    session.tab_to("combo box", "Field for column Ports", most=40)
+    # A screen reader's press on Preview leaves the keyboard where it was: on the drop-down
+    # the new view replaces.
+    session.press("push button", "Preview", root=dialog)
+    session.wait_for(lambda: not session.find("combo box", "Field for column Ports",
+                                              required=False), "the mapping list replaced")
+    session.settle(0.5)
+    node = bridge.focused(session)
+    if node is None or not is_inside(node, dialog):
+        raise bridge.Failure(f"the focus went to {bridge.focused_name(session)}, outside the "
+                             "dialog")
+    # Space there opens nothing behind the dialog.
+    session.key(SPACE)
+    if session.find("push button", "Add server", required=False):
+        raise bridge.Failure("Space after the replaced drop-down opened the server editor")
+    if bridge.focused_name(session) == "nothing" or not is_inside(bridge.focused(session),
+                                                                  dialog):
+        raise bridge.Failure(f"after Space the focus is on {bridge.focused_name(session)}")
+
+
 CASES = [the_page_behind_the_checklist_takes_no_action, the_import_dialog_shuts_out_the_page_behind,
          the_window_dialogs_are_named_dialogs, the_ports_dialog_shuts_out_the_page_behind,
          the_map_behind_the_guide_takes_no_press, the_text_size_behind_the_guide_stays,
-         each_dialog_opens_on_its_first_control_and_gives_the_focus_back]
+         each_dialog_opens_on_its_first_control_and_gives_the_focus_back,
+         tab_walks_every_row_of_each_import_view_and_reaches_its_buttons,
+         the_mapping_choice_replaced_under_the_focus_leaves_it_in_the_dialog]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

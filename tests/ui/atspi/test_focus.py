@@ -4,7 +4,8 @@ reader reads it: a tick in the hosting list keeps the focus on its box and Tab g
 next box; a sort, a reverse sort, a cell save that moves its row, a hide and a restore leave the
 focus with the record it was on (or, when that record leaves the list, with its neighbour), in
 sight, in a short list and a long one; a form opens with the focus in its first field and gives
-it back when it closes; the tag filter popup and the cell editor work from the keyboard."""
+it back when it closes; the tag filter popup and the cell editor work from the keyboard; each
+action that opens, adds, restores or disables leaves the focus where the user's next step is."""
 
 import os
 import sqlite3
@@ -60,8 +61,14 @@ def expect_focus(session, name, what, role="push button"):
     """The focus on the control `name` (a push button unless `role` says), whose row is within
     the window."""
     wanted = f"{role} {name!r}"
+    expect_focused(session, lambda focused_now: focused_now == wanted, wanted, what)
+
+
+def expect_focused(session, test, wanted, what):
+    """The focus on a control whose description passes `test` (`wanted` says which), within
+    the window."""
     try:
-        session.wait_for(lambda: focused_name(session) == wanted, f"{wanted} focused", 10)
+        session.wait_for(lambda: test(focused_name(session)), f"{wanted} focused", 10)
     except bridge.Failure:
         raise bridge.Failure(f"after {what} the focus is on {focused_name(session)}, "
                              f"not on {wanted}")
@@ -69,7 +76,7 @@ def expect_focus(session, name, what, role="push button"):
     box = node.queryComponent().getExtents(0)
     frame = session.app.getChildAtIndex(0).queryComponent().getExtents(0)
     if box.y < frame.y or box.y + box.height > frame.y + frame.height:
-        raise bridge.Failure(f"after {what} the focused {wanted} is out of sight "
+        raise bridge.Failure(f"after {what} the focused {focused_name(session)} is out of sight "
                              f"(y {box.y}, window {frame.y}..{frame.y + frame.height})")
 
 
@@ -506,7 +513,8 @@ def the_focus_stays_on_a_control_when_the_map_and_the_demo_take_theirs(session):
     run_steps(session, map_steps())
 
 
-def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
+def open_the_demo_checklist(session):
+    """The checklist of a work item of the demo, opened from its editor."""
     open_demo_by_keys(session)
     session.go_to("Work")
     session.press("push button", "Open Patch the API server")
@@ -514,6 +522,10 @@ def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
     click(session, session.find("push button", "Checklist"))
     session.wait_for(lambda: session.find("dialog", "Work checklist", required=False),
                      "the checklist")
+
+
+def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
+    open_the_demo_checklist(session)
     step = next(n for n in session.find_all("push button") if n.name.startswith("Done: "))
     name = step.name
     click(session, step)
@@ -528,6 +540,167 @@ def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
                      f"the focus back on Checklist (it is on {focused_name(session)})", 6)
 
 
+# --- an action that opens, adds, restores or disables: where the next step is -----------------
+
+def write_hidden_site(session):
+    store = sqlite3.connect(os.path.join(session.data_dir, "norva.db"), timeout=10)
+    try:
+        with store:
+            store.execute("INSERT INTO sites (name, url, archived_at) VALUES"
+                          " ('old-shop', 'https://old.example', '2026-01-01 00:00:00')")
+    finally:
+        store.close()
+
+
+def move_a_checklist_step(session):
+    open_the_demo_checklist(session)
+    down = next(n for n in session.find_all("push button")
+                if n.name.startswith("Move ") and n.name.endswith(" down"))
+    session.tab_to("push button", down.name, most=40)
+    session.key(SPACE)
+    return down.name
+
+
+def restore_the_last_hidden_server(session):
+    write_servers(session, 3, hidden=(3,))
+    show_stored_servers(session, 2)
+    session.press("push button", "Hidden (1)")
+    click(session, session.wait_for(lambda: session.find("push button", "Restore web-003",
+                                                         required=False), "the hidden server"))
+    session.wait_for(lambda: session.query(
+        "SELECT archived_at FROM server_records WHERE name = 'web-003'") == [(None,)],
+        "the server restored")
+
+
+def restore_the_last_hidden_site(session):
+    write_hidden_site(session)
+    session.go_to("Sites")
+    # The page reads the store again on a search: one letter typed and taken back.
+    session.type_into(session.find("text", "Search sites"), "o")
+    session.key(0xFF08)  # Backspace
+    session.press("push button", session.wait_for(
+        lambda: session.find("push button", "Hidden (1)", required=False), "Hidden (1)").name)
+    click(session, session.wait_for(lambda: session.find("push button", "Restore old-shop",
+                                                         required=False), "the hidden site"))
+    session.wait_for(lambda: session.query(
+        "SELECT archived_at FROM sites WHERE name = 'old-shop'") == [(None,)], "the site restored")
+
+
+def restore_the_last_hidden_service(session):
+    open_demo_by_keys(session)
+    # A service hidden from its panel, opened from the Due page.
+    session.act(next(n for n in session.find_all("page tab", showing_only=False)
+                     if n.name.startswith("Due")), "Press")
+    session.wait_for(lambda: session.shown_page() == "Due", "the Due page")
+    click(session, session.find("push button", "Open Orders API"))
+    hide_open_record(session)
+    session.wait_for(lambda: session.shown_page() == "Services", "the Services page")
+    show_hidden_services(session)
+    # Every hidden service of the demo but one is brought back first.
+    while len([n for n in session.find_all("push button") if n.name.startswith("Restore ")]) > 1:
+        session.act(next(n for n in session.find_all("push button")
+                         if n.name.startswith("Restore ")))
+        session.settle(0.5)
+    restore = next(n for n in session.find_all("push button") if n.name.startswith("Restore "))
+    record = restore.name[len("Restore "):]
+    restore_by_keys(session, record)
+    session.wait_for(lambda: not any(n.name.startswith("Restore ")
+                                     for n in session.find_all("push button")),
+                     "the last hidden service restored")
+
+
+def restore_the_last_hidden_resource_on_the_map(session):
+    open_demo_by_keys(session)
+    session.go_to("Connections")
+    select_card(session, "server: worker-sg-01.demo.example")
+    choose_view_action(session, "Hide from this diagram")
+    box = session.wait_for(lambda: session.find(
+        "combo box", "Restore hidden resource or expand branch", required=False),
+        "the restore choice")
+    click(session, box)
+    entries = session.wait_for(lambda: [n.name for n in session.find_all("list item")
+                                        if "transient" in bridge.state_names(n)],
+                               "the restore choices open")
+    session.keys(*[DOWN] * len(entries) + [UP] * (len(entries) - 1))
+    session.key(RETURN)
+    session.wait_for(lambda: not session.find(
+        "combo box", "Restore hidden resource or expand branch", required=False),
+        "the last resource restored")
+
+
+def start_a_backup(session):
+    session.go_to("Settings")
+    click(session, session.find("page tab", "Settings"))
+    press_by_keys(session, "Create backup now")
+    session.wait_for(lambda: os.path.isdir(os.path.join(session.data_dir, "backups")) and any(
+        name.startswith("norva-backup-") and name.endswith(".db")
+        for name in os.listdir(os.path.join(session.data_dir, "backups"))), "the backup made")
+
+
+def hidden_with_a_server_open(session):
+    write_servers(session, 3, hidden=(3,))
+    show_stored_servers(session, 2)
+    session.press("push button", "Edit web-001")
+    session.wait_for(lambda: session.find("push button", "Save server", required=False) or
+                     session.find("text", "Server name", required=False), "the server open")
+    click(session, session.find("push button", "Hidden (1)"))
+
+
+def add_a_link(session):
+    session.go_to("Connections")
+    session.press("push button", "Graph tools")
+    click(session, session.wait_for(lambda: session.find("push button", "Add link",
+                                                         required=False), "Add link"))
+
+
+def new_server_with_the_form_open(session):
+    session.go_to("Servers")
+    click(session, session.find("push button", "New server"))
+    session.wait_for(lambda: focused_name(session) == "text 'Server name'", "the form open")
+    click(session, session.find("push button", "New server"))
+
+
+def a_card_of_the_map(name):
+    return name.startswith("push button 'Select ")
+
+
+# Each action, and where the focus is once it is done: a control by role and name, or, where
+# the control's name is only known once the action has run, a test of its description.
+NEXT_STEPS = [
+    ("a checklist step moved down", move_a_checklist_step, lambda moved: f"push button {moved!r}"),
+    ("the last hidden server restored", restore_the_last_hidden_server,
+     "push button 'Back to active'"),
+    ("the last hidden site restored", restore_the_last_hidden_site,
+     "push button 'Back to active'"),
+    ("the last hidden service restored", restore_the_last_hidden_service,
+     "combo box 'Record visibility'"),
+    ("the last hidden resource of the map restored", restore_the_last_hidden_resource_on_the_map,
+     a_card_of_the_map),
+    ("a backup started", start_a_backup, "push button 'Create backup now'"),
+    ("Hidden (n) with a server open", hidden_with_a_server_open, "push button 'Back to active'"),
+    ("Add link", add_a_link, "combo box 'Relationship source'"),
+    ("New server with the form open", new_server_with_the_form_open, "text 'Server name'"),
+]
+
+
+def next_step_case(what, act, wanted):
+    """The case of one row of the table: in a window of its own, the action, then the focus
+    on the control wanted, in sight."""
+    def case(session):
+        outcome = act(session)
+        expected = wanted(outcome) if callable(wanted) and outcome is not None else wanted
+        if callable(expected):
+            expect_focused(session, expected, "a card of the map", what)
+        else:
+            expect_focused(session, lambda name: name == expected, expected, what)
+    case.__name__ = "the_focus_after_" + "_".join(
+        "".join(c if c.isalnum() else " " for c in what.lower()).split())
+    return case
+
+
+NEXT_STEP_CASES = [next_step_case(*step) for step in NEXT_STEPS]
+
+
 CASES = [a_tick_in_the_hosting_list_keeps_the_focus_and_tab_reaches_the_next_box,
          tab_on_settings_brings_open_demo_into_sight,
          the_focused_record_stays_with_the_focus_after_each_action,
@@ -537,7 +710,7 @@ CASES = [a_tick_in_the_hosting_list_keeps_the_focus_and_tab_reaches_the_next_box
          the_tag_filter_popup_works_from_the_keyboard,
          the_focus_stays_on_a_control_when_the_first_run_and_the_demo_take_theirs,
          the_focus_stays_on_a_control_when_the_map_and_the_demo_take_theirs,
-         a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it]
+         a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it] + NEXT_STEP_CASES
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

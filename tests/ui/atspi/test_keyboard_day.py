@@ -11,6 +11,9 @@ import sys
 import bridge
 from bridge import DOWN, RETURN, SPACE, UP
 
+HOME = 0xFF50
+END = 0xFF57
+
 # An account no other text of the day holds, so a hit can only be the account.
 ACCOUNT_USER = "keeper-q7w"
 ACCOUNT_PASSWORD = "Pw9-harbor-x4"
@@ -152,6 +155,7 @@ def link_the_domain_to_the_service(session):
     open_page(session, "Connections")
     press(session, "Graph tools")
     press(session, "Add link")
+    lands_on(session, "combo box", "Relationship source", "Add link")
     for name, entry in (("Relationship source", "domain: shop.example.org"),
                         ("Relationship type", "Resolves to"),
                         ("Relationship target", "service: shop-https")):
@@ -230,6 +234,48 @@ def import_a_server(session):
         [("db-02", "db")], "the imported server in the store")
 
 
+def read_the_refused_rows_of_an_import(session):
+    """A table with two refused rows: its Problems view read row by row with Tab, on to Cancel,
+    which closes the dialog."""
+    table = os.path.join(session.scratch, "refused.csv")
+    with open(table, "w", encoding="utf-8") as out:
+        out.write("Name,IP Address,Ports\nok-01,10.0.0.21,22\nbad-01,no-address,22\n"
+                  "bad-02,still-no-address,22\n")
+    press(session, "Import servers", most=40)
+    lands_on(session, "text", "Choose a table or enter its full path", "Import servers")
+    field = session.focused
+    # The path of the last import is still there: selected from its end to its start, and
+    # typed over.
+    session.keys(END)
+    session.keys(HOME, shift=True)
+    session.typed(table)
+    session.wait_for(lambda: field.queryText().getText(0, -1) == table, "the new path typed")
+    press(session, "Load file")
+    session.wait_for(lambda: session.find("push button", "Problems (2)", required=False),
+                     "the refused rows found")
+    press(session, "Problems (2)", most=30)
+    rows = []
+    for _ in range(2):
+        session.keys(bridge.TAB)
+        rows.append(bridge.describe(session.focused))
+    if len([r for r in rows if r.startswith("list item ")]) != 2 or rows[0] == rows[1]:
+        raise bridge.Failure(f"Tab from Problems (2) went through {rows}, not the two rows")
+    press(session, "Cancel", most=4)
+    session.wait_for(lambda: not session.find("dialog", "Import servers", required=False),
+                     "Cancel to close the import")
+
+
+def select_a_card_on_the_map(session):
+    """A card of the map reached by Tab and selected with Return: the focus stays on it."""
+    open_page(session, "Connections")
+    card = session.tab_to("push button", lambda name: name.startswith("Select "), most=80)
+    name = card.name
+    session.keys(RETURN)
+    session.wait_for(lambda: "enabled" in bridge.state_names(
+        session.find("combo box", "Selected resource view actions")), f"{name!r} selected")
+    lands_on(session, "push button", name, "selecting it")
+
+
 def change_a_setting(session):
     open_page(session, "Settings")
     box = session.tab_to("check box", "Show full cell text on hover", most=60)
@@ -245,7 +291,8 @@ def change_a_setting(session):
 
 STEPS = [add_a_server, add_a_service_hosted_on_it_with_an_account, unlock_the_account,
          add_a_domain, link_the_domain_to_the_service, run_a_work_item_through_done,
-         import_a_server, change_a_setting]
+         import_a_server, read_the_refused_rows_of_an_import, select_a_card_on_the_map,
+         change_a_setting]
 
 
 def secrets_heard(session):

@@ -52,7 +52,22 @@ Item {
         }
 
         RecordFocus {
+            id: record_focus
             view: view
+        }
+    }
+
+    // The control that takes the focus when the list's last row goes with it.
+    Rectangle {
+        id: back_switch
+        x: 40
+        width: 10
+        height: 10
+        Item {
+            objectName: "back_switch_target"
+            width: 10
+            height: 10
+            activeFocusOnTab: true
         }
     }
 
@@ -90,6 +105,7 @@ Item {
         }
 
         function init() {
+            record_focus.when_empty = null
             elsewhere.forceActiveFocus()
             put_rows([])
             put_rows(range(1, 30))
@@ -166,6 +182,15 @@ Item {
             put_rows(range(1, 30).reverse())
             wait(50)
             verify(elsewhere.activeFocus)
+        }
+
+        // The last row restored from a hidden list: the control the list names for that takes
+        // the focus (the control inside it that Tab reaches), not nothing.
+        function test_the_last_row_gone_hands_the_focus_to_the_control_named() {
+            record_focus.when_empty = back_switch
+            focus_on(4, "second")
+            put_rows([])
+            tryVerify(() => findChild(back_switch, "back_switch_target").activeFocus, 1000)
         }
 
         // A save from a dialog moves the row that opened it: as the dialog closes and gives

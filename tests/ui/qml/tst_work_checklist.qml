@@ -75,6 +75,22 @@ Item {
             compare(rows_of(dialog).length, 2, "the rows follow the area, not the clicks")
         }
 
+        // The area reloads the steps in their new order after a move: the keyboard stays on
+        // the moved step's button, wherever its row now is.
+        function test_a_moved_step_keeps_the_focus() {
+            const dialog = make_dialog()
+            const button = findChild(rows_of(dialog)[1], "move_up_button")
+            button.take_focus()
+            verify(button.has_focus)
+            Work.put("checklist_items", [{ id: 12, title: "Switch over", completed: false },
+                                         { id: 11, title: "Back up", completed: true }])
+            tryVerify(() => {
+                const focused = dialog.Window.activeFocusItem
+                const row = rows_of(dialog).find(r => r.item_id === 12)
+                return row && focused && findChild(row, "move_up_button").has_focus
+            }, 1000, "the focus on the moved step's Move up")
+        }
+
         // Each step button is heard with its step; the symbols alone say nothing of which.
         function test_step_buttons_are_named_with_their_step() {
             const rows = rows_of(make_dialog())
