@@ -80,6 +80,7 @@ Rectangle {
         starts: grid_row.column_starts
         widths: grid_row.widths
         record_id: grid_row.site_id
+        record_name: grid_row.field("name")
         font_size: grid_row.font_size
         onCopy_requested: (text, label) => grid_row.copy_cell(text, label)
         onEdit_requested: (record_id, column, text) => grid_row.edit_cell(record_id, column, text)
