@@ -64,8 +64,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: message_line.top
-        anchors.bottomMargin: message_line.text === "" ? 0 : 10
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: message_line.text === "" ? 0 : message_line.implicitHeight + 10
         clip: true
         contentWidth: width
         contentHeight: Math.max(height, rows.implicitHeight)
@@ -309,15 +309,14 @@ Item {
 
     // Always there for assistive technology, as a status bar read when asked;
     // each outcome is heard when it comes from the window's alert
-    // (AnnouncementRegion). With nothing to say it takes no room. It stands
-    // below the scrolling rows, so no open row pushes it out of the window.
+    // (AnnouncementRegion). With nothing to say the rows take its room. It
+    // stands below the scrolling rows, so no open row pushes it out of the window.
     Text {
         id: message_line
         objectName: "message_line"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: text === "" ? 0 : implicitHeight
         // The map's summary counts the map's resources: the Businesses page shares the
         // line for its own outcomes only.
         text: page.businesses_view

@@ -362,7 +362,6 @@ def card_selected(session, name):
 
 
 def copy_a_cell(session):
-    session.go_to("Servers")
     cell = session.wait_for(lambda: next((n for n in session.find_all("table cell")
                                           if n.name.endswith("IP address: 10.0.7.1")), None),
                             "the IP address cell of ops-01")
@@ -370,7 +369,6 @@ def copy_a_cell(session):
 
 
 def copy_in_ports(session):
-    session.go_to("Servers")
     session.press("push button", "Edit ops-01")
     session.wait_for(lambda: session.find("push button", "Ports", required=False),
                      "the editor's Ports button")
@@ -388,22 +386,24 @@ def close_ports(session):
 
 
 def select_on_the_map(session):
-    session.go_to("Connections")
     session.press("push button", "Select server: ops-01")
 
 
 def locate_on_the_map(session):
-    session.go_to("Connections")
     pick_entry(session, "Locate resource", "server: ops-01")
 
 
-def ask_to_restore(session):
+def make_a_backup(session):
     session.go_to("Settings")
     session.press("push button", "Create backup now")
-    session.wait_for(lambda: os.listdir(os.path.join(session.data_dir, "backups")) and
-                     not [f for f in os.listdir(os.path.join(session.data_dir, "backups"))
-                          if f.endswith(".partial")], "the backup")
+    folder = os.path.join(session.data_dir, "backups")
+    session.wait_for(lambda: os.path.isdir(folder) and
+                     [f for f in os.listdir(folder) if f.endswith(".db")] and
+                     not [f for f in os.listdir(folder) if f.endswith(".partial")], "the backup")
     session.settle(0.5)
+
+
+def ask_to_restore(session):
     session.press("push button", "Restore a backup\u2026")
     dialog = session.wait_for(lambda: session.find("dialog", "Restore a backup", required=False),
                               "the restore dialog")
@@ -435,26 +435,32 @@ def selected_state(name):
     return check
 
 
-# Each outcome that once made no sound: what is done, what is heard for it, once (a callable:
-# a check of what was heard and of the window), and what is checked of the window afterwards.
+# Each outcome that once made no sound: the page it is on, what is done there, what is heard
+# for it, once (None: one message, checked afterwards), and what is checked of the window
+# afterwards.
 SILENT_OUTCOMES = [
-    ("Space on a cell", copy_a_cell, ["Copied IP address"], None),
-    ("Copy address in Ports", copy_in_ports, ["Copied address"], close_ports),
-    ("a card selected", select_on_the_map, ["Selected server: ops-01"],
+    ("Space on a cell", "Servers", copy_a_cell, ["Copied IP address"], None),
+    ("Copy address in Ports", "Servers", copy_in_ports, ["Copied address"], close_ports),
+    ("a card selected", "Connections", select_on_the_map, ["Selected server: ops-01"],
      selected_state("server: ops-01")),
-    ("a card located", locate_on_the_map, ["Selected server: ops-01"],
+    ("a card located", "Connections", locate_on_the_map, ["Selected server: ops-01"],
      selected_state("server: ops-01")),
-    ("the restore question", ask_to_restore, None, the_question_reads_with_its_dialog),
+    ("the restore question", "Settings", ask_to_restore, None,
+     the_question_reads_with_its_dialog),
 ]
 
 
 def copies_selections_and_questions_are_heard_once(session):
+    make_a_backup(session)
     session.go_to("Servers")
     add_server(session, "ops-01", "10.0.7.1")
     session.pyatspi.Registry.registerEventListener(session._on_event,
                                                    "object:state-changed:selected")
     ear = Ear(session)
-    for what, act, heard, after in SILENT_OUTCOMES:
+    for what, page, act, heard, after in SILENT_OUTCOMES:
+        if session.shown_page() != page:
+            session.go_to(page)
+            ear.since(ear.mark())  # what opening the page says is not this outcome's
         mark = ear.mark()
         events = len(session.events)
         act(session)
