@@ -428,10 +428,12 @@ def the_question_reads_with_its_dialog(session, said):
 def selected_state(name):
     def check(session, said):
         session.wait_for(lambda: card_selected(session, name), f"the card {name} selected")
-        heard = [e for e in session.events[session.step_events:]
-                 if e[0] == "object:state-changed:selected"
-                 and e[1] == f"push button 'Select {name}'" and e[2] == 1]
-        assert heard, f"no selected event from the card {name}"
+        heard = [e for e in session.selections[session.step_selections:]
+                 if e == (f"push button 'Select {name}'", 1)]
+        assert heard, f"no selected event from the card {name}: {session.selections}"
+        # Left unselected, so the next step's selection is a change again.
+        session.press("push button", "Clear selection")
+        session.wait_for(lambda: not card_selected(session, name), f"the card {name} cleared")
     return check
 
 
@@ -454,15 +456,22 @@ def copies_selections_and_questions_are_heard_once(session):
     make_a_backup(session)
     session.go_to("Servers")
     add_server(session, "ops-01", "10.0.7.1")
-    session.pyatspi.Registry.registerEventListener(session._on_event,
-                                                   "object:state-changed:selected")
+    session.selections = []
+
+    def on_selected(event):
+        try:
+            session.selections.append((bridge.describe(event.source), event.detail1))
+        except Exception:
+            pass
+
+    session.pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
     ear = Ear(session)
     for what, page, act, heard, after in SILENT_OUTCOMES:
         if session.shown_page() != page:
             session.go_to(page)
             ear.since(ear.mark())  # what opening the page says is not this outcome's
         mark = ear.mark()
-        events = len(session.events)
+        selections = len(session.selections)
         act(session)
         said = ear.since(mark)
         if heard is not None and said != heard:
@@ -472,7 +481,7 @@ def copies_selections_and_questions_are_heard_once(session):
         if after is close_ports:
             after(session)
         elif after:
-            session.step_events = events
+            session.step_selections = selections
             after(session, said)
     # No copied text is ever said: only what kind of value it was.
     assert not [s for s in ear.said if "10.0.7.1" in s], ear.said
