@@ -32,7 +32,9 @@ ApplicationWindow {
         // read with what happened and what to do, as the window shows them.
         Accessible.role: Accessible.Dialog
         Accessible.name: failure.heading
-        Accessible.description: [failure.what, failure.todo].filter(t => t !== "").join(" ")
+        Accessible.description: failure.what === "" ? failure.todo
+                              : failure.todo === "" ? failure.what
+                              : failure.what + " " + failure.todo
 
         Text {
             objectName: "heading"
