@@ -28,9 +28,13 @@ ApplicationWindow {
         width: failure.width - 40
         spacing: 12
 
-        // A window is no item: its content is what a screen reader meets as the dialog.
+        // A window is no item: its content is what a screen reader meets as the dialog,
+        // read with what happened and what to do, as the window shows them.
         Accessible.role: Accessible.Dialog
         Accessible.name: failure.heading
+        Accessible.description: failure.what === "" ? failure.todo
+                              : failure.todo === "" ? failure.what
+                              : failure.what + " " + failure.todo
 
         Text {
             objectName: "heading"
@@ -46,6 +50,8 @@ ApplicationWindow {
             objectName: "what"
             width: parent.width
             text: failure.what
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: AppTheme.base_size
@@ -55,6 +61,8 @@ ApplicationWindow {
             objectName: "todo"
             width: parent.width
             text: failure.todo
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: AppTheme.base_size
@@ -64,6 +72,8 @@ ApplicationWindow {
             objectName: "detail"
             width: parent.width
             text: failure.detail
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             textFormat: Text.PlainText
             wrapMode: Text.WrapAnywhere
             font.pixelSize: AppTheme.base_size - 2

@@ -35,7 +35,7 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
       m_clipboard(window, services, m_ports), m_inventory(window, workspace, services, m_clipboard),
       m_servers(window, workspace, m_navigation, m_inventory), m_sites(window, workspace),
       m_work(window, workspace), m_settings(window, workspace, m_sites, m_servers),
-      m_appearance(window, m_settings),
+      m_appearance(window, workspace, m_settings),
       m_workspace_controller(window, workspace, m_navigation, m_settings, std::move(seed)),
       m_ports(window, workspace, m_servers),
       m_import(window, workspace, m_servers, m_sites, qt_import_file_dialogs()),

@@ -2,9 +2,14 @@
 
 namespace norva::ui {
 
-AppearanceController::AppearanceController(ui::AppWindowState& window, SettingsController& settings,
-                                           QObject* parent)
-    : ui::AppearanceArea(parent), m_window(window), m_settings(settings) {}
+AppearanceController::AppearanceController(ui::AppWindowState& window, Workspace& workspace,
+                                           SettingsController& settings, QObject* parent)
+    : ui::AppearanceArea(parent), m_window(window), m_settings(settings) {
+    // The previewed choices belonged to the store that was in use; what the window reads from
+    // the store now in use (a restored one's own look) is no preview.
+    connect(&workspace, &Workspace::store_switched, this,
+            [this] { set_appearance_preview_pending(false); });
+}
 
 void AppearanceController::open_appearance() {
     m_remembered = {.theme_index = m_window.theme_index(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/areas/appearance_area.hpp"
+#include "ui/common/workspace.hpp"
 #include "ui/settings/settings_controller.hpp"
 #include "ui/window/app_window_state.hpp"
 
@@ -15,8 +16,10 @@ class AppearanceController final : public ui::AppearanceArea {
     Q_OBJECT
 
   public:
-    AppearanceController(ui::AppWindowState& window, SettingsController& settings,
-                         QObject* parent = nullptr);
+    /// A switch of `workspace`'s store (a restore, the demo opened or closed) ends a preview:
+    /// the Settings footer then says the switch's outcome, not "Preview only".
+    AppearanceController(ui::AppWindowState& window, Workspace& workspace,
+                         SettingsController& settings, QObject* parent = nullptr);
 
     /// Remember the window's theme, text size and row spacing and the preview state, clear the
     /// popup's message and open the popup.

@@ -14,12 +14,26 @@ ClipboardController::ClipboardController(ui::AppWindowState& window, PlatformSer
                                          ui::PortsArea& ports, QObject* parent)
     : ui::ClipboardArea(parent), m_window(window), m_services(services), m_ports(ports) {}
 
-void ClipboardController::copy_text(const QString& text, const QString&) {
+namespace {
+
+/// A label as it reads inside a sentence: "Access address" → "access address", while a
+/// word in capitals keeps them ("SSH command").
+QString in_sentence(const QString& label) {
+    if (label.size() > 1 && label.at(0).isUpper() && !label.at(1).isUpper())
+        return label.at(0).toLower() + label.mid(1);
+    return label;
+}
+
+} // namespace
+
+void ClipboardController::copy_text(const QString& text, const QString& label) {
     if (auto copied = m_services.clipboard.set_text(text); !copied) {
         show_status(m_window, copied.error());
         return;
     }
     m_window.set_copied_notice(QStringLiteral("Copied"));
+    // The notice is only seen; what was copied is said, the copied text never.
+    emit copy_reported(in_sentence(label.trimmed()));
     // Each copy clears the notice on its own schedule: two quick copies end the notice 1.6 s
     // after the first. Closing the window first cancels it.
     m_services.timers.single_shot(kCopiedNoticeDuration, m_window,

@@ -25,8 +25,9 @@ class ClipboardController final : public ui::ClipboardArea {
     ClipboardController(ui::AppWindowState& window, PlatformServices services, ui::PortsArea& ports,
                         QObject* parent = nullptr);
 
-    /// Put the text on the clipboard and show "Copied" for 1.6 s (the label
-    /// argument is not used). A clipboard failure goes to the status line.
+    /// Put the text on the clipboard, show "Copied" for 1.6 s and report the copy by its
+    /// label (`copy_reported`, "Address" read as "address"), never by the text. A clipboard
+    /// failure goes to the status line.
     void copy_text(const QString& text, const QString& label) override;
     /// Copy an account's secret or user name; 30 s later the clipboard is emptied if it still
     /// holds that copy (nothing was copied since). An empty text: "Unlock or enter credentials

@@ -36,6 +36,7 @@ struct ServerRow {
     Q_PROPERTY(QString tags MEMBER tags)
     Q_PROPERTY(QStringList custom_values MEMBER custom_values)
     Q_PROPERTY(QStringList extra_cells MEMBER extra_cells)
+    Q_PROPERTY(QString record_label MEMBER record_label)
     Q_PROPERTY(qint64 id MEMBER id)
     Q_PROPERTY(int port_count MEMBER port_count)
   public:
@@ -48,6 +49,9 @@ struct ServerRow {
     QString tags;
     QStringList custom_values; ///< one per visible custom column, in column order
     QStringList extra_cells;
+    /// How the row's buttons name the server: its name, and its address after it ("web-01 ·
+    /// 10.0.0.1") when another server of the same list has that name too.
+    QString record_label;
     qint64 id = 0;
     int port_count = 0;
     bool operator==(const ServerRow&) const = default;

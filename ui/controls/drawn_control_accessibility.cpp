@@ -335,9 +335,11 @@ class StepSliderAccessible final : public DrawnValueAccessible {
 };
 
 /// Tells assistive technology that the shown page's sidebar entry (a `NavEntry` whose
-/// `current` changed) is selected now, or no longer is, as a screen reader follows a page tab.
+/// `current` changed) is selected now, or no longer is, as a screen reader follows a page tab;
+/// so too the Connections map's card that was selected or located (a `ConnectionCardBox`).
 void report_selection_changes(QQuickItem* item) {
-    if (!is_of_type(item, QLatin1StringView("NavEntry")))
+    if (!is_of_type(item, QLatin1StringView("NavEntry")) &&
+        !is_of_type(item, QLatin1StringView("ConnectionCardBox")))
         return;
     PropertyRelay::watch_once(item, "current", [item] {
         QAccessibleEvent event(item, item->property("current").toBool()

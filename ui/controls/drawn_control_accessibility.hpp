@@ -22,8 +22,9 @@ namespace norva::ui {
 ///     `HostingServersCell`, `ScopeCheckRow` and `IdChoiceBox`: their press (going to the page,
 ///     opening the item, selecting the card, sorting, copying, listing the servers, choosing
 ///     the row, opening the list) is the default action, before taking the focus; a sidebar
-///     entry reports the shown page as selected (and tells when that changes), a scope row
-///     whether it is chosen, a drop-down whether its list is open;
+///     entry reports the shown page as selected (and tells when that changes), as a map card
+///     does its selection, a scope row whether it is chosen, a drop-down whether its list is
+///     open;
 ///   - the text size control reads its value as the screen shows it ("Medium, 2 of 3");
 ///   - what opens over the window: a drop-down's open list and its entries, and each modal
 ///     dialog, one modal node each (see popup_accessibility.hpp).

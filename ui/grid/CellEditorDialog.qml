@@ -88,7 +88,8 @@ ModalFocusScope {
             // The field is the scope's focus: it holds the keyboard as the dialog takes it.
             focus: true
             text: App.edit_cell_text
-            Accessible.name: "Cell value"
+            // Named by the column and the record it edits ("Tags of web-01").
+            Accessible.name: App.edit_cell_field_name !== "" ? App.edit_cell_field_name : "Cell value"
             // Every edit lands in the window at once; a value set there shows here.
             onTextEdited: App.edit_cell_text = text
             // The save may close the dialog; nothing may follow it.

@@ -13,6 +13,9 @@ Item {
     property var widths: []
     // Record ids are 64-bit: a QML number holds them exactly.
     property double record_id: 0
+    // How the row names its record ("web-01", "web-01 · 10.0.0.1" for a twin): the editor's
+    // field says which record's value it edits.
+    property string record_name: ""
     property real font_size: AppTheme.base_size
     // The stretch of the strip in sight, from the left (the view's horizontal offset) to the
     // right: a cell wholly outside it keeps its value for assistive technology, the copy and

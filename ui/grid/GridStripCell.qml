@@ -26,7 +26,10 @@ GridCell {
     // The record is the strip's, read when the edit is asked for: a cell kept in step with it
     // would be one more binding of every cell of every row a search brings into sight.
     onEdit_requested: (record_id, column, text) => {
-        if (strip_cell.strip)
-            strip_cell.strip.edit_requested(strip_cell.strip.record_id, column, text)
+        if (!strip_cell.strip)
+            return
+        App.edit_cell_field_name = strip_cell.strip.record_name === ""
+                ? strip_cell.label : strip_cell.label + " of " + strip_cell.strip.record_name
+        strip_cell.strip.edit_requested(strip_cell.strip.record_id, column, text)
     }
 }

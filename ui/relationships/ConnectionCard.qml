@@ -51,6 +51,7 @@ Item {
         border.color: card.selected ? AppTheme.accent_color : AppTheme.border_color
         activeFocusOnTab: true
         focus: true
+        current: card.selected
 
         Accessible.role: Accessible.Button
         Accessible.ignored: card.spare

@@ -180,7 +180,12 @@ RelationshipsController::listed_business_rows(const ConnectionsSources& read,
 }
 
 void RelationshipsController::report(const AppError& error) {
-    set_connections_message(status_message(error));
+    say(status_message(error));
+}
+
+void RelationshipsController::say(const QString& outcome) {
+    set_connections_message(outcome);
+    emit connections_message_reported();
 }
 
 void RelationshipsController::install_map(const ConnectionsSources& read,
@@ -351,19 +356,22 @@ void RelationshipsController::save_business() {
         return;
     }
     if (refresh_or_report())
-        set_connections_message(kBusinessSaved);
+        say(kBusinessSaved);
 }
 
 void RelationshipsController::archive_business() {
-    const Status changed =
-        set_business_hidden(m_workspace.store(), show_hidden_businesses(), business_edit_id());
+    const bool restoring = show_hidden_businesses();
+    const Status changed = set_business_hidden(m_workspace.store(), restoring, business_edit_id());
     set_business_details_open(false);
     if (!changed) {
         report(changed.error());
         return;
     }
     set_business_edit_id(0);
-    refresh_or_report();
+    // The line held the business's latest history entry ("... | hidden | Business hidden"):
+    // it now says what was done.
+    if (refresh_or_report())
+        say(restoring ? QStringLiteral("Business restored") : QStringLiteral("Business hidden"));
 }
 
 void RelationshipsController::choose_business_filter(qint64 business) {
@@ -497,9 +505,9 @@ void RelationshipsController::create_link() {
     if (refresh_or_report()) {
         std::string words = relation;
         std::replace(words.begin(), words.end(), '_', ' ');
-        set_connections_message(QStringLiteral("Link saved: %1 %2 %3.")
-                                    .arg(isolated_name(to_qstring(from.title)), to_qstring(words),
-                                         isolated_name(to_qstring(to.title))));
+        say(QStringLiteral("Link saved: %1 %2 %3.")
+                .arg(isolated_name(to_qstring(from.title)), to_qstring(words),
+                     isolated_name(to_qstring(to.title))));
     }
 }
 
@@ -510,7 +518,7 @@ void RelationshipsController::delete_link() {
     }
     forget_link();
     if (refresh_or_report())
-        set_connections_message(QStringLiteral("Link removed."));
+        say(QStringLiteral("Link removed."));
 }
 
 void RelationshipsController::enter_page(int) {

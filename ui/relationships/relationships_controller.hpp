@@ -23,7 +23,8 @@ namespace norva::ui {
 /// sort and hidden list, and the details panel) and the Connections page (the map, its
 /// business filter and view actions, and the link editor). Owns the pages' inputs: the search
 /// and sort, the chosen business (by id), the map's focus, hidden and collapsed keys and the
-/// link editor's link. Every outcome goes to `connections_message`, never to the status line.
+/// link editor's link. Every outcome goes to `connections_message`, never to the status line,
+/// and each is reported (`connections_message_reported`), a repeat of the same words too.
 ///
 /// The store reads of a rebuild are kept while the store writes nothing, so a keystroke in
 /// the search or a change of the map's choices only builds rows from them. A record shown on
@@ -67,8 +68,9 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// reload or rebuild shows its own error instead of the saved message.
     void save_business() override;
     /// Hide the panel's business, or restore it while hidden ones are listed. On success the
-    /// panel holds no business and the pages are rebuilt; "Select an existing business" when
-    /// no business has the id. The panel closes whatever the outcome.
+    /// panel holds no business, the pages are rebuilt and "Business hidden" or "Business
+    /// restored" is said; "Select an existing business" when no business has the id. The
+    /// panel closes whatever the outcome.
     void archive_business() override;
     /// Narrow the map to business `business` (0 or below: all businesses) and rebuild it. The
     /// business is kept by id; one no longer active falls back to all, said in the message.
@@ -142,6 +144,9 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     void clear_link_form();
     /// An opened link could not be shown: the editor stays open and empty, `error` shown.
     void fail_link_load(const AppError& error);
+    /// Write `outcome` to the message line as the outcome of an action: heard even when the
+    /// line already said the same.
+    void say(const QString& outcome);
     void report(const AppError& error);
     /// The Businesses table's rows for the search and sort of `input`, from `read`.
     [[nodiscard]] QList<std::shared_ptr<const ui::GridRow>>

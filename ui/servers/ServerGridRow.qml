@@ -65,6 +65,10 @@ Rectangle {
         return slot < strip_layout.length ? strip_layout[slot] : 0
     }
 
+    // How its cells and buttons name the server: twins are told apart by their address
+    // (the row's record_label).
+    readonly property string record_name: field("record_label") || field("name")
+
     function field(name) {
         const value = server ? server[name] : undefined
         return value === undefined || value === null ? "" : String(value)
@@ -93,6 +97,7 @@ Rectangle {
         starts: grid_row.strip_layout
         widths: grid_row.widths
         record_id: grid_row.server_id
+        record_name: grid_row.record_name
         font_size: grid_row.font_size
         sight_left: grid_row.sight_left
         sight_right: grid_row.sight_right
@@ -136,7 +141,8 @@ Rectangle {
             sight_right: grid_row.sight_right
             hidden_list: grid_row.showing_hidden
             row_height: grid_row.row_height
-            record_name: grid_row.field("name")
+            // Twins are told apart by their address (see the row's record_label).
+            record_name: grid_row.record_name
             onEdit_clicked: grid_row.edit_clicked()
             onHide_clicked: grid_row.hide_clicked()
             onRestore_clicked: grid_row.restore_clicked()

@@ -25,6 +25,9 @@ Rectangle {
     border.width: 1
     border.color: AppTheme.border_color
     radius: 0
+    // A screen reader meets the open list by the filter it sets.
+    Accessible.role: Accessible.PopupMenu
+    Accessible.name: "Tag filter"
 
     // The entries in order, "All servers" first.
     function entries() {

@@ -25,8 +25,10 @@ Popup {
 
     // A choice: first the filter (the refresh may rebuild the entries while
     // the popup is still open), then the popup goes.
+    // The choice is heard as the page's heading then reads it.
     function choose(tag) {
         Servers.choose_server_tag_filter(tag)
+        Announcer.say(tag === "" ? "All servers" : "Servers tagged " + tag)
         chosen()
     }
 

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,11 @@ std::shared_ptr<ServersListRows> list_rows(const std::vector<ServerRecord>& serv
     auto list = std::make_shared<ServersListRows>();
     list->rows.resize(servers.size());
     list->tag_options = to_qstring_list(server_tag_choices(servers));
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(servers.size());
+    for (const ServerRecord& server : servers)
+        if (!seen.insert(server.name).second)
+            list->shared_names.insert(server.name);
     return list;
 }
 
@@ -45,6 +52,8 @@ std::shared_ptr<const ui::ServerRow> shared_row(const std::shared_ptr<ServersLis
         ServerRowData row = server_row_from_record(servers.at(position));
         row.custom_values.resize(custom_columns);
         converted = window_server_row(row);
+        if (list->shared_names.contains(servers.at(position).name))
+            converted->record_label += QStringLiteral(" \u00b7 ") + converted->ip_address;
     }
     return {list, &*converted};
 }
@@ -87,6 +96,7 @@ ui::ServerRow window_server_row(const ServerRowData& row) {
                          .tags = to_qstring(row.tags),
                          .custom_values = to_qstring_list(row.custom_values),
                          .extra_cells = to_qstring_list(row.extra_cells),
+                         .record_label = to_qstring(row.name),
                          .id = row.id,
                          .port_count = row.port_count};
 }

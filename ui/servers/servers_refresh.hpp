@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace norva::ui {
@@ -31,6 +33,8 @@ struct ServersListRows {
     /// them over without copying their texts.
     std::vector<std::optional<ui::ServerRow>> rows;
     QStringList tag_options;
+    /// The names more than one record of the list has: their rows' buttons add the address.
+    std::unordered_set<std::string> shared_names;
 };
 
 /// No limit on the rows a refresh puts in the grid.

@@ -19,6 +19,10 @@ ModalFocusScope {
     readonly property real b: AppTheme.base_size
     readonly property bool asking: Workspace.restore_confirming
 
+    // The question is read with the dialog, as its description, besides being heard
+    // when it is asked (AnnouncementRegion).
+    Accessible.description: asking ? Workspace.restore_question : ""
+
     onAskingChanged: asking ? back_button.take_focus() : close_button.take_focus()
 
     ModalBackdrop {}
@@ -129,7 +133,9 @@ ModalFocusScope {
             wrapMode: Text.WordWrap
             font.pixelSize: dialog.b
             color: AppTheme.dark ? "#ffb4ac" : "#a33a32"
-            Accessible.role: Accessible.AlertMessage
+            // Read when asked, as every message line is; each message is heard from the
+            // window's alert (AnnouncementRegion), so an empty line is no alert of its own.
+            Accessible.role: Accessible.StatusBar
             Accessible.name: text
         }
 

@@ -80,6 +80,7 @@ Rectangle {
         starts: grid_row.column_starts
         widths: grid_row.widths
         record_id: grid_row.site_id
+        record_name: grid_row.field("name")
         font_size: grid_row.font_size
         // A hidden site is restored before it is edited: a cell edit would be refused.
         editable: !grid_row.showing_hidden

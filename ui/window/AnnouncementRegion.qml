@@ -49,15 +49,33 @@ Item {
     }
 
     // The map's summary belongs to the Connections page: the Businesses page
-    // shows the line for its own outcomes only.
+    // shows the line for its own outcomes only. A change of the line (a
+    // rebuild's summary) is said, and so is each outcome of an action, the
+    // same words again included; both in one turn are one message.
     Connections {
         target: Relationships
         function onConnections_messageChanged() {
-            const message = Relationships.connections_message
-            if (message === Relationships.connections_map_summary
-                    && Math.abs(App.current_page - Page.Connections) >= 1e-6)
-                return
-            Announcer.say(message)
+            region.say_relationships_message()
+        }
+        function onConnections_message_reported() {
+            region.say_relationships_message()
+        }
+    }
+
+    function say_relationships_message() {
+        const message = Relationships.connections_message
+        if (message === Relationships.connections_map_summary
+                && Math.abs(App.current_page - Page.Connections) >= 1e-6)
+            return
+        Announcer.say(message)
+    }
+
+    // A copy is heard by what was copied ("Copied address"), never by the
+    // text itself, which may be anything the user keeps.
+    Connections {
+        target: Clipboard
+        function onCopy_reported(what) {
+            Announcer.say(what === "" ? "Copied" : "Copied " + what)
         }
     }
 
@@ -68,10 +86,16 @@ Item {
         }
     }
 
+    // The restore dialog's question is heard whole when it is asked, as its
+    // message is when it comes.
     Connections {
         target: Workspace
         function onRestore_messageChanged() {
             Announcer.say(Workspace.restore_message)
+        }
+        function onRestore_confirmingChanged() {
+            if (Workspace.restore_confirming)
+                Announcer.say(Workspace.restore_question)
         }
     }
 }

@@ -146,6 +146,8 @@ FocusScope {
         height: 28
         font_size: card.small_font_size
         text: card.next_status_label
+        // Every card has one: the name says whose ("Start Patch the gateway").
+        accessible_label: card.next_status_label + " " + card.title
         onClicked: Work.change_work_status(card.item_id, card.next_status)
     }
 
@@ -163,6 +165,7 @@ FocusScope {
         onLoaded: {
             const button = item as AppButton
             button.font_size = Qt.binding(() => card.small_font_size)
+            button.accessible_label = Qt.binding(() => "Block " + card.title)
             button.clicked.connect(card.block)
         }
     }

@@ -56,6 +56,8 @@ Item {
         width: 132
         height: 32
         text: "+  New work"
+        // The plus is drawn, not read.
+        accessible_label: "New work"
         primary: true
         onClicked: {
             Work.work_table_view = false

@@ -63,6 +63,19 @@ TEST_F(AppearancePopup, ApplySavesCopiesTheOutcomeAndCloses) {
     EXPECT_FALSE(appearance().appearance_open());
 }
 
+TEST_F(AppearancePopup, AStoreSwitchEndsThePreviewAndItsOutcomeShows) {
+    window.set_theme_index(2);
+    appearance().preview_changed();
+    ASSERT_TRUE(appearance().appearance_preview_pending());
+    shell.workspace_controller().open_demo();
+    EXPECT_FALSE(appearance().appearance_preview_pending())
+        << "the footer would go on saying \"Preview only\" over the switch's outcome";
+    EXPECT_FALSE(window.status_text().isEmpty());
+    appearance().preview_changed();
+    shell.workspace_controller().exit_demo();
+    EXPECT_FALSE(appearance().appearance_preview_pending());
+}
+
 TEST_F(AppearancePopup, AFailedApplyKeepsThePopupAndThePreview) {
     refuse_setting_writes();
     appearance().open_appearance();

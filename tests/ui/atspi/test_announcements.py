@@ -7,6 +7,9 @@ field names its error until its text changes; the re-lock of an unlocked account
 leaves no "unlocked" line behind; and a search says how many rows it leaves once the typing
 settles."""
 
+import os
+import sqlite3
+import subprocess
 import sys
 import time
 
@@ -228,13 +231,13 @@ def the_relock_is_heard_and_leaves_no_unlocked_line(session):
     test_secrets.add_service_with_account(session)
     ear = Ear(session)
     mark = ear.mark()
-    unlocked_at = test_secrets.unlock(session)
+    unlocked = test_secrets.unlock(session)
     heard_once(ear, mark, UNLOCKED, "the unlock")
     mark = ear.mark()
     user, secret, _ = test_secrets.account_nodes(session)
     session.wait_for(lambda: test_secrets.field_text(secret) == "", "the re-lock",
                      RELOCK_SECONDS + 10)
-    assert time.monotonic() - unlocked_at > RELOCK_SECONDS - 1
+    assert time.monotonic() - unlocked.pressed > RELOCK_SECONDS - 1
     said = ear.since(mark)
     assert len(said) == 1 and said[0].startswith("Credentials locked"), \
         f"the re-lock was heard as {said}"
@@ -254,7 +257,7 @@ SEARCHES = [
     ("Services", None, "Search inventory", "nothing-like-it", "No matches"),
     ("Businesses", None, "Search businesses", "nothing-like-it", "No matches"),
     ("Work", None, "Search work", "nothing-like-it", "No matches"),
-    ("Work", "+  New work", "Search servers", "web-0", "2 matches"),
+    ("Work", "New work", "Search servers", "web-0", "2 matches"),
     ("Work", None, "Search servers", "1", "1 match"),
     ("Work", None, "Search servers", "9", "No matches"),
 ]
@@ -292,7 +295,266 @@ def a_search_says_how_many_rows_it_leaves(session):
         heard_once(ear, mark, message, f"typing {typed!r} into {field_name}")
 
 
+BLANK_BUSINESS = "Business name must contain 1 to 160 characters"
+BUSINESS_SAVED = ("Business saved. Assign it in a domain or service, or add an Owns link in "
+                  "Connections.")
+
+
+def open_business(session, name):
+    session.wait_for(lambda: session.find("push button", f"Open {name}", required=False),
+                     f"the row of {name}")
+    session.press("push button", f"Open {name}")
+    session.wait_for(lambda: session.find("text", "Business name", required=False),
+                     f"{name} open in its panel")
+
+
+def show_hidden_businesses(session, on):
+    box = session.find("check box", "Show hidden businesses")
+    if ("checked" in bridge.state_names(box)) != on:
+        session.act(box)
+        session.wait_for(lambda: ("checked" in bridge.state_names(box)) == on,
+                         "the hidden businesses listed" if on else "the active ones listed")
+
+
+# Each step on the Businesses page: what is done before the press (None: nothing), the
+# button pressed and the one message heard for it, a repeat of the same words included.
+BUSINESS_STEPS = [
+    ("a blank name saved", lambda s: s.press("push button", "New business"), "Save business",
+     BLANK_BUSINESS),
+    ("the same blank name again", None, "Save business", BLANK_BUSINESS),
+    ("and a third time", None, "Save business", BLANK_BUSINESS),
+    ("the save", lambda s: s.type_into(s.find("text", "Business name"), "Acme"), "Save business",
+     BUSINESS_SAVED),
+    ("the hide", None, "Hide business", "Business hidden"),
+    # Opened, the hidden business shows its history ("<time> | hidden | Business hidden").
+    ("the restore", lambda s: (show_hidden_businesses(s, True), open_business(s, "Acme")),
+     "Restore business", "Business restored"),
+]
+
+
+def each_outcome_on_the_businesses_page_is_heard_once(session):
+    session.go_to("Businesses")
+    ear = Ear(session)
+    for what, before, button, message in BUSINESS_STEPS:
+        if before:
+            before(session)
+            session.settle(0.5)
+        mark = ear.mark()
+        session.press("push button", button)
+        heard_once(ear, mark, message, what)
+    # What the window's alert reads once the restore is done: the restore, not the hide.
+    alerts = [n.name for n in session.find_all("alert")]
+    assert alerts == ["Business restored"], f"the alert now reads {alerts}"
+
+
+def pick_entry(session, box_name, entry):
+    """A drop-down's list opened by its press and an entry of it pressed, as a screen reader's
+    user picks one."""
+    session.act(session.find("combo box", box_name), "Press")
+    item = session.wait_for(lambda: session.find("list item", entry, required=False),
+                            f"{entry!r} in the list of {box_name!r}")
+    session.act(item, "Press")
+
+
+def card_selected(session, name):
+    card = session.find_all("push button", f"Select {name}", showing_only=False)
+    return bool(card) and "selected" in bridge.state_names(card[0])
+
+
+def copy_a_cell(session):
+    cell = session.wait_for(lambda: next((n for n in session.find_all("table cell")
+                                          if n.name.endswith("IP address: 10.0.7.1")), None),
+                            "the IP address cell of ops-01")
+    session.act(cell, "Press")
+
+
+def copy_in_ports(session):
+    session.press("push button", "Edit ops-01")
+    session.wait_for(lambda: session.find("push button", "Ports", required=False),
+                     "the editor's Ports button")
+    session.press("push button", "Ports")
+    button = session.wait_for(lambda: next((n for n in session.find_all("push button")
+                                            if n.name.startswith("Copy address: ")), None),
+                              "a port's Copy address")
+    session.act(button)
+
+
+def close_ports(session):
+    session.press("push button", "Close ports")
+    session.wait_for(lambda: not session.find("push button", "Close ports", required=False),
+                     "the Ports dialog to close")
+
+
+def select_on_the_map(session):
+    session.press("push button", "Select server: ops-01")
+
+
+def locate_on_the_map(session):
+    pick_entry(session, "Locate resource", "server: ops-01")
+
+
+def make_a_backup(session):
+    session.go_to("Settings")
+    session.press("push button", "Create backup now")
+    folder = os.path.join(session.data_dir, "backups")
+    session.wait_for(lambda: os.path.isdir(folder) and
+                     [f for f in os.listdir(folder) if f.endswith(".db")] and
+                     not [f for f in os.listdir(folder) if f.endswith(".partial")], "the backup")
+    session.settle(0.5)
+
+
+def ask_to_restore(session):
+    session.press("push button", "Restore a backup\u2026")
+    dialog = session.wait_for(lambda: session.find("dialog", "Restore a backup", required=False),
+                              "the restore dialog")
+    # Each backup is listed as "<time>, Backup, <size>".
+    entry = session.wait_for(lambda: next((n for n in session.find_all("push button", root=dialog)
+                                           if ", Backup, " in n.name), None), "a backup listed")
+    session.act(entry)
+    session.wait_for(lambda: "checked" in bridge.state_names(entry), "the backup chosen")
+    session.press("push button", "Restore\u2026", root=dialog)
+
+
+def the_question_reads_with_its_dialog(session, said):
+    dialog = session.find("dialog", "Restore a backup")
+    question = said[0] if said else ""
+    assert question.startswith("Replace your workspace with the backup of "), said
+    assert dialog.description == question, \
+        f"the dialog describes itself as {dialog.description!r}, not with its question"
+    empty = [bridge.describe(n) for n in session.find_all("alert", root=dialog) if not n.name]
+    assert not empty, f"empty alerts in the dialog: {empty}"
+
+
+def selected_state(name):
+    def check(session, said):
+        session.wait_for(lambda: card_selected(session, name), f"the card {name} selected")
+        heard = [e for e in session.selections[session.step_selections:]
+                 if e == (f"push button 'Select {name}'", 1)]
+        assert heard, f"no selected event from the card {name}: {session.selections}"
+        # Left unselected, so the next step's selection is a change again.
+        session.press("push button", "Clear selection")
+        session.wait_for(lambda: not card_selected(session, name), f"the card {name} cleared")
+    return check
+
+
+# Each outcome that once made no sound: the page it is on, what is done there, what is heard
+# for it, once (None: one message, checked afterwards), and what is checked of the window
+# afterwards.
+SILENT_OUTCOMES = [
+    ("Space on a cell", "Servers", copy_a_cell, ["Copied IP address"], None),
+    ("Copy address in Ports", "Servers", copy_in_ports, ["Copied address"], close_ports),
+    ("a card selected", "Connections", select_on_the_map, ["Selected server: ops-01"],
+     selected_state("server: ops-01")),
+    ("a card located", "Connections", locate_on_the_map, ["Selected server: ops-01"],
+     selected_state("server: ops-01")),
+    ("the restore question", "Settings", ask_to_restore, None,
+     the_question_reads_with_its_dialog),
+]
+
+
+def copies_selections_and_questions_are_heard_once(session):
+    make_a_backup(session)
+    session.go_to("Servers")
+    add_server(session, "ops-01", "10.0.7.1")
+    session.selections = []
+
+    def on_selected(event):
+        try:
+            session.selections.append((bridge.describe(event.source), event.detail1))
+        except Exception:
+            pass
+
+    session.pyatspi.Registry.registerEventListener(on_selected, "object:state-changed:selected")
+    ear = Ear(session)
+    for what, page, act, heard, after in SILENT_OUTCOMES:
+        if session.shown_page() != page:
+            session.go_to(page)
+            ear.since(ear.mark())  # what opening the page says is not this outcome's
+        mark = ear.mark()
+        selections = len(session.selections)
+        act(session)
+        said = ear.since(mark)
+        if heard is not None and said != heard:
+            raise bridge.Failure(f"{what}: a screen reader heard {said}, not {heard} once")
+        if heard is None and len(said) != 1:
+            raise bridge.Failure(f"{what}: a screen reader heard {said}, not one message")
+        if after is close_ports:
+            after(session)
+        elif after:
+            session.step_selections = selections
+            after(session, said)
+    # No copied text is ever said: only what kind of value it was.
+    assert not [s for s in ear.said if "10.0.7.1" in s], ear.said
+
+
+def newer_store(folder):
+    """A store of a schema this build does not know."""
+    with sqlite3.connect(os.path.join(folder, "norva.db")) as store:
+        store.execute("PRAGMA user_version = 9999")
+
+
+# Each failed start: how its data folder is made (None: the running window's own, which it
+# holds), and the heading, then the start of what happened and of what to do.
+START_FAILURES = [
+    ("a second copy", None, "NORVA is already running",
+     "Another copy of NORVA is using the data folder",
+     "Switch to the NORVA window that is open already."),
+    ("a newer store", newer_store, "This workspace was saved by a newer NORVA",
+     "The workspace file", "Start the newer version of NORVA that saved it"),
+]
+
+
+def a_start_up_failure_reads_what_happened_and_what_to_do(session):
+    problems = []
+    for what, make, heading, happened, todo in START_FAILURES:
+        folder = session.data_dir
+        if make:
+            folder = os.path.join(session.scratch, what.replace(" ", "-"))
+            os.makedirs(folder)
+            make(folder)
+        env = dict(os.environ, NORVA_DATA_DIR=folder, QT_QPA_PLATFORM="xcb")
+        failed = subprocess.Popen([session.program], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+        try:
+            app = session.wait_for(lambda: app_of(session, failed.pid), f"{what}'s window")
+            dialog = session.wait_for(
+                lambda: next(iter(session.find_all("dialog", heading, root=app)), None),
+                f"{what}'s dialog {heading!r}")
+            said = dialog.description or ""
+            if not said.startswith(happened) or todo not in said:
+                problems.append(f"{what}: the dialog reads {said!r}")
+            texts = [n.name for n in session.find_all("label", root=app)]
+            if not any(t.startswith(happened) for t in texts) or \
+                    not any(t.startswith(todo) for t in texts):
+                problems.append(f"{what}: its texts read {texts}")
+        finally:
+            failed.terminate()
+            try:
+                failed.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                failed.kill()
+                failed.wait()
+    if problems:
+        raise bridge.Failure("\n  " + "\n  ".join(problems))
+
+
+def app_of(session, pid):
+    desktop = session.pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
 CASES = [each_outcome_of_the_server_editor_is_heard_once,
+         each_outcome_on_the_businesses_page_is_heard_once,
+         copies_selections_and_questions_are_heard_once,
+         a_start_up_failure_reads_what_happened_and_what_to_do,
          an_outcome_shown_in_two_places_is_heard_once,
          a_refused_field_names_its_error_until_it_changes,
          a_search_says_how_many_rows_it_leaves,

@@ -256,6 +256,8 @@ def dialogs_are_one_modal_dialog_each(session):
 # that must be there (the record named).
 BARE_VERBS = [
     ("Work", ("push button", "Open Patch the API server"), ("Add", "Ignore"), "Ignore "),
+    # Every card has a status button and many a Block button: each names its card.
+    ("Work", None, ("Start", "Done", "Resume", "Reopen", "Block"), "Start "),
     ("Projects", None, ("Add", "Remove"), "Add a value to "),
     ("Operations", None, ("Add", "Remove"), "Add a value to "),
 ]
@@ -273,6 +275,10 @@ def buttons_name_what_they_act_on(session):
         bare = sorted({n for n in names if n in verbs})
         if bare:
             problems.append(f"{page}: buttons named only {bare}")
+        # A drawn sign ("+  New work") is not read as part of the name.
+        decorated = sorted({n for n in names if n and not (n[0].isalnum() or n[0] in "\"'")})
+        if decorated:
+            problems.append(f"{page}: names that start with a sign: {decorated}")
         if not any(n.startswith(wanted) for n in names):
             problems.append(f"{page}: no button named {wanted!r}...")
         # The review's two buttons of a suggestion name the same resource.
@@ -280,6 +286,56 @@ def buttons_name_what_they_act_on(session):
             if name.startswith("Ignore ") and \
                     f"Add {name[len('Ignore '):]} to the scope" not in names:
                 problems.append(f"{page}: {name!r} has no 'Add ... to the scope' beside it")
+    if problems:
+        raise bridge.Failure("\n  " + "\n  ".join(problems))
+
+
+TWINS = (("web-01", "10.0.0.1"), ("web-01", "10.0.0.2"), ("db-01", "10.0.0.3"))
+
+
+def twin_rows_and_their_cells_are_told_apart(session):
+    """Two servers of one name: each row's buttons add the address, a server of a name of its
+    own keeps its name alone; the cell editor's field names the column and that record; the
+    tag filter's list has a name and a picked tag is heard."""
+    import test_announcements
+
+    for name, address in TWINS:
+        session.add_server(name, address, "web")
+        session.press("push button", "Close")
+    problems = []
+    names = {n.name for n in session.find_all("push button", showing_only=False)}
+    for verb in ("Edit", "Hide"):
+        wanted = {f"{verb} web-01 \u00b7 10.0.0.1", f"{verb} web-01 \u00b7 10.0.0.2",
+                  f"{verb} db-01"}
+        if not wanted <= names:
+            problems.append(f"no {sorted(wanted - names)} among "
+                            f"{sorted(n for n in names if n.startswith(verb))}")
+    # A cell is named with its row's record: "web-01, Tags: web".
+    cell = next((n for n in session.find_all("table cell")
+                 if n.name.startswith("web-01") and ", Tags: " in n.name), None)
+    if cell is None:
+        raise bridge.Failure("no Tags cell in a web-01 row")
+    session.act(cell, "SetFocus")
+    session.wait_for(lambda: "focused" in bridge.state_names(cell), "the Tags cell focused")
+    session.key(bridge.RETURN)
+    dialog = session.wait_for(lambda: session.find("dialog", "Edit cell", required=False),
+                              "the cell editor")
+    fields = [n.name for n in session.find_all("text", root=dialog)]
+    if not fields or not fields[0].startswith("Tags of web-01 \u00b7 10.0.0."):
+        problems.append(f"the cell editor's field is named {fields}")
+    session.press("push button", "Cancel", root=dialog)
+    session.wait_for(lambda: not session.find("dialog", "Edit cell", required=False),
+                     "the cell editor to close")
+
+    ear = test_announcements.Ear(session)
+    session.press("push button", "Filter tags")
+    menu = session.wait_for(lambda: session.find("popup menu", "Tag filter", required=False),
+                            "the tag filter's list, named")
+    mark = ear.mark()
+    session.act(session.find("push button", "web", root=menu))
+    said = ear.since(mark)
+    if said != ["Servers tagged web"]:
+        problems.append(f"picking the tag web was heard as {said}")
     if problems:
         raise bridge.Failure("\n  " + "\n  ".join(problems))
 
@@ -320,7 +376,8 @@ def a_page_change_selects_its_sidebar_entry(session):
 CASES = [drop_downs_browsed_from_the_keyboard_say_their_list,
          an_entry_pressed_from_a_screen_reader_is_picked, scroll_bars_say_what_they_scroll,
          dialogs_are_one_modal_dialog_each, buttons_name_what_they_act_on,
-         the_text_size_reads_as_shown, a_page_change_selects_its_sidebar_entry]
+         twin_rows_and_their_cells_are_told_apart, the_text_size_reads_as_shown,
+         a_page_change_selects_its_sidebar_entry]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))

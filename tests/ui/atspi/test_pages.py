@@ -119,7 +119,7 @@ SITE_EDITOR = [
 WORK = [
     row("page tab", "Work", ["selected"], ENTRY),
     row("check box", "Table view", ["enabled", "checked"], BOX),
-    row("push button", "+  New work", ["enabled"], BUTTON),
+    row("push button", "New work", ["enabled"], BUTTON),
     row("text", "Search work", ["editable"]),
     row("push button", "Open Patch the API server", ["enabled"], BUTTON),
     # Drop-downs are named by what they choose, never by the entry they show.

@@ -102,12 +102,28 @@ def add_service_with_account(session):
     assert "checked" not in bridge.state_names(shown)
 
 
+class Unlocked:
+    """When an unlock was pressed and when its account was in the fields. The window's 30
+    seconds start in between: a re-lock comes no sooner than 30 seconds after the press and
+    no later than 30 seconds after the fields were filled, however long the keyring took."""
+
+    def __init__(self, pressed, shown):
+        self.pressed = pressed
+        self.shown = shown
+
+    def relocked_in_time(self, at):
+        """Whether a re-lock seen at `at` (its first sight, polled) fits the 30 seconds."""
+        return self.pressed + RELOCK_SECONDS - 1 < at < self.shown + RELOCK_SECONDS + 5
+
+
 def unlock(session):
-    session.act(anywhere(session, "Unlock saved account (30 sec)", "push button"))
+    button = anywhere(session, "Unlock saved account (30 sec)", "push button")
+    pressed = time.monotonic()
+    session.act(button)
     user, secret, _ = account_nodes(session)
     session.wait_for(lambda: len(field_text(user)) == len(USER) and
                      len(field_text(secret)) == len(SECRET), "the unlocked account in the fields")
-    return time.monotonic()
+    return Unlocked(pressed, time.monotonic())
 
 
 def core_dumps_are_off(session):
@@ -126,7 +142,7 @@ def no_secret_is_heard_while_the_fields_show_dots(session):
     # re-lock: each set text, each cleared text.
     unlock(session)
     session.settle(1.0)
-    unlocked_at = unlock(session)
+    unlocked = unlock(session)
     for _ in range(2):
         session.act(anywhere(session, "Edit access account (optional)", "check box"))
         session.settle(0.5)
@@ -138,7 +154,9 @@ def no_secret_is_heard_while_the_fields_show_dots(session):
         assert set(field_text(node)) <= {"\u2022", "\u25cf", "*"}, bridge.describe(node)
     session.wait_for(lambda: field_text(user) == "" and field_text(secret) == "",
                      "the re-lock", RELOCK_SECONDS + 10)
-    assert time.monotonic() - unlocked_at > RELOCK_SECONDS - 1
+    # No sooner than 30 seconds after the press: the events heard span the unlocked time.
+    relocked = time.monotonic() - unlocked.pressed
+    assert relocked > RELOCK_SECONDS - 1, f"re-locked {relocked:.1f} s after the press"
     session.settle(1.0)
     leaks = secrets_in(session.heard[heard_from:], USER, SECRET)
     if leaks:
@@ -164,7 +182,7 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
     fields, the show box and the remove box are cleared together and the status line says so;
     showing the account did not push the re-lock back."""
     add_service_with_account(session)
-    unlocked_at = unlock(session)
+    unlocked = unlock(session)
     assert status_text(session) == UNLOCKED, status_text(session)
     user, secret, shown = account_nodes(session)
     # A new password typed over the unlocked one, the saved account marked for removal.
@@ -177,7 +195,7 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
     session.act(remove)
     session.wait_for(lambda: "checked" in bridge.state_names(remove), "the remove box ticked")
     # Shown in clear 20 seconds after the unlock.
-    while time.monotonic() - unlocked_at < RELOCK_SECONDS - 10:
+    while time.monotonic() - unlocked.shown < RELOCK_SECONDS - 10:
         session.settle(0.5)
     session.act(shown)
     session.wait_for(lambda: field_text(user) == USER, "the account shown in clear")
@@ -187,8 +205,10 @@ def the_relock_clears_the_typed_and_the_shown_account_at_30_seconds(session):
 
     session.wait_for(lambda: field_text(user) == "" or field_text(secret) == "",
                      "the re-lock", RELOCK_SECONDS)
-    cleared_after = time.monotonic() - unlocked_at
-    assert cleared_after < RELOCK_SECONDS + 2, f"re-locked {cleared_after:.1f} s after the unlock"
+    cleared_at = time.monotonic()
+    assert unlocked.relocked_in_time(cleared_at), \
+        (f"re-locked {cleared_at - unlocked.pressed:.1f} s after the press, "
+         f"{cleared_at - unlocked.shown:.1f} s after the account showed")
     session.settle(0.5)
     assert field_text(user) == "" and field_text(secret) == "", \
         (field_text(user), field_text(secret))
@@ -234,7 +254,7 @@ def the_account_leaves_the_window_memory_with_the_relock(session):
         print("SKIP the memory check: reading the window's memory needs root")
         return
     add_service_with_account(session)
-    unlocked_at = unlock(session)
+    unlocked = unlock(session)
     session.act(anywhere(session, "Copy password", "push button"))
     user, secret, _ = account_nodes(session)
     session.act(secret, "SetFocus")
@@ -247,7 +267,7 @@ def the_account_leaves_the_window_memory_with_the_relock(session):
     session.wait_for(lambda: field_text(user) == "" and field_text(secret) == "", "the re-lock",
                      RELOCK_SECONDS + 10)
     # The clipboard lets its copy go 30 seconds after the copy, which came after the unlock.
-    while time.monotonic() - unlocked_at < RELOCK_SECONDS + 5:
+    while time.monotonic() - unlocked.shown < RELOCK_SECONDS + 5:
         session.settle(0.5)
     left = copies_in_memory(session.window.pid, secrets)
     assert left == 0, f"{left} copies of the account left in the window's memory"

@@ -4,6 +4,8 @@
 #include "ui/areas/ports_area_double.hpp"
 #include "ui/common/secret_text.hpp"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,6 +36,26 @@ TEST_F(ClipboardActions, CopyShowsTheNoticeForOnePointSixSeconds) {
     EXPECT_EQ(window->copied_notice(), QStringLiteral("Copied"));
     platform.timers.advance(1ms);
     EXPECT_EQ(window->copied_notice(), QString());
+}
+
+TEST_F(ClipboardActions, ACopyIsReportedByWhatWasCopiedNeverByTheText) {
+    // (label, what is reported)
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Address", "address"},         {"Access address", "access address"},
+        {"SSH command", "SSH command"}, {"IP", "IP"},
+        {"  Region ", "region"},        {"", ""},
+    };
+    QSignalSpy reported(&controller, &ui::ClipboardArea::copy_reported);
+    for (const auto& [label, what] : cases) {
+        reported.clear();
+        controller.copy_text(QStringLiteral("s3cr3t-value"), label);
+        ASSERT_EQ(reported.count(), 1) << label.toStdString();
+        EXPECT_EQ(reported.at(0).at(0).toString(), what) << label.toStdString();
+    }
+    platform.clipboard.fail_writes = true;
+    reported.clear();
+    controller.copy_text(QStringLiteral("a"), QStringLiteral("Address"));
+    EXPECT_EQ(reported.count(), 0) << "a failed copy is said by the status line only";
 }
 
 TEST_F(ClipboardActions, TwoQuickCopiesEndTheNoticeAfterTheFirst) {

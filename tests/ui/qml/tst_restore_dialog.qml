@@ -119,7 +119,18 @@ TestCase {
         Workspace.put("restore_message", "Backup database is invalid: The file is not a NORVA store")
         const message = part(dialog, "restore_message")
         compare(message.text, Workspace.restore_message)
-        compare(message.Accessible.role, Accessible.AlertMessage)
+        compare(message.Accessible.role, Accessible.StatusBar)
+    }
+
+    function test_the_question_describes_the_dialog_while_it_is_asked() {
+        const dialog = open_dialog()
+        const question = "Replace your workspace with the backup of 2026-01-02 (b.db)?"
+        Workspace.put("restore_question", question)
+        compare(dialog.Accessible.description, "")
+        Workspace.put("restore_confirming", true)
+        compare(dialog.Accessible.description, question)
+        Workspace.put("restore_confirming", false)
+        compare(dialog.Accessible.description, "")
     }
 
     function test_no_backups_says_how_to_make_one() {

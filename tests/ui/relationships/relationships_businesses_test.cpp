@@ -2,7 +2,11 @@
 
 #include "businesses/businesses.hpp"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace norva::ui {
 namespace {
@@ -52,6 +56,50 @@ TEST_F(Businesses, NewSaveHideAndRestoreGoThroughThePanel) {
     EXPECT_EQ(business_names(), QStringList{"Hidden one"});
     area.choose_hidden_businesses(false);
     EXPECT_EQ(business_names(), QStringList{"Acme"});
+}
+
+TEST_F(Businesses, EachOutcomeIsReportedOnceEvenInTheSameWords) {
+    const std::int64_t acme = add_business("Acme", "", "");
+    refresh();
+    QSignalSpy reported(&area, &ui::RelationshipsArea::connections_message_reported);
+    const QString blank = QStringLiteral("Business name must contain 1 to 160 characters");
+    // Each step: what the user does, and the message line's one report of it.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QString said;
+    };
+    const std::vector<Step> steps = {
+        {"a blank name saved",
+         [&] {
+             area.new_business();
+             area.save_business();
+         },
+         blank},
+        {"the same blank name again", [&] { area.save_business(); }, blank},
+        {"and a third time", [&] { area.save_business(); }, blank},
+        {"a hide",
+         [&] {
+             area.open_business_details(acme);
+             area.archive_business();
+         },
+         QStringLiteral("Business hidden")},
+        // Opening the hidden business shows its history ("... | hidden | Business hidden");
+        // the restore must not leave that on the line.
+        {"a restore",
+         [&] {
+             area.choose_hidden_businesses(true);
+             area.open_business_details(acme);
+             area.archive_business();
+         },
+         QStringLiteral("Business restored")},
+    };
+    for (const Step& step : steps) {
+        reported.clear();
+        step.act();
+        EXPECT_EQ(reported.count(), 1) << step.what;
+        EXPECT_EQ(area.connections_message(), step.said) << step.what;
+    }
 }
 
 TEST_F(Businesses, RefusedSavesKeepTheTypedFields) {

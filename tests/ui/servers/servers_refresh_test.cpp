@@ -113,6 +113,32 @@ TEST_F(ServersRefresh, TheHiddenListStillCountsTheHiddenServers) {
     EXPECT_TRUE(servers_area.has_servers());
 }
 
+TEST_F(ServersRefresh, TwinsAreLabelledWithTheirAddressOthersByTheirNameAlone) {
+    add_server(ServerFields{.name = "web-01", .ip_address = "10.0.0.1"});
+    add_server(ServerFields{.name = "web-01", .ip_address = "10.0.0.2"});
+    add_server(ServerFields{.name = "db-01", .ip_address = "10.0.0.3"});
+    // A hidden namesake is in the other list: it makes no twin of the active one.
+    add_server(ServerFields{.name = "mail", .ip_address = "10.0.0.4"});
+    hide(add_server(ServerFields{.name = "mail", .ip_address = "10.0.0.5"}));
+    // Names are told apart as stored: a different case is another name.
+    add_server(ServerFields{.name = "Web-01", .ip_address = "10.0.0.6"});
+    refresh();
+    QStringList labels;
+    for (const ui::ServerRow& row : servers_area.server_rows_list())
+        labels.append(row.name + " = " + row.record_label);
+    labels.sort();
+    EXPECT_EQ(labels,
+              (QStringList{"Web-01 = Web-01", "db-01 = db-01", "mail = mail",
+                           "web-01 = web-01 \u00b7 10.0.0.1", "web-01 = web-01 \u00b7 10.0.0.2"}));
+    // One twin left in a search still names its address: the buttons of the page may meet
+    // the other again after the next keystroke.
+    set_list({.search = "10.0.0.2", .tag_filter = "", .sort = 0, .show_hidden = false});
+    refresh();
+    ASSERT_EQ(servers_area.server_rows_list().size(), 1);
+    EXPECT_EQ(servers_area.server_rows_list().front().record_label,
+              QStringLiteral("web-01 \u00b7 10.0.0.2"));
+}
+
 TEST_F(ServersRefresh, OnlyHiddenServersStillCountAsHavingServers) {
     hide(add_server("old"));
     refresh();
