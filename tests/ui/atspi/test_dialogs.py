@@ -247,7 +247,7 @@ DIALOGS = [
      None, "Cancel", "push button 'Hide web-001'"),
     # From Hide back along the row past Edit to its last cell, its tags.
     ("the cell editor", on_servers(lambda s: s.keys(LEFT, LEFT, bridge.RETURN)),
-     ("dialog", "Edit cell"), "text 'Cell value'", None, "table cell 'web-001, Tags: odd'"),
+     ("dialog", "Edit cell"), "text 'Tags of web-001'", None, "table cell 'web-001, Tags: odd'"),
     ("Ports", in_server_editor(by_click("Ports")), ("push button", "Close ports"), None, None,
      "push button 'Ports'"),
     ("the restore", on_settings(by_keys("Restore a backup\u2026")),

@@ -180,7 +180,7 @@ def one_round(session, count, check):
     session.key(RETURN)
     dialog = session.wait_for(lambda: session.find("dialog", "Edit cell", required=False),
                               "the cell editor")
-    session.wait_for(lambda: focused_name(session) == "text 'Cell value'",
+    session.wait_for(lambda: focused_name(session) == f"text 'Tags of {record}'",
                      "the cell editor's named field to hold the focus")
     session.key(HOME)
     session.pyatspi.Registry.generateKeyboardEvent(0, "a", session.pyatspi.KEY_STRING)

@@ -173,7 +173,7 @@ def link_the_domain_to_the_service(session):
 
 def run_a_work_item_through_done(session):
     open_page(session, "Work")
-    press(session, "+  New work")
+    press(session, "New work")
     lands_on(session, "text", "Title", "New work")
     session.typed("Move the shop")
     session.tab_to("push button", lambda n: n.startswith("Create"))
@@ -201,7 +201,7 @@ def run_a_work_item_through_done(session):
     # which come right after it in the Tab order and keep the focus with it when it moves.
     session.tab_to("list item", lambda name: name.startswith("Move the shop"), most=80)
     for status, stored in (("Start", "in_progress"), ("Done", "done")):
-        press(session, status, most=6)
+        press(session, f"{status} Move the shop", most=6)
         session.wait_for(lambda: session.query("SELECT status FROM work_items WHERE id = ?",
                                                item) == [(stored,)],
                          f"the item {stored} in the store")

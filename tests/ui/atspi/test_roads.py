@@ -66,7 +66,7 @@ def a_server_is_added_a_service_hosted_on_it_and_a_box_ticked(session):
 
 def a_work_item_runs_its_checklist_through_done(session):
     session.go_to("Work")
-    session.press("push button", "+  New work")
+    session.press("push button", "New work")
     session.type_into(session.find("text", "Title"), "Move the shop")
     session.act(session.find_starting("push button", "Create"))
     session.wait_for(lambda: session.query(
@@ -117,9 +117,10 @@ def a_work_item_runs_its_checklist_through_done(session):
     for step in ("Start", "Done"):
         card = session.wait_for(lambda: [
             n for n in session.find_all("list item") if n.name.startswith("Move the shop") and
-            session.find("push button", step, root=n, required=False)], f"the card's {step}")[0]
+            session.find("push button", f"{step} Move the shop", root=n, required=False)],
+            f"the card's {step}")[0]
         mark = len(session.events)
-        session.press("push button", step, root=card)
+        session.press("push button", f"{step} Move the shop", root=card)
         session.wait_for(lambda: status_announcements(session, mark), f"{step} said")
     assert session.query("SELECT status FROM work_items WHERE id = ?", item_id) == [("done",)]
 
