@@ -19,51 +19,67 @@ namespace {
 constexpr std::intptr_t kNoHandle = -1;
 
 AppError lock_failure(const std::filesystem::path& file, int code) {
-    return {errors::FileOperation{"lock data folder", file,
+    return {errors::FileOperation{"lock workspace file", file,
                                   OsError::from(std::error_code(code, std::system_category()))}};
+}
+
+AppError already_running(const std::filesystem::path& database_path) {
+    return {errors::AlreadyRunning{database_path.parent_path()}};
 }
 
 } // namespace
 
-Result<InstanceLock> InstanceLock::acquire(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / kFileName;
+Result<InstanceLock> InstanceLock::acquire(const std::filesystem::path& database_path) {
 #ifdef _WIN32
-    // Opened without sharing: a second open of the file fails while this handle lives.
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    // Shared with every other opener, SQLite's own connections included; the lock is one byte
+    // far past any page, where no read or write of SQLite's ever falls.
+    HANDLE handle = CreateFileW(database_path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return fail(lock_failure(database_path, static_cast<int>(GetLastError())));
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000u;
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
         const DWORD error = GetLastError();
-        if (error == ERROR_SHARING_VIOLATION)
-            return fail(AppError{errors::AlreadyRunning{folder}});
-        return fail(lock_failure(file, static_cast<int>(error)));
+        if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+            CloseHandle(handle);
+            return fail(already_running(database_path));
+        }
+        return InstanceLock(reinterpret_cast<std::intptr_t>(handle), false);
     }
-    return InstanceLock(reinterpret_cast<std::intptr_t>(handle));
+    return InstanceLock(reinterpret_cast<std::intptr_t>(handle), true);
 #else
-    // Never a link followed to somewhere else, never inherited by a child (the reading child
-    // would otherwise keep the lock after the program ended).
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Never inherited by a child: the reading child would otherwise keep the lock after the
+    // program ended, and a restart would say another copy runs. A linked store file is the file
+    // it names, as SQLite opens it.
+    int fd = ::open(database_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(database_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return fail(lock_failure(file, errno));
-    // flock, not fcntl's record locks: a record lock is dropped when any descriptor of the file
-    // in the process closes, and two of a process's opens would not exclude each other.
+        return fail(lock_failure(database_path, errno));
+    // flock, not fcntl's record locks: SQLite's are record locks, which a lock of the same kind
+    // would be merged with, and a record lock is dropped when any descriptor of the file in the
+    // process closes.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return fail(AppError{errors::AlreadyRunning{folder}});
-        return fail(lock_failure(file, error));
+        if (errno == EWOULDBLOCK) {
+            ::close(fd);
+            return fail(already_running(database_path));
+        }
+        return InstanceLock(fd, false);
     }
-    return InstanceLock(fd);
+    return InstanceLock(fd, true);
 #endif
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept
-    : m_handle(std::exchange(other.m_handle, kNoHandle)) {}
+    : m_handle(std::exchange(other.m_handle, kNoHandle)), m_exclusive(other.m_exclusive) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     if (this != &other) {
         release();
         m_handle = std::exchange(other.m_handle, kNoHandle);
+        m_exclusive = other.m_exclusive;
     }
     return *this;
 }

@@ -3,7 +3,6 @@
 #include "db/store.hpp"
 #include "demo/demo_topology.hpp"
 #include "platform/data_directory.hpp"
-#include "platform/instance_lock.hpp"
 #include "ui/app/shell.hpp"
 #include "ui/app/startup_failure.hpp"
 #include "ui/common/platform_services.hpp"
@@ -102,13 +101,8 @@ int run_application(const StartupOptions& options) {
     data_folder = *resolved;
     if (Status made = platform::create_data_directory(data_folder); !made)
         return fail_start(made.error());
-    // Held until the program ends; taken before the store opens, so a second copy never holds
-    // a read of the first's store, even for a moment.
-    Result<platform::InstanceLock> only_copy = platform::InstanceLock::acquire(data_folder);
-    if (!only_copy)
-        return fail_start(only_copy.error());
-
-    Result<Store> opened = open_store_in(data_folder);
+    // The store holds the lock of its file until the program ends: a second copy is refused.
+    Result<Store> opened = open_store_as_only_copy(data_folder);
     if (!opened)
         return fail_start(opened.error());
     Workspace workspace(std::move(*opened));
