@@ -387,26 +387,26 @@ struct TakenName {
     const char* message;
 };
 
+/// Save `label` as a new choice of `kind`, or as the new label of the choice `renamed`.
+Result<std::int64_t> save_choice(Store& store, bool rename, const char* kind, const char* renamed,
+                                 const char* label) {
+    std::optional<std::int64_t> id;
+    if (rename) {
+        NORVA_TRY(id, store.db().query_int("SELECT id FROM resource_options WHERE label = ?1",
+                                           std::string(renamed)));
+    }
+    return save_resource_option(store, id, kind, label, "neutral", "slate", false);
+}
+
 const TakenName kTakenNames[] = {
     {"environment",
-     [](Store& store, bool rename) -> Result<std::int64_t> {
-         const std::optional<std::int64_t> id =
-             rename ? store.db()
-                          .query_int("SELECT id FROM resource_options WHERE label = 'Test'")
-                          .value()
-                    : std::optional<std::int64_t>();
-         return save_resource_option(store, id, "environment", "  staging ", "neutral", "slate",
-                                     false);
+     [](Store& store, bool rename) {
+         return save_choice(store, rename, "environment", "Test", "  staging ");
      },
      "An environment named staging already exists"},
     {"status",
-     [](Store& store, bool rename) -> Result<std::int64_t> {
-         const std::optional<std::int64_t> id =
-             rename ? store.db()
-                          .query_int("SELECT id FROM resource_options WHERE label = 'Planned'")
-                          .value()
-                    : std::optional<std::int64_t>();
-         return save_resource_option(store, id, "status", "OFFLINE", "neutral", "slate", false);
+     [](Store& store, bool rename) {
+         return save_choice(store, rename, "status", "Planned", "OFFLINE");
      },
      "A status named OFFLINE already exists"},
     {"tag",

@@ -38,10 +38,10 @@ class BindMount {
             return;
         }
         m_mounted = true;
-        if (read_only && ::mount(nullptr, target.c_str(), nullptr,
-                                 MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            m_skip_reason = "the system refused a read-only bind mount: " +
-                            std::string(strerror(errno));
+        if (read_only && ::mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                                 nullptr) != 0)
+            m_skip_reason =
+                "the system refused a read-only bind mount: " + std::string(strerror(errno));
     }
     ~BindMount() {
         if (m_mounted)
@@ -103,8 +103,7 @@ const WayToTheFile kWaysToTheFile[] = {
          fs::create_directory_symlink(home, other);
      }},
     {"BindMount",
-     [](const fs::path& scratch, fs::path& home, fs::path& other,
-        std::optional<BindMount>& mount) {
+     [](const fs::path& scratch, fs::path& home, fs::path& other, std::optional<BindMount>& mount) {
          home = scratch / "real";
          other = scratch / "view";
          make_store(home);
