@@ -232,6 +232,9 @@ Result<Store> open_store_as_only_copy(const std::filesystem::path& data_director
               platform::InstanceLock::acquire(data_directory / kStoreFileName));
     const StoreAccess access = lock.exclusive() ? StoreAccess::AsAllowed : StoreAccess::ReadOnly;
     NORVA_TRY(Store store, open_store_in(data_directory, access));
+    // Nothing is written beside a store that is only read.
+    if (!store.is_read_only())
+        lock.mark_in_use();
     store.hold_instance_lock(std::move(lock));
     return store;
 }

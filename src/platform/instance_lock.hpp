@@ -18,12 +18,22 @@ namespace norva::platform {
 ///
 /// The lock is taken through a descriptor opened for reading: a store on a medium that may not
 /// be written is locked all the same, and nothing is written to take it.
+///
+/// A lock is kept by the system that serves the file, and a FUSE view of the folder (a sync or
+/// network mount, bindfs) keeps its own unless it passes them on. So a copy that may write the
+/// store also says in `norva.lock` beside the store file which process of which boot of the
+/// machine holds it (`mark_in_use`), a file any view of the folder shows; a start that finds it
+/// naming another live process is refused too. A process that ended leaves the file naming a
+/// process that no longer runs, which counts for nothing.
 class InstanceLock {
   public:
+    /// The file beside the store file that names the process using it.
+    static constexpr const char* kMarkFileName = "norva.lock";
+
     /// Take the lock of the store file at `database_path`, made empty when missing (SQLite
     /// takes an empty file as a new store). `AlreadyRunning`, naming the file's folder, when
-    /// another process holds it; `FileOperation` ("lock workspace file") when the file can be
-    /// neither opened nor made.
+    /// another process holds it or is named in use beside it; `FileOperation` ("lock workspace
+    /// file") when the file can be neither opened nor made.
     [[nodiscard]] static Result<InstanceLock> acquire(const std::filesystem::path& database_path);
 
     InstanceLock(InstanceLock&& other) noexcept;
@@ -38,11 +48,18 @@ class InstanceLock {
     /// another holder): nothing then keeps a second copy away, and the store is opened read-only.
     [[nodiscard]] bool exclusive() const { return m_exclusive; }
 
+    /// Name this process in `norva.lock` beside the store file, for copies that reach the file
+    /// through a view whose locks are its own. Only for a store that is written: nothing is
+    /// written beside one that is only read. Best effort: a folder that refuses it is left alone.
+    void mark_in_use() const;
+
   private:
-    InstanceLock(std::intptr_t handle, bool exclusive) : m_handle(handle), m_exclusive(exclusive) {}
+    InstanceLock(std::intptr_t handle, bool exclusive, std::filesystem::path mark)
+        : m_handle(handle), m_exclusive(exclusive), m_mark(std::move(mark)) {}
     void release();
     std::intptr_t m_handle;
     bool m_exclusive;
+    std::filesystem::path m_mark;
 };
 
 } // namespace norva::platform

@@ -14,8 +14,12 @@
 #include <set>
 #include <string>
 
+#include <csignal>
+#include <cstdlib>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace norva {
@@ -178,6 +182,106 @@ INSTANTIATE_TEST_SUITE_P(, StoreReachedBy, testing::ValuesIn(kWaysToTheFile),
                          [](const testing::TestParamInfo<WayToTheFile>& param_info) {
                              return param_info.param.name;
                          });
+
+/// `source` seen at `target` through bindfs, a FUSE view that keeps its locks to itself, as
+/// sync and network mounts do; unmounted when the object goes. `skip_reason` says why there is
+/// none; on CI only a kernel without FUSE excuses it.
+class FuseView {
+  public:
+    FuseView(const fs::path& source, const fs::path& target) : m_target(target) {
+        const bool on_ci = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+        std::string missing;
+        if (!fs::exists("/dev/fuse"))
+            missing = "/dev/fuse is missing";
+        else if (!fs::exists("/usr/bin/bindfs"))
+            missing = "bindfs is not installed (Debian's bindfs package)";
+        if (!missing.empty()) {
+            const bool kernel_has_fuse =
+                test::read_file("/proc/filesystems").find("fuse") != std::string::npos;
+            if (on_ci && kernel_has_fuse)
+                ADD_FAILURE() << missing << " on CI, where the kernel has FUSE";
+            m_skip_reason = missing;
+            return;
+        }
+        fs::create_directories(target);
+        const std::string source_text = source.string();
+        const std::string target_text = target.string();
+        char* arguments[] = {const_cast<char*>("bindfs"), const_cast<char*>(source_text.c_str()),
+                             const_cast<char*>(target_text.c_str()), nullptr};
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, "/usr/bin/bindfs", nullptr, nullptr, arguments, environ) != 0 ||
+            waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            m_skip_reason = "bindfs could not mount the view";
+            if (on_ci)
+                ADD_FAILURE() << m_skip_reason;
+            return;
+        }
+        m_mounted = true;
+    }
+    ~FuseView() {
+        if (m_mounted)
+            ::umount2(m_target.c_str(), MNT_DETACH);
+    }
+    FuseView(const FuseView&) = delete;
+    FuseView& operator=(const FuseView&) = delete;
+
+    [[nodiscard]] const std::string& skip_reason() const { return m_skip_reason; }
+
+  private:
+    fs::path m_target;
+    bool m_mounted = false;
+    std::string m_skip_reason;
+};
+
+// A copy through a FUSE view of the folder is another process's lock the view does not pass on:
+// what the copy says beside the store file is seen through any view. Each copy a process of its
+// own, as two starts would be; and one copy alone through the view saves.
+TEST(StoreReachedByAFuseView, ASecondCopyIsRefusedAndOneCopySaves) {
+    test::TempDir scratch;
+    const fs::path home = scratch / "real";
+    const fs::path view = scratch / "view";
+    make_store(home);
+    FuseView fuse(home, view);
+    if (!fuse.skip_reason().empty())
+        GTEST_SKIP() << fuse.skip_reason();
+    for (const bool home_first : {true, false}) {
+        SCOPED_TRACE(home_first ? "first on the folder itself" : "first through the view");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t first = fork();
+        ASSERT_GE(first, 0);
+        if (first == 0) {
+            close(ready[0]);
+            auto store = open_store_as_only_copy(home_first ? home : view);
+            const char state = store ? 'y' : 'n';
+            (void)!write(ready[1], &state, 1);
+            for (;;)
+                pause();
+        }
+        close(ready[1]);
+        char state = 0;
+        ASSERT_EQ(read(ready[0], &state, 1), 1);
+        close(ready[0]);
+        EXPECT_EQ(state, 'y');
+        auto second = open_store_as_only_copy(home_first ? view : home);
+        kill(first, SIGKILL);
+        int status = 0;
+        waitpid(first, &status, 0);
+        ASSERT_FALSE(second.has_value()) << "a second copy opened the same file";
+        EXPECT_NE(error_message(second.error()).find("already running"), std::string::npos)
+            << error_message(second.error());
+    }
+    {
+        auto alone = open_store_as_only_copy(view);
+        ASSERT_TRUE(alone.has_value()) << error_structured(alone.error());
+        EXPECT_FALSE(alone->is_read_only());
+        ASSERT_TRUE(alone->db().exec("INSERT INTO businesses (name) VALUES ('Through the view')"));
+        alone->wait_until_synced();
+        EXPECT_FALSE(alone->refusal().has_value());
+    }
+    EXPECT_EQ(rows_in(home), 2);
+}
 
 /// What a folder holds, each file with its bytes.
 std::set<std::pair<std::string, std::string>> folder_contents(const fs::path& folder) {
