@@ -1,5 +1,7 @@
 #include "db/log_syncer.hpp"
 
+#include "db/store.hpp"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -56,6 +58,9 @@ bool starts_as_a_log(const std::filesystem::path& path) {
     return (value & 0xFFFFFFFEu) == 0x377F0682u;
 }
 
+constexpr const char* kLogRemoved = "another program removed the workspace's log file";
+constexpr const char* kLogReplaced = "another program replaced the workspace's log file";
+
 AppError log_lost(std::string cause) {
     return {errors::StoreLogLost{std::move(cause)}};
 }
@@ -70,8 +75,12 @@ Result<std::unique_ptr<LogSyncer>> LogSyncer::start(sql::Db& db,
     NORVA_TRY(sql::Db holder, open_side_connection(database_path));
     NORVA_TRY(const std::int64_t page_size, db.query_int("PRAGMA page_size"));
     NORVA_CHECK(db.exec("PRAGMA synchronous = NORMAL"));
-    std::filesystem::path log_path = database_path;
-    log_path += "-wal";
+    // Beside the file SQLite really uses: a linked store name leads elsewhere.
+    std::filesystem::path log_path = write_ahead_log_path(db);
+    if (log_path.empty()) {
+        log_path = database_path;
+        log_path += "-wal";
+    }
     // Every commit is handed to the thread from here on; SQLite's own checkpoints, which would
     // sync on the committing thread, end with this hook taking their place.
     std::unique_ptr<LogSyncer> syncer(new LogSyncer(db, std::move(checkpointer), std::move(holder),
@@ -107,14 +116,34 @@ LogSyncer::~LogSyncer() {
 
 void LogSyncer::watch(sql::Db& other) {
     std::shared_ptr<sql::WriteGate> gate = other.write_gate();
+    // A log removed or replaced since the thread last looked is not waited for: the connection
+    // handed now would commit into it, and its saves be acknowledged beside a lost log. The
+    // thread is woken to say so to the others.
+    std::optional<AppError> lost = log_moved();
     {
         std::lock_guard lock(m_mutex);
+        if (lost && !m_failure)
+            m_look_now = true;
         if (m_failure)
             gate->refuse(*m_failure);
+        else if (lost)
+            gate->refuse(*lost);
         std::erase_if(m_gates, [](const auto& known) { return known.expired(); });
         m_gates.push_back(gate);
     }
     sqlite3_wal_hook(other.raw(), &LogSyncer::committed, this);
+    if (lost)
+        m_wake.notify_one();
+}
+
+std::optional<AppError> LogSyncer::log_moved() const {
+    struct stat log {};
+    if (::stat(m_log_path.c_str(), &log) != 0)
+        return errno == ENOENT ? std::optional(log_lost(kLogRemoved)) : std::nullopt;
+    if (static_cast<std::uint64_t>(log.st_dev) != m_log_device ||
+        static_cast<std::uint64_t>(log.st_ino) != m_log_inode)
+        return log_lost(kLogReplaced);
+    return std::nullopt;
 }
 
 int LogSyncer::committed(void* self, ::sqlite3*, const char*, int frames) {
@@ -155,8 +184,9 @@ void LogSyncer::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         const bool woken = m_wake.wait_for(lock, kIdleLook, [&] {
-            return m_stopping || m_let_go || (!m_failure && m_commits != m_synced);
+            return m_stopping || m_let_go || m_look_now || (!m_failure && m_commits != m_synced);
         });
+        const bool look_now = std::exchange(m_look_now, false);
         if ((m_commits == m_synced || m_failure) && m_stopping)
             break;
         if (m_failure) {
@@ -165,7 +195,7 @@ void LogSyncer::run() {
             m_synced_cv.notify_all();
             continue;
         }
-        if (!woken) {
+        if (!woken || (look_now && !m_let_go && m_commits == m_synced)) {
             // Nothing committed for a while: the log is looked at all the same, so a loss is
             // said before the next save is tried.
             lock.unlock();
@@ -246,15 +276,11 @@ Status LogSyncer::sync_log() {
 
 std::optional<LogSyncer::LogDamage> LogSyncer::log_damage() {
     const auto look = [this](std::int64_t frames) -> std::optional<LogDamage> {
+        if (std::optional<AppError> moved = log_moved())
+            return LogDamage{std::move(*moved), true};
         struct stat log {};
-        if (::stat(m_log_path.c_str(), &log) != 0) {
-            if (errno != ENOENT)
-                return std::nullopt;
-            return LogDamage{log_lost("another program removed the workspace's log file"), true};
-        }
-        if (static_cast<std::uint64_t>(log.st_dev) != m_log_device ||
-            static_cast<std::uint64_t>(log.st_ino) != m_log_inode)
-            return LogDamage{log_lost("another program replaced the workspace's log file"), true};
+        if (::stat(m_log_path.c_str(), &log) != 0)
+            return std::nullopt;
         // A log cut short and written past again by the next commit is long enough, but its
         // header reads as zeros.
         if (frames > 0 && (log.st_size < kLogHeaderBytes + frames * m_frame_bytes ||

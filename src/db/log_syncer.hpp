@@ -96,6 +96,9 @@ class LogSyncer {
         AppError error;
         bool rescue = false;
     };
+    /// The log is no longer at its path, or another file is: what the connections commit no
+    /// longer reaches the file the next start reads. Safe on any thread.
+    [[nodiscard]] std::optional<AppError> log_moved() const;
     /// The log at its path is not the one the commits went to, or shorter than the frames
     /// SQLite counts in it; nothing when it is whole.
     [[nodiscard]] std::optional<LogDamage> log_damage();
@@ -122,6 +125,8 @@ class LogSyncer {
     std::uint64_t m_checkpoints = 0;
     bool m_stopping = false;
     bool m_let_go = false;
+    /// A connection handed over found the log lost: the thread looks at once.
+    bool m_look_now = false;
     std::optional<AppError> m_failure;
     std::vector<std::weak_ptr<sql::WriteGate>> m_gates;
     std::thread m_thread;

@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "base/validation.hpp"
+#include "db/unique_violation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -118,6 +119,7 @@ Result<std::int64_t> save_resource_option(Store& store, std::optional<std::int64
         return fail(invalid("Unknown option semantic type"));
     NORVA_CHECK(check_color(color));
 
+    const std::string_view what = kind == "environment" ? "An environment" : "A status";
     sql::Db& db = store.db();
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
 
@@ -134,19 +136,22 @@ Result<std::int64_t> save_resource_option(Store& store, std::optional<std::int64
         NORVA_TRY(const std::string old_label,
                   db.query_text("SELECT label FROM resource_options WHERE id = ?1 AND kind = ?2",
                                 *id, kind));
-        NORVA_CHECK(db.run("UPDATE resource_options SET label = ?1, semantic = ?2, color = ?3, "
-                           "hidden_at = NULL, updated_at = CURRENT_TIMESTAMP "
-                           "WHERE id = ?4 AND kind = ?5",
-                           new_label, semantic, color, *id, kind));
+        NORVA_CHECK(naming_duplicate(
+            db.run("UPDATE resource_options SET label = ?1, semantic = ?2, color = ?3, "
+                   "hidden_at = NULL, updated_at = CURRENT_TIMESTAMP WHERE id = ?4 AND kind = ?5",
+                   new_label, semantic, color, *id, kind),
+            "resource_options.label", what, new_label));
         // A change of letter case alone keeps the records as they are: they still match.
         if (!text::ascii_iequals(old_label, new_label))
             NORVA_CHECK(rename_in_records(db, kind, old_label, new_label));
         option_id = *id;
     } else {
-        NORVA_CHECK(db.run("INSERT INTO resource_options (kind, label, semantic, color, position) "
-                           "SELECT ?1, ?2, ?3, ?4, COALESCE(MAX(position) + 1, 0) "
-                           "FROM resource_options WHERE kind = ?1",
-                           kind, new_label, semantic, color));
+        NORVA_CHECK(naming_duplicate(
+            db.run("INSERT INTO resource_options (kind, label, semantic, color, position) "
+                   "SELECT ?1, ?2, ?3, ?4, COALESCE(MAX(position) + 1, 0) "
+                   "FROM resource_options WHERE kind = ?1",
+                   kind, new_label, semantic, color),
+            "resource_options.label", what, new_label));
         option_id = db.last_insert_rowid();
     }
 
@@ -165,14 +170,18 @@ Result<std::int64_t> save_managed_tag(Store& store, std::optional<std::int64_t> 
     NORVA_CHECK(check_color(color));
     sql::Db& db = store.db();
     if (id) {
-        NORVA_CHECK(db.run("UPDATE managed_tags SET label = ?1, color = ?2, hidden_at = NULL, "
-                           "updated_at = CURRENT_TIMESTAMP WHERE id = ?3",
-                           new_label, color, *id));
+        NORVA_CHECK(naming_duplicate(db.run("UPDATE managed_tags SET label = ?1, color = ?2, "
+                                            "hidden_at = NULL, updated_at = CURRENT_TIMESTAMP "
+                                            "WHERE id = ?3",
+                                            new_label, color, *id),
+                                     "managed_tags.label", "A tag", new_label));
         return *id;
     }
-    NORVA_CHECK(db.run("INSERT INTO managed_tags (label, color, position) "
-                       "SELECT ?1, ?2, COALESCE(MAX(position) + 1, 0) FROM managed_tags",
-                       new_label, color));
+    NORVA_CHECK(
+        naming_duplicate(db.run("INSERT INTO managed_tags (label, color, position) "
+                                "SELECT ?1, ?2, COALESCE(MAX(position) + 1, 0) FROM managed_tags",
+                                new_label, color),
+                         "managed_tags.label", "A tag", new_label));
     return db.last_insert_rowid();
 }
 

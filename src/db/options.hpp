@@ -63,7 +63,8 @@ list_resource_options(Store& store, std::string_view kind, bool include_hidden);
 /// 64 characters (`Validation`); kind, semantic and colour must be known words (`InvalidImport`).
 /// A changed label (beyond ASCII case) is carried over to every server and site that used the
 /// old one; `make_default` makes it the kind's only default and unhides it. One transaction:
-/// a failure (an unknown id, a label taken already) changes nothing and is `Database`.
+/// a failure changes nothing: a label taken already is `Conflict` naming it ("An environment
+/// named Prod already exists"), an unknown id `Database`.
 [[nodiscard]] Result<std::int64_t>
 save_resource_option(Store& store, std::optional<std::int64_t> id, std::string_view kind,
                      std::string_view label, std::string_view semantic, std::string_view color,
@@ -71,7 +72,7 @@ save_resource_option(Store& store, std::optional<std::int64_t> id, std::string_v
 
 /// Create (no id) or update a tag suggestion and unhide it; gives the new or the given id.
 /// Refuses a bad label (`Validation`) or colour (`InvalidImport` "Unknown color token"); a
-/// label taken already is `Database`.
+/// label taken already is `Conflict` "A tag named <label> already exists".
 [[nodiscard]] Result<std::int64_t> save_managed_tag(Store& store, std::optional<std::int64_t> id,
                                                     std::string_view label, std::string_view color);
 

@@ -2,10 +2,12 @@
 
 #include "base/atomic_file.hpp"
 #include "db/backups.hpp"
+#include "db/migration.hpp"
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
+#include <vector>
 
 namespace norva {
 
@@ -48,6 +50,36 @@ fs::path sibling(const fs::path& database_path, std::string_view suffix) {
     fs::path path = database_path;
     path += suffix;
     return path;
+}
+
+/// Keep the newest `keep` copies earlier restores kept, `written` among them.
+Status remove_old_copies_kept_by_restores(const fs::path& written, unsigned keep) {
+    const fs::path folder = written.parent_path();
+    std::error_code ec;
+    std::vector<BackupCopy> others;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        BackupCopy copy;
+        const std::string name = it->path().filename().string();
+        if (name != written.filename().string() && is_pre_restore_file_name(name) &&
+            name_seconds(name, copy))
+            others.push_back(std::move(copy));
+    }
+    keep = std::max(keep, 1u);
+    if (others.size() <= keep - 1)
+        return {};
+    std::sort(others.begin(), others.end(), [](const BackupCopy& a, const BackupCopy& b) {
+        return a.seconds != b.seconds ? a.seconds < b.seconds : a.file_name < b.file_name;
+    });
+    const std::size_t excess = others.size() - (keep - 1);
+    for (std::size_t i = 0; i < excess; ++i) {
+        std::error_code remove_ec;
+        fs::remove(folder / others[i].file_name, remove_ec);
+        if (remove_ec)
+            return fail(file_operation("remove old copy kept by a restore",
+                                       folder / others[i].file_name, remove_ec));
+    }
+    return {};
 }
 
 } // namespace
@@ -117,6 +149,25 @@ Status verify_restorable(const fs::path& path) {
     return {};
 }
 
+namespace {
+
+/// Bring the staged copy to this build's schema, as opening it would, and check it as every
+/// backup of this build is: a file that names an older schema but is no store of ours (its
+/// tables are others) is refused here, before anything of the store is touched. Nothing is
+/// copied to the backups folder for the upgrade: the backup itself is still there.
+Status check_staged(const fs::path& staged) {
+    {
+        auto db = sql::Db::open(staged.string(), kStoreOpenFlags);
+        if (!db)
+            return fail(invalid_backup("The file cannot be opened"));
+        if (Result<Store> upgraded = migrate_schema(std::move(*db), std::nullopt); !upgraded)
+            return fail(invalid_backup("The file is not a NORVA store"));
+    }
+    return verify_backup(staged);
+}
+
+} // namespace
+
 Result<PreparedRestore> prepare_restore(const fs::path& database_path, std::string_view file_name,
                                         std::chrono::system_clock::time_point now) {
     BackupCopy named;
@@ -126,18 +177,24 @@ Result<PreparedRestore> prepare_restore(const fs::path& database_path, std::stri
     const fs::path copy = folder / fs::path(file_name);
     NORVA_CHECK(verify_restorable(copy));
 
-    PreparedRestore prepared{sibling(database_path, ".restoring"), {}};
+    // Beside the file SQLite uses, which a linked store name leads to: the swap is a rename.
+    PreparedRestore prepared{sibling(resolved_store_file(database_path), ".restoring"), {}, {}};
     {
         NORVA_TRY(sql::Db source, sql::Db::open(copy.string(), sql::kOpenReadOnly));
         NORVA_CHECK(copy_whole_database(source, prepared.staged));
     }
+    if (Status checked = check_staged(prepared.staged); !checked) {
+        drop_prepared_restore(prepared);
+        return fail(checked.error());
+    }
     const auto seconds = std::chrono::floor<std::chrono::seconds>(now.time_since_epoch()).count();
     prepared.kept = folder / (std::string(kPreRestorePrefix) + std::to_string(seconds) + ".db");
+    prepared.kept_pending = sibling(prepared.kept, ".partial");
     auto kept = [&]() -> Status {
         NORVA_TRY(Store reader, open_store_reader(database_path));
         // One read transaction: the copy is the store at one moment.
         NORVA_CHECK(reader.db().exec("BEGIN; SELECT COUNT(*) FROM sqlite_schema;"));
-        Status copied = copy_whole_database(reader.db(), prepared.kept);
+        Status copied = copy_whole_database(reader.db(), prepared.kept_pending);
         (void)reader.db().exec("COMMIT");
         return copied;
     }();
@@ -148,52 +205,74 @@ Result<PreparedRestore> prepare_restore(const fs::path& database_path, std::stri
     return prepared;
 }
 
+Status keep_replaced_store(const PreparedRestore& prepared, unsigned keep) {
+    std::error_code ec;
+    fs::rename(prepared.kept_pending, prepared.kept, ec);
+    if (ec)
+        return fail(file_operation("keep replaced store", prepared.kept, ec));
+    (void)sync_folder(prepared.kept.parent_path());
+    return remove_old_copies_kept_by_restores(prepared.kept, keep);
+}
+
 Result<Store> open_restored(const fs::path& database_path, const PreparedRestore& prepared) {
+    // The file SQLite uses is replaced, not a link that leads to it.
+    const fs::path store_file = resolved_store_file(database_path);
     // The replaced file stays reachable under a second name until the restored one opens; the
     // store's own name always names a whole file, so a crash in between finds one of the two.
-    const fs::path replaced = sibling(database_path, ".replaced");
+    const fs::path replaced = sibling(store_file, ".replaced");
     remove_database_files(replaced);
     std::error_code ec;
-    fs::create_hard_link(database_path, replaced, ec);
+    fs::create_hard_link(store_file, replaced, ec);
     const bool set_aside = !ec;
     // A log left beside the store path would be read into the file that takes its place.
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::error_code remove_ec;
-        fs::remove(sibling(database_path, suffix), remove_ec);
+        fs::remove(sibling(store_file, suffix), remove_ec);
     }
-    fs::rename(prepared.staged, database_path, ec);
+    fs::rename(prepared.staged, store_file, ec);
     if (ec) {
         if (set_aside)
             remove_database_files(replaced);
-        return fail(file_operation("replace store", database_path, ec));
+        return fail(file_operation("replace store", store_file, ec));
     }
-    (void)sync_folder(database_path.parent_path());
+    (void)sync_folder(store_file.parent_path());
     Result<Store> restored = open_store_in(database_path.parent_path());
     if (restored) {
         remove_database_files(replaced);
         return restored;
     }
-    remove_database_files(database_path);
+    remove_database_files(store_file);
     if (set_aside) {
-        fs::rename(replaced, database_path, ec);
+        fs::rename(replaced, store_file, ec);
+        // Nothing was replaced after all: the copy kept of it would be listed as though it had.
+        if (!ec)
+            remove_database_files(prepared.kept);
     } else {
         // Without the second name the copy taken before the restore is the replaced store.
         if (auto kept = sql::Db::open(prepared.kept.string(), sql::kOpenReadOnly))
-            (void)copy_whole_database(*kept, database_path);
+            (void)copy_whole_database(*kept, store_file);
     }
-    (void)sync_folder(database_path.parent_path());
+    (void)sync_folder(store_file.parent_path());
     return restored;
 }
 
 void remove_restore_leftovers(const fs::path& database_path) {
-    remove_database_files(sibling(database_path, ".restoring"));
-    std::error_code ec;
-    if (fs::exists(database_path, ec))
-        remove_database_files(sibling(database_path, ".replaced"));
+    // Beside the name and beside the file a linked name leads to; a copy cut off while it was
+    // written is left under its unfinished name, with its journal.
+    const fs::path store_file = resolved_store_file(database_path);
+    for (const fs::path& beside : {database_path, store_file}) {
+        for (const char* leftover : {".restoring", ".restoring.partial"})
+            remove_database_files(sibling(beside, leftover));
+        std::error_code ec;
+        if (fs::exists(beside, ec))
+            remove_database_files(sibling(beside, ".replaced"));
+    }
 }
 
 void drop_prepared_restore(const PreparedRestore& prepared) {
     remove_database_files(prepared.staged);
+    if (!prepared.kept_pending.empty())
+        remove_database_files(prepared.kept_pending);
 }
 
 } // namespace norva

@@ -13,6 +13,8 @@
 #include <utility>
 
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -20,17 +22,16 @@ namespace norva {
 
 namespace {
 
-/// The folder holding the store's file may not be written by this process.
-bool folder_is_read_only(const std::filesystem::path& database_path) {
-#ifdef _WIN32
-    // Windows keeps no write permission on folders that a check here could read.
-    (void)database_path;
-    return false;
-#else
-    const std::filesystem::path folder = database_path.parent_path();
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0;
-#endif
+#ifndef _WIN32
+/// Nobody may write the file or folder at `path`, or this process may not.
+bool may_not_write(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+           ::access(path.c_str(), W_OK) != 0;
 }
+#endif
 
 /// Commit through a write-ahead log: one sync per commit where the rollback journal needs four,
 /// and that one can be left to another thread (see LogSyncer). synchronous = FULL keeps it in
@@ -77,14 +78,19 @@ Status check_file_not_damaged(const std::filesystem::path& database_path) {
 
 Result<Store> open_connection(const std::string& filename,
                               std::optional<std::filesystem::path> database_path,
-                              DamageCheck check) {
-    NORVA_TRY(sql::Db db, sql::Db::open(filename, kStoreOpenFlags));
+                              DamageCheck check, StoreAccess access = StoreAccess::AsAllowed) {
+    // A file that may not be written is opened so that SQLite writes nothing, not even for an
+    // account the permissions would not stop.
+    const bool read_only = access == StoreAccess::ReadOnly ||
+                           (database_path && store_file_is_read_only(*database_path));
+    const int flags =
+        read_only ? sql::kOpenReadOnly | sql::kOpenUri | sql::kOpenNoMutex : kStoreOpenFlags;
+    NORVA_TRY(sql::Db db, sql::Db::open(filename, flags));
     db.set_cache_capacity(kStatementCacheCapacity);
     // Before the schema steps, so a first start's steps commit with one sync each too; never
     // for a file of a newer schema, which is refused and left exactly as it was.
     NORVA_TRY(const std::int64_t version, read_schema_version(db));
-    const bool writable = database_path && version <= kSchemaVersion && !db.is_read_only() &&
-                          !folder_is_read_only(*database_path);
+    const bool writable = database_path && version <= kSchemaVersion && !db.is_read_only();
     // Entering the log rewrites only the header of page 1, which the schema was just read
     // from; once the store is open, every commit waits for the check. A migration writes
     // before any commit could be held, and a rollback journal writes pages of a large
@@ -120,7 +126,8 @@ Store::Store(std::optional<std::filesystem::path> database_path, sql::Db connect
     : m_database_path(std::move(database_path)), m_connection(std::move(connection)) {}
 
 Store::Store(Store&& other) noexcept
-    : m_database_path(std::move(other.m_database_path)),
+    : m_instance_lock(std::exchange(other.m_instance_lock, std::nullopt)),
+      m_database_path(std::move(other.m_database_path)),
       m_connection(std::move(other.m_connection)),
       m_write_ahead(std::exchange(other.m_write_ahead, false)), m_syncer(std::move(other.m_syncer)),
       m_damage_check(std::exchange(other.m_damage_check, std::nullopt)) {}
@@ -133,6 +140,8 @@ Store& Store::operator=(Store&& other) noexcept {
         m_write_ahead = std::exchange(other.m_write_ahead, false);
         m_syncer = std::move(other.m_syncer);
         m_damage_check = std::exchange(other.m_damage_check, std::nullopt);
+        // Only now that the replaced connection is closed.
+        m_instance_lock = std::exchange(other.m_instance_lock, std::nullopt);
     }
     return *this;
 }
@@ -188,7 +197,17 @@ Store::~Store() {
 bool Store::is_read_only() const {
     if (m_connection.is_read_only())
         return true;
-    return m_database_path && folder_is_read_only(*m_database_path);
+    if (m_instance_lock && !m_instance_lock->exclusive())
+        return true;
+    return m_database_path && store_file_is_read_only(*m_database_path);
+}
+
+void Store::hold_instance_lock(platform::InstanceLock lock) {
+    m_instance_lock.emplace(std::move(lock));
+}
+
+std::optional<platform::InstanceLock> Store::take_instance_lock() {
+    return std::exchange(m_instance_lock, std::nullopt);
 }
 
 void Store::sync_commits_with(std::unique_ptr<LogSyncer> syncer) {
@@ -262,19 +281,70 @@ Result<Store> open_store() {
     return open_store_in(directory);
 }
 
-Result<Store> open_store_in(const std::filesystem::path& data_directory, DamageCheck check) {
+Result<Store> open_store_in(const std::filesystem::path& data_directory, DamageCheck check,
+                            StoreAccess access) {
     NORVA_CHECK(platform::create_data_directory(data_directory));
     std::error_code ec;
 
     // An absolute path can never begin with "file:", so the URI open flag cannot read a
     // directory name as a URI.
-    std::filesystem::path path = std::filesystem::absolute(data_directory / "norva.db", ec);
+    std::filesystem::path path = std::filesystem::absolute(data_directory / kStoreFileName, ec);
     if (ec)
         return fail(sql::misuse("cannot make the database path absolute"));
     const std::string& name = path.native();
     if (name.find('\0') != std::string::npos || !text::is_valid_utf8(name))
         return fail(sql::misuse("database path is not valid Unicode"));
-    return open_connection(name, path, check);
+    return open_connection(name, path, check, access);
+}
+
+Result<Store> open_store_as_only_copy(const std::filesystem::path& data_directory,
+                                      DamageCheck check) {
+    NORVA_CHECK(platform::create_data_directory(data_directory));
+    // Taken before the store opens, so a second copy never holds a read of the first's store,
+    // even for a moment. Where the system keeps no lock, nothing keeps a second copy away: the
+    // store is then only read.
+    NORVA_TRY(platform::InstanceLock lock,
+              platform::InstanceLock::acquire(data_directory / kStoreFileName));
+    const StoreAccess access = lock.exclusive() ? StoreAccess::AsAllowed : StoreAccess::ReadOnly;
+    NORVA_TRY(Store store, open_store_in(data_directory, check, access));
+    // Nothing is written beside a store that is only read.
+    if (!store.is_read_only())
+        lock.mark_in_use();
+    store.hold_instance_lock(std::move(lock));
+    return store;
+}
+
+bool store_file_is_read_only(const std::filesystem::path& database_path) {
+#ifdef _WIN32
+    // Windows keeps no write permission on folders that a check here could read; a read-only
+    // file SQLite opens for reading itself.
+    (void)database_path;
+    return false;
+#else
+    const std::filesystem::path file = resolved_store_file(database_path);
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    struct statvfs medium {};
+    if (::statvfs(folder.c_str(), &medium) == 0 && (medium.f_flag & ST_RDONLY) != 0)
+        return true;
+    return may_not_write(folder) || may_not_write(file);
+#endif
+}
+
+std::filesystem::path resolved_store_file(const std::filesystem::path& database_path) {
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::canonical(database_path, ec);
+    return ec ? database_path : file;
+}
+
+std::filesystem::path write_ahead_log_path(sql::Db& db) {
+    // SQLite resolves the links of the name it was given and keeps its log beside the file
+    // reached; it names that log itself.
+    const sqlite3_filename main = sqlite3_db_filename(db.raw(), "main");
+    if (main == nullptr || *main == '\0')
+        return {};
+    return std::filesystem::path(sqlite3_filename_wal(main));
 }
 
 Result<Store> open_store_reader(const std::filesystem::path& database_path) {

@@ -2,6 +2,7 @@
 
 #include "base/app_error.hpp"
 #include "db/sqlite.hpp"
+#include "platform/instance_lock.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,8 @@ namespace norva {
 
 class LogSyncer;
 
+/// The store's file name inside the data folder.
+inline constexpr const char* kStoreFileName = "norva.db";
 /// The schema version this build writes and reads.
 inline constexpr std::int64_t kSchemaVersion = 24;
 /// Open flags of every store connection: read-write, create, URI names, no mutex.
@@ -83,9 +86,9 @@ class Store {
         return m_database_path;
     }
     [[nodiscard]] sql::Db& db() { return m_connection; }
-    /// Nothing can be saved: the file could be opened for reading only, or its folder may not
-    /// be written (SQLite cannot make the journal or log a write needs there). Known at open,
-    /// so the window can say so before the first save fails.
+    /// Nothing can be saved: the file, its folder or its medium may not be written (see
+    /// `store_file_is_read_only`), or the lock that keeps a second copy away could not be
+    /// taken. Known at open, so the window can say so before the first save fails.
     [[nodiscard]] bool is_read_only() const;
 
     /// The store's change mark now. Fails only when SQLite cannot report the schema version.
@@ -116,6 +119,13 @@ class Store {
     /// Copy every commit into the file and empty the write-ahead log, as closing does, while
     /// the store stays open. Fails when another connection is reading from the log.
     [[nodiscard]] Status fold_log_into_file();
+    /// Hold `lock`, this process's lock of the store's file, for as long as the store lives (or
+    /// until it is taken back): let go of only once the connection is closed.
+    void hold_instance_lock(platform::InstanceLock lock);
+    /// Give back the lock the store holds, so that it outlives the store's connection across a
+    /// replacement of the file; nothing when it holds none.
+    [[nodiscard]] std::optional<platform::InstanceLock> take_instance_lock();
+
     /// Fold the log back and leave it, so the file may be replaced by another once this store
     /// closes. Fails, the store going on as it was, while another connection has the file open:
     /// it would go on reading the replaced file, and a log no longer its own.
@@ -127,6 +137,8 @@ class Store {
     /// is, when another connection still has it open.
     void leave_write_ahead_log();
 
+    // Before the connection: members are destroyed in reverse, and the lock must outlive it.
+    std::optional<platform::InstanceLock> m_instance_lock;
     std::optional<std::filesystem::path> m_database_path;
     sql::Db m_connection;
     bool m_write_ahead = false;
@@ -138,10 +150,36 @@ class Store {
 /// schema. Reads NORVA_DATA_DIR and the platform fallbacks from the environment.
 [[nodiscard]] Result<Store> open_store();
 
+/// How a store is opened: as the file allows, or for reading only whatever it allows.
+enum class StoreAccess { AsAllowed, ReadOnly };
+
 /// Open the store at an explicit data directory (created when missing). `open_store` is this
-/// with the directory resolved from the environment.
+/// with the directory resolved from the environment. A store file that may not be written (see
+/// `store_file_is_read_only`) is opened for reading only, so nothing at all is written to it.
 [[nodiscard]] Result<Store> open_store_in(const std::filesystem::path& data_directory,
-                                          DamageCheck check = DamageCheck::AtOpen);
+                                          DamageCheck check = DamageCheck::AtOpen,
+                                          StoreAccess access = StoreAccess::AsAllowed);
+
+/// Open the store of `data_directory` (created when missing) as the one copy of the program
+/// that uses its file: the file's lock (`platform::InstanceLock`) is taken before the store
+/// opens and held by the store. `AlreadyRunning` when another copy holds the file, however it
+/// reached it. Where the system keeps no lock the store is opened read-only.
+[[nodiscard]] Result<Store> open_store_as_only_copy(const std::filesystem::path& data_directory,
+                                                    DamageCheck check = DamageCheck::AtOpen);
+
+/// The store file at `database_path` is taken as read-only: its medium is mounted read-only, or
+/// the file or its folder may not be written by this process or has no write permission for
+/// anyone (an account that could write it anyway, root, leaves it as it was marked). The folder
+/// is that of the file a link names, where SQLite keeps its journal and log.
+[[nodiscard]] bool store_file_is_read_only(const std::filesystem::path& database_path);
+
+/// The store file itself: `database_path` with every link on the way resolved, as SQLite
+/// resolves it; `database_path` as given while the file is missing.
+[[nodiscard]] std::filesystem::path resolved_store_file(const std::filesystem::path& database_path);
+
+/// The write-ahead log SQLite keeps for the file `db` has open: beside the file a linked store
+/// name leads to, not beside the link.
+[[nodiscard]] std::filesystem::path write_ahead_log_path(sql::Db& db);
 
 /// A second connection to the store file at `database_path`, for reading only, which another
 /// thread may use while the first goes on: nothing is migrated, and a file whose schema is not

@@ -3,6 +3,7 @@
 #include "servers/servers.hpp"
 
 #include "base/text.hpp"
+#include "db/unique_violation.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -183,9 +184,11 @@ Result<std::int64_t> save_custom_column(Store& store, std::optional<std::int64_t
                 NORVA_CHECK(validate_custom_value(value_type, values.text(0)));
             }
         }
-        NORVA_CHECK(db.run("UPDATE server_custom_columns SET name = ?1, value_type = ?2, "
-                           "default_value = ?3, hidden_at = NULL WHERE id = ?4",
-                           *valid_name, value_type, trimmed_default, *id));
+        NORVA_CHECK(naming_duplicate(db.run("UPDATE server_custom_columns SET name = ?1, "
+                                            "value_type = ?2, default_value = ?3, "
+                                            "hidden_at = NULL WHERE id = ?4",
+                                            *valid_name, value_type, trimmed_default, *id),
+                                     "server_custom_columns.name", "A custom field", *valid_name));
         return *id;
     }
 
@@ -193,10 +196,12 @@ Result<std::int64_t> save_custom_column(Store& store, std::optional<std::int64_t
     if (count >= kMaxCustomColumns)
         return fail(invalid("A server table can have at most " + std::to_string(kMaxCustomColumns) +
                             " custom columns"));
-    NORVA_CHECK(db.run("INSERT INTO server_custom_columns (name, value_type, default_value, "
-                       "position) VALUES (?1, ?2, ?3, "
-                       "(SELECT COALESCE(MAX(position), -1) + 1 FROM server_custom_columns))",
-                       *valid_name, value_type, trimmed_default));
+    NORVA_CHECK(naming_duplicate(
+        db.run("INSERT INTO server_custom_columns (name, value_type, default_value, position) "
+               "VALUES (?1, ?2, ?3, "
+               "(SELECT COALESCE(MAX(position), -1) + 1 FROM server_custom_columns))",
+               *valid_name, value_type, trimmed_default),
+        "server_custom_columns.name", "A custom field", *valid_name));
     return db.last_insert_rowid();
 }
 

@@ -71,6 +71,40 @@ INSTANTIATE_TEST_SUITE_P(, StoreCommitSyncsFrom,
                              return param_info.param.name;
                          });
 
+// An import's connection handed over after another program removed or replaced the log, before
+// the thread looked again: it would commit into a log the next start never reads, and its saves
+// be acknowledged all the same.
+TEST(StoreCommitSyncs, AConnectionHandedOverAfterTheLogIsLostIsRefused) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        test::TempDir dir;
+        auto store = open_store_in(dir.path());
+        ASSERT_TRUE(store.has_value()) << error_structured(store.error());
+        ASSERT_TRUE(store->db().exec(kSaves[0]));
+        store->wait_until_synced();
+        auto other = sql::Db::open((dir / "norva.db").string(), kStoreOpenFlags);
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(other->query_int("PRAGMA user_version"));
+        const std::filesystem::path log = dir / "norva.db-wal";
+        if (replaced) {
+            std::filesystem::copy_file(log, dir / "copy");
+            std::filesystem::rename(dir / "copy", log);
+        } else {
+            std::filesystem::remove(log);
+        }
+
+        store->sync_commits_of(*other);
+        auto saved = other->exec("INSERT INTO businesses (name) VALUES ('Beside a lost log')");
+        ASSERT_FALSE(saved.has_value()) << "a save was acknowledged beside a lost log";
+        EXPECT_TRUE(saved.error().is<errors::StoreLogLost>()) << error_structured(saved.error());
+        // The store's own connection is told as well, soon after.
+        store->wait_until_synced();
+        for (int waited = 0; !store->refusal() && waited < 300; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(store->refusal().has_value());
+    }
+}
+
 TEST(StoreCommitSyncs, SyncingInTheBackgroundLeavesTheChangeMarkWhereItWas) {
     test::TempDir dir;
     auto store = open_store_in(dir.path());

@@ -1,6 +1,7 @@
 #include "db/options.hpp"
 
 #include "db/store.hpp"
+#include "servers/servers.hpp"
 
 #include <gtest/gtest.h>
 
@@ -329,12 +330,12 @@ TEST_F(OptionsTest, TakenLabelRollsTheWholeSaveBack) {
     auto added = save_resource_option(store(), std::nullopt, "environment", "production", "neutral",
                                       "slate", true);
     ASSERT_FALSE(added.has_value());
-    EXPECT_TRUE(added.error().is<errors::Database>());
+    EXPECT_TRUE(added.error().is<errors::Conflict>()) << error_structured(added.error());
 
     auto renamed = save_resource_option(store(), option_id("environment", "Staging"), "environment",
                                         "local", "neutral", "slate", true);
     ASSERT_FALSE(renamed.has_value());
-    EXPECT_TRUE(renamed.error().is<errors::Database>());
+    EXPECT_TRUE(renamed.error().is<errors::Conflict>()) << error_structured(renamed.error());
 
     EXPECT_EQ(labels("environment"),
               (std::vector<std::string>{"Production", "Staging", "Development", "Test", "Local"}));
@@ -379,6 +380,70 @@ TEST_F(OptionsTest, MakingAHiddenOptionDefaultUnhidesOnlyIt) {
               (std::vector<std::string>{"Production", "Staging", "Development", "Local"}));
 }
 
+/// A name given to a managed list that holds it already, in another letter case, new or renamed.
+struct TakenName {
+    const char* name;
+    Result<std::int64_t> (*save)(Store& store, bool rename);
+    const char* message;
+};
+
+/// Save `label` as a new choice of `kind`, or as the new label of the choice `renamed`.
+Result<std::int64_t> save_choice(Store& store, bool rename, const char* kind, const char* renamed,
+                                 const char* label) {
+    std::optional<std::int64_t> id;
+    if (rename) {
+        NORVA_TRY(id, store.db().query_int("SELECT id FROM resource_options WHERE label = ?1",
+                                           std::string(renamed)));
+    }
+    return save_resource_option(store, id, kind, label, "neutral", "slate", false);
+}
+
+const TakenName kTakenNames[] = {
+    {"environment",
+     [](Store& store, bool rename) {
+         return save_choice(store, rename, "environment", "Test", "  staging ");
+     },
+     "An environment named staging already exists"},
+    {"status",
+     [](Store& store, bool rename) {
+         return save_choice(store, rename, "status", "Planned", "OFFLINE");
+     },
+     "A status named OFFLINE already exists"},
+    {"tag",
+     [](Store& store, bool rename) -> Result<std::int64_t> {
+         const std::optional<std::int64_t> id =
+             rename ? store.db().query_int("SELECT MIN(id) FROM managed_tags").value()
+                    : std::optional<std::int64_t>();
+         return save_managed_tag(store, id, "Edge", "slate");
+     },
+     "A tag named Edge already exists"},
+    {"custom field",
+     [](Store& store, bool rename) -> Result<std::int64_t> {
+         std::optional<std::int64_t> id;
+         if (rename) {
+             NORVA_TRY(id, save_custom_column(store, std::nullopt, "Owner", "text", ""));
+         }
+         return save_custom_column(store, id, "rack", "text", "");
+     },
+     "A custom field named rack already exists"},
+};
+
+// The user's duplicate is said as one, naming the list and the name, never in a fault's words.
+TEST_F(OptionsTest, ANameTakenInAManagedListIsSaidAsSuch) {
+    ASSERT_TRUE(save_managed_tag(store(), std::nullopt, "edge", "cyan"));
+    ASSERT_TRUE(save_custom_column(store(), std::nullopt, "Rack", "text", ""));
+    for (const TakenName& c : kTakenNames) {
+        for (const bool rename : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rename ? ", renamed" : ", new"));
+            const Result<std::int64_t> saved = c.save(store(), rename);
+            ASSERT_FALSE(saved.has_value());
+            EXPECT_TRUE(saved.error().is<errors::Conflict>()) << error_structured(saved.error());
+            EXPECT_EQ(error_message(saved.error()), c.message);
+            EXPECT_FALSE(db().in_transaction());
+        }
+    }
+}
+
 TEST_F(OptionsTest, UnhidingAStaleDefaultNeedsTheDefaultFlag) {
     // A hidden option still marked default, with another visible default of its kind.
     exec("UPDATE resource_options SET hidden_at = CURRENT_TIMESTAMP WHERE label = 'Production'");
@@ -420,7 +485,7 @@ TEST_F(OptionsTest, SavingATag) {
 
     auto taken = save_managed_tag(store(), std::nullopt, "PRODUCTION", "slate");
     ASSERT_FALSE(taken.has_value());
-    EXPECT_TRUE(taken.error().is<errors::Database>());
+    EXPECT_TRUE(taken.error().is<errors::Conflict>()) << error_structured(taken.error());
 
     auto bad_color = save_managed_tag(store(), std::nullopt, "fine", "pink");
     ASSERT_FALSE(bad_color.has_value());

@@ -63,7 +63,10 @@ TEST_F(Restore, BringsBackTheBackupsRowsAndKeepsTheReplacedStore) {
     ASSERT_TRUE(prepared.has_value()) << error_structured(prepared.error());
     EXPECT_EQ(prepared->kept, backups() / ("pre-restore-" + std::to_string(kNow + 60) + ".db"));
     EXPECT_EQ(tags_in(store()).count("after-backup"), 1u) << "preparing leaves the store alone";
+    EXPECT_FALSE(fs::exists(prepared->kept)) << "nothing is kept before the swap begins";
+    EXPECT_EQ(list_backups(database()).value().size(), 1u) << "nor listed";
 
+    ASSERT_TRUE(keep_replaced_store(*prepared, 7));
     m_store.reset();
     auto restored = open_restored(database(), *prepared);
     ASSERT_TRUE(restored.has_value()) << error_structured(restored.error());
@@ -85,12 +88,14 @@ TEST_F(Restore, TheKeptCopyCanBeRestoredInTurn) {
     add_tag("second");
     auto prepared = prepare_restore(database(), backup->filename().string(), at(kNow));
     ASSERT_TRUE(prepared.has_value()) << error_structured(prepared.error());
+    ASSERT_TRUE(keep_replaced_store(*prepared, 7));
     m_store.reset();
     ASSERT_TRUE(open_restored(database(), *prepared).has_value());
 
     // Same second as the kept copy: the second restore's own copy must not overwrite it first.
     auto undo = prepare_restore(database(), prepared->kept.filename().string(), at(kNow));
     ASSERT_TRUE(undo.has_value()) << error_structured(undo.error());
+    ASSERT_TRUE(keep_replaced_store(*undo, 7));
     auto back = open_restored(database(), *undo);
     ASSERT_TRUE(back.has_value()) << error_structured(back.error());
     EXPECT_EQ(tags_in(*back).count("second"), 1u);
@@ -161,6 +166,14 @@ const RefusedCopy kRefusedCopies[] = {
          ASSERT_TRUE(db->exec("CREATE TABLE notes (text TEXT)"));
      },
      "Backup database is invalid: The file is not a NORVA store"},
+    // Names a schema this build upgrades, but holds nothing of ours: refused while the store is
+    // still open, not after it was closed and swapped back.
+    {"older_schema_of_another_program",
+     [](const fs::path&, const fs::path& path) {
+         auto db = sql::Db::open(path.string(), kStoreOpenFlags);
+         ASSERT_TRUE(db->exec("CREATE TABLE notes (text TEXT); PRAGMA user_version = 5;"));
+     },
+     "Backup database is invalid: The file is not a NORVA store"},
     {"damaged_page",
      [](const fs::path& good, const fs::path& path) {
          fs::copy_file(good, path);
@@ -186,32 +199,80 @@ TEST_P(RefusedRestore, LeavesTheStoreAndTheFolderAsTheyWere) {
     ASSERT_FALSE(prepared.has_value());
     EXPECT_EQ(error_message(prepared.error()), GetParam().message);
     EXPECT_FALSE(fs::exists(m_dir / "norva.db.restoring"));
-    EXPECT_FALSE(fs::exists(backups() / ("pre-restore-" + std::to_string(kNow + 5) + ".db")));
+    EXPECT_FALSE(fs::exists(m_dir / "norva.db.restoring-journal"));
+    for (const auto& entry : fs::directory_iterator(backups()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("pre-restore-"))
+            << entry.path().filename().string() << " kept for a refused restore";
     EXPECT_EQ(tags_in(store()).count("current"), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, RefusedRestore, ::testing::ValuesIn(kRefusedCopies),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-// An older copy passes the checks a file can be given before it opens; one that its upgrade then
-// refuses leaves the replaced store in place, whole and saving.
+// A staged copy that cannot be opened after all (spoilt on the disk after its checks) leaves the
+// replaced store in place, whole and saving, and no copy kept of a store nothing replaced.
 TEST_F(Restore, ACopyThatCannotBeOpenedPutsTheStoreBack) {
     add_tag("current");
-    fs::create_directories(backups());
-    {
-        auto old = sql::Db::open((backups() / "norva-backup-7.db").string(), kStoreOpenFlags);
-        ASSERT_TRUE(old.has_value());
-        ASSERT_TRUE(old->exec("CREATE TABLE notes (text TEXT); PRAGMA user_version = 3;"));
-    }
-    auto prepared = prepare_restore(database(), "norva-backup-7.db", at(kNow));
+    auto backup = create_backup(store(), 7, at(kNow));
+    ASSERT_TRUE(backup.has_value());
+    auto prepared = prepare_restore(database(), backup->filename().string(), at(kNow));
     ASSERT_TRUE(prepared.has_value()) << error_structured(prepared.error());
+    ASSERT_TRUE(keep_replaced_store(*prepared, 7));
+    test::write_file(prepared->staged, std::string(8192, 'n'));
     m_store.reset();
     auto restored = open_restored(database(), *prepared);
     ASSERT_FALSE(restored.has_value());
     EXPECT_FALSE(fs::exists(m_dir / "norva.db.replaced"));
+    EXPECT_FALSE(fs::exists(prepared->kept)) << "nothing was replaced";
     reopen();
     EXPECT_EQ(tags_in(store()).count("current"), 1u);
     add_tag("after");
+}
+
+// SQLite would read a log found beside the file into it, whichever file the log was written
+// for: a log left from before the restore must not reach the restored store.
+TEST_F(Restore, AnOldLogLeftBesideTheStoreIsNotReadIntoTheRestoredFile) {
+    add_tag("in-backup");
+    auto backup = create_backup(store(), 7, at(kNow));
+    ASSERT_TRUE(backup.has_value());
+    auto prepared = prepare_restore(database(), backup->filename().string(), at(kNow));
+    ASSERT_TRUE(prepared.has_value()) << error_structured(prepared.error());
+    m_store.reset();
+    // A log holding a save of the store as it was, left behind as a crash would leave it.
+    test::TempDir elsewhere;
+    fs::copy_file(database(), elsewhere / "norva.db");
+    {
+        auto writer = sql::Db::open((elsewhere / "norva.db").string(), kStoreOpenFlags);
+        ASSERT_TRUE(writer.has_value());
+        ASSERT_TRUE(writer->exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"));
+        ASSERT_TRUE(writer->exec("INSERT INTO tags (name) VALUES ('from-old-log')"));
+        fs::copy_file(elsewhere / "norva.db-wal", m_dir / "norva.db-wal");
+    }
+    auto restored = open_restored(database(), *prepared);
+    ASSERT_TRUE(restored.has_value()) << error_structured(restored.error());
+    const std::set<std::string> now = tags_in(*restored);
+    EXPECT_EQ(now.count("in-backup"), 1u);
+    EXPECT_EQ(now.count("from-old-log"), 0u);
+    EXPECT_EQ(restored->db().query_text("PRAGMA quick_check"), "ok");
+}
+
+// "Backups to keep" bounds the copies restores keep too, newest first, the new one always kept.
+TEST_F(Restore, TheCopiesKeptByRestoresAreBoundedByBackupsToKeep) {
+    fs::create_directories(backups());
+    for (int seconds : {10, 20, 30})
+        test::write_file(backups() / ("pre-restore-" + std::to_string(seconds) + ".db"), "old");
+    test::write_file(backups() / "norva-backup-5.db", "a backup");
+    auto backup = create_backup(store(), 7, at(kNow));
+    ASSERT_TRUE(backup.has_value());
+    auto prepared = prepare_restore(database(), backup->filename().string(), at(kNow));
+    ASSERT_TRUE(prepared.has_value()) << error_structured(prepared.error());
+    ASSERT_TRUE(keep_replaced_store(*prepared, 2));
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(backups()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names,
+              (std::set<std::string>{"norva-backup-5.db", backup->filename().string(),
+                                     "pre-restore-30.db", prepared->kept.filename().string()}));
 }
 
 TEST_F(Restore, OnlyAListedNameIsTaken) {
@@ -225,13 +286,17 @@ TEST_F(Restore, OnlyAListedNameIsTaken) {
     }
 }
 
+// A restore killed at any point of its copies: the next start finds none of it.
 TEST_F(Restore, LeftoversOfACutOffRestoreAreRemoved) {
-    test::write_file(m_dir / "norva.db.restoring", "staged");
-    test::write_file(m_dir / "norva.db.restoring.partial", "half");
-    test::write_file(m_dir / "norva.db.replaced", "old");
+    const std::vector<std::string> leftovers = {
+        "norva.db.restoring",         "norva.db.restoring-journal",
+        "norva.db.restoring.partial", "norva.db.restoring.partial-journal",
+        "norva.db.replaced",          "norva.db.replaced-journal"};
+    for (const std::string& name : leftovers)
+        test::write_file(m_dir / name, "cut off");
     remove_restore_leftovers(database());
-    EXPECT_FALSE(fs::exists(m_dir / "norva.db.restoring"));
-    EXPECT_FALSE(fs::exists(m_dir / "norva.db.replaced"));
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(fs::exists(m_dir / name)) << name;
     EXPECT_TRUE(fs::exists(database()));
 }
 

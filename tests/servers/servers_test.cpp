@@ -297,11 +297,12 @@ TEST_F(ServersTest, ColumnLimitCountsHiddenColumns) {
     EXPECT_EQ(count("SELECT count(*) FROM server_custom_columns"), 32);
 }
 
-TEST_F(ServersTest, DuplicateColumnNameIsADatabaseFailure) {
+TEST_F(ServersTest, DuplicateColumnNameIsRefusedNamingIt) {
     add_column("Owner");
     auto again = save_custom_column(store(), std::nullopt, "OWNER", "text", "");
     ASSERT_FALSE(again);
-    EXPECT_TRUE(again.error().is<errors::Database>());
+    EXPECT_TRUE(again.error().is<errors::Conflict>()) << error_structured(again.error());
+    EXPECT_EQ(error_message(again.error()), "A custom field named OWNER already exists");
 }
 
 TEST_F(ServersTest, DefaultMustSuitTheType) {

@@ -3,7 +3,6 @@
 #include "db/store.hpp"
 #include "demo/demo_topology.hpp"
 #include "platform/data_directory.hpp"
-#include "platform/instance_lock.hpp"
 #include "ui/app/close_on_signals.hpp"
 #include "ui/app/shell.hpp"
 #include "ui/app/startup_failure.hpp"
@@ -116,15 +115,10 @@ int run_application(const StartupOptions& options) {
     data_folder = *resolved;
     if (Status made = platform::create_data_directory(data_folder); !made)
         return fail_start(made.error());
-    // Held until the program ends; taken before the store opens, so a second copy never holds
-    // a read of the first's store, even for a moment.
-    Result<platform::InstanceLock> only_copy = platform::InstanceLock::acquire(data_folder);
-    if (!only_copy)
-        return fail_start(only_copy.error());
-
+    // The store holds the lock of its file until the program ends: a second copy is refused.
     // SQLite's quick check reads every page: it runs once the window is out, on a thread of
     // its own, while the store's writes wait for its verdict.
-    Result<Store> opened = open_store_in(data_folder, DamageCheck::AfterOpen);
+    Result<Store> opened = open_store_as_only_copy(data_folder, DamageCheck::AfterOpen);
     if (!opened)
         return fail_start(opened.error());
     std::optional<StoreDamageCheck> damage_check = opened->take_damage_check();

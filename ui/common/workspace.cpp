@@ -30,6 +30,12 @@ bool Workspace::exit_demo() {
     return true;
 }
 
+void Workspace::replace_store(Store store) {
+    m_store = std::move(store);
+    take_store_as_seen();
+    emit store_switched();
+}
+
 std::unique_ptr<Timer> Workspace::watch_store(TimerFactory& timers,
                                               std::chrono::milliseconds interval) {
     std::unique_ptr<Timer> watch = timers.create_timer(false, [this] { look_at_store(); });

@@ -36,6 +36,11 @@ class Workspace : public QObject {
     /// changes) when the demo is not open.
     [[nodiscard]] bool exit_demo();
 
+    /// Work on `store` in place of the user's store, which closes (a restore's reopened file):
+    /// the watch starts afresh on it, a refusal of the new store told as the old one's was, and
+    /// `store_switched` says it happened.
+    void replace_store(Store store);
+
     /// Look at the store in use every `interval`, through a repeating timer of `timers`: the
     /// one watch every list that follows the store hangs on. Asking the store whether anything
     /// was written is cheap; the followers read only when it was. The watch runs while the

@@ -21,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// "Backups to keep", as the backups and the copies kept by restores are pruned to.
+unsigned retention(SettingsController& settings) {
+    return static_cast<unsigned>(std::clamp(settings.backup_retention(),
+                                            static_cast<int>(kMinBackupsKept),
+                                            static_cast<int>(kMaxBackupsKept)));
+}
+
 BackupListRow backup_row(const BackupCopy& copy) {
     BackupListRow row;
     row.file_name = to_qstring(copy.file_name);
@@ -44,9 +51,7 @@ void WorkspaceController::create_backup() {
         show_status(m_window, invalid("Demo workspaces do not create disk backups"));
         return;
     }
-    const auto keep = static_cast<unsigned>(std::clamp(m_settings.backup_retention(),
-                                                       static_cast<int>(kMinBackupsKept),
-                                                       static_cast<int>(kMaxBackupsKept)));
+    const unsigned keep = retention(m_settings);
     set_backup_running(true);
     show_success(m_window, QStringLiteral("Creating backup…"));
     QtConcurrent::run([path = *database_path, keep] {
@@ -158,7 +163,7 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
     // store holds every save up to the replacement.
     Result<StoreChangeMark> mark_now = store.change_mark();
     if (!mark_before || !mark_now || *mark_before != *mark_now) {
-        if (Status copied = copy_whole_database(store.db(), prepared->kept); !copied) {
+        if (Status copied = copy_whole_database(store.db(), prepared->kept_pending); !copied) {
             drop_prepared_restore(*prepared);
             refuse(to_qstring(error_message(copied.error())));
             return;
@@ -176,6 +181,21 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
                               "again"));
         return;
     }
+    // The swap begins: only now is the store as it stood kept, and listed.
+    if (Status kept = keep_replaced_store(*prepared, retention(m_settings)); !kept) {
+        drop_prepared_restore(*prepared);
+        refuse(to_qstring(error_message(kept.error())));
+        return;
+    }
+    // The lock of this copy goes with the file: the staged copy, which takes the store's place,
+    // is locked before the store lets go of its own. The old lock is let go of only once no
+    // connection of this process has the replaced file open.
+    std::optional<platform::InstanceLock> replaced_lock = store.take_instance_lock();
+    std::optional<platform::InstanceLock> restored_lock;
+    if (replaced_lock) {
+        if (auto locked = platform::InstanceLock::acquire(prepared->staged))
+            restored_lock.emplace(std::move(*locked));
+    }
     {
         // The store closes here, its log folded back, before its file is replaced.
         Store closing = std::move(store);
@@ -183,14 +203,17 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
     Result<Store> restored = open_restored(database_path, *prepared);
     QString done;
     if (restored) {
-        store = std::move(*restored);
+        if (restored_lock)
+            restored->hold_instance_lock(std::move(*restored_lock));
+        // The watch, the log's and the read-only notice's, starts afresh on the restored store.
+        m_workspace.replace_store(std::move(*restored));
         done = QStringLiteral("Backup restored: ") + restore_choice() +
                QStringLiteral(". The replaced workspace was kept as ") +
                to_qstring(prepared->kept.filename().string());
     } else {
-        done = reopen_after_failed_restore(database_path, restored.error());
+        done =
+            reopen_after_failed_restore(database_path, restored.error(), std::move(replaced_lock));
     }
-    emit m_workspace.store_switched();
     m_settings.options().load_preferences();
     after_switch();
     set_restore_open(!restored);
@@ -204,17 +227,21 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
     }
 }
 
-QString WorkspaceController::reopen_after_failed_restore(const fs::path& database_path,
-                                                         const AppError& error) {
+QString
+WorkspaceController::reopen_after_failed_restore(const fs::path& database_path,
+                                                 const AppError& error,
+                                                 std::optional<platform::InstanceLock> lock) {
     const QString why = to_qstring(error_message(error));
     if (Result<Store> again = open_store_in(database_path.parent_path())) {
-        m_workspace.store() = std::move(*again);
+        if (lock)
+            again->hold_instance_lock(std::move(*lock));
+        m_workspace.replace_store(std::move(*again));
         return QStringLiteral("The backup could not be opened, your workspace is as it was: ") +
                why;
     }
     // Nothing to work on but an empty store: the window stays usable and says why.
     if (Result<Store> empty = open_memory_store())
-        m_workspace.store() = std::move(*empty);
+        m_workspace.replace_store(std::move(*empty));
     return QStringLiteral("The workspace file could not be opened again; restart NORVA: ") + why;
 }
 

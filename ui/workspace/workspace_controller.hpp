@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace norva::ui {
 
@@ -70,9 +71,11 @@ class WorkspaceController final : public ui::WorkspaceArea {
     /// The second half of a restore, on the window's thread, once the copies are made: the
     /// store closed, replaced and opened again, and every page rebuilt.
     void finish_restore(Result<PreparedRestore> prepared, Result<StoreChangeMark> mark_before);
-    /// Put back a store when the restored one could not be opened; returns what to say.
+    /// Put back a store when the restored one could not be opened, holding `lock` (the lock of
+    /// the file put back); returns what to say.
     QString reopen_after_failed_restore(const std::filesystem::path& database_path,
-                                        const AppError& error);
+                                        const AppError& error,
+                                        std::optional<platform::InstanceLock> lock);
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

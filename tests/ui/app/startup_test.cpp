@@ -350,7 +350,7 @@ const FailedStart kFailedStarts[] = {
      [](const fs::path& data) {
          fs::create_directories(data);
          return std::optional<platform::InstanceLock>(
-             platform::InstanceLock::acquire(data).value());
+             platform::InstanceLock::acquire(data / kStoreFileName).value());
      },
      "Error: AlreadyRunning", "NORVA is already running"},
 };

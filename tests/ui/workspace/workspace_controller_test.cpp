@@ -330,10 +330,14 @@ TEST_F(WorkspaceActions, ARestoreBringsBackTheBackupsRowsAndKeepsTheReplacedStor
     // Saved once the worker has copied the store, before the window takes the result (no event
     // is handled here): the copy of the replaced store must still hold it.
     const fs::path folder = backups_folder(temp / "data" / "norva.db");
+    // Under its unfinished name until the swap begins.
     auto kept_written = [&] {
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (is_pre_restore_file_name(entry.path().filename().string()))
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.ends_with(".db.partial") &&
+                is_pre_restore_file_name(name.substr(0, name.size() - 8)))
                 return true;
+        }
         return false;
     };
     for (int waited = 0; !kept_written() && waited < 2000; ++waited)
@@ -415,6 +419,39 @@ TEST_F(WorkspaceActions, ARestoreIsRefusedWhileAnotherProgramReadsTheStore) {
     EXPECT_TRUE(area.restore_open());
     EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "after-backup"}));
     EXPECT_FALSE(fs::exists(temp / "data" / "norva.db.restoring"));
+    EXPECT_EQ(area.backup_rows_list().size(), 1) << "no copy of the store was kept for it";
+    for (const auto& entry : fs::directory_iterator(backups_folder(temp / "data" / "norva.db")))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("pre-restore-"))
+            << entry.path().filename().string();
+}
+
+// The restored store is watched as the first was: a log removed after the restore is told (and
+// with it the read-only notice), and a store that holds the file's lock holds it still.
+TEST_F(WorkspaceActions, AfterARestoreALostLogIsToldAgain) {
+    WorkspaceController& area = shell.workspace_controller();
+    area.create_backup();
+    wait_for_copies();
+    int refused = 0;
+    QObject::connect(&workspace, &Workspace::store_refused, [&refused] { ++refused; });
+    for (int restore = 0; restore < 2; ++restore) {
+        SCOPED_TRACE(restore == 0 ? "first restore" : "second restore");
+        area.open_restore();
+        area.set_restore_choice(area.backup_rows_list().back().file_name);
+        area.ask_restore();
+        area.restore_backup();
+        wait_for_copies();
+        ASSERT_FALSE(window.status_is_error()) << window.status_text().toStdString();
+        save_user_server("after-restore-" + std::to_string(restore));
+        workspace.store().wait_until_synced();
+        fs::remove(temp / "data" / "norva.db-wal");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                workspace.look_at_store();
+                return refused == restore + 1;
+            },
+            5000));
+        EXPECT_NE(error_message(*workspace.store().refusal()).find("removed"), std::string::npos);
+    }
 }
 
 TEST_F(WorkspaceActions, OnlyAListedBackupCanBeAskedFor) {
