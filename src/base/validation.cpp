@@ -1,6 +1,7 @@
 #include "base/validation.hpp"
 
 #include "base/limits.hpp"
+#include "base/shown_text.hpp"
 #include "base/text.hpp"
 
 #ifdef _WIN32
@@ -165,8 +166,9 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(E::NameTooLong);
     if (text::has_control(out.name))
         return std::unexpected(E::NameHasControl);
-    if (text::has_direction_control(out.name))
-        return std::unexpected(E::NameHasDirectionControl);
+    if (const auto hidden = text::find_hidden_character(out.name))
+        return std::unexpected(hidden->changes_direction ? E::NameHasDirectionControl
+                                                         : E::NameHasInvisibleCharacter);
 
     auto tags = accept_tags(input.tags);
     if (!tags)
@@ -222,8 +224,9 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
         return std::unexpected(E::NameTooLong);
     if (text::has_control(out.name))
         return std::unexpected(E::NameHasControl);
-    if (text::has_direction_control(out.name))
-        return std::unexpected(E::NameHasDirectionControl);
+    if (const auto hidden = text::find_hidden_character(out.name))
+        return std::unexpected(hidden->changes_direction ? E::NameHasDirectionControl
+                                                         : E::NameHasInvisibleCharacter);
 
     out.url = text::trim(input.url);
     if (!is_valid_url(out.url))
@@ -260,6 +263,25 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
     return out;
 }
 
+namespace {
+
+template <class Error> ValidationError with_hidden_character(Error error, std::string_view name) {
+    ValidationError refusal{error};
+    if (error == Error::NameHasInvisibleCharacter)
+        refusal.hidden = text::find_hidden_character(text::trim(name));
+    return refusal;
+}
+
+} // namespace
+
+ValidationError form_refusal(ServerValidationError error, std::string_view name) {
+    return with_hidden_character(error, name);
+}
+
+ValidationError form_refusal(SiteValidationError error, std::string_view name) {
+    return with_hidden_character(error, name);
+}
+
 std::expected<std::string, ValidationError>
 validate_name(std::string_view name, std::size_t maximum, std::string_view field) {
     std::string trimmed = text::trim(name);
@@ -269,9 +291,13 @@ validate_name(std::string_view name, std::size_t maximum, std::string_view field
         return std::unexpected(ValidationError{ValidationError::NameTooLong{maximum}});
     if (text::has_control(trimmed))
         return std::unexpected(ValidationError{ValidationError::NameHasControl{}});
-    if (text::has_direction_control(trimmed))
-        return std::unexpected(
-            ValidationError{ValidationError::TextHasDirectionControl{std::string(field)}});
+    if (const auto hidden = text::find_hidden_character(trimmed)) {
+        if (hidden->changes_direction)
+            return std::unexpected(
+                ValidationError{ValidationError::TextHasDirectionControl{std::string(field)}});
+        return std::unexpected(ValidationError{
+            ValidationError::TextHasInvisibleCharacter{std::string(field)}, *hidden});
+    }
     return trimmed;
 }
 

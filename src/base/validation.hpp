@@ -41,16 +41,25 @@ struct SiteInput {
 inline constexpr std::size_t kServerPurposeMax = 240;
 
 // A name, tag, environment, status or URL is one line that lists and fields show as it is: a
-// character that changes the text direction would make it show as another, so it is refused.
+// character that changes the text direction would make it show as another, so it is refused;
+// so is, in a name, an invisible format character (a zero-width space, a byte order mark, a
+// direction mark), which would make two names that look the same differ.
 
 /// Check and normalise a server: the trimmed, de-duplicated record, or the first failure.
 [[nodiscard]] std::expected<ServerInput, ServerValidationError>
 validate_server(const ServerInput& input);
 /// Check and normalise a site: the trimmed, de-duplicated record, or the first failure.
 [[nodiscard]] std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& input);
+/// The refusal of a server or site as a form says it: a name refused for an invisible
+/// character carries which one and where (`ValidationError::hidden`), so the message names
+/// its code point and position; other refusals are the error as it is (a direction control
+/// keeps the message that has always named it).
+[[nodiscard]] ValidationError form_refusal(ServerValidationError error, std::string_view name);
+[[nodiscard]] ValidationError form_refusal(SiteValidationError error, std::string_view name);
 /// Trim a name and check it holds 1 to `maximum` characters and, being one line, no control
-/// character (a tab or line break inside it included) and no character that changes the text
-/// direction, whose refusal names the text as `field` ("Title").
+/// character (a tab or line break inside it included), no character that changes the text
+/// direction and no invisible format character; the refusal names the text as `field`
+/// ("Title"), and an invisible character's code point and position.
 [[nodiscard]] std::expected<std::string, ValidationError>
 validate_name(std::string_view name, std::size_t maximum, std::string_view field = "Name");
 

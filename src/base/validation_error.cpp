@@ -14,6 +14,41 @@ std::string direction_control_message(std::string_view field) {
     return std::string(field) + " must not contain characters that change the text direction";
 }
 
+namespace {
+
+std::string invisible_character_message(std::string_view field) {
+    return std::string(field) + " must not contain invisible characters";
+}
+
+/// The field a name refused for a hidden character is about, as its message begins.
+std::optional<std::string> hidden_character_field(const ValidationError& error) {
+    return std::visit(
+        overloaded{
+            [](ServerValidationError e) -> std::optional<std::string> {
+                if (e == ServerValidationError::NameHasDirectionControl ||
+                    e == ServerValidationError::NameHasInvisibleCharacter)
+                    return "Server name";
+                return std::nullopt;
+            },
+            [](SiteValidationError e) -> std::optional<std::string> {
+                if (e == SiteValidationError::NameHasDirectionControl ||
+                    e == SiteValidationError::NameHasInvisibleCharacter)
+                    return "Site name";
+                return std::nullopt;
+            },
+            [](const ValidationError::TextHasDirectionControl& e) -> std::optional<std::string> {
+                return e.field;
+            },
+            [](const ValidationError::TextHasInvisibleCharacter& e) -> std::optional<std::string> {
+                return e.field;
+            },
+            [](const auto&) -> std::optional<std::string> { return std::nullopt; },
+        },
+        error.value);
+}
+
+} // namespace
+
 std::string server_validation_message(ServerValidationError error) {
     switch (error) {
     case ServerValidationError::EmptyName:
@@ -52,6 +87,8 @@ std::string server_validation_message(ServerValidationError error) {
         return direction_control_message("Environment");
     case ServerValidationError::StatusHasDirectionControl:
         return direction_control_message("Status");
+    case ServerValidationError::NameHasInvisibleCharacter:
+        return invisible_character_message("Server name");
     }
     return {};
 }
@@ -86,11 +123,16 @@ std::string site_validation_message(SiteValidationError error) {
         return direction_control_message("Status");
     case SiteValidationError::TagHasDirectionControl:
         return direction_control_message("Tags");
+    case SiteValidationError::NameHasInvisibleCharacter:
+        return invisible_character_message("Site name");
     }
     return {};
 }
 
 std::string validation_message(const ValidationError& error) {
+    if (error.hidden)
+        if (const std::optional<std::string> field = hidden_character_field(error))
+            return text::hidden_character_message(*field, *error.hidden);
     return std::visit(
         overloaded{
             [](const ValidationError::EmptyName&) -> std::string { return "Name is required"; },
@@ -110,6 +152,9 @@ std::string validation_message(const ValidationError& error) {
             [](SiteValidationError e) { return site_validation_message(e); },
             [](const ValidationError::TextHasDirectionControl& e) {
                 return direction_control_message(e.field);
+            },
+            [](const ValidationError::TextHasInvisibleCharacter& e) {
+                return invisible_character_message(e.field);
             },
         },
         error.value);
@@ -167,6 +212,8 @@ std::string server_validation_name(ServerValidationError error) {
         return "EnvironmentHasDirectionControl";
     case ServerValidationError::StatusHasDirectionControl:
         return "StatusHasDirectionControl";
+    case ServerValidationError::NameHasInvisibleCharacter:
+        return "NameHasInvisibleCharacter";
     }
     return {};
 }
@@ -201,6 +248,8 @@ std::string site_validation_name(SiteValidationError error) {
         return "StatusHasDirectionControl";
     case SiteValidationError::TagHasDirectionControl:
         return "TagHasDirectionControl";
+    case SiteValidationError::NameHasInvisibleCharacter:
+        return "NameHasInvisibleCharacter";
     }
     return {};
 }
@@ -219,6 +268,9 @@ std::string validation_structured(const ValidationError& error) {
             [](SiteValidationError e) { return "Site(" + site_validation_name(e) + ")"; },
             [](const ValidationError::TextHasDirectionControl& e) -> std::string {
                 return "TextHasDirectionControl(\"" + e.field + "\")";
+            },
+            [](const ValidationError::TextHasInvisibleCharacter& e) -> std::string {
+                return "TextHasInvisibleCharacter(\"" + e.field + "\")";
             },
         },
         error.value);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/shown_text.hpp"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +29,9 @@ enum class ServerValidationError {
     TagHasDirectionControl,
     EnvironmentHasDirectionControl,
     StatusHasDirectionControl,
+    /// A zero-width space, a byte order mark, a direction mark or another format character
+    /// that draws nothing, inside the name (`text::find_hidden_character`).
+    NameHasInvisibleCharacter,
 };
 
 /// Why a site record was refused by `validate_site`.
@@ -44,6 +50,8 @@ enum class SiteValidationError {
     EnvironmentHasDirectionControl,
     StatusHasDirectionControl,
     TagHasDirectionControl,
+    /// As `ServerValidationError::NameHasInvisibleCharacter`.
+    NameHasInvisibleCharacter,
 };
 
 /// Why a record was refused. The general variants serve the name and tag rules of other
@@ -66,6 +74,11 @@ struct ValidationError {
         std::string field;
         bool operator==(const TextHasDirectionControl&) const = default;
     };
+    /// An invisible format character inside the one-line text `field` names.
+    struct TextHasInvisibleCharacter {
+        std::string field;
+        bool operator==(const TextHasInvisibleCharacter&) const = default;
+    };
     struct TagTooLong {
         bool operator==(const TagTooLong&) const = default;
     };
@@ -73,8 +86,12 @@ struct ValidationError {
         bool operator==(const TooManyTags&) const = default;
     };
     using Value = std::variant<EmptyName, NameTooLong, NameHasControl, TagTooLong, TooManyTags,
-                               ServerValidationError, SiteValidationError, TextHasDirectionControl>;
+                               ServerValidationError, SiteValidationError, TextHasDirectionControl,
+                               TextHasInvisibleCharacter>;
     Value value;
+    /// For a name refused for an invisible character: which one, and where, so that the
+    /// message names the code point and its position.
+    std::optional<text::HiddenCharacter> hidden = std::nullopt;
 
     bool operator==(const ValidationError&) const = default;
 };

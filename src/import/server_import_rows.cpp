@@ -32,6 +32,7 @@ Field field_of(ServerValidationError error) {
     case ServerValidationError::NameTooLong:
     case ServerValidationError::NameHasControl:
     case ServerValidationError::NameHasDirectionControl:
+    case ServerValidationError::NameHasInvisibleCharacter:
         return Name;
     case ServerValidationError::EmptyTags:
     case ServerValidationError::TagTooLong:

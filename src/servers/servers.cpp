@@ -217,7 +217,7 @@ Result<std::int64_t> save_server(Store& store, std::optional<std::int64_t> id,
                                  const std::optional<ResponsibilityRecord>& responsibility) {
     auto valid = validate_server(input);
     if (!valid)
-        return fail(validation_failure(ValidationError{valid.error()}));
+        return fail(validation_failure(form_refusal(valid.error(), input.name)));
     const ServerInput& s = *valid;
     std::string tags = text::join(s.tags, ", ");
 

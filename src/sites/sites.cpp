@@ -38,7 +38,7 @@ Result<std::int64_t> save_site(Store& store, std::optional<std::int64_t> id,
                                const SiteInput& input) {
     auto valid = validate_site(input);
     if (!valid)
-        return fail(validation_failure(ValidationError{valid.error()}));
+        return fail(validation_failure(form_refusal(valid.error(), input.name)));
     const SiteInput& s = *valid;
     std::string tags = text::join(s.tags, ", ");
     sql::Db& db = store.db();

@@ -4,6 +4,7 @@
 #include "inventory/details_validation.hpp"
 #include "servers/endpoints.hpp"
 #include "servers/servers.hpp"
+#include "sites/sites.hpp"
 #include "work/work_checklist.hpp"
 #include "work/work_items.hpp"
 
@@ -88,6 +89,53 @@ const RecordText kServiceBusiness{"ServiceBusiness",
                                   },
                                   "Business name"};
 
+const RecordText kWorkTitle{"WorkTitle",
+                            [](Store& s, const std::string& value) {
+                                WorkItemInput input;
+                                input.title = value;
+                                input.priority = "P2";
+                                return outcome(save_work_item(s, std::nullopt, input));
+                            },
+                            "Title"};
+const RecordText kChecklistItem{"ChecklistItem",
+                                [](Store& s, const std::string& value) {
+                                    WorkItemInput input;
+                                    input.title = "Patch";
+                                    input.priority = "P2";
+                                    auto item = save_work_item(s, std::nullopt, input);
+                                    EXPECT_TRUE(item);
+                                    return outcome(add_checklist_item(s, item.value_or(0), value));
+                                },
+                                "Checklist item"};
+const RecordText kCustomColumnName{"CustomColumnName",
+                                   [](Store& s, const std::string& value) {
+                                       return outcome(
+                                           save_custom_column(s, std::nullopt, value, "text", ""));
+                                   },
+                                   "Column name"};
+const RecordText kServerName{"ServerName",
+                             [](Store& s, const std::string& value) {
+                                 ServerInput input;
+                                 input.name = value;
+                                 input.tags = {"prod"};
+                                 input.ip_address = "10.0.0.1";
+                                 input.ports = "22";
+                                 input.environment = "Production";
+                                 input.status = "Active";
+                                 return outcome(save_server(s, std::nullopt, input, std::nullopt));
+                             },
+                             "Server name"};
+const RecordText kSiteName{"SiteName",
+                           [](Store& s, const std::string& value) {
+                               SiteInput input;
+                               input.name = value;
+                               input.url = "https://example.org";
+                               input.environment = "Production";
+                               input.status = "Active";
+                               return outcome(save_site(s, std::nullopt, input));
+                           },
+                           "Site name"};
+
 INSTANTIATE_TEST_SUITE_P(
     Records, OneLineRecordText,
     ::testing::Values(
@@ -136,29 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return outcome(add_priority_option(s, value, "green"));
                    },
                    "Priority"},
-        RecordText{"WorkTitle",
-                   [](Store& s, const std::string& value) {
-                       WorkItemInput input;
-                       input.title = value;
-                       input.priority = "P2";
-                       return outcome(save_work_item(s, std::nullopt, input));
-                   },
-                   "Title"},
-        RecordText{"ChecklistItem",
-                   [](Store& s, const std::string& value) {
-                       WorkItemInput input;
-                       input.title = "Patch";
-                       input.priority = "P2";
-                       auto item = save_work_item(s, std::nullopt, input);
-                       EXPECT_TRUE(item);
-                       return outcome(add_checklist_item(s, item.value_or(0), value));
-                   },
-                   "Checklist item"},
-        RecordText{"CustomColumnName",
-                   [](Store& s, const std::string& value) {
-                       return outcome(save_custom_column(s, std::nullopt, value, "text", ""));
-                   },
-                   "Column name"}),
+        kWorkTitle, kChecklistItem, kCustomColumnName),
     [](const ::testing::TestParamInfo<RecordText>& param) {
         return std::string(param.param.name);
     });
@@ -202,7 +228,9 @@ TEST_P(HiddenNameCharacter, IsRefusedWithItsCodePointAndPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HiddenNameCharacter,
-                         ::testing::Values(kBusinessName, kServiceName, kServiceBusiness),
+                         ::testing::Values(kBusinessName, kServiceName, kServiceBusiness,
+                                           kServerName, kSiteName, kWorkTitle, kChecklistItem,
+                                           kCustomColumnName),
                          [](const ::testing::TestParamInfo<RecordText>& param) {
                              return std::string(param.param.name);
                          });

@@ -27,6 +27,7 @@ QString server_field(ServerValidationError error) {
     case E::NameTooLong:
     case E::NameHasControl:
     case E::NameHasDirectionControl:
+    case E::NameHasInvisibleCharacter:
         return QStringLiteral("server_name");
     case E::EmptyTags:
     case E::TagTooLong:
@@ -58,6 +59,7 @@ QString site_field(SiteValidationError error) {
     case E::NameTooLong:
     case E::NameHasControl:
     case E::NameHasDirectionControl:
+    case E::NameHasInvisibleCharacter:
         return QStringLiteral("site_name");
     case E::InvalidUrl:
     case E::UrlHasDirectionControl:
