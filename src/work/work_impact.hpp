@@ -70,22 +70,11 @@ find_reach_suggestions(Store& store, std::int64_t work_item_id,
                        std::span<const std::int64_t> scope_asset_ids, std::int64_t depth,
                        std::span<const std::int64_t> also_ignored = {});
 
-/// How many resources `list_reach_suggestions` would offer without its limit.
-[[nodiscard]] Result<std::int64_t> count_reach_suggestions(Store& store, std::int64_t work_item_id,
-                                                           std::int64_t depth);
-
 /// Put one resource into the scope as "manual" (a resource already there keeps its row) and
 /// clear its review; touches the item. An archived or missing resource is a `Conflict` and
 /// nothing is written. One transaction.
 [[nodiscard]] Status add_impact_to_scope(Store& store, std::int64_t work_item_id,
                                          std::int64_t asset_id);
-
-/// Add the listed reach suggestions (at most 50) whose kind label is exactly `kind_filter`
-/// (every one without a filter) to the scope as "manual", clearing their reviews; gives the
-/// number added and touches the item when it is above 0. One transaction.
-[[nodiscard]] Result<std::int64_t>
-add_impacts_to_scope(Store& store, std::int64_t work_item_id, std::int64_t depth,
-                     std::optional<std::string_view> kind_filter);
 
 /// Record that the suggestion was ignored (again, with a new time when it was before). An
 /// unknown resource fails (`Database`).
