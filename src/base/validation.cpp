@@ -30,6 +30,28 @@ bool is_valid_label(std::string_view trimmed) {
     return !trimmed.empty() && text::char_count(trimmed) <= kLabelMax;
 }
 
+// The trimmed label, or `invalid` when it is missing or too long, or `direction` when it holds
+// a character that changes the text direction.
+template <class Error>
+std::expected<std::string, Error> accept_label(std::string_view raw, Error invalid,
+                                               Error direction) {
+    std::string trimmed = text::trim(raw);
+    if (!is_valid_label(trimmed))
+        return std::unexpected(invalid);
+    if (text::has_direction_control(trimmed))
+        return std::unexpected(direction);
+    return trimmed;
+}
+
+// The environment and status rules that servers and sites share, each failing with its own
+// record's error.
+template <class Error> std::expected<std::string, Error> accept_environment(std::string_view raw) {
+    return accept_label(raw, Error::InvalidEnvironment, Error::EnvironmentHasDirectionControl);
+}
+template <class Error> std::expected<std::string, Error> accept_status(std::string_view raw) {
+    return accept_label(raw, Error::InvalidStatus, Error::StatusHasDirectionControl);
+}
+
 // The tag walk shared by servers and sites: trimmed, empties and ASCII-case duplicates
 // skipped, first spelling kept. Gives nothing when an accepted tag would be too long; the
 // caller checks the count, because skipped pieces must not count toward it.
@@ -188,17 +210,15 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(ports.error());
     out.ports = std::move(*ports);
 
-    out.environment = text::trim(input.environment);
-    if (!is_valid_label(out.environment))
-        return std::unexpected(E::InvalidEnvironment);
-    if (text::has_direction_control(out.environment))
-        return std::unexpected(E::EnvironmentHasDirectionControl);
+    auto environment = accept_environment<E>(input.environment);
+    if (!environment)
+        return std::unexpected(environment.error());
+    out.environment = std::move(*environment);
 
-    out.status = text::trim(input.status);
-    if (!is_valid_label(out.status))
-        return std::unexpected(E::InvalidStatus);
-    if (text::has_direction_control(out.status))
-        return std::unexpected(E::StatusHasDirectionControl);
+    auto status = accept_status<E>(input.status);
+    if (!status)
+        return std::unexpected(status.error());
+    out.status = std::move(*status);
 
     // The servers table stores at most kServerPurposeMax characters; refusing a longer text
     // here gives the user a message instead of a database failure.
@@ -231,17 +251,15 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
     if (text::has_direction_control(out.url))
         return std::unexpected(E::UrlHasDirectionControl);
 
-    out.environment = text::trim(input.environment);
-    if (!is_valid_label(out.environment))
-        return std::unexpected(E::InvalidEnvironment);
-    if (text::has_direction_control(out.environment))
-        return std::unexpected(E::EnvironmentHasDirectionControl);
+    auto environment = accept_environment<E>(input.environment);
+    if (!environment)
+        return std::unexpected(environment.error());
+    out.environment = std::move(*environment);
 
-    out.status = text::trim(input.status);
-    if (!is_valid_label(out.status))
-        return std::unexpected(E::InvalidStatus);
-    if (text::has_direction_control(out.status))
-        return std::unexpected(E::StatusHasDirectionControl);
+    auto status = accept_status<E>(input.status);
+    if (!status)
+        return std::unexpected(status.error());
+    out.status = std::move(*status);
 
     out.purpose = text::trim(input.purpose);
     if (text::char_count(out.purpose) > kSitePurposeMax)
