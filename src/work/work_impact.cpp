@@ -244,12 +244,6 @@ Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_
     return ReachSuggestions{first_in_order(std::move(found)), total};
 }
 
-Result<std::vector<ImpactSuggestion>>
-list_reach_suggestions(Store& store, std::int64_t work_item_id, std::int64_t depth) {
-    NORVA_TRY(ReachSuggestions reach, find_reach_suggestions(store, work_item_id, depth));
-    return std::move(reach.first);
-}
-
 Status add_impact_to_scope(Store& store, std::int64_t work_item_id, std::int64_t asset_id) {
     sql::Db& db = store.db();
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));

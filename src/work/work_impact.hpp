@@ -49,15 +49,11 @@ inline constexpr std::size_t kImpactListLimit = 50;
 [[nodiscard]] Result<std::vector<ImpactSuggestion>>
 list_impact_suggestions(Store& store, std::int64_t work_item_id);
 
-/// The active resources within `depth` hops (clamped to 1..2) of the active scope resources,
-/// each with its smallest hop count, less the scope and the ignored ones. At most 50, in
-/// suggestion order.
-[[nodiscard]] Result<std::vector<ImpactSuggestion>>
-list_reach_suggestions(Store& store, std::int64_t work_item_id, std::int64_t depth);
-
-/// The reach suggestions and how many there are without the limit of 50, from one read.
+/// The reach suggestions, the active resources within `depth` hops (clamped to 1..2) of the
+/// active scope resources, each with its smallest hop count, less the scope and the ignored
+/// ones; and how many there are without the limit of 50, from one read.
 struct ReachSuggestions {
-    std::vector<ImpactSuggestion> first; ///< as `list_reach_suggestions` gives them
+    std::vector<ImpactSuggestion> first; ///< at most 50, in suggestion order
     std::int64_t total = 0;
 };
 [[nodiscard]] Result<ReachSuggestions>

@@ -32,9 +32,9 @@ class WorkImpact : public ::testing::Test {
         return list.value_or(std::vector<ImpactSuggestion>{});
     }
     std::vector<ImpactSuggestion> reach(std::int64_t depth) {
-        auto list = list_reach_suggestions(store, work, depth);
-        EXPECT_TRUE(list) << error_structured(list.error());
-        return list.value_or(std::vector<ImpactSuggestion>{});
+        auto found = find_reach_suggestions(store, work, depth);
+        EXPECT_TRUE(found) << error_structured(found.error());
+        return found ? found->first : std::vector<ImpactSuggestion>{};
     }
     std::int64_t reach_count(std::int64_t depth) {
         auto found = find_reach_suggestions(store, work, depth);
