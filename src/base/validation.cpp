@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace norva {
 
@@ -44,12 +45,20 @@ std::expected<std::string, Error> accept_label(std::string_view raw, Error inval
 }
 
 // The environment and status rules that servers and sites share, each failing with its own
-// record's error.
-template <class Error> std::expected<std::string, Error> accept_environment(std::string_view raw) {
-    return accept_label(raw, Error::InvalidEnvironment, Error::EnvironmentHasDirectionControl);
-}
-template <class Error> std::expected<std::string, Error> accept_status(std::string_view raw) {
-    return accept_label(raw, Error::InvalidStatus, Error::StatusHasDirectionControl);
+// record's error: the trimmed labels put into `out`, or the first failure.
+template <class Error, class Record>
+std::optional<Error> accept_environment_and_status(const Record& input, Record& out) {
+    auto environment = accept_label(input.environment, Error::InvalidEnvironment,
+                                    Error::EnvironmentHasDirectionControl);
+    if (!environment)
+        return environment.error();
+    out.environment = std::move(*environment);
+    auto status =
+        accept_label(input.status, Error::InvalidStatus, Error::StatusHasDirectionControl);
+    if (!status)
+        return status.error();
+    out.status = std::move(*status);
+    return std::nullopt;
 }
 
 // The tag walk shared by servers and sites: trimmed, empties and ASCII-case duplicates
@@ -210,15 +219,8 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(ports.error());
     out.ports = std::move(*ports);
 
-    auto environment = accept_environment<E>(input.environment);
-    if (!environment)
-        return std::unexpected(environment.error());
-    out.environment = std::move(*environment);
-
-    auto status = accept_status<E>(input.status);
-    if (!status)
-        return std::unexpected(status.error());
-    out.status = std::move(*status);
+    if (const std::optional<E> failed = accept_environment_and_status<E>(input, out))
+        return std::unexpected(*failed);
 
     // The servers table stores at most kServerPurposeMax characters; refusing a longer text
     // here gives the user a message instead of a database failure.
@@ -251,15 +253,8 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
     if (text::has_direction_control(out.url))
         return std::unexpected(E::UrlHasDirectionControl);
 
-    auto environment = accept_environment<E>(input.environment);
-    if (!environment)
-        return std::unexpected(environment.error());
-    out.environment = std::move(*environment);
-
-    auto status = accept_status<E>(input.status);
-    if (!status)
-        return std::unexpected(status.error());
-    out.status = std::move(*status);
+    if (const std::optional<E> failed = accept_environment_and_status<E>(input, out))
+        return std::unexpected(*failed);
 
     out.purpose = text::trim(input.purpose);
     if (text::char_count(out.purpose) > kSitePurposeMax)
