@@ -36,9 +36,11 @@ struct ServersPageView {
 /// The Servers page over loaded records, as the window's refresh lists it: the shown list
 /// (hidden or active, as the state says) sorted once, then filtered through the search texts
 /// when the search is not blank, each row given one value per custom column.
-[[nodiscard]] ServersPageView
-build_servers_page(const std::vector<CustomColumn>& columns, const std::vector<ServerRecord>& active,
-                   const std::vector<ServerRecord>& hidden, const AssetContextMap& contexts,
-                   const ServerListState& state, std::vector<float> current_widths);
+[[nodiscard]] ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
+                                                 const std::vector<ServerRecord>& active,
+                                                 const std::vector<ServerRecord>& hidden,
+                                                 const AssetContextMap& contexts,
+                                                 const ServerListState& state,
+                                                 std::vector<float> current_widths);
 
 } // namespace norva::test
