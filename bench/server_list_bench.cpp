@@ -2,7 +2,7 @@
 // are loaded (search and tag filter, sort, row conversion, tag choices and widths) over 10,000
 // servers with 8 custom columns. Loading the records is measured in servers_bench.cpp.
 
-#include "tables/servers_page.hpp"
+#include "support/servers_page_view.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -72,18 +72,13 @@ const Fixture& fixture() {
     return f;
 }
 
-/// One page rebuild per iteration; the records are copied outside the timing, as the page
-/// consumes them (a refresh hands over freshly loaded ones).
+/// One page rebuild per iteration, over records loaded once, as the window's refresh lists
+/// them.
 void run(benchmark::State& state, const ServerListState& list) {
     const Fixture& f = fixture();
     std::size_t rows = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::vector<ServerRecord> active = f.active;
-        std::vector<ServerRecord> hidden = f.hidden;
-        state.ResumeTiming();
-        auto view = build_servers_page(f.columns, std::move(active), std::move(hidden), f.contexts,
-                                       list, {});
+        auto view = test::build_servers_page(f.columns, f.active, f.hidden, f.contexts, list, {});
         rows = view.rows.size();
         benchmark::DoNotOptimize(view);
     }

@@ -54,18 +54,19 @@ void BM_ReachSuggestionsDepth2(benchmark::State& state) {
         return;
     }
     std::size_t shown = 0;
+    std::int64_t reached = -1;
     for (auto _ : state) {
-        auto list = norva::list_reach_suggestions(*store, kWorkItem, 2);
-        if (!list) {
+        auto found = norva::find_reach_suggestions(*store, kWorkItem, 2);
+        if (!found) {
             state.SkipWithError("reach failed");
             break;
         }
-        shown = list->size();
-        benchmark::DoNotOptimize(list->data());
+        shown = found->first.size();
+        reached = found->total;
+        benchmark::DoNotOptimize(found->first.data());
     }
-    auto total = norva::count_reach_suggestions(*store, kWorkItem, 2);
     state.counters["shown"] = static_cast<double>(shown);
-    state.counters["reached"] = static_cast<double>(total.value_or(-1));
+    state.counters["reached"] = static_cast<double>(reached);
 }
 BENCHMARK(BM_ReachSuggestionsDepth2)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace norva {
 
@@ -29,6 +30,36 @@ bool is_digit(char c) {
 // A label (environment, status) must be present and fit its column.
 bool is_valid_label(std::string_view trimmed) {
     return !trimmed.empty() && text::char_count(trimmed) <= kLabelMax;
+}
+
+// The trimmed label, or `invalid` when it is missing or too long, or `direction` when it holds
+// a character that changes the text direction.
+template <class Error>
+std::expected<std::string, Error> accept_label(std::string_view raw, Error invalid,
+                                               Error direction) {
+    std::string trimmed = text::trim(raw);
+    if (!is_valid_label(trimmed))
+        return std::unexpected(invalid);
+    if (text::has_direction_control(trimmed))
+        return std::unexpected(direction);
+    return trimmed;
+}
+
+// The environment and status rules that servers and sites share, each failing with its own
+// record's error: the trimmed labels put into `out`, or the first failure.
+template <class Error, class Record>
+std::optional<Error> accept_environment_and_status(const Record& input, Record& out) {
+    auto environment = accept_label(input.environment, Error::InvalidEnvironment,
+                                    Error::EnvironmentHasDirectionControl);
+    if (!environment)
+        return environment.error();
+    out.environment = std::move(*environment);
+    auto status =
+        accept_label(input.status, Error::InvalidStatus, Error::StatusHasDirectionControl);
+    if (!status)
+        return status.error();
+    out.status = std::move(*status);
+    return std::nullopt;
 }
 
 // The tag walk shared by servers and sites: trimmed, empties and ASCII-case duplicates
@@ -190,17 +221,8 @@ std::expected<ServerInput, ServerValidationError> validate_server(const ServerIn
         return std::unexpected(ports.error());
     out.ports = std::move(*ports);
 
-    out.environment = text::trim(input.environment);
-    if (!is_valid_label(out.environment))
-        return std::unexpected(E::InvalidEnvironment);
-    if (text::has_direction_control(out.environment))
-        return std::unexpected(E::EnvironmentHasDirectionControl);
-
-    out.status = text::trim(input.status);
-    if (!is_valid_label(out.status))
-        return std::unexpected(E::InvalidStatus);
-    if (text::has_direction_control(out.status))
-        return std::unexpected(E::StatusHasDirectionControl);
+    if (const std::optional<E> failed = accept_environment_and_status<E>(input, out))
+        return std::unexpected(*failed);
 
     // The servers table stores at most kServerPurposeMax characters; refusing a longer text
     // here gives the user a message instead of a database failure.
@@ -234,17 +256,8 @@ std::expected<SiteInput, SiteValidationError> validate_site(const SiteInput& inp
     if (text::has_direction_control(out.url))
         return std::unexpected(E::UrlHasDirectionControl);
 
-    out.environment = text::trim(input.environment);
-    if (!is_valid_label(out.environment))
-        return std::unexpected(E::InvalidEnvironment);
-    if (text::has_direction_control(out.environment))
-        return std::unexpected(E::EnvironmentHasDirectionControl);
-
-    out.status = text::trim(input.status);
-    if (!is_valid_label(out.status))
-        return std::unexpected(E::InvalidStatus);
-    if (text::has_direction_control(out.status))
-        return std::unexpected(E::StatusHasDirectionControl);
+    if (const std::optional<E> failed = accept_environment_and_status<E>(input, out))
+        return std::unexpected(*failed);
 
     out.purpose = text::trim(input.purpose);
     if (text::char_count(out.purpose) > kSitePurposeMax)

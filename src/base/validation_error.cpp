@@ -8,6 +8,11 @@ template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
 // Spelled out for clang before 17, which deduces no aggregate's arguments (the fuzz build).
 template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
+// Servers and sites keep their environment and status under one rule, so one text each.
+constexpr const char* kEnvironmentRequired =
+    "Environment is required and must be 64 characters or fewer";
+constexpr const char* kStatusRequired = "Status is required and must be 64 characters or fewer";
+
 } // namespace
 
 std::string direction_control_message(std::string_view field) {
@@ -72,9 +77,9 @@ std::string server_validation_message(ServerValidationError error) {
     case ServerValidationError::TooManyPorts:
         return "A server can have at most 32 ports";
     case ServerValidationError::InvalidEnvironment:
-        return "Environment is required and must be 64 characters or fewer";
+        return kEnvironmentRequired;
     case ServerValidationError::InvalidStatus:
-        return "Status is required and must be 64 characters or fewer";
+        return kStatusRequired;
     case ServerValidationError::PurposeTooLong:
         // The servers table holds at most 240 characters of purpose, so the validator says so
         // rather than letting a longer text fail later as a database error.
@@ -104,9 +109,9 @@ std::string site_validation_message(SiteValidationError error) {
     case SiteValidationError::InvalidUrl:
         return "Enter a URL beginning with http:// or https://";
     case SiteValidationError::InvalidEnvironment:
-        return "Environment is required and must be 64 characters or fewer";
+        return kEnvironmentRequired;
     case SiteValidationError::InvalidStatus:
-        return "Status is required and must be 64 characters or fewer";
+        return kStatusRequired;
     case SiteValidationError::PurposeTooLong:
         return "Purpose must be 1,024 characters or fewer";
     case SiteValidationError::TagTooLong:

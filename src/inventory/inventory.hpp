@@ -137,9 +137,6 @@ save_inventory_record(Store& store, std::int64_t id, std::int32_t kind, Details 
 /// one transaction; returns how many were confirmed (0 when none is pending).
 [[nodiscard]] Result<std::uint64_t> confirm_pending_services(Store& store);
 
-/// Visible services waiting for confirmation (what `confirm_pending_services` would confirm).
-[[nodiscard]] Result<std::uint64_t> count_pending_services(Store& store);
-
 /// Hide or show an entry ("Inventory record no longer exists" when there is none).
 [[nodiscard]] Status set_inventory_hidden(Store& store, std::int64_t id, bool hidden);
 

@@ -16,12 +16,6 @@ constexpr std::string_view kPendingServices =
 
 } // namespace
 
-Result<std::uint64_t> count_pending_services(Store& store) {
-    NORVA_TRY(const std::int64_t count,
-              store.db().query_int("SELECT count(*) FROM (" + std::string(kPendingServices) + ")"));
-    return static_cast<std::uint64_t>(count);
-}
-
 Result<std::uint64_t> confirm_pending_services(Store& store) {
     sql::Db& db = store.db();
     NORVA_TRY(auto tx, sql::Transaction::begin(db));

@@ -57,37 +57,4 @@ std::vector<std::size_t> listed_server_positions(std::span<const ServerRecord> s
     return order;
 }
 
-ServersPageView build_servers_page(const std::vector<CustomColumn>& columns,
-                                   std::vector<ServerRecord> active,
-                                   std::vector<ServerRecord> hidden,
-                                   const AssetContextMap& contexts, const ServerListState& state,
-                                   std::vector<float> current_widths) {
-    ServersPageView view;
-    view.has_servers = !active.empty() || !hidden.empty();
-    view.hidden_server_count = hidden.size();
-    view.server_sort = state.sort;
-    std::vector<ServerRecord> shown = state.show_hidden ? std::move(hidden) : std::move(active);
-
-    view.tag_options = server_tag_choices(shown);
-
-    ServerContextIndex index;
-    if (!prepare_server_query(state).search.empty())
-        index = ServerContextIndex(contexts);
-    const std::vector<std::size_t> order = listed_server_positions(shown, state, index);
-
-    view.rows.reserve(order.size());
-    for (std::size_t i : order) {
-        view.rows.push_back(server_row_from_record(std::move(shown[i])));
-        // The grid shows one cell per custom column; a record out of step with the columns
-        // must not leave it reading past the row's values.
-        view.rows.back().custom_values.resize(columns.size());
-    }
-    view.listed_server_count = view.rows.size();
-
-    view.custom_column_names = custom_column_names(columns);
-    view.custom_column_count = columns.size();
-    view.widths = normalize_server_column_widths(std::move(current_widths), columns.size());
-    return view;
-}
-
 } // namespace norva

@@ -245,18 +245,6 @@ Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_
     return ReachSuggestions{first_in_order(std::move(found)), total};
 }
 
-Result<std::vector<ImpactSuggestion>>
-list_reach_suggestions(Store& store, std::int64_t work_item_id, std::int64_t depth) {
-    NORVA_TRY(ReachSuggestions reach, find_reach_suggestions(store, work_item_id, depth));
-    return std::move(reach.first);
-}
-
-Result<std::int64_t> count_reach_suggestions(Store& store, std::int64_t work_item_id,
-                                             std::int64_t depth) {
-    NORVA_TRY(const ReachSuggestions reach, find_reach_suggestions(store, work_item_id, depth));
-    return reach.total;
-}
-
 Status add_impact_to_scope(Store& store, std::int64_t work_item_id, std::int64_t asset_id) {
     sql::Db& db = store.db();
     NORVA_TRY(auto transaction, sql::Transaction::begin(db));
@@ -268,26 +256,6 @@ Status add_impact_to_scope(Store& store, std::int64_t work_item_id, std::int64_t
     NORVA_CHECK(work_detail::scope_asset_manually(db, work_item_id, asset_id));
     NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
     return transaction.commit();
-}
-
-Result<std::int64_t> add_impacts_to_scope(Store& store, std::int64_t work_item_id,
-                                          std::int64_t depth,
-                                          std::optional<std::string_view> kind_filter) {
-    NORVA_TRY(const auto suggestions, list_reach_suggestions(store, work_item_id, depth));
-    sql::Db& db = store.db();
-    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
-    std::int64_t added = 0;
-    for (const ImpactSuggestion& s : suggestions) {
-        if (kind_filter && s.kind_label != *kind_filter)
-            continue;
-        NORVA_TRY(const std::int64_t inserted,
-                  work_detail::scope_asset_manually(db, work_item_id, s.asset_id));
-        added += inserted;
-    }
-    if (added > 0)
-        NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
-    NORVA_CHECK(transaction.commit());
-    return added;
 }
 
 Status ignore_impact(Store& store, std::int64_t work_item_id, std::int64_t asset_id) {

@@ -49,15 +49,11 @@ inline constexpr std::size_t kImpactListLimit = 50;
 [[nodiscard]] Result<std::vector<ImpactSuggestion>>
 list_impact_suggestions(Store& store, std::int64_t work_item_id);
 
-/// The active resources within `depth` hops (clamped to 1..2) of the active scope resources,
-/// each with its smallest hop count, less the scope and the ignored ones. At most 50, in
-/// suggestion order.
-[[nodiscard]] Result<std::vector<ImpactSuggestion>>
-list_reach_suggestions(Store& store, std::int64_t work_item_id, std::int64_t depth);
-
-/// The reach suggestions and how many there are without the limit of 50, from one read.
+/// The reach suggestions, the active resources within `depth` hops (clamped to 1..2) of the
+/// active scope resources, each with its smallest hop count, less the scope and the ignored
+/// ones; and how many there are without the limit of 50, from one read.
 struct ReachSuggestions {
-    std::vector<ImpactSuggestion> first; ///< as `list_reach_suggestions` gives them
+    std::vector<ImpactSuggestion> first; ///< at most 50, in suggestion order
     std::int64_t total = 0;
 };
 [[nodiscard]] Result<ReachSuggestions>
@@ -70,22 +66,11 @@ find_reach_suggestions(Store& store, std::int64_t work_item_id,
                        std::span<const std::int64_t> scope_asset_ids, std::int64_t depth,
                        std::span<const std::int64_t> also_ignored = {});
 
-/// How many resources `list_reach_suggestions` would offer without its limit.
-[[nodiscard]] Result<std::int64_t> count_reach_suggestions(Store& store, std::int64_t work_item_id,
-                                                           std::int64_t depth);
-
 /// Put one resource into the scope as "manual" (a resource already there keeps its row) and
 /// clear its review; touches the item. An archived or missing resource is a `Conflict` and
 /// nothing is written. One transaction.
 [[nodiscard]] Status add_impact_to_scope(Store& store, std::int64_t work_item_id,
                                          std::int64_t asset_id);
-
-/// Add the listed reach suggestions (at most 50) whose kind label is exactly `kind_filter`
-/// (every one without a filter) to the scope as "manual", clearing their reviews; gives the
-/// number added and touches the item when it is above 0. One transaction.
-[[nodiscard]] Result<std::int64_t>
-add_impacts_to_scope(Store& store, std::int64_t work_item_id, std::int64_t depth,
-                     std::optional<std::string_view> kind_filter);
 
 /// Record that the suggestion was ignored (again, with a new time when it was before). An
 /// unknown resource fails (`Database`).

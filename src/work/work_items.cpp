@@ -153,10 +153,6 @@ std::string_view work_status_word(WorkStatus status) {
     return text_at(kStatusWords, static_cast<std::int64_t>(status));
 }
 
-std::string_view due_state_word(DueState state) {
-    return text_at(kDueWords, static_cast<std::int64_t>(state));
-}
-
 std::optional<WorkKind> parse_work_kind(std::string_view word) {
     return find_word<WorkKind>(kKindWords, word);
 }

@@ -104,11 +104,10 @@ template <std::size_t N>
     return texts[static_cast<std::size_t>(index)];
 }
 
-/// The stored word of a kind, status or due state ("in_progress", "none", ...). A value outside
-/// the enumeration gives the word of the first value.
+/// The stored word of a kind or status ("in_progress", "task", ...). A value outside the
+/// enumeration gives the word of the first value.
 [[nodiscard]] std::string_view work_kind_word(WorkKind kind);
 [[nodiscard]] std::string_view work_status_word(WorkStatus status);
-[[nodiscard]] std::string_view due_state_word(DueState state);
 
 /// The kind or status of exactly this word (case-sensitive, untrimmed); nothing otherwise.
 [[nodiscard]] std::optional<WorkKind> parse_work_kind(std::string_view word);

@@ -309,14 +309,6 @@ Result<std::int64_t> add_to_work_scope(Store& store, std::int64_t work_item_id,
     return added;
 }
 
-Result<std::vector<LinkedResource>> list_work_linked_resources(Store& store,
-                                                               std::int64_t work_item_id) {
-    return read_resources(store.db(),
-                          "SELECT resource_type, resource_id FROM work_item_resources "
-                          "WHERE work_item_id = ?1 ORDER BY resource_type, resource_id",
-                          work_item_id);
-}
-
 Status add_link_impact_to_scope(Store& store, std::int64_t work_item_id,
                                 const LinkedResource& resource) {
     NORVA_TRY(const ImpactGraph graph, read_impact_graph(store));
@@ -327,26 +319,6 @@ Status add_link_impact_to_scope(Store& store, std::int64_t work_item_id,
     NORVA_CHECK(scope_linked(db, work_item_id, resource));
     NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
     return transaction.commit();
-}
-
-Result<std::int64_t> add_link_impacts_to_scope(Store& store, std::int64_t work_item_id,
-                                               std::int64_t depth,
-                                               std::optional<std::string_view> kind_filter) {
-    NORVA_TRY(const LinkImpactSuggestions listed,
-              find_work_link_impacts(store, work_item_id, depth));
-    sql::Db& db = store.db();
-    NORVA_TRY(auto transaction, sql::Transaction::begin(db));
-    std::int64_t added = 0;
-    for (const LinkImpactSuggestion& s : listed.first) {
-        if (kind_filter && s.kind_label != *kind_filter)
-            continue;
-        NORVA_TRY(const std::int64_t inserted, scope_linked(db, work_item_id, s.resource));
-        added += inserted;
-    }
-    if (added > 0)
-        NORVA_CHECK(work_detail::touch_work_item(db, work_item_id));
-    NORVA_CHECK(transaction.commit());
-    return added;
 }
 
 Status ignore_link_impact(Store& store, std::int64_t work_item_id, const LinkedResource& resource) {

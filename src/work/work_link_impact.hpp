@@ -5,7 +5,6 @@
 
 #include <compare>
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -108,19 +107,8 @@ find_work_link_impacts(Store& store, std::int64_t work_item_id,
 [[nodiscard]] Status add_link_impact_to_scope(Store& store, std::int64_t work_item_id,
                                               const LinkedResource& resource);
 
-/// Add the listed link suggestions at `depth` (at most 50) whose kind label is exactly
-/// `kind_filter` (every one without a filter) to the scope as `add_link_impact_to_scope` does;
-/// gives the number added and touches the item when it is above 0. One transaction.
-[[nodiscard]] Result<std::int64_t>
-add_link_impacts_to_scope(Store& store, std::int64_t work_item_id, std::int64_t depth,
-                          std::optional<std::string_view> kind_filter);
-
 /// Record that the link suggestion was ignored (again, with a new time when it was before).
 [[nodiscard]] Status ignore_link_impact(Store& store, std::int64_t work_item_id,
                                         const LinkedResource& resource);
-
-/// The linked resources (not the servers) of the item's scope, in type, then id order.
-[[nodiscard]] Result<std::vector<LinkedResource>>
-list_work_linked_resources(Store& store, std::int64_t work_item_id);
 
 } // namespace norva

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace norva {
@@ -55,6 +56,13 @@ class ServerImportCheckTest : public ::testing::Test {
         return names;
     }
     std::int64_t count(std::string_view sql) { return m_store->db().query_int(sql).value(); }
+    /// The services the Services page counts as waiting for confirmation: visible, flagged.
+    std::int64_t pending_services() {
+        const std::vector<InventoryEntry> entries = list_inventory(*m_store).value();
+        return std::ranges::count_if(entries, [](const InventoryEntry& entry) {
+            return entry.kind == 0 && !entry.hidden && entry.details.pending_confirmation;
+        });
+    }
     /// A fresh store holding the Cores column and one active server "old" at 10.0.0.1, imported
     /// into under `policy`.
     void start_over_with_old_server(DuplicatePolicy policy) {
@@ -207,17 +215,17 @@ TEST_F(ServerImportCheckTest, ConfirmingAllPendingServicesConfirmsEachOnceAndOnl
     ASSERT_TRUE(import_servers(*m_store, table("a,10.0.0.1,\"22, 443\",,,\nb,10.0.0.2,80,,,\n"),
                                m_mapping, m_defaults, InvalidRows::RefuseAll));
     // a: 22 and 443; b: 80 and SSH.
-    EXPECT_EQ(count_pending_services(*m_store).value(), 4u);
+    EXPECT_EQ(pending_services(), 4);
     const std::int64_t hidden = count("SELECT min(id) FROM operational_inventory WHERE kind = 0");
     ASSERT_TRUE(set_inventory_hidden(*m_store, hidden, true));
     EXPECT_EQ(confirm_pending_services(*m_store).value(), 3u);
-    EXPECT_EQ(count_pending_services(*m_store).value(), 0u);
+    EXPECT_EQ(pending_services(), 0);
     EXPECT_EQ(count("SELECT count(*) FROM operational_inventory WHERE verified_at IS NOT NULL"), 3);
     EXPECT_EQ(count("SELECT count(*) FROM resource_history WHERE summary = 'Information checked'"),
               3);
     EXPECT_EQ(confirm_pending_services(*m_store).value(), 0u);
     ASSERT_TRUE(set_inventory_hidden(*m_store, hidden, false));
-    EXPECT_EQ(count_pending_services(*m_store).value(), 1u);
+    EXPECT_EQ(pending_services(), 1);
 }
 
 // A row's custom values are checked against their columns only when the row is written: a row

@@ -1,5 +1,7 @@
 #include "tables/servers_page.hpp"
 
+#include "support/servers_page_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +13,9 @@
 
 namespace norva {
 namespace {
+
+using test::build_servers_page;
+using test::ServersPageView;
 
 std::vector<std::int64_t> row_ids(const ServersPageView& view) {
     std::vector<std::int64_t> ids;

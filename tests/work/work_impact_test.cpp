@@ -32,14 +32,14 @@ class WorkImpact : public ::testing::Test {
         return list.value_or(std::vector<ImpactSuggestion>{});
     }
     std::vector<ImpactSuggestion> reach(std::int64_t depth) {
-        auto list = list_reach_suggestions(store, work, depth);
-        EXPECT_TRUE(list) << error_structured(list.error());
-        return list.value_or(std::vector<ImpactSuggestion>{});
+        auto found = find_reach_suggestions(store, work, depth);
+        EXPECT_TRUE(found) << error_structured(found.error());
+        return found ? found->first : std::vector<ImpactSuggestion>{};
     }
     std::int64_t reach_count(std::int64_t depth) {
-        auto count = count_reach_suggestions(store, work, depth);
-        EXPECT_TRUE(count);
-        return count.value_or(-1);
+        auto found = find_reach_suggestions(store, work, depth);
+        EXPECT_TRUE(found) << error_structured(found.error());
+        return found ? found->total : -1;
     }
     static std::vector<std::int64_t> ids(const std::vector<ImpactSuggestion>& list) {
         std::vector<std::int64_t> out;
@@ -283,50 +283,11 @@ TEST_F(WorkImpact, SixtyReachableListFiftyAndAddFifty) {
     EXPECT_EQ(reach_count(1), 60);
     EXPECT_EQ(direct().size(), 50u);
 
-    auto added = add_impacts_to_scope(store, work, 1, std::nullopt);
-    ASSERT_TRUE(added);
-    EXPECT_EQ(*added, 50);
+    // The window adds them one at a time; the fifty added make room for the last ten.
+    for (const ImpactSuggestion& shown : list)
+        ASSERT_TRUE(add_impact_to_scope(store, work, shown.asset_id)) << shown.label;
     EXPECT_EQ(reach_count(1), 10);
     EXPECT_EQ(reach(1).front().label, "Shop · svc-50 (service)");
-}
-
-TEST_F(WorkImpact, AKindFilterAddsOnlyThatExactKind) {
-    const std::int64_t seed = add_asset(store, shop, "website", "site");
-    const std::int64_t server = add_asset(store, shop, "server", "host");
-    relate(store, seed, server, "deploys_to");
-    relate(store, seed, add_asset(store, shop, "service", "api"));
-    relate(store, seed, add_asset(store, shop, "domain", "site.example"), "uses_domain");
-    scope_asset(store, work, seed);
-    ASSERT_TRUE(ignore_impact(store, work, server));
-    insert_row(store, "DELETE FROM work_item_impact_reviews"); // restored by hand
-
-    insert_row(store, "UPDATE work_items SET updated_at = '2000-01-01 00:00:00'");
-    auto none = add_impacts_to_scope(store, work, 1, "Certificate");
-    ASSERT_TRUE(none);
-    EXPECT_EQ(*none, 0);
-    EXPECT_EQ(query_count(store, "SELECT updated_at = '2000-01-01 00:00:00' FROM work_items"), 1)
-        << "nothing added leaves the item untouched";
-
-    auto added = add_impacts_to_scope(store, work, 1, "Server");
-    ASSERT_TRUE(added);
-    EXPECT_EQ(*added, 1);
-    EXPECT_EQ(query_count(store, "SELECT asset_id FROM work_item_assets WHERE origin = 'manual'"),
-              server);
-}
-
-TEST_F(WorkImpact, AFailedAdditionAddsNothing) {
-    const std::int64_t hub = add_asset(store, shop, "server", "hub");
-    for (const char* name : {"a", "b", "c"})
-        relate(store, add_asset(store, shop, "service", name), hub);
-    scope_asset(store, work, hub);
-    ASSERT_TRUE(store.db().exec("CREATE TEMP TRIGGER refuse_c BEFORE INSERT ON work_item_assets "
-                                "WHEN (SELECT name FROM assets WHERE id = NEW.asset_id) = 'c' "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
-    auto added = add_impacts_to_scope(store, work, 2, std::nullopt);
-    ASSERT_FALSE(added);
-    EXPECT_TRUE(added.error().is<errors::Database>());
-    EXPECT_FALSE(store.db().in_transaction());
-    EXPECT_EQ(query_count(store, "SELECT COUNT(*) FROM work_item_assets"), 1);
 }
 
 } // namespace

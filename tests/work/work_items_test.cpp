@@ -75,15 +75,13 @@ TEST(WorkWords, ParseOnlyTheExactWords) {
 TEST(WorkWords, ValuesOutsideTheirEnumerationGiveTheFirstWord) {
     struct Case {
         std::int64_t value;
-        std::string_view kind, status, due;
+        std::string_view kind, status;
     };
-    for (const Case& c :
-         {Case{-1, "change", "inbox", "overdue"}, Case{6, "maintenance", "cancelled", "overdue"},
-          Case{5, "launch", "done", "none"}, Case{7, "change", "inbox", "overdue"},
-          Case{std::numeric_limits<std::int64_t>::max(), "change", "inbox", "overdue"}}) {
+    for (const Case& c : {Case{-1, "change", "inbox"}, Case{6, "maintenance", "cancelled"},
+                          Case{5, "launch", "done"}, Case{7, "change", "inbox"},
+                          Case{std::numeric_limits<std::int64_t>::max(), "change", "inbox"}}) {
         EXPECT_EQ(work_kind_word(static_cast<WorkKind>(c.value)), c.kind) << c.value;
         EXPECT_EQ(work_status_word(static_cast<WorkStatus>(c.value)), c.status) << c.value;
-        EXPECT_EQ(due_state_word(static_cast<DueState>(c.value)), c.due) << c.value;
     }
 }
 

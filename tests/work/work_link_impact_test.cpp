@@ -1,6 +1,7 @@
 #include "work/work_link_impact.hpp"
 
 #include "work/work_impact.hpp"
+#include "work/work_scope.hpp"
 
 #include "support/operations_fixture.hpp"
 #include "support/work_fixture.hpp"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -297,6 +299,16 @@ class WorkLinkReview : public ServerEstate {
             out.push_back(s.name);
         return out;
     }
+    /// The linked resources of the scope with their origins, as the editor's list marks them.
+    std::vector<std::pair<LinkedResource, std::string>> scoped_linked() {
+        auto choices = list_work_linked_choices(store(), work);
+        EXPECT_TRUE(choices) << error_structured(choices.error());
+        std::vector<std::pair<LinkedResource, std::string>> out;
+        for (const LinkedScopeChoice& c : choices.value_or(std::vector<LinkedScopeChoice>{}))
+            if (c.selected)
+                out.emplace_back(c.resource, c.origin);
+        return out;
+    }
     std::int64_t work = 0;
 };
 
@@ -315,8 +327,8 @@ TEST_F(WorkLinkReview, AnIgnoredSuggestionStaysAwayUntilTheIgnoredAreReset) {
 TEST_F(WorkLinkReview, AnAddedSuggestionJoinsTheScopeAndWalksOnFromThere) {
     ASSERT_TRUE(ignore_link_impact(store(), work, {"service", orders}));
     ASSERT_TRUE(add_link_impact_to_scope(store(), work, {"service", orders}));
-    EXPECT_EQ(list_work_linked_resources(store(), work).value_or(std::vector<LinkedResource>{}),
-              (std::vector<LinkedResource>{{"service", orders}}));
+    EXPECT_EQ(scoped_linked(), (std::vector<std::pair<LinkedResource, std::string>>{
+                                   {{"service", orders}, "manual"}}));
     // Its review went with it, and from the scope it reaches Checkout in one step.
     EXPECT_EQ(count_ignored_impacts(store(), work).value_or(-1), 0);
     EXPECT_EQ(names(1), (std::vector<std::string>{"shop.example.com", "Checkout", "Shop"}));
@@ -346,19 +358,6 @@ TEST_F(WorkLinkReview, AnArchivedOrHiddenResourceIsNotAdded) {
         EXPECT_TRUE(added.error().is<errors::Conflict>());
     }
     EXPECT_EQ(test::query_count(store(), "SELECT count(*) FROM work_item_resources"), 0);
-}
-
-TEST_F(WorkLinkReview, AddAllTakesTheListedSuggestionsOfTheChosenKind) {
-    auto services = add_link_impacts_to_scope(store(), work, 2, "Service");
-    ASSERT_TRUE(services);
-    EXPECT_EQ(*services, 3); // Checkout, Orders DB, Shop
-    EXPECT_EQ(names(2),
-              (std::vector<std::string>{"Webshop", "api.example.com", "shop.example.com"}));
-    auto rest = add_link_impacts_to_scope(store(), work, 1, std::nullopt);
-    ASSERT_TRUE(rest);
-    EXPECT_EQ(*rest, 3); // Webshop, api.example.com and shop.example.com
-    // The business is in the scope now: what else it owns is touched by the change.
-    EXPECT_EQ(names(1), (std::vector<std::string>{"Newsletter"}));
 }
 
 } // namespace

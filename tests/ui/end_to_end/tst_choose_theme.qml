@@ -16,26 +16,10 @@ Item {
         test_case: test_case
     }
 
-    TestCase {
+    EndToEndCase {
         id: test_case
         name: "ChooseTheme"
         when: windowShown
-
-        // An element among the visual children of `item`, where findChild cannot
-        // reach: the delegates of repeaters.
-        function visual(item, name) {
-            if (!item)
-                return null
-            if (item.objectName === name)
-                return item
-            const kids = item.children || []
-            for (let i = 0; i < kids.length; ++i) {
-                const found = visual(kids[i], name)
-                if (found)
-                    return found
-            }
-            return null
-        }
 
         function theme(popup, index) {
             const button = visual(popup, "theme_" + index)

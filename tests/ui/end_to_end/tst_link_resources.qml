@@ -17,36 +17,10 @@ Item {
         test_case: test_case
     }
 
-    TestCase {
+    EndToEndCase {
         id: test_case
         name: "LinkResources"
         when: windowShown
-
-        function visual(item, name) {
-            if (!item)
-                return null
-            if (item.objectName === name)
-                return item
-            const kids = item.children || []
-            for (let i = 0; i < kids.length; ++i) {
-                const found = visual(kids[i], name)
-                if (found)
-                    return found
-            }
-            return null
-        }
-
-        // The link editor's choice that reads `label`.
-        function choose(page, box, label) {
-            const choice = visual(page, box)
-            for (let i = 0; i < choice.count; ++i)
-                if (choice.textAt(i) === label) {
-                    choice.activated(i)
-                    compare(choice.shown_text, label)
-                    return
-                }
-            fail("no choice " + label + " in " + box)
-        }
 
         function test_create_a_link_see_it_drawn_then_remove_it() {
             verify(TestStore.add_server("web", "10.0.0.1", ["web"]))

@@ -22,7 +22,7 @@ Item {
         test_case: test_case
     }
 
-    TestCase {
+    EndToEndCase {
         id: test_case
         name: "PageInputs"
         when: windowShown
@@ -53,20 +53,6 @@ Item {
 
         function page_item(loader) {
             return live.find("content", live.find(loader).item)
-        }
-
-        function visual(item, name) {
-            if (!item)
-                return null
-            if (item.objectName === name)
-                return item
-            const kids = item.children || []
-            for (let i = 0; i < kids.length; ++i) {
-                const found = visual(kids[i], name)
-                if (found)
-                    return found
-            }
-            return null
         }
 
         // The Work editor, opened on a new item when the table shows.

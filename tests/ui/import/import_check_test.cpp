@@ -3,8 +3,6 @@
 // the confirmation of the pending services an import made.
 #include "import_actions_fixture.hpp"
 
-#include "inventory/inventory.hpp"
-
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -271,7 +269,8 @@ TEST_F(ImportCheck, ThePendingServicesOfAnImportAreConfirmedAllAtOnce) {
     EXPECT_EQ(window.status_text(), "Confirmed 5 pending services");
     EXPECT_FALSE(window.status_is_error());
     EXPECT_EQ(inventory.pending_service_count(), 0) << "the page shows it at once";
-    EXPECT_EQ(count_pending_services(workspace.store()).value(), 0u);
+    ASSERT_TRUE(inventory.refresh().has_value());
+    EXPECT_EQ(inventory.pending_service_count(), 0) << "and so does the store read again";
     inventory.confirm_all_pending_services();
     EXPECT_EQ(window.status_text(), "Confirmed 0 pending services");
 }
