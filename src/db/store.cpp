@@ -77,8 +77,8 @@ Status check_file_not_damaged(const std::filesystem::path& database_path) {
 }
 
 Result<Store> open_connection(const std::string& filename,
-                              std::optional<std::filesystem::path> database_path,
-                              DamageCheck check, StoreAccess access = StoreAccess::AsAllowed) {
+                              std::optional<std::filesystem::path> database_path, DamageCheck check,
+                              StoreAccess access = StoreAccess::AsAllowed) {
     // A file that may not be written is opened so that SQLite writes nothing, not even for an
     // account the permissions would not stop.
     const bool read_only = access == StoreAccess::ReadOnly ||
