@@ -1,6 +1,7 @@
 // One copy of the program per store file, however the file is reached, and a store on a medium
 // that may not be written opened for reading with nothing written at all.
 #include "db/store.hpp"
+#include "support/holding_child.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -247,27 +248,10 @@ TEST(StoreReachedByAFuseView, ASecondCopyIsRefusedAndOneCopySaves) {
         GTEST_SKIP() << fuse.skip_reason();
     for (const bool home_first : {true, false}) {
         SCOPED_TRACE(home_first ? "first on the folder itself" : "first through the view");
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t first = fork();
-        ASSERT_GE(first, 0);
-        if (first == 0) {
-            close(ready[0]);
-            auto store = open_store_as_only_copy(home_first ? home : view);
-            const char state = store ? 'y' : 'n';
-            (void)!write(ready[1], &state, 1);
-            for (;;)
-                pause();
-        }
-        close(ready[1]);
-        char state = 0;
-        ASSERT_EQ(read(ready[0], &state, 1), 1);
-        close(ready[0]);
-        EXPECT_EQ(state, 'y');
+        test::HoldingChild first([&] { return open_store_as_only_copy(home_first ? home : view); });
+        EXPECT_TRUE(first.took());
         auto second = open_store_as_only_copy(home_first ? view : home);
-        kill(first, SIGKILL);
-        int status = 0;
-        waitpid(first, &status, 0);
+        first.end();
         ASSERT_FALSE(second.has_value()) << "a second copy opened the same file";
         EXPECT_NE(error_message(second.error()).find("already running"), std::string::npos)
             << error_message(second.error());

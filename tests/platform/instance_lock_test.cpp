@@ -1,5 +1,6 @@
 #include "platform/instance_lock.hpp"
 
+#include "support/holding_child.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -53,31 +54,14 @@ TEST(InstanceLock, AChildStartedAfterTheLockIsTakenDoesNotHoldIt) {
 // and a process killed while holding it leaves nothing to clear by hand.
 TEST(InstanceLock, AnotherProcessHoldsItUntilItIsKilled) {
     test::TempDir dir;
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        auto held = InstanceLock::acquire(dir / "norva.db");
-        const char state = held ? 'y' : 'n';
-        (void)!write(ready[1], &state, 1);
-        for (;;)
-            pause();
-    }
-    close(ready[1]);
-    char state = 0;
-    ASSERT_EQ(read(ready[0], &state, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(state, 'y');
+    test::HoldingChild child([&] { return InstanceLock::acquire(dir / "norva.db"); });
+    ASSERT_TRUE(child.took());
 
     auto refused = InstanceLock::acquire(dir / "norva.db");
     EXPECT_FALSE(refused.has_value());
     EXPECT_TRUE(!refused && refused.error().is<errors::AlreadyRunning>());
 
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.end();
     EXPECT_TRUE(InstanceLock::acquire(dir / "norva.db").has_value());
 }
 
