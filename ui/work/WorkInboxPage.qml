@@ -148,6 +148,11 @@ Item {
             onOpen_row: id => {
                 Work.open_work_item(id)
                 Work.work_table_view = false
+                // The table goes with the row that opened the item: the keyboard goes to the
+                // form's first field, not to whatever control stood nearest the row.
+                const editor = editor_slot.item as WorkItemEditor
+                if (editor)
+                    editor.focus_title()
             }
         }
     }

@@ -144,6 +144,22 @@ Item {
             compare(open_spy.signalArguments, [[8], [8], [8], [8]])
         }
 
+        // A row opened from the table hands the keyboard to the form's first field: the
+        // table and the row go, and no control that stood near the row takes it.
+        function test_a_row_opened_from_the_table_puts_the_keyboard_in_the_title() {
+            Work.put("work_table_view", true)
+            Work.put("work_rows", [
+                { cells: ["Patch", "Change", "", "Planned", "P2", "No due date"], id: 5 }])
+            const page = make_page()
+            const table = findChild(page, "work_table")
+            verify(table)
+            table.open_row(5)
+            compare(open_spy.signalArguments[0], [5])
+            const title = findChild(page, "work_title_field")
+            verify(title)
+            tryVerify(() => title.activeFocus)
+        }
+
         // Of 2,000 cards only those in sight and a margin exist; a screen reader
         // finds each of them under the list by its name, and scrolling builds
         // the cards it brings into sight and lets the others go.
