@@ -511,6 +511,16 @@ std::string serialize_bool_list(const std::vector<bool>& items) {
     return out;
 }
 
+std::string serialize_id_list(std::span<const std::int64_t> ids) {
+    std::string list = "[";
+    for (const std::int64_t id : ids) {
+        if (list.size() > 1)
+            list += ',';
+        list += std::to_string(id);
+    }
+    return list + ']';
+}
+
 std::string serialize_number_list(const std::vector<float>& items) {
     std::string out = "[";
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "base/app_error.hpp"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ struct AssetContext {
 /// Compact JSON arrays (the settings lists).
 [[nodiscard]] std::string serialize_bool_list(const std::vector<bool>& items);
 [[nodiscard]] std::string serialize_number_list(const std::vector<float>& items);
+/// Record ids as a JSON array ("[4,7]"), the form SQL statements bind and read with json_each.
+[[nodiscard]] std::string serialize_id_list(std::span<const std::int64_t> ids);
 
 /// Strict readers: exactly one value of the expected shape, unknown or repeated keys refused.
 /// Failures are `AppError` `Json`.

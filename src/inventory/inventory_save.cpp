@@ -1,5 +1,6 @@
 // Saving an inventory entry from the record editor.
 
+#include "base/json_records.hpp"
 #include "base/text.hpp"
 #include "businesses/businesses.hpp"
 #include "inventory/access_account.hpp"
@@ -64,16 +65,6 @@ std::vector<std::int64_t> sorted_unique(std::span<const std::int64_t> ids) {
     return sorted;
 }
 
-std::string json_id_list(std::span<const std::int64_t> ids) {
-    std::string list = "[";
-    for (const std::int64_t id : ids) {
-        if (list.size() > 1)
-            list += ',';
-        list += std::to_string(id);
-    }
-    return list + "]";
-}
-
 Status write_credentials(sql::Db& db, std::int64_t id, std::int32_t kind,
                          const CredentialChange& change) {
     if (std::holds_alternative<KeepCredentials>(change))
@@ -98,7 +89,7 @@ Status write_credentials(sql::Db& db, std::int64_t id, std::int32_t kind,
 Status write_hosts(sql::Db& db, std::int64_t id, std::span<const std::int64_t> hosts) {
     NORVA_CHECK(db.run("DELETE FROM operational_hosts WHERE inventory_id = ?1 AND server_id NOT IN "
                        "(SELECT value FROM json_each(?2))",
-                       id, json_id_list(hosts)));
+                       id, serialize_id_list(hosts)));
     for (const std::int64_t server_id : hosts)
         NORVA_CHECK(db.run("INSERT OR IGNORE INTO operational_hosts (inventory_id, server_id) "
                            "VALUES (?1, ?2)",

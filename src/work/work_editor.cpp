@@ -1,5 +1,6 @@
 #include "work/work_editor.hpp"
 
+#include "base/json_records.hpp"
 #include "base/text.hpp"
 #include "db/settings.hpp"
 #include "work/work_rows.hpp"
@@ -28,16 +29,6 @@ Result<StoredFacts> read_stored_facts(sql::Db& db, std::int64_t work_item_id) {
                        stmt.text(2)};
 }
 
-std::string json_id_list(const std::vector<std::int64_t>& ids) {
-    std::string list = "[";
-    for (const std::int64_t id : ids) {
-        if (list.size() > 1)
-            list += ',';
-        list += std::to_string(id);
-    }
-    return list + ']';
-}
-
 /// How many of the resources of the project model `asset_ids` names have their project outside
 /// `project_ids`.
 Result<std::int64_t> count_outside(sql::Db& db, const std::vector<std::int64_t>& asset_ids,
@@ -46,7 +37,7 @@ Result<std::int64_t> count_outside(sql::Db& db, const std::vector<std::int64_t>&
         return 0;
     return db.query_int("SELECT COUNT(*) FROM assets WHERE id IN (SELECT value FROM "
                         "json_each(?1)) AND project_id NOT IN (SELECT value FROM json_each(?2))",
-                        json_id_list(asset_ids), json_id_list(project_ids));
+                        serialize_id_list(asset_ids), serialize_id_list(project_ids));
 }
 
 template <typename Id> std::int64_t distinct_count(std::vector<Id> ids) {

@@ -1,5 +1,6 @@
 #include "work/work_impact.hpp"
 
+#include "base/json_records.hpp"
 #include "base/shown_text.hpp"
 #include "base/text.hpp"
 #include "work/work_rows.hpp"
@@ -217,13 +218,7 @@ Result<ReachSuggestions> find_reach_suggestions(Store& store, std::int64_t work_
                                                 std::span<const std::int64_t> scope_asset_ids,
                                                 std::int64_t depth,
                                                 std::span<const std::int64_t> also_ignored) {
-    std::string scope = "[";
-    for (const std::int64_t id : scope_asset_ids) {
-        if (scope.size() > 1)
-            scope += ',';
-        scope += std::to_string(id);
-    }
-    scope += ']';
+    const std::string scope = serialize_id_list(scope_asset_ids);
     NORVA_TRY(auto stmt, store.db().prepare(kReach));
     stmt.bind_all(work_item_id, clamp_impact_depth(depth), scope);
     std::vector<ImpactSuggestion> found;
