@@ -125,6 +125,17 @@ Result<std::vector<BackupCopy>> list_backups(const fs::path& database_path) {
     return copies;
 }
 
+Status check_backup_present(const fs::path& database_path, std::string_view file_name) {
+    BackupCopy named;
+    if (!name_seconds(file_name, named))
+        return fail(invalid("Choose one of the listed backups"));
+    std::error_code ec;
+    if (!fs::is_regular_file(backups_folder(database_path) / fs::path(file_name), ec))
+        return fail(invalid("The backup " + std::string(file_name) +
+                            " is no longer in the backups folder"));
+    return {};
+}
+
 Status verify_restorable(const fs::path& path) {
     std::int64_t version = 0;
     {
@@ -170,18 +181,29 @@ Status check_staged(const fs::path& staged) {
 
 Result<PreparedRestore> prepare_restore(const fs::path& database_path, std::string_view file_name,
                                         std::chrono::system_clock::time_point now) {
-    BackupCopy named;
-    if (!name_seconds(file_name, named))
-        return fail(invalid("Choose one of the listed backups"));
+    // Asked again here, where the backup is read: it may have gone since it was asked for.
+    NORVA_CHECK(check_backup_present(database_path, file_name));
     const fs::path folder = backups_folder(database_path);
     const fs::path copy = folder / fs::path(file_name);
-    NORVA_CHECK(verify_restorable(copy));
+    // Gone while it was read, the backup fails to open or to read: that is said, not the
+    // failure it caused. Once open, it is read to the end whatever happens to its name.
+    auto unless_gone = [&](AppError error) {
+        Status present = check_backup_present(database_path, file_name);
+        return present ? std::move(error) : std::move(present.error());
+    };
+    if (Status restorable = verify_restorable(copy); !restorable)
+        return fail(unless_gone(std::move(restorable.error())));
 
     // Beside the file SQLite uses, which a linked store name leads to: the swap is a rename.
     PreparedRestore prepared{sibling(resolved_store_file(database_path), ".restoring"), {}, {}};
     {
-        NORVA_TRY(sql::Db source, sql::Db::open(copy.string(), sql::kOpenReadOnly));
-        NORVA_CHECK(copy_whole_database(source, prepared.staged));
+        Result<sql::Db> source = sql::Db::open(copy.string(), sql::kOpenReadOnly);
+        if (!source)
+            return fail(unless_gone(std::move(source.error())));
+        if (Status copied = copy_whole_database(*source, prepared.staged); !copied) {
+            drop_prepared_restore(prepared);
+            return fail(unless_gone(std::move(copied.error())));
+        }
     }
     if (Status checked = check_staged(prepared.staged); !checked) {
         drop_prepared_restore(prepared);

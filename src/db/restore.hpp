@@ -32,6 +32,14 @@ struct BackupCopy {
 [[nodiscard]] Result<std::vector<BackupCopy>>
 list_backups(const std::filesystem::path& database_path);
 
+/// Whether the backup `file_name` (a name `list_backups` gives) is still a file in the backups
+/// folder of `database_path`. A backup can go at any moment (removed by hand, pruned by a newer
+/// backup), so a restore asks when it is asked for and again as it reads the backup. Fails
+/// with `InvalidImport` "Choose one of the listed backups" for a name no backup has, and
+/// `InvalidImport` "The backup <file_name> is no longer in the backups folder" when it is gone.
+[[nodiscard]] Status check_backup_present(const std::filesystem::path& database_path,
+                                          std::string_view file_name);
+
 /// Check that the copy at `path` opens as a store of this program that this build can take:
 /// a schema no newer than this build's (an older one is upgraded when it opens), SQLite's quick
 /// check passing and, at this build's schema, every check of `verify_backup`. Fails with
@@ -56,7 +64,8 @@ struct PreparedRestore {
 /// neither listed nor kept past the next start. The store itself is not touched. Fails with
 /// `InvalidImport` for a name that is not a backup's, as `verify_restorable` for a copy that
 /// cannot be brought back (`InvalidBackup` too for one that is no store of ours at its older
-/// schema), and as the copies fail; what was copied is then removed.
+/// schema), as `check_backup_present` for a backup that is gone, also when it goes while it is
+/// read, and as the copies fail; what was copied is then removed.
 [[nodiscard]] Result<PreparedRestore> prepare_restore(const std::filesystem::path& database_path,
                                                       std::string_view file_name,
                                                       std::chrono::system_clock::time_point now);

@@ -184,6 +184,12 @@ const RefusedCopy kRefusedCopies[] = {
          overwrite(path, page, std::string(64, '\xff'));
      },
      "Backup database is invalid: Backup database integrity check failed"},
+    // Listed when it was chosen, gone by the time the restore reads it.
+    {"removed", [](const fs::path&, const fs::path&) {},
+     "The backup norva-backup-1.db is no longer in the backups folder"},
+    {"a_folder_in_its_place",
+     [](const fs::path&, const fs::path& path) { fs::create_directories(path); },
+     "The backup norva-backup-1.db is no longer in the backups folder"},
 };
 
 class RefusedRestore : public Restore, public ::testing::WithParamInterface<RefusedCopy> {};

@@ -5,8 +5,9 @@ namespace norva::ui {
 AppearanceController::AppearanceController(ui::AppWindowState& window, Workspace& workspace,
                                            SettingsController& settings, QObject* parent)
     : ui::AppearanceArea(parent), m_window(window), m_settings(settings) {
-    // The previewed choices belonged to the store that was in use; what the window reads from
-    // the store now in use (a restored one's own look) is no preview.
+    // The previewed choices belonged to the store that was in use. The switch puts the stored
+    // preferences back into the window (see WorkspaceController), so what it shows then is no
+    // preview.
     connect(&workspace, &Workspace::store_switched, this,
             [this] { set_appearance_preview_pending(false); });
 }

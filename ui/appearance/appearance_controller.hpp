@@ -16,8 +16,10 @@ class AppearanceController final : public ui::AppearanceArea {
     Q_OBJECT
 
   public:
-    /// A switch of `workspace`'s store (a restore, the demo opened or closed) ends a preview:
-    /// the Settings footer then says the switch's outcome, not "Preview only".
+    /// A switch of `workspace`'s store (a restore, the demo opened or closed) ends a preview,
+    /// its look put back to the stored one by the switch: the Settings footer then says the
+    /// switch's outcome, not "Preview only". A refused restore switches nothing, and a preview
+    /// stays one.
     AppearanceController(ui::AppWindowState& window, Workspace& workspace,
                          SettingsController& settings, QObject* parent = nullptr);
 

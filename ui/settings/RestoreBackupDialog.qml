@@ -23,7 +23,49 @@ ModalFocusScope {
     // when it is asked (AnnouncementRegion).
     Accessible.description: asking ? Workspace.restore_question : ""
 
-    onAskingChanged: asking ? back_button.take_focus() : close_button.take_focus()
+    // Where the chosen backup stood in the list, for when it goes.
+    property int chosen_index: -1
+
+    // The list's row for `file_name`, -1 when it is not built.
+    function index_of(file_name) {
+        for (let i = 0; i < list.count; ++i) {
+            const entry = list.itemAtIndex(i)
+            if (entry && entry.file_name === file_name)
+                return i
+        }
+        return -1
+    }
+
+    // The chosen backup went (removed, or pruned by a newer backup) and Restore…
+    // with it: the keyboard goes to the backup that took its place in the list,
+    // or the one above it at the end, to choose another; with none left, to Close.
+    function focus_after_choice_went(index) {
+        list.forceLayout()
+        if (list.count === 0) {
+            close_button.take_focus()
+            return
+        }
+        const at = Math.max(0, Math.min(index, list.count - 1))
+        list.positionViewAtIndex(at, ListView.Contain)
+        const entry = list.itemAtIndex(at) as AppButton
+        if (entry)
+            entry.take_focus()
+        else
+            close_button.take_focus()
+    }
+
+    // Asked: the safe answer. Left, by Back or by a refusal: Close, unless the
+    // chosen backup went meanwhile (the refusal says so).
+    onAskingChanged: {
+        if (asking) {
+            chosen_index = index_of(Workspace.restore_choice)
+            back_button.take_focus()
+        } else if (Workspace.restore_choice === "" && Workspace.restore_message !== "") {
+            focus_after_choice_went(chosen_index)
+        } else {
+            close_button.take_focus()
+        }
+    }
 
     ModalBackdrop {}
 
@@ -161,7 +203,12 @@ ModalFocusScope {
             text: "Restore…"
             primary: true
             enabled: Workspace.restore_choice !== "" && !Workspace.backup_running
-            onClicked: Workspace.ask_restore()
+            onClicked: {
+                const at = dialog.index_of(Workspace.restore_choice)
+                Workspace.ask_restore()
+                if (!Workspace.restore_confirming && Workspace.restore_choice === "")
+                    dialog.focus_after_choice_went(at)
+            }
         }
 
         AppButton {

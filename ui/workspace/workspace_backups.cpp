@@ -3,6 +3,7 @@
 #include "ui/workspace/workspace_controller.hpp"
 
 #include "db/backups.hpp"
+#include "db/settings.hpp"
 #include "ui/common/qt_text.hpp"
 #include "ui/window/status_line.hpp"
 
@@ -108,9 +109,19 @@ void WorkspaceController::close_restore() {
 }
 
 void WorkspaceController::ask_restore() {
-    list_backups();
-    if (restore_choice().isEmpty() || backup_running())
+    const auto& database_path = m_workspace.store().database_path();
+    if (restore_choice().isEmpty() || backup_running() || m_workspace.demo_open() || !database_path)
         return;
+    // The backup may have gone since the list was read (removed by hand, pruned by a newer
+    // backup): the refusal names it, and the list, read again, drops it and the choice.
+    const Status present = check_backup_present(*database_path, to_utf8(restore_choice()));
+    list_backups();
+    if (!present) {
+        set_restore_message(to_qstring(error_message(present.error())));
+        return;
+    }
+    if (restore_choice().isEmpty())
+        return; // the folder could not be read; list_backups says why
     const QList<BackupListRow> rows = backup_rows_list();
     const auto chosen = std::find_if(rows.begin(), rows.end(), [this](const BackupListRow& row) {
         return row.file_name == restore_choice();
@@ -148,10 +159,12 @@ void WorkspaceController::restore_backup() {
 void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
                                          Result<StoreChangeMark> mark_before) {
     set_backup_running(false);
+    // The reason and the list read again come before the question goes, so the dialog, as it
+    // leaves the question, sees whether the chosen backup is still there.
     auto refuse = [this](const QString& why) {
-        set_restore_confirming(false);
         set_restore_message(why);
         list_backups();
+        set_restore_confirming(false);
     };
     if (!prepared) {
         refuse(to_qstring(error_message(prepared.error())));
@@ -214,8 +227,7 @@ void WorkspaceController::finish_restore(Result<PreparedRestore> prepared,
         done =
             reopen_after_failed_restore(database_path, restored.error(), std::move(replaced_lock));
     }
-    m_settings.options().load_preferences();
-    after_switch();
+    after_switch(load_settings(m_workspace.store()));
     set_restore_open(!restored);
     set_restore_confirming(false);
     list_backups();

@@ -1,8 +1,10 @@
 #include "ui/workspace/workspace_controller.hpp"
 
 #include "db/backups.hpp"
+#include "db/settings.hpp"
 #include "ui/common/page.hpp"
 #include "ui/common/qt_text.hpp"
+#include "ui/settings/preferences.hpp"
 #include "ui/window/status_line.hpp"
 
 #include <algorithm>
@@ -23,7 +25,8 @@ WorkspaceController::WorkspaceController(ui::AppWindowState& window, Workspace& 
     }
 }
 
-void WorkspaceController::after_switch() {
+void WorkspaceController::after_switch(const Preferences& shown) {
+    apply_preferences(m_window, m_settings, shown);
     m_window.set_demo_active(m_workspace.demo_open());
     m_window.set_store_read_only(m_workspace.store().is_read_only());
     rebuild_pages();
@@ -62,6 +65,8 @@ void WorkspaceController::say_switched(const QString& done) {
 void WorkspaceController::open_demo() {
     if (m_workspace.demo_open())
         return;
+    // The demo works under the user's preferences as stored; its own are never read.
+    const Preferences users = load_settings(m_workspace.store());
     Result<Store> demo = open_memory_store();
     if (!demo) {
         show_status(m_window, demo.error());
@@ -75,7 +80,7 @@ void WorkspaceController::open_demo() {
     }
     if (!m_workspace.open_demo(std::move(*demo)))
         return;
-    after_switch();
+    after_switch(users);
     m_window.set_current_page(ui::Page::Servers);
     say_switched(QStringLiteral("Demo workspace opened — real data is untouched"));
 }
@@ -97,8 +102,7 @@ void WorkspaceController::reset_demo() {
 void WorkspaceController::exit_demo() {
     if (!m_workspace.exit_demo())
         return;
-    m_settings.options().load_preferences();
-    after_switch();
+    after_switch(load_settings(m_workspace.store()));
     m_window.set_current_page(ui::Page::Settings);
     say_switched(QStringLiteral("Returned to your workspace"));
 }

@@ -2,6 +2,7 @@
 
 #include "base/app_error.hpp"
 #include "db/restore.hpp"
+#include "db/settings.hpp"
 #include "ui/areas/workspace_area.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/settings/settings_controller.hpp"
@@ -31,7 +32,8 @@ class WorkspaceController final : public ui::WorkspaceArea {
                         SettingsController& settings, DemoSeeder seed, QObject* parent = nullptr);
 
     /// Set the user's store aside (still open) and work on a new in-memory store
-    /// filled by the seeder. Does nothing while the demo is open; a failure changes nothing.
+    /// filled by the seeder, under the user's stored preferences (an unsaved preview ends).
+    /// Does nothing while the demo is open; a failure changes nothing.
     void open_demo() override;
     /// Fill the demo store again (only while the demo is open).
     void reset_demo() override;
@@ -46,7 +48,9 @@ class WorkspaceController final : public ui::WorkspaceArea {
     void open_restore() override;
     /// Close the restore dialog; not while a restore runs.
     void close_restore() override;
-    /// Ask before the store is replaced by the chosen backup (one of the listed rows).
+    /// Ask before the store is replaced by the chosen backup (one of the listed rows). A backup
+    /// gone since it was listed is refused in `restore_message`, naming it; the list is read
+    /// again and the choice dropped.
     void ask_restore() override;
     void back_from_restore_question() override;
     /// Once asked: verify the chosen backup and copy the store as it stands to the backups
@@ -55,8 +59,10 @@ class WorkspaceController final : public ui::WorkspaceArea {
     void restore_backup() override;
 
   private:
-    /// What a switch of stores forgets, then every page rebuilt.
-    void after_switch();
+    /// What a switch of stores forgets, then every page rebuilt, under the stored preferences
+    /// `shown`. An unsaved appearance preview ends with the switch (the Appearance area drops
+    /// its mark), so its look goes with it: what the window shows is what is stored.
+    void after_switch(const Preferences& shown);
     /// Every registered page rebuilt from the store in use (each empties its editors), then
     /// the option lists and the Projects and Operations views. The status line is emptied
     /// first, so what it says afterwards is what a rebuild could not read.

@@ -70,6 +70,7 @@ TEST_F(AppearancePopup, AStoreSwitchEndsThePreviewAndItsOutcomeShows) {
     shell.workspace_controller().open_demo();
     EXPECT_FALSE(appearance().appearance_preview_pending())
         << "the footer would go on saying \"Preview only\" over the switch's outcome";
+    EXPECT_EQ(window.theme_index(), stored().theme_index) << "and the preview's look goes too";
     EXPECT_FALSE(window.status_text().isEmpty());
     appearance().preview_changed();
     shell.workspace_controller().exit_demo();

@@ -487,6 +487,48 @@ def copies_selections_and_questions_are_heard_once(session):
     assert not [s for s in ear.said if "10.0.7.1" in s], ear.said
 
 
+def backup_rows(session, dialog):
+    """The restore dialog's backups, newest first: "<time>, Backup, <size>"."""
+    return [n for n in session.find_all("push button", root=dialog) if ", Backup, " in n.name]
+
+
+def a_backup_gone_before_the_restore_is_refused_by_name_once(session):
+    """Two backups; the older one removed between its choice and the question, then the other
+    between the question and the answer. Each refusal names its backup and is heard once; the
+    list drops it; the focus goes to the backup left, then, with none left, to Close."""
+    make_a_backup(session)
+    session.settle(1.1)  # a backup's name is its second
+    make_a_backup(session)
+    folder = os.path.join(session.data_dir, "backups")
+    session.wait_for(lambda: len(os.listdir(folder)) == 2, "two backups")
+    newest, oldest = sorted(os.listdir(folder), reverse=True)
+    session.press("push button", "Restore a backup\u2026")
+    dialog = session.wait_for(lambda: session.find("dialog", "Restore a backup", required=False),
+                              "the restore dialog")
+    session.wait_for(lambda: len(backup_rows(session, dialog)) == 2, "both backups listed")
+    ear = Ear(session)
+    for name, index, asked in ((oldest, 1, False), (newest, 0, True)):
+        rows = backup_rows(session, dialog)
+        row = rows[index]
+        # The backup that takes its place in the list, or Close with none left.
+        focus = rows[0].name if len(rows) > 1 else "Close restore"
+        session.act(row)
+        session.wait_for(lambda: "checked" in bridge.state_names(row), f"{name} chosen")
+        if asked:
+            session.press("push button", "Restore\u2026", root=dialog)
+            session.wait_for(lambda: session.find("push button", "Replace workspace",
+                                                  required=False), "the question")
+        os.remove(os.path.join(folder, name))
+        mark = ear.mark()
+        session.press("push button", "Replace workspace" if asked else "Restore\u2026",
+                      root=dialog)
+        heard_once(ear, mark, f"The backup {name} is no longer in the backups folder",
+                   f"{name} removed {'once asked' if asked else 'before the question'}")
+        session.wait_for(lambda: focus in bridge.focused_name(session),
+                         f"the focus on {focus}")
+    assert not backup_rows(session, dialog), "the list follows the folder"
+
+
 def newer_store(folder):
     """A store of a schema this build does not know."""
     with sqlite3.connect(os.path.join(folder, "norva.db")) as store:
@@ -554,6 +596,7 @@ def app_of(session, pid):
 CASES = [each_outcome_of_the_server_editor_is_heard_once,
          each_outcome_on_the_businesses_page_is_heard_once,
          copies_selections_and_questions_are_heard_once,
+         a_backup_gone_before_the_restore_is_refused_by_name_once,
          a_start_up_failure_reads_what_happened_and_what_to_do,
          an_outcome_shown_in_two_places_is_heard_once,
          a_refused_field_names_its_error_until_it_changes,

@@ -22,8 +22,24 @@ TestCase {
           size_text: "<b>1.0 kB</b>", kind_text: "Backup" }
     ]
 
+    // What the Workspace double does when an action is called, as the controller would.
+    property var on_call: null
+
+    Connections {
+        target: Workspace
+        function onCalled(call) {
+            if (test_case.on_call)
+                test_case.on_call(call[0])
+        }
+    }
+
     function init() {
+        on_call = null
         fixture.reset_state()
+    }
+
+    function cleanup() {
+        on_call = null
     }
 
     function open_dialog() {
@@ -160,5 +176,65 @@ TestCase {
         compare(button.enabled, !data.demo)
         mouseClick(button)
         compare(Workspace.calls, data.demo ? [] : [["open_restore"]])
+    }
+
+    // The chosen backup (the middle one) is refused as the user asks for it or
+    // once asked: the keyboard goes where the next step is. A backup gone takes
+    // the choice and Restore… with it, so the focus goes to the backup that took
+    // its place, or to Close with none left; a refusal that keeps the choice,
+    // and Back, leave the question for Close.
+    function test_a_refusal_leaves_the_focus_on_the_next_step_data() {
+        const gone = "The backup " + rows[1].file_name + " is no longer in the backups folder"
+        return [
+            { tag: "gone at the question", asked: false, left: [rows[0], rows[2]],
+              message: gone, focus: "backup_" + rows[2].file_name },
+            { tag: "gone once asked", asked: true, left: [rows[0], rows[2]],
+              message: gone, focus: "backup_" + rows[2].file_name },
+            { tag: "the last one gone", asked: false, left: [], message: gone,
+              focus: "close_button" },
+            { tag: "refused once asked, still listed", asked: true, left: rows,
+              message: "Another program is using the workspace file; close it and try again",
+              focus: "close_button" },
+            { tag: "back", asked: true, left: rows, message: "", focus: "close_button" }
+        ]
+    }
+
+    function test_a_refusal_leaves_the_focus_on_the_next_step(data) {
+        const dialog = open_dialog()
+        mouseClick(row(dialog, rows[1].file_name))
+        const refuse = () => {
+            Workspace.put("restore_message", data.message)
+            Workspace.put("backup_rows", data.left)
+            if (data.left.length !== rows.length)
+                Workspace.restore_choice = ""
+            Workspace.put("restore_confirming", false)
+        }
+        if (data.asked) {
+            on_call = name => {
+                if (name === "ask_restore") {
+                    Workspace.put("restore_question", "Replace your workspace?")
+                    Workspace.put("restore_confirming", true)
+                } else if (name === "restore_backup" || name === "back_from_restore_question") {
+                    refuse()
+                }
+            }
+        } else {
+            on_call = name => { if (name === "ask_restore") refuse() }
+        }
+        part(dialog, "restore_button").take_focus()
+        keyClick(Qt.Key_Space)
+        if (data.asked) {
+            verify(part(dialog, "back_button").has_focus)
+            if (data.message === "")
+                keyClick(Qt.Key_Space)
+            else
+                mouseClick(part(dialog, "replace_button"))
+        }
+        const expected = data.focus === "close_button" ? part(dialog, "close_button")
+                                                        : row(dialog, data.left[1].file_name)
+        verify(expected.has_focus, "the focus is on " + (dialog.Window.activeFocusItem
+                                                          ? dialog.Window.activeFocusItem.objectName : "nothing"))
+        if (data.message !== "")
+            compare(part(dialog, "restore_message").text, data.message)
     }
 }

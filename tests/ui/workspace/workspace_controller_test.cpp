@@ -454,6 +454,71 @@ TEST_F(WorkspaceActions, AfterARestoreALostLogIsToldAgain) {
     }
 }
 
+// A backup can go between its choice and the restore (removed by hand, pruned by a newer
+// backup): when it is asked for or once asked, the refusal names it, the list drops it, and the
+// store and the folder stay as they were.
+enum class BackupGoes { BeforeTheQuestion, AfterTheQuestion, Never };
+
+struct GoneBackupCase {
+    const char* name;
+    BackupGoes goes;
+};
+
+void PrintTo(const GoneBackupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoneBackup : public WorkspaceActions, public testing::WithParamInterface<GoneBackupCase> {};
+
+TEST_P(GoneBackup, IsRefusedByNameAndChangesNothing) {
+    const BackupGoes goes = GetParam().goes;
+    WorkspaceController& area = shell.workspace_controller();
+    area.create_backup();
+    wait_for_copies();
+    save_user_server("after-backup");
+    const fs::path folder = backups_folder(temp / "data" / "norva.db");
+    area.open_restore();
+    ASSERT_EQ(area.backup_rows_list().size(), 1);
+    const QString chosen = area.backup_rows_list().front().file_name;
+    area.set_restore_choice(chosen);
+    const QString refusal =
+        QStringLiteral("The backup %1 is no longer in the backups folder").arg(chosen);
+
+    if (goes == BackupGoes::BeforeTheQuestion)
+        fs::remove(folder / chosen.toStdString());
+    area.ask_restore();
+    EXPECT_EQ(area.restore_confirming(), goes != BackupGoes::BeforeTheQuestion);
+    if (goes == BackupGoes::AfterTheQuestion)
+        fs::remove(folder / chosen.toStdString());
+    area.restore_backup();
+    wait_for_copies();
+
+    if (goes == BackupGoes::Never) {
+        EXPECT_FALSE(area.restore_open());
+        EXPECT_EQ(server_names(), std::vector<std::string>{"user-db"});
+        return;
+    }
+    EXPECT_EQ(area.restore_message(), refusal);
+    EXPECT_TRUE(area.restore_open()) << "the dialog stays with its reason";
+    EXPECT_FALSE(area.restore_confirming());
+    EXPECT_EQ(area.restore_choice(), QString());
+    EXPECT_TRUE(area.backup_rows_list().isEmpty()) << "the list follows the folder";
+    EXPECT_FALSE(window.status_is_error()) << "the window's status line is not the dialog's";
+    EXPECT_EQ(server_names(), (std::vector<std::string>{"user-db", "after-backup"}));
+    EXPECT_FALSE(fs::exists(temp / "data" / "norva.db.restoring"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        ADD_FAILURE() << entry.path().filename().string() << " left for a refused restore";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GoneBackup,
+    testing::Values(GoneBackupCase{"removed_before_the_question", BackupGoes::BeforeTheQuestion},
+                    GoneBackupCase{"removed_once_asked", BackupGoes::AfterTheQuestion},
+                    GoneBackupCase{"still_there", BackupGoes::Never}),
+    [](const testing::TestParamInfo<GoneBackupCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
 TEST_F(WorkspaceActions, OnlyAListedBackupCanBeAskedFor) {
     WorkspaceController& area = shell.workspace_controller();
     area.open_restore();
