@@ -1,7 +1,9 @@
 // Relies on: Qt Quick keeping an item's `Accessible` attached object as a direct QObject child
 // of the item, of the class QQuickAccessibleAttached, and on a Qt Quick control made while
 // assistive technology listens getting two of them: its own, made first (holding its role and
-// nothing its QML says), then the one its QML's `Accessible.*` lines went to.
+// nothing its QML says), then the one its QML's `Accessible.*` lines went to; each of its
+// properties (`role`, `selected`, ...) tells its changes through a change signal of its own
+// (`roleChanged()`).
 // Why not the public API: the attached type is private to Qt Quick (no public header, so no
 // qmlAttachedPropertiesObject<> for it), and QML's own lookup would make a third one rather
 // than read the one the QML wrote to.

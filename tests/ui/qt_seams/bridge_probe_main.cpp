@@ -48,6 +48,10 @@ Window {
             Accessible.role: Accessible.EditableText; Accessible.name: "Password"
         }
         Button { objectName: "control"; text: "Save"; Accessible.name: "Save record" }
+        Item {
+            objectName: "alert"; width: 1; height: 1; visible: false
+            Accessible.role: Accessible.AlertMessage; Accessible.name: "Saved"
+        }
     }
 }
 )";
@@ -64,8 +68,7 @@ class ProbeNode final : public DrawnItemAccessible {
 
 QAccessibleInterface* probe_factory(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
-    return item && item->objectName() == QLatin1String("replaced") ? new ProbeNode(item)
-                                                                     : nullptr;
+    return item && item->objectName() == QLatin1String("replaced") ? new ProbeNode(item) : nullptr;
 }
 
 void answer(const std::string& line) {
@@ -79,8 +82,8 @@ class Probe {
     void run(const std::string& command) {
         if (command == "attached") {
             auto* control = item("control");
-            answer("attached " + std::to_string(accessible_attached_objects(control).size()) +
-                   " " + attached_value(control, "name").toString().toStdString());
+            answer("attached " + std::to_string(accessible_attached_objects(control).size()) + " " +
+                   attached_value(control, "name").toString().toStdString());
         } else if (command == "replace") {
             install_factory_first(probe_factory);
             QAccessibleInterface* node = remake_node(item("replaced"));
@@ -94,6 +97,9 @@ class Probe {
         } else if (command == "secret") {
             item("secret")->setProperty("text", QStringLiteral("hunter2"));
             answer("set");
+        } else if (command == "alert") {
+            item("alert")->setVisible(true);
+            answer("shown");
         } else {
             answer("unknown command " + command);
         }

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QFile>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,8 +53,10 @@ struct TypeCase {
 
 TEST_F(QtSeams, QuickTypeNamesTellQtQuicksOwnTypesApart) {
     const std::vector<std::pair<const char*, TypeCheck>> checks = {
-        {"text input", is_quick_text_input}, {"list view", is_quick_list_view},
-        {"text field", is_quick_text_field}, {"text area", is_quick_text_area},
+        {"text input", is_quick_text_input},
+        {"list view", is_quick_list_view},
+        {"text field", is_quick_text_field},
+        {"text area", is_quick_text_area},
         {"scroll bar", is_quick_scroll_bar}};
     const std::vector<TypeCase> cases = {
         {"a TextInput", "import QtQuick\nTextInput {}", {"text input"}},
@@ -125,6 +129,14 @@ TEST_F(QtSeams, AccessibleAttachedFindsWhatAnItemsQmlSays) {
     EXPECT_EQ(attached_value(told, "description").toString(), QStringLiteral("Saves the record"));
     EXPECT_EQ(attached_value(told, "role").toInt(), QAccessible::Button);
 
+    // A table part's node is made once its role is set, and a row tells when it is chosen:
+    // through the attached object's own change signals.
+    const QMetaObject* meta = accessible_attached(told)->metaObject();
+    EXPECT_GE(meta->indexOfSignal("roleChanged()"), 0);
+    const int selected = meta->indexOfProperty("selected");
+    ASSERT_GE(selected, 0);
+    EXPECT_TRUE(meta->property(selected).hasNotifySignal());
+
     auto* silent = qobject_cast<QQuickItem*>(made("import QtQuick\nItem {}"));
     EXPECT_TRUE(accessible_attached_objects(silent).isEmpty());
     EXPECT_EQ(accessible_attached(silent), nullptr);
@@ -142,8 +154,7 @@ class ProbeNode final : public DrawnItemAccessible {
 
 QAccessibleInterface* probe_factory(const QString&, QObject* object) {
     auto* item = qobject_cast<QQuickItem*>(object);
-    return item && item->objectName() == QLatin1String("replaced") ? new ProbeNode(item)
-                                                                     : nullptr;
+    return item && item->objectName() == QLatin1String("replaced") ? new ProbeNode(item) : nullptr;
 }
 
 TEST_F(QtSeams, NodeReplacementPutsTheProgramsNodeInPlaceOfQtQuicks) {

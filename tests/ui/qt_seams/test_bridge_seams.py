@@ -133,12 +133,22 @@ def a_control_made_while_the_bus_listens_reads_what_its_qml_says(session):
         raise Failure(f"the control's QML name read as {answer[2]!r}, not 'Save record'")
 
 
+def an_alert_that_comes_into_sight_is_heard_showing(session):
+    # The window's one voice (Announcer) is heard this way: Qt 6.4 has no announcement event.
+    heard = session.listen("object:state-changed:showing")
+    if session.ask("alert") != "shown":
+        raise Failure("the probe did not show its alert")
+    session.wait_for(lambda: any(source == "Saved" and on == 1 for _, source, _, on in heard),
+                     "the alert's showing change")
+
+
 CASES = [
     the_node_put_in_place_of_qt_quicks_is_the_one_the_bus_serves,
     a_state_change_sent_on_the_bridge_connection_reaches_a_listener,
     an_active_descendant_sent_on_the_bridge_connection_names_the_entry,
     a_filtered_text_change_still_reaches_the_bus_masked,
     a_control_made_while_the_bus_listens_reads_what_its_qml_says,
+    an_alert_that_comes_into_sight_is_heard_showing,
 ]
 
 if __name__ == "__main__":
