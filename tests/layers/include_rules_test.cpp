@@ -52,21 +52,23 @@ const LayerRules& core_rules() {
 }
 
 /// What each folder of ui/ may include from ui/ besides itself (every window include reads
-/// "ui/<folder>/..."). From the bottom: what every area may use, the generated area types, the
-/// window-wide App with its status line and navigation, the shared controls and the grid
-/// pages' shared parts (which end their writes in the status line); then the areas,
-/// each naming the areas it calls; the start-up that builds and wires them all on top.
+/// "ui/<folder>/..."). From the bottom: where the window leans on Qt's undocumented behaviour
+/// (qt_seams, which includes nothing of the window), what every area may use, the generated
+/// area types, the window-wide App with its status line and navigation, the shared controls
+/// and the grid pages' shared parts (which end their writes in the status line); then the
+/// areas, each naming the areas it calls; the start-up that builds and wires them all on top.
 const LayerRules& window_rules() {
     const auto above_window = [](std::set<std::string> areas) {
         areas.insert({"common", "areas", "window"});
         return areas;
     };
     static const LayerRules rules = {
+        {"qt_seams", {}},
         {"common", {}},
         {"areas", {"common"}},
-        {"controls", {"common"}},
+        {"controls", {"common", "qt_seams"}},
         {"window", {"common", "areas"}},
-        {"grid", {"common", "areas", "controls", "window"}},
+        {"grid", {"common", "areas", "controls", "window", "qt_seams"}},
         {"clipboard", above_window({})},
         {"work", above_window({})},
         {"due", above_window({"inventory", "work"})},

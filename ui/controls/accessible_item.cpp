@@ -1,5 +1,8 @@
 #include "ui/controls/accessible_item.hpp"
 
+#include "ui/qt_seams/accessible_attached.hpp"
+#include "ui/qt_seams/quick_type_names.hpp"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 
@@ -19,43 +22,6 @@ bool is_modal_root(const QQuickItem* item) {
 }
 
 } // namespace
-
-bool is_of_type(const QObject* object, QLatin1StringView type) {
-    const QLatin1StringView qml_suffix("_QMLTYPE_");
-    for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
-        const QLatin1StringView name(meta->className());
-        if (name == type ||
-            (name.startsWith(type) && name.sliced(type.size()).startsWith(qml_suffix)))
-            return true;
-    }
-    return false;
-}
-
-QList<QObject*> accessible_attached_objects(const QQuickItem* item) {
-    QList<QObject*> found;
-    if (!item)
-        return found;
-    for (QObject* child : item->children())
-        if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
-            found.append(child);
-    return found;
-}
-
-QObject* accessible_attached(const QQuickItem* item) {
-    const QList<QObject*> found = accessible_attached_objects(item);
-    return found.isEmpty() ? nullptr : found.last();
-}
-
-QVariant attached_value(const QQuickItem* item, const char* name) {
-    const QList<QObject*> found = accessible_attached_objects(item);
-    QVariant value;
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        value = (*it)->property(name);
-        if (value.typeId() != QMetaType::QString || !value.toString().isEmpty())
-            return value;
-    }
-    return value;
-}
 
 bool behind_modal_dialog(const QQuickItem* item) {
     const QQuickWindow* window = item ? item->window() : nullptr;

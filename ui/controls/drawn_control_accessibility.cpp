@@ -4,6 +4,9 @@
 #include "ui/controls/masked_text_events.hpp"
 #include "ui/controls/popup_accessibility.hpp"
 #include "ui/controls/property_relay.hpp"
+#include "ui/qt_seams/accessible_attached.hpp"
+#include "ui/qt_seams/node_replacement.hpp"
+#include "ui/qt_seams/quick_type_names.hpp"
 
 #include <QAccessible>
 #include <QLatin1StringView>
@@ -383,15 +386,15 @@ bool is_activated_item(const QQuickItem* item) {
 
 /// The toolkit's one-line and many-line fields, and every type built on them.
 bool is_text_field(const QQuickItem* item) {
-    return is_of_type(item, QLatin1StringView("QQuickTextField")) ||
-           is_of_type(item, QLatin1StringView("QQuickTextArea"));
+    return is_quick_text_field(item) || is_quick_text_area(item);
 }
 
 bool is_drawn_control(const QQuickItem* item) {
-    for (const char* type : {"AppButton", "AppCheckBox", "QQuickScrollBar", "TextSizeSlider"})
+    for (const char* type : {"AppButton", "AppCheckBox", "TextSizeSlider"})
         if (is_of_type(item, QLatin1StringView(type)))
             return true;
-    return is_text_field(item) || is_activated_item(item) || has_popup_node(item);
+    return is_quick_scroll_bar(item) || is_text_field(item) || is_activated_item(item) ||
+           has_popup_node(item);
 }
 
 QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
@@ -405,12 +408,12 @@ QAccessibleInterface* drawn_control_factory(const QString&, QObject* object) {
         node = new DrawnButtonAccessible(item);
     else if (is_of_type(item, QLatin1StringView("AppCheckBox")))
         node = new DrawnCheckBoxAccessible(item);
-    else if (is_of_type(item, QLatin1StringView("QQuickScrollBar")))
+    else if (is_quick_scroll_bar(item))
         node = new ScrollBarAccessible(item);
     else if (is_of_type(item, QLatin1StringView("TextSizeSlider")))
         node = new StepSliderAccessible(item);
     else if (is_text_field(item))
-        node = new TextFieldAccessible(item, is_of_type(item, QLatin1StringView("QQuickTextArea")));
+        node = new TextFieldAccessible(item, is_quick_text_area(item));
     else if (is_activated_item(item))
         node = new ActivatedItemAccessible(item);
     if (!node)
@@ -430,20 +433,15 @@ void replace_early_nodes() {
         if (!is_drawn_control(item) || !accessible_attached(item))
             return;
         QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
-        if (node && !dynamic_cast<DrawnItemAccessible*>(node)) {
-            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
-            QAccessible::queryAccessibleInterface(item);
-        }
+        if (node && !dynamic_cast<DrawnItemAccessible*>(node))
+            remake_node(item);
     });
 }
 
 } // namespace
 
 void install_drawn_control_accessibility() {
-    // Factories asked last-installed first: taken out and put back, ours comes before any
-    // installed since.
-    QAccessible::removeFactory(drawn_control_factory);
-    QAccessible::installFactory(drawn_control_factory);
+    install_factory_first(drawn_control_factory);
     replace_early_nodes();
     // What the nodes above read of a masking field, its change events say too.
     install_masked_text_events();

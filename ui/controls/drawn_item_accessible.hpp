@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/controls/accessible_item.hpp"
+#include "ui/qt_seams/accessible_attached.hpp"
 
 #include <QAccessible>
 #include <QAccessibleObject>
-#include <QLatin1StringView>
 #include <QList>
 #include <QQuickItem>
 #include <QQuickWindow>

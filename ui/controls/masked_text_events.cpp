@@ -1,5 +1,8 @@
 #include "ui/controls/masked_text_events.hpp"
 
+#include "ui/qt_seams/accessibility_event_filter.hpp"
+#include "ui/qt_seams/quick_type_names.hpp"
+
 #include <QAccessible>
 #include <QObject>
 #include <QString>
@@ -10,31 +13,12 @@
 namespace norva::ui {
 namespace {
 
-void filter_event(QAccessibleEvent* event);
-
-/// The handler that ran before ours, if another part of the program put one in; none means
-/// the platform's bridge.
-QAccessible::UpdateHandler g_next_handler = nullptr;
-bool g_installed = false;
-
-/// Hands the event on to where it would have gone without the filter.
-void forward(QAccessibleEvent* event) {
-    if (g_next_handler) {
-        g_next_handler(event);
-        return;
-    }
-    // Qt gives an event to the platform's bridge only while no handler is installed.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&filter_event);
-}
-
 /// The text field the event is about, when it masks now. The `masked` of a masking field is
 /// read before its echo mode: it is true from the field's creation on, while the echo mode
 /// follows it only once the field's bindings ran, after a text may already have been set.
 const QObject* masking_field(const QObject* object) {
     for (const QObject* up = object; up; up = up->parent()) {
-        if (!up->inherits("QQuickTextInput"))
+        if (!is_quick_text_input(up))
             continue;
         const QVariant masked = up->property("masked");
         if (masked.isValid())
@@ -54,7 +38,7 @@ template <typename Event, typename... Args>
 void send_instead(const QAccessibleEvent* original, Args&&... args) {
     Event replacement(original->object(), std::forward<Args>(args)...);
     replacement.setChild(original->child());
-    forward(&replacement);
+    pass_on(&replacement);
 }
 
 void send_masked(QAccessibleEvent* event, const QObject* field) {
@@ -85,7 +69,7 @@ void send_masked(QAccessibleEvent* event, const QObject* field) {
         return;
     }
     default:
-        forward(event);
+        pass_on(event);
         return;
     }
 }
@@ -104,16 +88,13 @@ void filter_event(QAccessibleEvent* event) {
     default:
         break;
     }
-    forward(event);
+    pass_on(event);
 }
 
 } // namespace
 
 void install_masked_text_events() {
-    if (g_installed)
-        return;
-    g_installed = true;
-    g_next_handler = QAccessible::installUpdateHandler(&filter_event);
+    install_event_filter(&filter_event);
 }
 
 } // namespace norva::ui

@@ -1,8 +1,10 @@
 #include "ui/controls/popup_accessibility.hpp"
 
-#include "ui/controls/atspi_events.hpp"
 #include "ui/controls/drawn_item_accessible.hpp"
 #include "ui/controls/property_relay.hpp"
+#include "ui/qt_seams/accessible_attached.hpp"
+#include "ui/qt_seams/atspi_bridge_events.hpp"
+#include "ui/qt_seams/quick_type_names.hpp"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -14,14 +16,6 @@ bool is_drop_down(const QObject* object) {
     return object && is_of_type(object, QLatin1StringView("IdChoiceBox"));
 }
 
-/// For a popup's own item, the object that declared the popup (the item is its popup's
-/// child, the popup its declarer's): a drop-down, a modal overlay. Null for any other item.
-QObject* popup_owner(const QQuickItem* item) {
-    if (!is_of_type(item, QLatin1StringView("QQuickPopupItem")) || !item->parent())
-        return nullptr;
-    return item->parent()->parent();
-}
-
 bool is_choice_entry(const QQuickItem* item) {
     return is_of_type(item, QLatin1StringView("ChoiceEntry"));
 }
@@ -29,7 +23,7 @@ bool is_choice_entry(const QQuickItem* item) {
 /// The drop-down whose open list holds the entry, or null once the entry left it.
 QQuickItem* box_of_entry(const QQuickItem* entry) {
     for (const QQuickItem* up = entry ? entry->parentItem() : nullptr; up; up = up->parentItem())
-        if (QObject* owner = popup_owner(up))
+        if (QObject* owner = popup_declarer(up))
             return is_drop_down(owner) ? qobject_cast<QQuickItem*>(owner) : nullptr;
     return nullptr;
 }
@@ -213,7 +207,7 @@ class DropDownReporter final : public QObject {
 bool has_popup_node(const QQuickItem* item) {
     if (is_of_type(item, QLatin1StringView("ModalFocusScope")) || is_choice_entry(item))
         return true;
-    const QObject* owner = popup_owner(item);
+    const QObject* owner = popup_declarer(item);
     return is_drop_down(owner) || (owner && is_of_type(owner, QLatin1StringView("ModalOverlay")));
 }
 
@@ -222,7 +216,7 @@ QAccessibleInterface* make_popup_node(QQuickItem* item) {
         return new ModalDialogAccessible(item, nullptr);
     if (is_choice_entry(item))
         return new ChoiceEntryAccessible(item);
-    QObject* owner = popup_owner(item);
+    QObject* owner = popup_declarer(item);
     if (is_drop_down(owner))
         return new ChoiceListAccessible(item, qobject_cast<QQuickItem*>(owner));
     if (owner && is_of_type(owner, QLatin1StringView("ModalOverlay")))

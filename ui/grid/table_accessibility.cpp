@@ -2,6 +2,9 @@
 
 #include "ui/controls/accessible_item.hpp"
 #include "ui/controls/drawn_item_accessible.hpp"
+#include "ui/qt_seams/accessible_attached.hpp"
+#include "ui/qt_seams/node_replacement.hpp"
+#include "ui/qt_seams/quick_type_names.hpp"
 
 #include <QAccessible>
 #include <QLatin1StringView>
@@ -205,7 +208,7 @@ class TableAccessible final : public TablePartAccessible, public QAccessibleTabl
         QList<QQuickItem*> pending{item()};
         while (!pending.isEmpty()) {
             QQuickItem* next = pending.takeFirst();
-            if (next->inherits("QQuickListView"))
+            if (is_quick_list_view(next))
                 return next->property("count").toInt();
             pending.append(next->childItems());
         }
@@ -361,10 +364,8 @@ Part part_of(const QQuickItem* item) {
 /// this factory came first) gets its own.
 void give_part_node(QQuickItem* item) {
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(item);
-    if (node && !dynamic_cast<TablePartAccessible*>(node)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(node));
-        QAccessible::queryAccessibleInterface(item);
-    }
+    if (node && !dynamic_cast<TablePartAccessible*>(node))
+        remake_node(item);
 }
 
 /// Gives a table part its node once its role is set. Qt Quick asks for an item's node as soon
@@ -460,8 +461,7 @@ void replace_early_nodes() {
 } // namespace
 
 void install_table_accessibility() {
-    QAccessible::removeFactory(table_factory);
-    QAccessible::installFactory(table_factory);
+    install_factory_first(table_factory);
     replace_early_nodes();
 }
 

@@ -16,6 +16,10 @@ namespace norva::ui {
 /// it, once: the status lines that repeat one text in several places (a page's foot, an open
 /// editor, Settings' footer) never say it themselves.
 ///
+/// It leans on what Qt 6.4 does without saying so (it has no announcement event): Qt Quick tells
+/// the bridge when an item comes into sight, and the bridge sends that on as the `showing`
+/// state's change; ui.atspi.qt_seams fails when it no longer does.
+///
 /// What is said within one turn of the event loop is heard once, as the last text said in it
 /// that is not empty: a text set, emptied and set again by one action, or given by two places at
 /// once, is one message. The same text said again in a later turn is a new message and is heard

@@ -97,6 +97,35 @@ class Session:
 
     # --- start-up ---------------------------------------------------------------------
     def start(self):
+        env = self.start_desktop()
+        env["NORVA_DATA_DIR"] = self.data_dir
+        env["QT_QPA_PLATFORM"] = "xcb"
+        self.log = open(self.log_path, "wb")
+        self.window = self._spawn([self.program], env, stdout=self.log, stderr=subprocess.STDOUT)
+
+        import pyatspi
+
+        self.pyatspi = pyatspi
+        pyatspi.Registry.registerEventListener(
+            self._on_event, "object:property-change:accessible-name", "object:state-changed:focused",
+            "object:state-changed:checked", "focus:", "object:children-changed")
+        self.app = self.wait_for(self._find_app, "the window on the accessibility bus", 40)
+        self.wait_for(lambda: self.find(role="page tab", name="Servers", required=False),
+                      "the sidebar's Servers entry")
+        # A fresh store opens with the first-run guide over the window.
+        close = self.wait_for(lambda: self.find("push button", "Close guide", required=False),
+                              "the first-run guide")
+        if not self.keyboard_only:
+            self.act(close, "Press")
+            return
+        self.tab_to("push button", "Close guide")
+        self.keys(RETURN)
+        self.wait_for(lambda: not self.find("push button", "Close guide", required=False),
+                      "the first-run guide to close")
+
+    def start_desktop(self):
+        """The X server, the session bus and the accessibility bus, switched on as a screen
+        reader switches it on; the environment a program started in them needs."""
         runtime = os.path.join(self.scratch, "run")
         home = os.path.join(self.scratch, "home")
         for folder in (runtime, home, self.data_dir):
@@ -128,31 +157,7 @@ class Session:
         self._switch_accessibility_on()
         if self.keyring:
             self._start_keyring(env)
-
-        env["NORVA_DATA_DIR"] = self.data_dir
-        env["QT_QPA_PLATFORM"] = "xcb"
-        self.log = open(self.log_path, "wb")
-        self.window = self._spawn([self.program], env, stdout=self.log, stderr=subprocess.STDOUT)
-
-        import pyatspi
-
-        self.pyatspi = pyatspi
-        pyatspi.Registry.registerEventListener(
-            self._on_event, "object:property-change:accessible-name", "object:state-changed:focused",
-            "object:state-changed:checked", "focus:", "object:children-changed")
-        self.app = self.wait_for(self._find_app, "the window on the accessibility bus", 40)
-        self.wait_for(lambda: self.find(role="page tab", name="Servers", required=False),
-                      "the sidebar's Servers entry")
-        # A fresh store opens with the first-run guide over the window.
-        close = self.wait_for(lambda: self.find("push button", "Close guide", required=False),
-                              "the first-run guide")
-        if not self.keyboard_only:
-            self.act(close, "Press")
-            return
-        self.tab_to("push button", "Close guide")
-        self.keys(RETURN)
-        self.wait_for(lambda: not self.find("push button", "Close guide", required=False),
-                      "the first-run guide to close")
+        return env
 
     def _spawn(self, argv, env, **kw):
         process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
@@ -569,12 +574,12 @@ def _stop_case(signum, _frame):
                   f"not finished after {CASE_SECONDS} s")
 
 
-def run_case(case, program, keyring=False, keyboard_only=False):
+def run_case(case, program, keyring=False, keyboard_only=False, session_type=None):
     # Ended by the time limit or by the runner, the case still takes its session down.
     signal.signal(signal.SIGALRM, _stop_case)
     signal.signal(signal.SIGTERM, _stop_case)
     signal.alarm(CASE_SECONDS)
-    session = Session(program, keyring, keyboard_only)
+    session = (session_type or Session)(program, keyring, keyboard_only)
     started = time.monotonic()
     try:
         session.start()
@@ -595,17 +600,19 @@ def run_case(case, program, keyring=False, keyboard_only=False):
         shutil.rmtree(session.scratch, ignore_errors=True)
 
 
-def run(cases, keyring=False, keyboard_only=False):
+def run(cases, keyring=False, keyboard_only=False, session_type=None, skip_allowed=True):
     """Run each case (a function taking a started Session) in a session of its own; with
     `keyring`, the session has an unlocked desktop keyring before the program starts, with
-    `keyboard_only` it closes the first-run guide by keys as well."""
+    `keyboard_only` it closes the first-run guide by keys as well. `session_type` is the
+    Session class to start (Session by default); without `skip_allowed` a missing tool fails
+    the run outside CI too."""
     program = sys.argv[1] if len(sys.argv) > 1 else None
     if not program or not os.access(program, os.X_OK):
         print(f"usage: {sys.argv[0]} PROGRAM", file=sys.stderr)
         return 2
     missing = missing_tools(keyring)
     if missing:
-        if os.environ.get("CI") == "true":
+        if os.environ.get("CI") == "true" or not skip_allowed:
             print("FAIL: the accessibility bridge tests need: " + ", ".join(missing))
             return 1
         print("SKIPPED: the accessibility bridge tests need: " + ", ".join(missing))
@@ -613,7 +620,7 @@ def run(cases, keyring=False, keyboard_only=False):
     one = os.environ.get("NORVA_ATSPI_CASE")
     if one:
         return run_case(next(case for case in cases if case.__name__ == one), program, keyring,
-                        keyboard_only)
+                        keyboard_only, session_type)
     selected = os.environ.get("NORVA_ATSPI_CASES", "").split()
     failed = []
     for case in cases:

@@ -1,4 +1,6 @@
-#include "ui/controls/atspi_events.hpp"
+// Sends AT-SPI events on Qt's own bridge connection: what it relies on, why and what breaks
+// without it is said in the header. Checked against Qt 6.4.2 (Debian 12).
+#include "ui/qt_seams/atspi_bridge_events.hpp"
 
 #include <QAccessible>
 #include <QDBusArgument>
@@ -49,6 +51,10 @@ void send_event(QAccessibleInterface* source, const QString& member, const QStri
 }
 
 } // namespace
+
+bool bridge_connected() {
+    return QDBusConnection(k_bridge_connection).isConnected();
+}
 
 void send_state_changed(QAccessibleInterface* node, const char* state, bool on) {
     send_event(node, QStringLiteral("StateChanged"), QString::fromLatin1(state), on ? 1 : 0,
