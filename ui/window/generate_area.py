@@ -19,11 +19,16 @@ Table rows, one per line ('#' starts a comment line, blank lines are skipped):
     signal   | <name> | <arguments>               | <meaning>
 A `|` inside a field is written `\\|`. Types: int, id (qint64), float (double), bool, string,
 strings (QStringList), floats (QList<double>), record <Gadget> (a whole value), rows <Gadget>
-(a RowListModel of that row type; the model object never changes, its rows do). `read`
-properties are written by the controller only (QML cannot assign them); `write` ones are also
-written by QML: a form field or a view's own state. A signal is for what only the view can do
-(the controller emits it; the view connects). Arguments: "<type> <name>, ..." with the scalar
-types. No action or signal may be called `x_changed` beside a property `x`: that is the
+(a RowListModel of that row type; the model object never changes, its rows do). A row or
+record type is a Q_GADGET of norva::ui named in letters; an area's own are declared in
+ui/common/<area>_records.hpp, which the generated header then includes. Starting values: a
+number for int, id and float, true or false for bool, a text in double quotes ("Active") for
+string, such values apart by ',' for strings and floats; empty for the type's own (0, false,
+empty); none for record and rows. `read` properties are written by the controller only (QML
+cannot assign them); `write` ones are also written by QML: a form field or a view's own state.
+A signal is for what only the view can do (the controller emits it; the view connects).
+Arguments: "<type> <name>, ..." with the scalar types. Names are lower case and never begin
+with "on". No action or signal may be called `x_changed` beside a property `x`: that is the
 property's own change signal.
 """
 
@@ -104,11 +109,18 @@ def read_rows(text: str, table: str) -> list[Row]:
         names = FIELDS[kind]
         if len(parts) - 1 != len(names):
             raise TableError(
-                f"{where}: {'an' if kind == 'action' else 'a'} {kind} row has {len(names)} fields after '{kind}' "
-                f"({', '.join(names)}), this one has {len(parts) - 1}; write a '|' inside a "
-                f"field as '\\|'")
+                f"{where}: {'an' if kind == 'action' else 'a'} {kind} row has {len(names)} "
+                f"fields after '{kind}' ({', '.join(names)}), this one has {len(parts) - 1}; "
+                f"write a '|' inside a field as '\\|'")
         rows.append(Row(number, kind, dict(zip(names, parts[1:]))))
     return rows
+
+
+# What a refused type is told it could have been.
+TYPES_TOLD = ", ".join(SCALAR_TYPES) + ", record <Row>, rows <Row>"
+# A row or record type: a Q_GADGET of namespace norva::ui, named in letters only.
+GADGET_TOLD = ("takes the name of a Q_GADGET of norva::ui, letters only (e.g. 'rows DueListRow'; "
+               "an area's own row types are declared in ui/common/<area>_records.hpp)")
 
 
 def cpp_type(where: str, type_name: str) -> tuple[str, str]:
@@ -119,7 +131,10 @@ def cpp_type(where: str, type_name: str) -> tuple[str, str]:
     if record:
         value = f"norva::ui::{record.group(1)}"
         return value, f"const {value}&"
-    raise TableError(f"{where}: unknown type '{type_name}'")
+    kind = type_name.split(" ")[0]
+    if kind in ("record", "rows"):
+        raise TableError(f"{where}: bad type '{type_name}': '{kind}' {GADGET_TOLD}")
+    raise TableError(f"{where}: unknown type '{type_name}'; a type is one of {TYPES_TOLD}")
 
 
 def parameters(where: str, name: str, arguments: str) -> tuple[str, str]:
@@ -132,14 +147,46 @@ def parameters(where: str, name: str, arguments: str) -> tuple[str, str]:
             argument = argument.strip()
             match = re.fullmatch(r"([a-z]+) ([a-z_]+)", argument)
             if not match:
-                raise TableError(f"{where}: bad argument '{argument}' of {name}")
+                raise TableError(
+                    f"{where}: bad argument '{argument}' of {name}: an argument is '<type> <name>' "
+                    f"in lower case, arguments apart by ',' (e.g. 'int record_kind, id id'); "
+                    f"its type is one of {', '.join(SCALAR_TYPES)}")
+            if match.group(1) not in SCALAR_TYPES:
+                raise TableError(
+                    f"{where}: argument '{argument}' of {name} has the unknown type "
+                    f"'{match.group(1)}'; an argument's type is one of {', '.join(SCALAR_TYPES)}")
             _, param = cpp_type(where, match.group(1))
             params.append(f"{param} {match.group(2)}")
             recorded += f", QVariant::fromValue({match.group(2)})"
     return ", ".join(params), recorded
 
 
+# The starting values each type may have, as written in a table, and how they are told.
+NUMBER = r"-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?"
+# A text is written as a C++ literal; no '"' or '\' inside keeps a list of texts splittable.
+STRING = r'"[^"\\]*"'
+STARTS = {
+    "int": (r"-?[0-9]+", "a whole number (e.g. 0, -1)"),
+    "id": (r"-?[0-9]+", "a whole number (e.g. 0)"),
+    "float": (NUMBER, "a number (e.g. 0, 80.5)"),
+    "bool": (r"true|false", "true or false"),
+    "string": (STRING, 'a text in double quotes, no \'"\' or \'\\\' inside (e.g. "Active")'),
+    "strings": (rf"{STRING}(\s*,\s*{STRING})*",
+                "texts in double quotes apart by ',' (e.g. \"Active\", \"Retired\")"),
+    "floats": (rf"{NUMBER}(\s*,\s*{NUMBER})*", "numbers apart by ',' (e.g. 120, 80.5)"),
+}
+
+
 def initialiser(where: str, type_name: str, start: str) -> str:
+    """The member's initialiser from the table's starting value; one that the type cannot take
+    is refused here, where the table's line is known, rather than by the compiler in the
+    generated file."""
+    if start and type_name in STARTS:
+        pattern, told = STARTS[type_name]
+        if not re.fullmatch(pattern, start):
+            raise TableError(
+                f"{where}: starting value '{start}' is no {type_name}: write {told}, "
+                f"or leave the field empty for the type's own (0, false, empty)")
     if not start:
         if type_name in ("int", "id", "float"):
             return " = 0"
@@ -177,7 +224,9 @@ def generate(text: str, table: str, class_name: str, qml_name: str, file_stem: s
         where = f"{table}:{row.line}"
         name = row.name
         if not re.fullmatch(r"[a-z][a-z0-9_]*", name) or name.startswith("on"):
-            raise TableError(f"{where}: bad name '{name}'")
+            raise TableError(
+                f"{where}: bad name '{name}': a name is lower-case letters, digits and '_', "
+                f"begins with a letter and not with 'on' (QML's signal handlers begin so)")
         if name in seen:
             raise TableError(f"{where}: '{name}' listed twice (first on line {seen[name]})")
         seen[name] = row.line
@@ -237,6 +286,8 @@ def add_property(parts: dict[str, str], properties: set[str], where: str, class_
         row = rows.group(1)
         if mode == "write":
             raise TableError(f"{where}: rows '{name}' are written by the controller only")
+        if fields["start"]:
+            raise TableError(f"{where}: rows '{name}' start empty; leave the starting value out")
         parts["decl"] += f"    Q_PROPERTY(norva::ui::RowListModel* {name} READ {name} CONSTANT)\n"
         parts["access"] += (
             f"    RowListModel* {name}() const {{ return m_{name}; }}\n"

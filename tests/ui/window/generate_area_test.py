@@ -53,6 +53,34 @@ class Refusals(unittest.TestCase):
          "property 'n' is neither read nor write"),
         ("starting value of a record", "property | r | record PlantedRow | read | {} | r",
          "no starting value allowed for type 'record PlantedRow'"),
+        ("starting value of rows", "property | items | rows PlantedRow | read | 3 | rows",
+         "planted_area.table:1: rows 'items' start empty"),
+        ("a row type with an underscore", "property | items | rows Planted_Row | read | | rows",
+         "bad type 'rows Planted_Row': 'rows' takes the name of a Q_GADGET"),
+        ("rows without a row type", "property | items | rows | read | | rows",
+         "bad type 'rows'"),
+        ("an argument of an unknown type", "action | open | date at | open",
+         "argument 'date at' of open has the unknown type 'date'"),
+        ("a ',' too many", "action | open | int kind, | open", "bad argument '' of open"),
+    ]
+
+    # Starting values the compiler would refuse in the generated file, far from the table:
+    # refused here with the line, and with what the type takes.
+    BAD_STARTS = [
+        ("string", "Active", 'a text in double quotes'),
+        ("string", '"say "hi""', 'a text in double quotes'),
+        ("strings", '"a", b', "texts in double quotes apart by ','"),
+        ("int", "zero", "a whole number"),
+        ("int", "1.5", "a whole number"),
+        ("id", "0x10", "a whole number"),
+        ("float", "1,5", "a number"),
+        ("bool", "True", "true or false"),
+        ("floats", "120 80", "numbers apart by ','"),
+    ]
+    GOOD_STARTS = [
+        ("int", "-1"), ("float", "80.5"), ("float", "-3e2"), ("bool", "false"),
+        ("string", '"443"'), ("string", '""'), ("strings", '"a, b", "c"'),
+        ("floats", "180, 260,140"),
     ]
 
     def test_refusals(self):
@@ -61,6 +89,18 @@ class Refusals(unittest.TestCase):
                 with self.assertRaises(generate_area.TableError) as refused:
                     generate(rows)
                 self.assertIn(words, str(refused.exception))
+
+    def test_starting_values_the_type_cannot_take(self):
+        for type_name, start, words in self.BAD_STARTS:
+            with self.subTest(f"{type_name} {start}"):
+                with self.assertRaises(generate_area.TableError) as refused:
+                    generate(f"# the area\nproperty | p | {type_name} | read | {start} | p")
+                self.assertIn(f"planted_area.table:2: starting value '{start}' is no {type_name}",
+                              str(refused.exception))
+                self.assertIn(words, str(refused.exception))
+        for type_name, start in self.GOOD_STARTS:
+            with self.subTest(f"{type_name} {start}"):
+                generate(f"property | p | {type_name} | read | {start} | p")
 
     def test_accepted_look_alikes(self):
         # A change signal only clashes with a property that has one: lists of rows have none.
