@@ -2,6 +2,7 @@
 // that may not be written opened for reading with nothing written at all.
 #include "db/store.hpp"
 #include "support/holding_child.hpp"
+#include "support/on_ci.hpp"
 #include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(, StoreReachedBy, testing::ValuesIn(kWaysToTheFile),
 class FuseView {
   public:
     FuseView(const fs::path& source, const fs::path& target) : m_target(target) {
-        const bool on_ci = std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true";
+        const bool on_ci = test::on_ci();
         std::string missing;
         if (!fs::exists("/dev/fuse"))
             missing = "/dev/fuse is missing";

@@ -5,6 +5,7 @@
 #include "platform/credential_protection.hpp"
 #include "platform/keyring_protector.hpp"
 #include "platform/secret_service_key_store.hpp"
+#include "support/on_ci.hpp"
 
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
@@ -63,8 +64,12 @@ class SecretServiceKeyring : public ::testing::Test {
   protected:
     void SetUp() override {
         static const std::string unusable = keyring_unusable();
-        if (!unusable.empty())
+        if (!unusable.empty()) {
+            // The suite's own session starts a keyring; on CI its absence is a broken setup.
+            if (test::on_ci())
+                FAIL() << unusable;
             GTEST_SKIP() << unusable;
+        }
         static std::atomic<int> counter{0};
         m_profile = "test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace norva::ui {
 namespace {
@@ -150,21 +151,27 @@ std::string start_x_server(pid_t& server) {
     return display;
 }
 
+bool on_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string_view(ci) == "true";
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     testing::InitGoogleTest(&argc, argv);
-    constexpr int kSkipped = 77;
+    // Without the tools the run is skipped, except on CI, where their absence is a failure.
+    const int without_tools = on_ci() ? 1 : 77;
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty()) {
         std::puts("skipped: Xvfb and xclip are needed to read the system clipboard");
-        return kSkipped;
+        return without_tools;
     }
     pid_t server = -1;
     const std::string display = start_x_server(server);
     if (display.empty()) {
         std::puts("skipped: Xvfb did not start");
-        return kSkipped;
+        return without_tools;
     }
     setenv("DISPLAY", (":" + display).c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
