@@ -32,8 +32,7 @@ bool RecordRowFocus::focus_record(QQuickItem* view, const QVariant& id) const {
         return false;
     // The rows of a list just rebuilt are laid out first, so that the record's row exists.
     QMetaObject::invokeMethod(view, "forceLayout");
-    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, place),
-                              Q_ARG(int, kContain));
+    QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, place), Q_ARG(int, kContain));
     QMetaObject::invokeMethod(view, "forceLayout");
     QQuickItem* row = nullptr;
     QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),

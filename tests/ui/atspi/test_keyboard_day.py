@@ -297,13 +297,14 @@ def into_the_row(session, record, button):
         session.keys(bridge.TAB)
     for _ in range(10):
         if session.focus_is("push button", wanted):
-            return
+            return session.focused
         if session.focus_is("table cell", in_row_of(record)) or \
                 session.focus_is("push button", lambda name: name.endswith(f" {record}")):
             break
         session.keys(DOWN)
     session.keys(END)
     lands_on(session, "push button", wanted, f"End in the row of {record}")
+    return session.focused
 
 
 def hide_and_restore_a_server(session):
@@ -321,7 +322,10 @@ def hide_and_restore_a_server(session):
         "web-01 hidden in the store")
     press(session, "Hidden (1)", most=30, back=True)
     lands_on(session, "push button", "Back to active", "Hidden (1)")
-    into_the_row(session, "web-01", "Restore")
+    restore = into_the_row(session, "web-01", "Restore")
+    # A screen reader acts on it too.
+    if "Press" not in bridge.action_names(restore):
+        raise bridge.Failure(f"Restore web-01 offers {bridge.action_names(restore)}, not Press")
     shot(session, "hidden-list-restore-focused")
     session.keys(RETURN)
     session.wait_for(lambda: session.query(
