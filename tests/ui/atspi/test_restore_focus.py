@@ -147,30 +147,51 @@ def restore_case(page, show_hidden, restore, names, last):
     return case
 
 
-def the_hidden_list_keeps_the_server_open_in_the_editor(session):
-    """Hidden (1) with a server open and edited: the editor still shows it, as typed, and the
-    focus stays on the switch, now Back to active; back on the active list, the same holds."""
+def open_a_server(session):
     bridge.write_servers(session, 3, hidden=(3,))
     bridge.show_stored_servers(session, 2)
     session.press("push button", "Edit web-001")
-    field = session.wait_for(lambda: session.find("text", "Server name", required=False),
-                             "the server open")
-    session.type_into(field, "-edited")
-    for switch, then in (("Hidden (1)", "Back to active"), ("Back to active", "Hidden (1)")):
-        click(session, session.find("push button", switch))
-        expect_focused(session, lambda name, then=then: name == f"push button {then!r}",
-                       then, f"{switch} with a server open")
-        shown = session.find("text", "Server name").queryText().getText(0, -1)
-        if shown != "web-001-edited":
-            raise bridge.Failure(f"after {switch} the editor shows {shown!r}, not the server "
-                                 "it had open with its edit")
-        if session.find("push button", "Add server", required=False):
-            raise bridge.Failure(f"after {switch} the editor turned into a new server's")
+    return "Server name", "web-001", "Add server"
+
+
+def open_a_site(session):
+    write(session, ("INSERT INTO sites (name, url) VALUES ('docs', 'https://docs.example')", ()),
+          ("INSERT INTO sites (name, url, archived_at) VALUES"
+           " ('old-shop', 'https://old.example', '2026-01-01 00:00:00')", ()))
+    session.go_to("Sites")
+    session.type_into(session.find("text", "Search sites"), "o")
+    session.key(0xFF08)  # Backspace
+    session.press("push button", session.wait_for(
+        lambda: session.find("push button", "Edit docs", required=False), "the site listed").name)
+    return "Site name", "docs", "Add site"
+
+
+def hidden_switch_case(page, open_record):
+    """Hidden (1) with a record open and edited: the editor still shows it, as typed, and the
+    focus stays on the switch, now Back to active; back on the active list, the same holds."""
+    def case(session):
+        field_name, record, new_title = open_record(session)
+        field = session.wait_for(lambda: session.find("text", field_name, required=False),
+                                 f"{record} open")
+        session.type_into(field, "-edited")
+        for switch, then in (("Hidden (1)", "Back to active"), ("Back to active", "Hidden (1)")):
+            click(session, session.find("push button", switch))
+            expect_focused(session, lambda name, then=then: name == f"push button {then!r}",
+                           then, f"{switch} with {record} open on {page}")
+            shown = session.find("text", field_name).queryText().getText(0, -1)
+            if shown != f"{record}-edited":
+                raise bridge.Failure(f"after {switch} the editor shows {shown!r}, not "
+                                     f"{record} as it was edited")
+            if any(session.find(role, new_title, required=False)
+                   for role in ("push button", "label", "heading")):
+                raise bridge.Failure(f"after {switch} the editor turned into {new_title!r}")
+    case.__name__ = f"on_{page.lower()}_the_hidden_list_keeps_the_record_open_in_the_editor"
+    return case
 
 
 CASES = [restore_case(page, show, restore, names, last)
          for page, show, restore, names in PAGES for last in (True, False)]
-CASES.append(the_hidden_list_keeps_the_server_open_in_the_editor)
+CASES += [hidden_switch_case("Servers", open_a_server), hidden_switch_case("Sites", open_a_site)]
 
 if __name__ == "__main__":
     sys.exit(bridge.run(CASES))
