@@ -10,17 +10,6 @@ namespace {
 // ListView.Contain: the least scroll that shows the whole row.
 constexpr int kContain = 4;
 
-QQuickItem* first_control(QQuickItem* item) {
-    if (!item->isVisible() || !item->isEnabled())
-        return nullptr;
-    if (item->activeFocusOnTab())
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = first_control(child))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 bool RecordRowFocus::focus_record(QQuickItem* view, const QVariant& id) const {
@@ -37,8 +26,9 @@ bool RecordRowFocus::focus_record(QQuickItem* view, const QVariant& id) const {
     QQuickItem* row = nullptr;
     QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
                               Q_ARG(int, place));
-    QQuickItem* const control = row ? first_control(row) : nullptr;
-    if (!control)
+    // The row's first stop in the Tab order; a row with none gives the stop after it.
+    QQuickItem* const control = row ? row->nextItemInFocusChain(true) : nullptr;
+    if (!control || !row->isAncestorOf(control))
         return false;
     control->forceActiveFocus(Qt::OtherFocusReason);
     return true;
