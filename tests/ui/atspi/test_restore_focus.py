@@ -110,6 +110,12 @@ def restore_from_its_row(session, record):
                                                          required=False), "the hidden row"))
 
 
+def act_on_restore(session, record):
+    """A screen reader's Press on the row's Restore, the focus left where it was."""
+    session.act(session.wait_for(lambda: session.find("push button", f"Restore {record}",
+                                                      required=False), "the hidden row"))
+
+
 def restore_business(session, record):
     """The hidden business opened from its row, restored from its panel."""
     opener = session.wait_for(lambda: next(
@@ -191,6 +197,10 @@ def hidden_switch_case(page, open_record):
 
 CASES = [restore_case(page, show, restore, names, last)
          for page, show, restore, names in PAGES for last in (True, False)]
+# The last one restored by a screen reader's action, from a focus outside the list: the page
+# itself takes the keyboard to the restored row.
+CASES += [restore_case(page + "_by_its_action", show, act_on_restore, names, True)
+          for page, show, _, names in PAGES[:3]]
 CASES += [hidden_switch_case("Servers", open_a_server), hidden_switch_case("Sites", open_a_site)]
 
 if __name__ == "__main__":
