@@ -69,6 +69,12 @@ Rectangle {
         onOpen_hosting_servers: (id, column) => data_table.open_hosting_servers(id, column)
     }
 
+    // The keyboard on the row of the record `id`, brought into sight; false when no row
+    // shows it (see RecordRowFocus).
+    function focus_record(id) {
+        return RecordRowFocus.focus_record(body, id)
+    }
+
     function fit() {
         fit_columns = true
         body.contentX = 0

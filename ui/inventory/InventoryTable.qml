@@ -171,6 +171,7 @@ ColumnLayout {
     }
 
     DataTable {
+        id: table
         objectName: "inventory_data_table"
         table_name: list.domains ? "Domains" : "Services"
         Layout.fillWidth: true
@@ -192,7 +193,8 @@ ColumnLayout {
             return "No " + kind + "s yet. Choose New to add one."
         }
         row_action_label: Inventory.show_hidden_inventory ? "Restore" : "View"
-        // The last hidden one restored: the way back to the active list, where it is now.
+        // The hidden list emptied while it stays shown (its rebuild failed): the way back to
+        // the active list. A restore of the last one goes back there itself (below).
         focus_when_empty: Inventory.show_hidden_inventory ? visibility : null
         onSort_requested: key => list.page.sort_column(key)
         onOpen_hosting_servers: id => Ports.show_hosting_servers(id)
@@ -201,6 +203,15 @@ ColumnLayout {
                 Inventory.hide_inventory_entry(id, false)
             else
                 list.page.open_entry_in_panel(id)
+        }
+    }
+
+    // The last hidden record restored, the table is back on the active records: the keyboard
+    // goes to the restored record's row, where the user's next step with it is.
+    Connections {
+        target: Inventory
+        function onRestored_entry_listed(id) {
+            table.focus_record(id)
         }
     }
 }

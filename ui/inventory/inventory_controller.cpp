@@ -325,8 +325,20 @@ void InventoryController::hide_inventory_entry(qint64 id, bool hidden) {
             show_status(m_window, reset.error());
             return;
         }
+        const bool last_hidden = show_hidden_inventory() && inventory_rows()->count() == 0;
+        if (last_hidden) {
+            // The last hidden one listed restored leaves an empty list with nothing more to do
+            // in it: the table goes back to the active entries, where the restored one now is.
+            set_show_hidden_inventory(false);
+            if (Status shown = refresh(); !shown) {
+                show_status(m_window, shown.error());
+                return;
+            }
+        }
         show_success(m_window, kind == 0 ? QStringLiteral("Service restored")
                                          : QStringLiteral("Domain restored"));
+        if (last_hidden)
+            emit restored_entry_listed(id);
         return;
     }
     set_pending_hide_inventory_id(0);

@@ -71,7 +71,9 @@ class InventoryController final : public ui::InventoryArea, public PageControlle
     void open_inventory_entry(qint64 id) override;
     /// Hide or restore an entry, then a blank panel of the kind shown. A hide answers the
     /// question of `pending_hide_inventory_id` (cleared) and says "Service hidden" or "Domain
-    /// hidden"; a refusal leaves the question open.
+    /// hidden"; a refusal leaves the question open. A restore of the last hidden entry listed
+    /// takes the table back to the active entries, and `restored_entry_listed` tells the
+    /// view to put the keyboard on its row.
     void hide_inventory_entry(qint64 id, bool hidden) override;
     /// Write the entries the page lists (kind, search, server filter, hidden switch) to the
     /// chosen file, without credentials, and report how many were written. An empty path does

@@ -157,6 +157,7 @@ Item {
                 }
             }
             AppCheckBox {
+                id: hidden_businesses_toggle
                 objectName: "show_hidden_businesses"
                 visible: page.businesses_view
                 text: "Show hidden businesses"
@@ -173,6 +174,7 @@ Item {
                 Layout.preferredHeight: 240
                 Layout.minimumHeight: 240
                 DataTable {
+                    id: business_table
                     objectName: "business_data_table"
                     table_name: "Businesses"
                     Layout.fillWidth: true
@@ -186,6 +188,18 @@ Item {
                     sort_key: Relationships.business_sort
                     onSort_requested: key => Relationships.sort_businesses(key)
                     onOpen_row: id => Relationships.open_business_details(id)
+                    // The hidden list emptied while it stays shown (its rebuild failed): the
+                    // way back to the active list.
+                    focus_when_empty: Relationships.show_hidden_businesses ? hidden_businesses_toggle : null
+
+                    // The last hidden business restored, the table is back on the active
+                    // ones: the keyboard goes to the restored business's row.
+                    Connections {
+                        target: Relationships
+                        function onRestored_business_listed(id) {
+                            business_table.focus_record(id)
+                        }
+                    }
                 }
                 Loader {
                     objectName: "details_panel"

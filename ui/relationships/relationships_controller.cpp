@@ -367,11 +367,23 @@ void RelationshipsController::archive_business() {
         report(changed.error());
         return;
     }
+    const qint64 id = business_edit_id();
     set_business_edit_id(0);
+    if (!refresh_or_report())
+        return;
+    // The last hidden one listed restored leaves an empty list with nothing more to do in it:
+    // the table goes back to the active businesses, where the restored one now is.
+    const bool last_hidden = restoring && business_rows()->count() == 0;
+    if (last_hidden) {
+        set_show_hidden_businesses(false);
+        if (!refresh_or_report())
+            return;
+    }
     // The line held the business's latest history entry ("... | hidden | Business hidden"):
     // it now says what was done.
-    if (refresh_or_report())
-        say(restoring ? QStringLiteral("Business restored") : QStringLiteral("Business hidden"));
+    say(restoring ? QStringLiteral("Business restored") : QStringLiteral("Business hidden"));
+    if (last_hidden)
+        emit restored_business_listed(id);
 }
 
 void RelationshipsController::choose_business_filter(qint64 business) {

@@ -70,7 +70,9 @@ class RelationshipsController final : public ui::RelationshipsArea, public PageC
     /// Hide the panel's business, or restore it while hidden ones are listed. On success the
     /// panel holds no business, the pages are rebuilt and "Business hidden" or "Business
     /// restored" is said; "Select an existing business" when no business has the id. The
-    /// panel closes whatever the outcome.
+    /// panel closes whatever the outcome. A restore of the last hidden business listed takes
+    /// the table back to the active businesses, and `restored_business_listed` tells the view
+    /// to put the keyboard on its row.
     void archive_business() override;
     /// Narrow the map to business `business` (0 or below: all businesses) and rebuild it. The
     /// business is kept by id; one no longer active falls back to all, said in the message.

@@ -168,7 +168,8 @@ Item {
             height: Math.max(0, table_frame.height - 37)
             row_height: page.row_height
             model: Servers.server_rows
-            // The last hidden one restored: the way back to the active list, where it is now.
+            // The hidden list emptied while it stays shown (its rebuild failed): the way back to
+            // the active list. A restore of the last one goes back there itself (below).
             focus_when_empty: Servers.show_hidden_servers ? toolbar.hidden_toggle : null
             scroll_x: Servers.server_grid_scroll_x
             table_width: Servers.server_table_width
@@ -226,6 +227,15 @@ Item {
         width: page.page_width
         height: 24
         shown: !Servers.show_server_editor
+    }
+
+    // The last hidden server restored, the grid is back on the active servers: the keyboard
+    // goes to the restored server's row, where the user's next step with it is.
+    Connections {
+        target: Servers
+        function onRestored_server_listed(id) {
+            RecordRowFocus.focus_record(rows_view, id)
+        }
     }
 
     // A focused header column beyond the frame's edge scrolls into sight too.

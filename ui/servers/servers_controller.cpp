@@ -112,12 +112,17 @@ void ServersController::sort_server_grid(int key) {
 }
 
 void ServersController::choose_hidden_servers(bool show) {
-    m_list.show_hidden = show;
-    m_list.tag_filter.clear();
-    set_show_hidden_servers(show);
-    set_server_tag_filter(QString());
-    reset_server_editor(*this, m_window, m_workspace.store());
+    show_list(show);
     refresh_or_report();
+}
+
+void ServersController::show_list(bool hidden) {
+    m_list.show_hidden = hidden;
+    m_list.tag_filter.clear();
+    set_show_hidden_servers(hidden);
+    set_server_tag_filter(QString());
+    // The editor is left as it is: it edits an active server or a new one, whichever list the
+    // grid shows, and what is typed into it is the user's until it is saved or closed.
 }
 
 void ServersController::new_server() {
@@ -202,9 +207,17 @@ void ServersController::hide_server(qint64 id) {
 }
 
 void ServersController::restore_server(qint64 id) {
-    finish_grid_write(
-        m_window, norva::restore_server(m_workspace.store(), id), [this] { return refresh(); },
-        QStringLiteral("Server restored"));
+    if (!finish_grid_write(
+            m_window, norva::restore_server(m_workspace.store(), id), [this] { return refresh(); },
+            QStringLiteral("Server restored")))
+        return;
+    // The last hidden one listed restored leaves an empty list with nothing more to do in it:
+    // the grid goes back to the active servers, where the restored one now is.
+    if (!m_list.show_hidden || listed_server_count() > 0)
+        return;
+    show_list(false);
+    if (refresh_or_report())
+        emit restored_server_listed(id);
 }
 
 void ServersController::open_server_details(qint64 server_id) {

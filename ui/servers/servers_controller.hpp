@@ -55,8 +55,8 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// The sort key, a negative one taken as 0 (not saved as a setting).
     void sort_server_grid(int key) override;
     /// List the hidden servers (true) or the active ones, mirrored in `show_hidden_servers`;
-    /// the tag filter is emptied (the search stays) and the editor reset for a new server,
-    /// since it no longer points at a server of the list shown.
+    /// the tag filter is emptied (the search stays). The editor keeps the server or the draft
+    /// it holds: only a save or Close ends what was typed there.
     void choose_hidden_servers(bool show) override;
     /// Empty the editor for a new server and open it: a blank responsibility record, id 0,
     /// empty name, IP address, ports, purpose and tags, the first environment and status the
@@ -77,8 +77,9 @@ class ServersController final : public ui::ServersArea, public PageController {
     /// rebuild and report "Server hidden". Hiding a server that is already hidden or gone
     /// succeeds. A failure keeps the confirmation open.
     void hide_server(qint64 id) override;
-    /// Show a hidden server again, rebuild and report "Server restored"; the editor and the
-    /// list choice stay.
+    /// Show a hidden server again, rebuild and report "Server restored"; the editor stays. When
+    /// it was the last hidden one listed, the grid goes back to the active servers and
+    /// `restored_server_listed` tells the view to put the keyboard on its row.
     void restore_server(qint64 id) override;
     /// Show the Services page filtered to the server, with a blank service in its record
     /// panel.
@@ -119,6 +120,8 @@ class ServersController final : public ui::ServersArea, public PageController {
     bool refresh_view_or_report();
     /// Fit the widths to the rows listed, store them and scroll to the left edge.
     void fit_and_save_columns();
+    /// The list state for the hidden (true) or the active servers, without the rebuild.
+    void show_list(bool hidden);
 
     ui::AppWindowState& m_window;
     Workspace& m_workspace;

@@ -83,7 +83,8 @@ Item {
             height: page.height - 199
             row_height: page.row_height
             model: Sites.site_rows
-            // The last hidden one restored: the way back to the active list, where it is now.
+            // The hidden list emptied while it stays shown (its rebuild failed): the way back to
+            // the active list. A restore of the last one goes back there itself (below).
             focus_when_empty: Sites.show_hidden_sites ? toolbar.hidden_toggle : null
             scroll_x: Sites.site_grid_scroll_x
             table_width: Sites.site_table_width
@@ -118,6 +119,15 @@ Item {
             active: Sites.listed_site_count === 0
             sourceComponent: SitesEmptyState {}
             onLoaded: (item as SitesEmptyState).page_width = Qt.binding(() => page.page_width)
+        }
+    }
+
+    // The last hidden site restored, the grid is back on the active sites: the keyboard goes
+    // to the restored site's row, where the user's next step with it is.
+    Connections {
+        target: Sites
+        function onRestored_site_listed(id) {
+            RecordRowFocus.focus_record(rows_view, id)
         }
     }
 

@@ -163,9 +163,18 @@ void SitesController::hide_site(qint64 id) {
 }
 
 void SitesController::restore_site(qint64 id) {
-    finish_grid_write(
-        m_window, norva::restore_site(m_workspace.store(), id), [this] { return refresh(); },
-        QStringLiteral("Site restored"));
+    if (!finish_grid_write(
+            m_window, norva::restore_site(m_workspace.store(), id), [this] { return refresh(); },
+            QStringLiteral("Site restored")))
+        return;
+    // The last hidden one listed restored leaves an empty list with nothing more to do in it:
+    // the grid goes back to the active sites, where the restored one now is.
+    if (!m_list.show_hidden || listed_site_count() > 0)
+        return;
+    m_list.show_hidden = false;
+    set_show_hidden_sites(false);
+    if (refresh_or_report())
+        emit restored_site_listed(id);
 }
 
 void SitesController::resize_site_column(int column, double width) {

@@ -63,7 +63,9 @@ class SitesController final : public ui::SitesArea, public PageController {
     /// kept) when it shows that site, rebuild and report "Site hidden". Hiding a site that is
     /// already hidden or gone succeeds. A failure keeps the confirmation open.
     void hide_site(qint64 id) override;
-    /// Show a hidden site again, rebuild and report "Site restored".
+    /// Show a hidden site again, rebuild and report "Site restored". When it was the last
+    /// hidden one listed, the grid goes back to the active sites and `restored_site_listed` tells
+    /// the view to put the keyboard on its row.
     void restore_site(qint64 id) override;
     /// Set one width on screen, clamped to 96..420 (a negative column counts as 0, a column
     /// past the last one changes nothing), and the grid's width.

@@ -542,16 +542,6 @@ def a_tick_in_the_checklist_keeps_the_focus_and_escape_closes_it(session):
 
 # --- an action that opens, adds, restores or disables: where the next step is -----------------
 
-def write_hidden_site(session):
-    store = sqlite3.connect(os.path.join(session.data_dir, "norva.db"), timeout=10)
-    try:
-        with store:
-            store.execute("INSERT INTO sites (name, url, archived_at) VALUES"
-                          " ('old-shop', 'https://old.example', '2026-01-01 00:00:00')")
-    finally:
-        store.close()
-
-
 def move_a_checklist_step(session):
     open_the_demo_checklist(session)
     down = next(n for n in session.find_all("push button")
@@ -559,54 +549,6 @@ def move_a_checklist_step(session):
     session.tab_to("push button", down.name, most=40)
     session.key(SPACE)
     return down.name
-
-
-def restore_the_last_hidden_server(session):
-    write_servers(session, 3, hidden=(3,))
-    show_stored_servers(session, 2)
-    session.press("push button", "Hidden (1)")
-    click(session, session.wait_for(lambda: session.find("push button", "Restore web-003",
-                                                         required=False), "the hidden server"))
-    session.wait_for(lambda: session.query(
-        "SELECT archived_at FROM server_records WHERE name = 'web-003'") == [(None,)],
-        "the server restored")
-
-
-def restore_the_last_hidden_site(session):
-    write_hidden_site(session)
-    session.go_to("Sites")
-    # The page reads the store again on a search: one letter typed and taken back.
-    session.type_into(session.find("text", "Search sites"), "o")
-    session.key(0xFF08)  # Backspace
-    session.press("push button", session.wait_for(
-        lambda: session.find("push button", "Hidden (1)", required=False), "Hidden (1)").name)
-    click(session, session.wait_for(lambda: session.find("push button", "Restore old-shop",
-                                                         required=False), "the hidden site"))
-    session.wait_for(lambda: session.query(
-        "SELECT archived_at FROM sites WHERE name = 'old-shop'") == [(None,)], "the site restored")
-
-
-def restore_the_last_hidden_service(session):
-    open_demo_by_keys(session)
-    # A service hidden from its panel, opened from the Due page.
-    session.act(next(n for n in session.find_all("page tab", showing_only=False)
-                     if n.name.startswith("Due")), "Press")
-    session.wait_for(lambda: session.shown_page() == "Due", "the Due page")
-    click(session, session.find("push button", "Open Orders API"))
-    hide_open_record(session)
-    session.wait_for(lambda: session.shown_page() == "Services", "the Services page")
-    show_hidden_services(session)
-    # Every hidden service of the demo but one is brought back first.
-    while len([n for n in session.find_all("push button") if n.name.startswith("Restore ")]) > 1:
-        session.act(next(n for n in session.find_all("push button")
-                         if n.name.startswith("Restore ")))
-        session.settle(0.5)
-    restore = next(n for n in session.find_all("push button") if n.name.startswith("Restore "))
-    record = restore.name[len("Restore "):]
-    restore_by_keys(session, record)
-    session.wait_for(lambda: not any(n.name.startswith("Restore ")
-                                     for n in session.find_all("push button")),
-                     "the last hidden service restored")
 
 
 def restore_the_last_hidden_resource_on_the_map(session):
@@ -637,15 +579,6 @@ def start_a_backup(session):
         for name in os.listdir(os.path.join(session.data_dir, "backups"))), "the backup made")
 
 
-def hidden_with_a_server_open(session):
-    write_servers(session, 3, hidden=(3,))
-    show_stored_servers(session, 2)
-    session.press("push button", "Edit web-001")
-    session.wait_for(lambda: session.find("push button", "Save server", required=False) or
-                     session.find("text", "Server name", required=False), "the server open")
-    click(session, session.find("push button", "Hidden (1)"))
-
-
 def add_a_link(session):
     session.go_to("Connections")
     session.press("push button", "Graph tools")
@@ -668,16 +601,10 @@ def a_card_of_the_map(name):
 # the control's name is only known once the action has run, a test of its description.
 NEXT_STEPS = [
     ("a checklist step moved down", move_a_checklist_step, lambda moved: f"push button {moved!r}"),
-    ("the last hidden server restored", restore_the_last_hidden_server,
-     "push button 'Back to active'"),
-    ("the last hidden site restored", restore_the_last_hidden_site,
-     "push button 'Back to active'"),
-    ("the last hidden service restored", restore_the_last_hidden_service,
-     "combo box 'Record visibility'"),
+    # The restores of each page's last hidden record: test_restore_focus.py.
     ("the last hidden resource of the map restored", restore_the_last_hidden_resource_on_the_map,
      a_card_of_the_map),
     ("a backup started", start_a_backup, "push button 'Create backup now'"),
-    ("Hidden (n) with a server open", hidden_with_a_server_open, "push button 'Back to active'"),
     ("Add link", add_a_link, "combo box 'Relationship source'"),
     ("New server with the form open", new_server_with_the_form_open, "text 'Server name'"),
 ]

@@ -6,6 +6,7 @@ is on. Each step is checked in the store. The access account typed on the way is
 every text and property change on the bus is listened to for the whole day."""
 
 import os
+import subprocess
 import sys
 
 import bridge
@@ -265,6 +266,82 @@ def read_the_refused_rows_of_an_import(session):
                      "Cancel to close the import")
 
 
+def shot(session, name):
+    """A picture of the window at this step, into the folder $NORVA_DAY_SHOTS names (none
+    without it), for a person to look at."""
+    folder = os.environ.get("NORVA_DAY_SHOTS")
+    if folder:
+        session.settle(0.3)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, name + ".png")],
+                       check=False)
+
+
+def in_row_of(record):
+    """A cell of the record's row: its name cell, or a cell named with it."""
+    return lambda name: name == f"Name: {record}" or name.startswith(f"{record}, ")
+
+
+def into_the_row(session, record, button):
+    """Tab into the servers table, Down to the record's row and End to its `button`: the table
+    is one Tab stop, walked with the arrows."""
+    wanted = f"{button} {record}"
+
+    def row_button(name):
+        return name.split(" ", 1)[0] in ("Edit", "Hide", "Restore") and " " in name
+
+    # Tab comes back into the table where it left it, which may be a row's button.
+    for _ in range(20):
+        if session.focus_is("table cell", lambda name: True) or \
+                session.focus_is("push button", row_button):
+            break
+        session.keys(bridge.TAB)
+    for _ in range(10):
+        if session.focus_is("push button", wanted):
+            return session.focused
+        if session.focus_is("table cell", in_row_of(record)) or \
+                session.focus_is("push button", lambda name: name.endswith(f" {record}")):
+            break
+        session.keys(DOWN)
+    session.keys(END)
+    lands_on(session, "push button", wanted, f"End in the row of {record}")
+    return session.focused
+
+
+def hide_and_restore_a_server(session):
+    """web-01 hidden from its row and restored from the hidden list: the restore of the last
+    hidden server takes the grid back to the active ones, with the focus on web-01's row."""
+    into_the_row(session, "web-01", "Hide")
+    session.keys(RETURN)
+    session.wait_for(lambda: session.find("dialog", "Hide this server?", required=False),
+                     "the hide question")
+    shot(session, "hide-question")
+    session.tab_to("push button", "Hide", most=4)
+    session.keys(RETURN)
+    session.wait_for(lambda: session.query(
+        "SELECT archived_at IS NOT NULL FROM server_records WHERE name = 'web-01'") == [(1,)],
+        "web-01 hidden in the store")
+    press(session, "Hidden (1)", most=30, back=True)
+    lands_on(session, "push button", "Back to active", "Hidden (1)")
+    restore = into_the_row(session, "web-01", "Restore")
+    # A screen reader acts on it too.
+    if "Press" not in bridge.action_names(restore):
+        raise bridge.Failure(f"Restore web-01 offers {bridge.action_names(restore)}, not Press")
+    shot(session, "hidden-list-restore-focused")
+    session.keys(RETURN)
+    session.wait_for(lambda: session.query(
+        "SELECT archived_at FROM server_records WHERE name = 'web-01'") == [(None,)],
+        "web-01 restored in the store")
+    lands_on(session, "table cell", in_row_of("web-01"), "Restore web-01")
+    session.wait_for(lambda: session.find("push button", "Hidden (0)", required=False),
+                     "the grid back on the active servers")
+    shot(session, "restored-row-focused")
+    # Away and back: the page is built again, and Tab finds its table again.
+    open_page(session, "Sites")
+    open_page(session, "Servers")
+    session.tab_to("table cell", lambda name: True, most=30)
+    shot(session, "servers-again")
+
+
 def select_a_card_on_the_map(session):
     """A card of the map reached by Tab and selected with Return: the focus stays on it."""
     open_page(session, "Connections")
@@ -291,7 +368,8 @@ def change_a_setting(session):
 
 STEPS = [add_a_server, add_a_service_hosted_on_it_with_an_account, unlock_the_account,
          add_a_domain, link_the_domain_to_the_service, run_a_work_item_through_done,
-         import_a_server, read_the_refused_rows_of_an_import, select_a_card_on_the_map,
+         import_a_server, read_the_refused_rows_of_an_import, hide_and_restore_a_server,
+         select_a_card_on_the_map,
          change_a_setting]
 
 

@@ -5,7 +5,8 @@ import NorvaTest
 
 // Hiding a server asks first; Hide moves it to the hidden list in the store,
 // and the outcome shows in the page's status line with the editor closed.
-// Restoring it from the hidden list brings it back.
+// Restoring it from the hidden list brings it back, and the page with it, to the
+// active list.
 Item {
     id: root
     width: 100
@@ -48,10 +49,11 @@ Item {
             mouseClick(live.find("restore_action", live.row_named("web-01")).item)
             compare(TestStore.server_names(true), [])
             compare(TestStore.server_names(false), ["web-01", "web-02"])
-            compare(live.row_names(), [])
-            compare(live.status_line(), "Server restored")
-            mouseClick(hidden)
+            // The last hidden one restored: the grid is back on the active servers. (Where the
+            // keyboard goes is read over the accessibility bridge, in a window that has it.)
             compare(live.row_names(), ["web-01", "web-02"])
+            compare(hidden.text, "Hidden (0)")
+            compare(live.status_line(), "Server restored")
         }
     }
 }

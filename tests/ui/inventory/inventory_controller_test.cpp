@@ -4,6 +4,7 @@
 #include "support/environment_guard.hpp"
 #include "support/temp_dir.hpp"
 
+#include <QSignalSpy>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -390,22 +391,38 @@ TEST_F(InventoryPageActions, TheRevealedAccountIsForgottenWheneverThePanelMovesO
 
 TEST_F(InventoryPageActions, RestoringAHiddenEntryReturnsItToTheActiveList) {
     const std::int64_t old = add_entry(0, service("old"));
-    ASSERT_TRUE(set_inventory_hidden(workspace.store(), old, true));
+    const std::int64_t older = add_entry(0, service("older"));
+    add_entry(0, service("live"));
+    for (const std::int64_t id : {old, older})
+        ASSERT_TRUE(set_inventory_hidden(workspace.store(), id, true));
     window.navigate(kServicesPage);
     inventory.set_show_hidden_inventory(true);
     refresh_page();
-    EXPECT_EQ(first_cells(), QStringList{"old"});
+    EXPECT_EQ(first_cells(), (QStringList{"older", "old"}));
+    QSignalSpy listed(&inventory, &ui::InventoryArea::restored_entry_listed);
 
     window.set_status_text(QStringLiteral("Service hidden"));
     inventory.hide_inventory_entry(old, false);
     expect_no_error();
     EXPECT_EQ(window.status_text(), QStringLiteral("Service restored"))
         << "the line no longer says it is hidden";
-    EXPECT_TRUE(first_cells().isEmpty()) << "it left the hidden list";
+    EXPECT_EQ(first_cells(), QStringList{"older"}) << "it left the hidden list";
+    EXPECT_TRUE(inventory.show_hidden_inventory());
     EXPECT_EQ(record_shown(inventory).id, 0);
+    EXPECT_EQ(listed.count(), 0);
+
+    // The last one listed: the table goes back to the active services, where it now is.
+    inventory.hide_inventory_entry(older, false);
+    expect_no_error();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Service restored"));
+    EXPECT_FALSE(inventory.show_hidden_inventory());
+    EXPECT_TRUE(first_cells().contains(QStringLiteral("older")));
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_EQ(listed.at(0).at(0).toLongLong(), older);
 
     inventory.hide_inventory_entry(12345, false);
     EXPECT_TRUE(window.status_text().contains(QStringLiteral("Inventory record no longer exists")));
+    EXPECT_EQ(listed.count(), 1);
 }
 
 TEST_F(InventoryPageActions, ExportWritesTheListedKindToTheChosenFile) {

@@ -116,6 +116,35 @@ Item {
             }
         }
 
+        // A record brought into the table from elsewhere (restored from the hidden list) takes
+        // the keyboard on its row's first cell, in sight even far below; one the table does
+        // not hold leaves the focus where it is.
+        function test_focus_record_data() {
+            return [
+                { tag: "the first row", id: 1, index: 0 },
+                { tag: "far below the rows in sight", id: 28, index: 27 },
+                { tag: "not listed", id: 99, index: -1 },
+            ]
+        }
+
+        function test_focus_record(data) {
+            TestInventory.set_rows(rows_of(Array.from({ length: 30 }, (_, i) => i + 1)))
+            const table = make()
+            const body = findChild(table, "body")
+            const fit = findChild(table, "fit_columns_button")
+            fit.forceActiveFocus()
+            compare(table.focus_record(data.id), data.index >= 0)
+            if (data.index < 0) {
+                compare(root.Window.activeFocusItem, fit)
+                return
+            }
+            const row = row_holding(body, root.Window.activeFocusItem)
+            verify(row, "the focus is not in a row")
+            compare(row.row_index, data.index)
+            verify(in_sight(body, row), "the row is out of sight")
+            compare(body_rows(table).filter(r => r.row_index === data.index).length, 1)
+        }
+
         function test_sort_cycle_asks_ascending_then_descending() {
             TestInventory.set_rows(rows_of([1, 2]))
             const table = make()

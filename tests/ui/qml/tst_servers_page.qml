@@ -466,6 +466,36 @@ Item {
             compare(TestServers.calls, [["restore_server", 30]])
         }
 
+        // The last hidden server restored, the area says so with the server's id once the grid
+        // is back on the active ones: the keyboard goes to that server's name cell, brought
+        // into sight however far down it is; an id the grid does not list moves nothing.
+        function test_restored_server_takes_the_focus_data() {
+            return [
+                { tag: "in sight", id: 3, index: 2 },
+                { tag: "far below the rows in sight", id: 250, index: 249 },
+                { tag: "not listed", id: 999, index: -1 },
+            ]
+        }
+
+        function test_restored_server_takes_the_focus(data) {
+            fill(servers(300))
+            const page = make_page()
+            const view = findChild(page, "rows_scroll_view")
+            const toggle = findChild(page, "hidden_toggle_button")
+            toggle.forceActiveFocus()
+            Servers.restored_server_listed(data.id)
+            if (data.index < 0) {
+                compare(page.Window.activeFocusItem, toggle)
+                return
+            }
+            const row = focused_row(page)
+            verify(row, "the focus is not in a row")
+            compare(row.index, data.index)
+            compare(page.Window.activeFocusItem.parent.objectName, "name_cell")
+            verify(row.y >= view.contentY && row.y + row.height <= view.contentY + view.height,
+                   "the row is out of sight")
+        }
+
         // The page's status line, under the grid, while the editor is closed.
         function test_status_line_data() {
             return [

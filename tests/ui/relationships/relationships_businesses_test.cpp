@@ -51,11 +51,23 @@ TEST_F(Businesses, NewSaveHideAndRestoreGoThroughThePanel) {
     area.open_business_details(id);
     EXPECT_TRUE(area.business_details_open());
     EXPECT_EQ(area.business_notes(), QStringLiteral("north office"));
+    QSignalSpy listed(&area, &ui::RelationshipsArea::restored_business_listed);
     area.archive_business(); // restores while hidden ones are listed
     EXPECT_FALSE(area.business_details_open());
+    EXPECT_TRUE(area.show_hidden_businesses()) << "one is left to restore";
     EXPECT_EQ(business_names(), QStringList{"Hidden one"});
-    area.choose_hidden_businesses(false);
-    EXPECT_EQ(business_names(), QStringList{"Acme"});
+    EXPECT_EQ(listed.count(), 0);
+
+    // The last one: the table goes back to the active businesses, the restored one among them.
+    const qint64 last = area.business_rows_list().front().id;
+    area.open_business_details(last);
+    area.archive_business();
+    EXPECT_EQ(area.connections_message(), QStringLiteral("Business restored"));
+    EXPECT_FALSE(area.show_hidden_businesses());
+    EXPECT_FALSE(area.business_details_open());
+    EXPECT_EQ(business_names(), (QStringList{"Acme", "Hidden one"}));
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_EQ(listed.at(0).at(0).toLongLong(), last);
 }
 
 TEST_F(Businesses, EachOutcomeIsReportedOnceEvenInTheSameWords) {

@@ -1,6 +1,8 @@
 #include "db/options.hpp"
 #include "servers_test_fixture.hpp"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -250,21 +252,69 @@ TEST_F(HideServer, AFailedRebuildAfterTheHideClosesTheConfirmationAndShowsTheErr
     EXPECT_FALSE(stored(id).has_value());
 }
 
-TEST_F(ServerActions, RestoringListsTheServerAgainAndLeavesTheEditorAndListChoice) {
+TEST_F(ServerActions, ARestoreLeavesTheEditorAndTheLastOneListedTakesTheGridBackToItsRow) {
+    // The hidden servers and the search they are listed under; the first one is restored.
+    // Each case has names of its own, which its search lists alone.
+    struct Case {
+        const char* name;
+        std::vector<std::string> hidden;
+        QString search;
+        QStringList hidden_rows_after;
+        bool back_to_active;
+    };
+    const std::vector<Case> cases = {
+        {"the only hidden server", {"one-old"}, QStringLiteral("one-"), {}, true},
+        {"one of two", {"two-old", "two-gone"}, QStringLiteral("two-"), {"two-gone"}, false},
+        // The search leaves no other hidden server in the list: nothing more to do in it.
+        {"the last one the search lists",
+         {"three-old", "three-gone"},
+         QStringLiteral("three-old"),
+         {},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        servers_area.choose_hidden_servers(false);
+        const std::int64_t active = add_server(c.search.toStdString() + "live");
+        std::vector<std::int64_t> ids;
+        for (const std::string& name : c.hidden) {
+            ids.push_back(add_server(name));
+            hide(ids.back());
+        }
+        servers_area.server_search_changed(c.search);
+        servers_area.choose_hidden_servers(true);
+        edit(active, QStringLiteral("draft"));
+        QSignalSpy listed(&servers_area, &ServersArea::restored_server_listed);
+
+        servers_area.restore_server(ids.front());
+        EXPECT_EQ(window.status_text(), QStringLiteral("Server restored"));
+        EXPECT_FALSE(window.status_is_error());
+        EXPECT_TRUE(stored(ids.front()).has_value());
+        EXPECT_EQ(servers_area.show_hidden_servers(), !c.back_to_active);
+        EXPECT_EQ(list_state().show_hidden, !c.back_to_active);
+        if (c.back_to_active) {
+            EXPECT_TRUE(row_names().contains(QString::fromStdString(c.hidden.front())));
+            ASSERT_EQ(listed.count(), 1);
+            EXPECT_EQ(listed.at(0).at(0).toLongLong(), ids.front());
+        } else {
+            EXPECT_EQ(row_names(), c.hidden_rows_after);
+            EXPECT_EQ(listed.count(), 0);
+        }
+        EXPECT_EQ(servers_area.editing_server_id(), active);
+        EXPECT_EQ(servers_area.server_name(), QStringLiteral("draft"));
+    }
+}
+
+TEST_F(ServerActions, ARestoreFromTheActiveListDoesNotSwitchLists) {
+    // A restore that reaches the store while the active list is shown (a screen reader's
+    // action on a row still listed): nothing to go back to.
     const std::int64_t id = add_server("old");
     hide(id);
-    servers_area.choose_hidden_servers(true);
-    ASSERT_EQ(row_names(), QStringList{"old"});
-    edit(0, QStringLiteral("draft"));
-
+    QSignalSpy listed(&servers_area, &ServersArea::restored_server_listed);
     servers_area.restore_server(id);
-    EXPECT_EQ(window.status_text(), QStringLiteral("Server restored"));
-    EXPECT_FALSE(window.status_is_error());
-    EXPECT_TRUE(servers_area.show_hidden_servers());
-    EXPECT_EQ(servers_area.server_rows()->count(), 0);
-    EXPECT_EQ(servers_area.hidden_server_count(), 0);
-    EXPECT_EQ(servers_area.server_name(), QStringLiteral("draft"));
-    EXPECT_TRUE(stored(id).has_value());
+    EXPECT_FALSE(servers_area.show_hidden_servers());
+    EXPECT_EQ(row_names(), QStringList{"old"});
+    EXPECT_EQ(listed.count(), 0);
 }
 
 TEST_F(ServerActions, AFailedRestoreShowsTheError) {
@@ -318,28 +368,35 @@ TEST_F(ServerActions, ANegativeSortKeyCountsAsZero) {
     }
 }
 
-TEST_F(ServerActions, SwitchingToHiddenServersDropsTheTagFilterKeepsTheSearchAndResetsTheEditor) {
+TEST_F(ServerActions, SwitchingListsDropsTheTagFilterAndKeepsTheSearchAndTheEditorAsTyped) {
     const std::int64_t edited = add_server(ServerFields{.name = "web-live", .tags = {"web"}});
     hide(add_server(ServerFields{.name = "web-old", .tags = {"legacy"}}));
     hide(add_server(ServerFields{.name = "db-old", .tags = {"legacy"}}));
     servers_area.server_search_changed(QStringLiteral("web"));
     servers_area.choose_server_tag_filter(QStringLiteral("web"));
-    edit(edited, QStringLiteral("web-live"));
+    servers_area.set_show_server_editor(true);
+    // Unsaved edits of the open server.
+    edit(edited, QStringLiteral("web-live-2"));
 
-    servers_area.choose_hidden_servers(true);
-    EXPECT_TRUE(list_state().show_hidden);
-    EXPECT_TRUE(servers_area.show_hidden_servers());
-    EXPECT_EQ(list_state().tag_filter, "");
-    EXPECT_EQ(servers_area.server_tag_filter(), QString());
-    EXPECT_EQ(list_state().search, "web");
-    EXPECT_EQ(row_names(), QStringList{"web-old"});
-    EXPECT_EQ(servers_area.editing_server_id(), 0);
-    EXPECT_EQ(servers_area.server_name(), QString());
-    EXPECT_EQ(servers_area.server_environment(), QStringLiteral("Production"));
-    EXPECT_EQ(servers_area.server_status(), QStringLiteral("Active"));
-
-    servers_area.choose_hidden_servers(false);
-    EXPECT_EQ(row_names(), QStringList{"web-live"});
+    for (const bool hidden : {true, false}) {
+        SCOPED_TRACE(hidden ? "to the hidden list" : "back to the active list");
+        servers_area.choose_hidden_servers(hidden);
+        EXPECT_EQ(list_state().show_hidden, hidden);
+        EXPECT_EQ(servers_area.show_hidden_servers(), hidden);
+        EXPECT_EQ(list_state().tag_filter, "");
+        EXPECT_EQ(servers_area.server_tag_filter(), QString());
+        EXPECT_EQ(list_state().search, "web");
+        EXPECT_EQ(row_names(), QStringList{hidden ? "web-old" : "web-live"});
+        EXPECT_TRUE(servers_area.show_server_editor());
+        EXPECT_EQ(servers_area.editing_server_id(), edited);
+        EXPECT_EQ(servers_area.server_name(), QStringLiteral("web-live-2"));
+        EXPECT_EQ(servers_area.server_status(), QStringLiteral("Offline"));
+        EXPECT_EQ(servers_area.server_responsibility().owner, QStringLiteral("Ann"));
+    }
+    // The server kept in the editor is still the one its save writes.
+    servers_area.save_server();
+    EXPECT_EQ(window.status_text(), QStringLiteral("Server saved"));
+    EXPECT_EQ(stored(edited)->name, "web-live-2");
 }
 
 TEST_F(ServerActions, EveryListHandlerReportsAFailedRebuildAndKeepsTheNewState) {

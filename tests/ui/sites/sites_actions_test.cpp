@@ -1,5 +1,7 @@
 #include "sites_test_fixture.hpp"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -96,17 +98,33 @@ TEST_F(SiteActions, HideAndRestoreMoveASiteBetweenTheLists) {
 
     sites.choose_hidden_sites(true);
     ASSERT_EQ(row_names(), QStringList{"docs"});
+    QSignalSpy listed(&sites, &SitesArea::restored_site_listed);
     sites.restore_site(id);
     EXPECT_EQ(window.status_text(), QStringLiteral("Site restored"));
-    EXPECT_TRUE(row_names().isEmpty());
     EXPECT_EQ(sites.hidden_site_count(), 0);
-    EXPECT_TRUE(sites.show_hidden_sites());
-
-    sites.choose_hidden_sites(false);
+    // The last hidden one restored: the grid is back on the active sites, with it among them.
+    EXPECT_FALSE(sites.show_hidden_sites());
     EXPECT_EQ(row_names(), (QStringList{"docs", "mail"}));
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_EQ(listed.at(0).at(0).toLongLong(), id);
+
     // Restoring a site that is already active changes nothing and still succeeds.
     sites.restore_site(id);
     EXPECT_EQ(window.status_text(), QStringLiteral("Site restored"));
+    EXPECT_EQ(listed.count(), 1);
+}
+
+TEST_F(SiteActions, ARestoreOfOneOfTwoHiddenSitesStaysInTheHiddenList) {
+    const std::int64_t first = add_site("docs");
+    const std::int64_t second = add_site("mail");
+    ASSERT_TRUE(hide_site(workspace.store(), first).has_value());
+    ASSERT_TRUE(hide_site(workspace.store(), second).has_value());
+    sites.choose_hidden_sites(true);
+    QSignalSpy listed(&sites, &SitesArea::restored_site_listed);
+    sites.restore_site(first);
+    EXPECT_TRUE(sites.show_hidden_sites());
+    EXPECT_EQ(row_names(), QStringList{"mail"});
+    EXPECT_EQ(listed.count(), 0);
 }
 
 // The question names the site it hides, by its URL too (two sites may share a name), and says
