@@ -371,6 +371,11 @@ Result<StoreChangeMark> Store::change_mark() {
     return StoreChangeMark{m_connection.serial(), m_connection.total_changes(), schema, others};
 }
 
+void Store::tell_changes_to(std::function<void()> notice) {
+    m_connection.on_commit(notice);
+    m_connection.write_gate()->on_refused(std::move(notice));
+}
+
 Result<Store> open_memory_store() {
     return open_connection(":memory:", std::nullopt, DamageCheck::AtOpen);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,13 @@ class Store {
 
     /// The store's change mark now. Fails only when SQLite cannot report the schema version.
     [[nodiscard]] Result<StoreChangeMark> change_mark();
+    /// `notice` runs after each commit of this store's connection is let through, and once when
+    /// the store stops taking writes (at once when it already has): on the thread that commits
+    /// or refuses, inside the commit, so it is only to pass the word on to a thread that then
+    /// looks at `change_mark` and `refusal`. Commits of other connections, another program's
+    /// included, are not told here: their mark is SQLite's data version. A later call replaces
+    /// the notice.
+    void tell_changes_to(std::function<void()> notice);
 
     /// The connection commits through a write-ahead log: closing folds the log back into the
     /// file and returns it to the rollback journal.
