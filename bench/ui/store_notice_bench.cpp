@@ -60,9 +60,8 @@ long wakeups(int who) {
     std::srand(7);
     for (int i = 0; i < writes; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150 + std::rand() % 400));
-        const std::string sql = "INSERT INTO sites (name, url) VALUES ('Site " +
-                                std::to_string(i) + "', 'https://site" + std::to_string(i) +
-                                ".example')";
+        const std::string sql = "INSERT INTO sites (name, url) VALUES ('Site " + std::to_string(i) +
+                                "', 'https://site" + std::to_string(i) + ".example')";
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             _exit(1);
         const std::int64_t at = monotonic_ns();

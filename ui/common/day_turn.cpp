@@ -75,8 +75,8 @@ class DayTurn::ClockSetNotice {
         itimerspec far{};
         // A hundred years on: the timer is for its cancellation, never for its firing.
         far.it_value.tv_sec = std::time(nullptr) + std::time_t{100} * 365 * 24 * 3600;
-        return timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far,
-                               nullptr) == 0;
+        return timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr) ==
+               0;
     }
 
     int m_fd;

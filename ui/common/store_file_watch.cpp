@@ -46,8 +46,7 @@ StoreFileWatch::StoreFileWatch(const std::filesystem::path& file, const std::fil
     : QObject(parent), m_file(path_text(file)), m_log(path_text(log)) {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     // The folder tells of a log created or removed and of a file renamed over the store's.
-    m_notifies =
-        m_watcher.addPath(path_text(folder)) && file_system_tells_of_writes(folder);
+    m_notifies = m_watcher.addPath(path_text(folder)) && file_system_tells_of_writes(folder);
     watch_present_files();
     // The store file is open, so it exists: a watch of it that cannot be set leaves its
     // writes unheard (a rollback journal writes nothing else).

@@ -47,8 +47,7 @@ class StoreWatch::NoticeBox : public std::enable_shared_from_this<NoticeBox> {
     bool m_queued = false;
 };
 
-StoreWatch::StoreWatch(Workspace& workspace, TimerFactory& timers, WallClock clock,
-                       QObject* parent)
+StoreWatch::StoreWatch(Workspace& workspace, TimerFactory& timers, WallClock clock, QObject* parent)
     : QObject(parent), m_workspace(workspace), m_timers(timers),
       m_settle(timers.create_timer(true, [this] { settle_look(); })),
       m_day(timers, std::move(clock)) {
@@ -87,8 +86,7 @@ void StoreWatch::watch_store_in_use() {
     // Another computer's writes to a shared folder, or any write where no watch could be set,
     // come with no notice: the store is looked at on a slow beat instead, which costs two
     // pragmas a look.
-    m_interval_look =
-        m_timers.create_timer(false, [this] { (void)m_workspace.look_at_store(); });
+    m_interval_look = m_timers.create_timer(false, [this] { (void)m_workspace.look_at_store(); });
     m_interval_look->start(kUnwatchedStoreLookInterval);
 }
 

@@ -15,10 +15,13 @@ class Workspace;
 
 /// Looks after the last notice of a touched file that showed no new data: a writer of another
 /// connection writes its log before it publishes the commit, and the notice can come in
-/// between. Each look comes only if the one before found nothing.
+/// between. Each look comes only if the one before found nothing; a commit whose sync takes
+/// longer than all of them together (over two seconds) is told at the files' next touch.
+/// The first comes after about one sync of the log to the disk, which is what a commit does
+/// between writing and publishing.
 inline constexpr std::chrono::milliseconds kSettleLooks[] = {
-    std::chrono::milliseconds(25), std::chrono::milliseconds(100), std::chrono::milliseconds(400),
-    std::chrono::milliseconds(1600)};
+    std::chrono::milliseconds(5), std::chrono::milliseconds(20), std::chrono::milliseconds(100),
+    std::chrono::milliseconds(400), std::chrono::milliseconds(1600)};
 /// How often a store whose files the system cannot watch is looked at.
 inline constexpr std::chrono::milliseconds kUnwatchedStoreLookInterval{2000};
 

@@ -52,7 +52,7 @@ int write_from_another_process(const std::filesystem::path& file, std::string_vi
 }
 
 /// Where the store of a case lies.
-enum class Kind { File, ReadOnlyFile, Memory };
+enum class Kind { File, ReadOnlyFile, LinkedFile, Memory };
 
 /// A workspace over a store, watched with timers moved by hand only.
 struct WatchedStore {
@@ -61,6 +61,16 @@ struct WatchedStore {
     static Store open(Kind kind, const test::TempDir& dir) {
         if (kind == Kind::Memory)
             return open_memory_store().value();
+        if (kind == Kind::LinkedFile) {
+            // The data folder holds a link to a file in another folder, where SQLite keeps the
+            // log.
+            const std::filesystem::path elsewhere = dir.path() / "synced";
+            { (void)open_store_in(elsewhere).value(); }
+            std::filesystem::create_directory(dir.path() / "data");
+            std::filesystem::create_symlink(elsewhere / kStoreFileName,
+                                            dir.path() / "data" / kStoreFileName);
+            return open_store_in(dir.path() / "data").value();
+        }
         if (kind == Kind::ReadOnlyFile) {
             // Made first, then marked read-only for everyone: the window opens it for reading.
             { (void)open_store_in(dir.path()).value(); }
@@ -121,6 +131,13 @@ const std::vector<WatchCase>& watch_cases() {
              std::filesystem::rename(staged, s.file());
              s.workspace.replace_store(open_store_in(s.dir.path()).value());
              ASSERT_EQ(write_from_another_process(s.file(), kAddServer), 0);
+         },
+         1},
+        {"another program's write to a store reached through a link", Kind::LinkedFile,
+         [](WatchedStore& s) {
+             ASSERT_EQ(
+                 write_from_another_process(s.dir.path() / "synced" / kStoreFileName, kAddServer),
+                 0);
          },
          1},
         {"the demo's own write", Kind::Memory,
