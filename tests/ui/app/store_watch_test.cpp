@@ -219,15 +219,38 @@ TEST(StoreWatch, TellsEachWriterOnceAndNoWriteNever) {
     }
 }
 
-// A store that stops taking writes is told once, as soon as it stops, with no timer moved.
-TEST(StoreWatch, TellsARefusalOnceAtOnce) {
-    WatchedStore s(Kind::Memory);
-    QSignalSpy refused(&s.workspace, &Workspace::store_refused);
-    s.workspace.store().db().write_gate()->refuse(sql::misuse("the log was lost"));
-    EXPECT_TRUE(refused.wait(5000));
-    EXPECT_FALSE(s.workspace.store().db().exec(std::string(kAddServer)).has_value());
-    QTest::qWait(100);
-    EXPECT_EQ(refused.count(), 1);
+struct RefusalCase {
+    const char* name;
+    Kind kind;
+    std::function<void(WatchedStore&)> lose;
+};
+
+// A store that stops taking writes is told once, as soon as it stops, with no timer of the
+// window's moved: by the thread that finds the log lost, or by the write that found the store
+// unusable. Writes refused after it tell nothing more.
+TEST(StoreWatch, TellsARefusalOnceAsSoonAsItComes) {
+    const std::vector<RefusalCase> cases = {
+        {"the log removed by another program", Kind::File,
+         [](WatchedStore& s) {
+             write(s.workspace.store(), kAddServer);
+             s.workspace.store().wait_until_synced();
+             std::filesystem::remove(write_ahead_log_path(s.workspace.store().db()));
+         }},
+        {"a write that finds the store damaged", Kind::Memory,
+         [](WatchedStore& s) {
+             s.workspace.store().db().write_gate()->refuse(sql::misuse("the file is damaged"));
+         }},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatchedStore s(c.kind);
+        QSignalSpy refused(&s.workspace, &Workspace::store_refused);
+        c.lose(s);
+        EXPECT_TRUE(refused.wait(5000));
+        EXPECT_FALSE(s.workspace.store().db().exec(std::string(kAddServer)).has_value());
+        QTest::qWait(100);
+        EXPECT_EQ(refused.count(), 1);
+    }
 }
 
 // The demo's store is watched in its turn, and the user's again after it; a switch of store
