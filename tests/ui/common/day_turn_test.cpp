@@ -84,14 +84,24 @@ struct FakeClock {
     }
 };
 
+/// A day turn in `zone` whose wall clock starts at `start` and runs with the manual timers.
+struct WatchedDays {
+    WatchedDays(const char* zone_name, system_clock::time_point start)
+        : zone(zone_name), clock{timers, start} {}
+
+    TimeZone zone;
+    test::ManualTimers timers;
+    FakeClock clock;
+    DayTurn turn{timers, [this] { return clock.now(); }};
+    QSignalSpy turned{&turn, &DayTurn::turned};
+};
+
 // One timer, set to the start of the next day and set again after it fires, tells each new
 // date once: a day that does not last 24 hours included.
 TEST(DayTurn, TellsEachNewDateOnceFromOneTimer) {
-    const TimeZone zone("America/Sao_Paulo");
-    test::ManualTimers timers;
-    FakeClock clock{timers, utc(2018, 11, 4, 2, 30)};
-    DayTurn turn(timers, [&clock] { return clock.now(); });
-    QSignalSpy turned(&turn, &DayTurn::turned);
+    WatchedDays days("America/Sao_Paulo", utc(2018, 11, 4, 2, 30));
+    test::ManualTimers& timers = days.timers;
+    QSignalSpy& turned = days.turned;
 
     ASSERT_TRUE(timers.only_running().has_value());
     EXPECT_EQ(timers.only_running()->interval, 30min);
@@ -110,13 +120,11 @@ TEST(DayTurn, TellsEachNewDateOnceFromOneTimer) {
 // A timer that fires while the wall clock still shows the old day tells nothing and is set
 // for what is left of it.
 TEST(DayTurn, ATimerAheadOfTheClockWaitsForWhatIsLeft) {
-    const TimeZone zone("UTC");
-    test::ManualTimers timers;
-    FakeClock clock{timers, utc(2026, 6, 15, 23, 0)};
-    DayTurn turn(timers, [&clock] { return clock.now(); });
-    QSignalSpy turned(&turn, &DayTurn::turned);
+    WatchedDays days("UTC", utc(2026, 6, 15, 23, 0));
+    test::ManualTimers& timers = days.timers;
+    QSignalSpy& turned = days.turned;
     // The wall clock was slowed by 2 seconds meanwhile.
-    clock.set(clock.now() - 2s);
+    days.clock.set(days.clock.now() - 2s);
     timers.advance(1h);
     EXPECT_EQ(turned.count(), 0);
     EXPECT_EQ(timers.only_running()->interval, 2s);
@@ -141,16 +149,12 @@ TEST(DayTurn, ASetClockIsTakenAtOnce) {
     };
     for (const ClockSetCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TimeZone zone("UTC");
-        test::ManualTimers timers;
-        FakeClock clock{timers, utc(2026, 6, 15, 14, 0)};
-        DayTurn turn(timers, [&clock] { return clock.now(); });
-        QSignalSpy turned(&turn, &DayTurn::turned);
-        clock.set(clock.now() + c.moved);
-        turn.clock_changed();
-        EXPECT_EQ(turned.count(), c.turns);
-        ASSERT_TRUE(timers.only_running().has_value());
-        EXPECT_EQ(timers.only_running()->interval, c.next_firing);
+        WatchedDays days("UTC", utc(2026, 6, 15, 14, 0));
+        days.clock.set(days.clock.now() + c.moved);
+        days.turn.clock_changed();
+        EXPECT_EQ(days.turned.count(), c.turns);
+        ASSERT_TRUE(days.timers.only_running().has_value());
+        EXPECT_EQ(days.timers.only_running()->interval, c.next_firing);
     }
 }
 
