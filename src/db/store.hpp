@@ -101,6 +101,13 @@ class Store {
     /// included, are not told here: their mark is SQLite's data version. A later call replaces
     /// the notice.
     void tell_changes_to(std::function<void()> notice);
+    /// Another connection, of this program or another, is in a write transaction, or in the
+    /// middle of committing one: asked by taking the store's write lock for a moment without
+    /// waiting, and letting it go at once. A commit holds the lock until every reader can see
+    /// it, so once this says false, a change mark read next shows every commit made so far.
+    /// Fails for a store opened for reading only, and while this connection is in a
+    /// transaction of its own.
+    [[nodiscard]] Result<bool> another_writer_at_work();
 
     /// The connection commits through a write-ahead log: closing folds the log back into the
     /// file and returns it to the rollback journal.

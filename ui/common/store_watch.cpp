@@ -3,6 +3,7 @@
 #include "ui/common/store_file_watch.hpp"
 #include "ui/common/workspace.hpp"
 
+#include <algorithm>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -92,19 +93,25 @@ void StoreWatch::watch_store_in_use() {
 
 void StoreWatch::look_after_touch() {
     m_settle_step = 0;
-    if (m_workspace.look_at_store()) {
-        m_settle->stop();
-        return;
-    }
-    // A touch with no new data version is no change, unless the commit that touched the log
-    // is still being published: looked at again a few times, then left.
-    m_settle->start(kSettleLooks[0]);
+    m_settle->stop();
+    settle_look();
 }
 
 void StoreWatch::settle_look() {
-    if (m_workspace.look_at_store() || ++m_settle_step >= std::size(kSettleLooks))
+    // Asked first: once no writer holds the lock, the look that follows sees every commit, and
+    // a touch that showed no new data version (a checkpoint, a read that made the log) was no
+    // change.
+    const Result<bool> writing = m_workspace.store().another_writer_at_work();
+    (void)m_workspace.look_at_store();
+    if (writing && !*writing)
         return;
-    m_settle->start(kSettleLooks[m_settle_step]);
+    // A writer at work is waited for as long as it works; a store that cannot tell is looked
+    // at once after each wait.
+    constexpr std::size_t last = std::size(kSettleLooks) - 1;
+    if (!writing && m_settle_step > last)
+        return;
+    m_settle->start(kSettleLooks[std::min(m_settle_step, last)]);
+    ++m_settle_step;
 }
 
 } // namespace norva::ui

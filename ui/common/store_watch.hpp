@@ -13,12 +13,12 @@ namespace norva::ui {
 class StoreFileWatch;
 class Workspace;
 
-/// Looks after the last notice of a touched file that showed no new data: a writer of another
-/// connection writes its log before it publishes the commit, and the notice can come in
-/// between. Each look comes only if the one before found nothing; a commit whose sync takes
-/// longer than all of them together (over two seconds) is told at the files' next touch.
-/// The first comes after about one sync of the log to the disk, which is what a commit does
-/// between writing and publishing.
+/// Looks again after a notice of touched files while another connection is still at work on
+/// a write: a writer writes its log before it publishes the commit (with a sync to the disk in
+/// between), and the notice comes at the first. The first comes after about one sync; the last
+/// repeats while the writer keeps the store's write lock. A store opened for reading cannot
+/// ask for the lock: it is looked at each of these times once, then left, so a commit whose
+/// sync takes longer than all of them (over two seconds) is told at the files' next touch.
 inline constexpr std::chrono::milliseconds kSettleLooks[] = {
     std::chrono::milliseconds(5), std::chrono::milliseconds(20), std::chrono::milliseconds(100),
     std::chrono::milliseconds(400), std::chrono::milliseconds(1600)};
@@ -48,7 +48,7 @@ class StoreWatch : public QObject {
     class NoticeBox;
     /// Hear the store in use: its connection's notices and its files.
     void watch_store_in_use();
-    /// The files were touched: look, and look again shortly while nothing new shows.
+    /// The files were touched: look, and look again shortly while another writer is at work.
     void look_after_touch();
     void settle_look();
 

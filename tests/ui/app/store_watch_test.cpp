@@ -219,6 +219,35 @@ TEST(StoreWatch, TellsEachWriterOnceAndNoWriteNever) {
     }
 }
 
+// A touch while another connection holds the write lock is looked at again for as long as the
+// writer works, since what it writes is published only at the end of its commit; once nobody
+// writes, nothing looks again.
+TEST(StoreWatch, LooksAgainOnlyWhileAnotherWriterIsAtWork) {
+    WatchedStore s(Kind::File);
+    QTest::qWait(100);
+    s.timers.advance(
+        std::accumulate(std::begin(kSettleLooks), std::end(kSettleLooks), milliseconds(0)));
+    ASSERT_EQ(s.timers.pending(), 1U) << "the day's timer alone";
+    sql::Db other = sql::Db::open(s.file().string(), sql::kOpenReadWrite).value();
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    QSignalSpy changed(&s.workspace, &Workspace::store_changed);
+    // What the writer's first write to the log looks like from outside.
+    const std::filesystem::path log = write_ahead_log_path(s.workspace.store().db());
+    std::filesystem::last_write_time(log, std::filesystem::file_time_type::clock::now());
+    QTest::qWait(100);
+    EXPECT_EQ(s.timers.pending(), 2U) << "a look to come while the writer works";
+    s.timers.advance(std::chrono::seconds(10));
+    EXPECT_EQ(s.timers.pending(), 2U);
+    EXPECT_EQ(changed.count(), 0);
+
+    ASSERT_TRUE(other.exec("INSERT INTO sites (name, url) VALUES ('Docs', 'https://docs.example');"
+                           "COMMIT"));
+    EXPECT_TRUE(changed.wait(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(s.timers.pending(), 1U) << "no writer at work: nothing more to look at";
+    EXPECT_EQ(changed.count(), 1);
+}
+
 struct RefusalCase {
     const char* name;
     Kind kind;
