@@ -13,8 +13,8 @@ QString path_text(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-} // namespace
-
+/// Whether the file system holding `folder` tells of writes made by its other users: a network
+/// or user-space file system is written to by other computers the local system never hears of.
 bool file_system_tells_of_writes(const std::filesystem::path& folder) {
 #ifdef __linux__
     struct statfs medium {};
@@ -41,11 +41,15 @@ bool file_system_tells_of_writes(const std::filesystem::path& folder) {
 #endif
 }
 
+} // namespace
+
 StoreFileWatch::StoreFileWatch(const std::filesystem::path& file, const std::filesystem::path& log,
                                QObject* parent)
     : QObject(parent), m_file(path_text(file)), m_log(path_text(log)) {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     // The folder tells of a log created or removed and of a file renamed over the store's.
+    // Where the system keeps no watches for this program (inotify's instances used up), Qt
+    // falls back by itself to comparing the files' times every second or so.
     m_notifies = m_watcher.addPath(path_text(folder)) && file_system_tells_of_writes(folder);
     watch_present_files();
     // The store file is open, so it exists: a watch of it that cannot be set leaves its

@@ -43,8 +43,4 @@ class StoreFileWatch : public QObject {
     bool m_notifies = false;
 };
 
-/// Whether the file system holding `folder` tells of writes made by its other users: a network
-/// or user-space file system is written to by other computers the local system never hears of.
-[[nodiscard]] bool file_system_tells_of_writes(const std::filesystem::path& folder);
-
 } // namespace norva::ui

@@ -62,10 +62,6 @@ StoreWatch::~StoreWatch() {
     m_workspace.store().tell_changes_to({});
 }
 
-bool StoreWatch::looks_by_interval() const {
-    return m_interval_look != nullptr;
-}
-
 void StoreWatch::watch_store_in_use() {
     if (m_notices)
         m_notices->close();

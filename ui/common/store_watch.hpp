@@ -40,10 +40,6 @@ class StoreWatch : public QObject {
                WallClock clock = &std::chrono::system_clock::now, QObject* parent = nullptr);
     ~StoreWatch() override;
 
-    /// The store in use is looked at every `kUnwatchedStoreLookInterval`, its files lying
-    /// where the system cannot tell of their writes.
-    [[nodiscard]] bool looks_by_interval() const;
-
   private:
     class NoticeBox;
     /// Hear the store in use: its connection's notices and its files.

@@ -203,7 +203,6 @@ TEST(StoreWatch, TellsEachWriterOnceAndNoWriteNever) {
         const auto running = s.timers.only_running();
         ASSERT_TRUE(running.has_value());
         EXPECT_GT(running->interval, kUnwatchedStoreLookInterval);
-        EXPECT_FALSE(s.watch.looks_by_interval());
 
         QSignalSpy changed(&s.workspace, &Workspace::store_changed);
         const milliseconds before = s.timers.now();
