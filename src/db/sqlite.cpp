@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <list>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -36,6 +37,7 @@ SqliteError error_of(sqlite3* handle, int code) {
 
 void WriteGate::refuse(AppError reason) {
     std::function<void()> settle;
+    std::function<void()> listener;
     {
         std::lock_guard lock(m_mutex);
         if (m_reason)
@@ -44,8 +46,23 @@ void WriteGate::refuse(AppError reason) {
         m_closed.store(true, std::memory_order_release);
         m_held.store(false, std::memory_order_release);
         settle = std::exchange(m_settle, nullptr);
+        listener = std::exchange(m_refused_listener, nullptr);
     }
     m_released.notify_all();
+    if (listener)
+        listener();
+}
+
+void WriteGate::on_refused(std::function<void()> listener) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_reason) {
+            m_refused_listener = std::move(listener);
+            return;
+        }
+    }
+    if (listener)
+        listener();
 }
 
 void WriteGate::hold(std::function<void()> settle) {
@@ -122,6 +139,26 @@ struct Db::Impl {
     std::list<std::pair<std::string, sqlite3_stmt*>> idle;
     std::unordered_multimap<std::string, std::list<std::pair<std::string, sqlite3_stmt*>>::iterator>
         index;
+    // The commit notice is set on the thread that owns the connection and read on whichever
+    // thread commits through it (a lent connection's borrower).
+    std::mutex notice_mutex;
+    std::function<void()> commit_listener;
+    int notice_holds = 0;
+    bool notice_held_back = false;
+
+    void tell_commit() {
+        std::function<void()> listener;
+        {
+            std::lock_guard lock(notice_mutex);
+            if (notice_holds > 0) {
+                notice_held_back = true;
+                return;
+            }
+            listener = commit_listener;
+        }
+        if (listener)
+            listener();
+    }
 
     void evict_to(std::size_t size) {
         while (idle.size() > size) {
@@ -151,13 +188,36 @@ struct Db::Impl {
 /// write-ahead log the commit would land in the log of a file nobody will open again. A stat
 /// per commit, against the fsync that follows it.
 int Db::refuse_commit(void* context) {
-    const auto* impl = static_cast<const Impl*>(context);
+    auto* impl = static_cast<Impl*>(context);
     if (!impl->gate->admits_commit())
         return 1;
     int moved = 0;
-    if (sqlite3_file_control(impl->handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
-        return 0;
-    return moved != 0 ? 1 : 0;
+    if (sqlite3_file_control(impl->handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+        moved != 0)
+        return 1;
+    // The hook is the last word before the commit is made; the notice is read after it.
+    impl->tell_commit();
+    return 0;
+}
+
+void Db::on_commit(std::function<void()> listener) {
+    std::lock_guard lock(m_impl->notice_mutex);
+    m_impl->commit_listener = std::move(listener);
+}
+
+HeldCommitNotices::HeldCommitNotices(Db& db) : m_db(db) {
+    std::lock_guard lock(m_db.m_impl->notice_mutex);
+    ++m_db.m_impl->notice_holds;
+}
+
+HeldCommitNotices::~HeldCommitNotices() {
+    Db::Impl& impl = *m_db.m_impl;
+    {
+        std::lock_guard lock(impl.notice_mutex);
+        if (--impl.notice_holds > 0 || !std::exchange(impl.notice_held_back, false))
+            return;
+    }
+    impl.tell_commit();
 }
 
 Db::Db(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}

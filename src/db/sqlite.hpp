@@ -53,12 +53,17 @@ class WriteGate {
     [[nodiscard]] bool is_held() const { return m_held.load(std::memory_order_acquire); }
     /// Wait while the gate is held; then whether a commit may go on.
     [[nodiscard]] bool admits_commit() const;
+    /// `listener` runs once, on the refusing thread and outside the gate's lock, when the gate
+    /// is refused from now on (at once when it already was): it is to pass the word on, not to
+    /// use the connection. A later call replaces it.
+    void on_refused(std::function<void()> listener);
 
   private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_released;
     std::optional<AppError> m_reason;
     std::function<void()> m_settle;
+    std::function<void()> m_refused_listener;
     std::atomic<bool> m_closed{false};
     std::atomic<bool> m_held{false};
 };
@@ -167,6 +172,11 @@ class Db {
     [[nodiscard]] bool in_transaction() const;
     /// The gate of this connection's commits, which another thread may hold and close.
     [[nodiscard]] std::shared_ptr<WriteGate> write_gate() const;
+    /// `listener` runs for each commit of this connection that its gate lets through, on the
+    /// committing thread and inside the commit, before it is final: it is to pass the word on
+    /// (the commit is over by the time the word is read on the same thread), not to use the
+    /// connection. A later call replaces it; an empty one ends the notices.
+    void on_commit(std::function<void()> listener);
 
     [[nodiscard]] sqlite3* raw() const;
 
@@ -209,7 +219,23 @@ class Db {
     [[nodiscard]] AppError failure(int rc) const;
     /// SQLite's commit hook of every connection, over its `Impl`.
     static int refuse_commit(void* impl);
+    friend class HeldCommitNotices;
     std::unique_ptr<Impl> m_impl;
+};
+
+/// Holds back the commit notices of a connection lent to another thread while the thread that
+/// owns it keeps off: a notice read at once could send the owner back to the connection while
+/// the borrower still works on it. One notice, if any commit was made, follows when the hold
+/// ends, on the borrower's thread, which no longer uses the connection.
+class HeldCommitNotices {
+  public:
+    explicit HeldCommitNotices(Db& db);
+    HeldCommitNotices(const HeldCommitNotices&) = delete;
+    HeldCommitNotices& operator=(const HeldCommitNotices&) = delete;
+    ~HeldCommitNotices();
+
+  private:
+    Db& m_db;
 };
 
 /// A transaction begun with "BEGIN DEFERRED"; rolled back on destruction unless committed.

@@ -371,6 +371,28 @@ Result<StoreChangeMark> Store::change_mark() {
     return StoreChangeMark{m_connection.serial(), m_connection.total_changes(), schema, others};
 }
 
+void Store::tell_changes_to(std::function<void()> notice) {
+    m_connection.on_commit(notice);
+    m_connection.write_gate()->on_refused(std::move(notice));
+}
+
+Result<bool> Store::another_writer_at_work() {
+    if (m_connection.is_read_only())
+        return fail(sql::misuse("a store opened for reading takes no write lock"));
+    if (m_connection.in_transaction())
+        return fail(sql::misuse("the connection is in a transaction"));
+    NORVA_TRY(const std::int64_t wait_ms, m_connection.query_int("PRAGMA busy_timeout"));
+    // Without waiting: a writer at work is the answer, not something to wait for.
+    sqlite3_busy_timeout(m_connection.raw(), 0);
+    const Status begun = m_connection.exec("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(m_connection.raw(), static_cast<int>(wait_ms));
+    if (!begun)
+        return begun.error().is<errors::StoreBusy>() ? Result<bool>(true) : fail(begun.error());
+    // Nothing was written: the rollback leaves the file and the log as they were.
+    NORVA_CHECK(m_connection.exec("ROLLBACK"));
+    return false;
+}
+
 Result<Store> open_memory_store() {
     return open_connection(":memory:", std::nullopt, DamageCheck::AtOpen);
 }

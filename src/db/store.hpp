@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -93,6 +94,20 @@ class Store {
 
     /// The store's change mark now. Fails only when SQLite cannot report the schema version.
     [[nodiscard]] Result<StoreChangeMark> change_mark();
+    /// `notice` runs after each commit of this store's connection is let through, and once when
+    /// the store stops taking writes (at once when it already has): on the thread that commits
+    /// or refuses, inside the commit, so it is only to pass the word on to a thread that then
+    /// looks at `change_mark` and `refusal`. Commits of other connections, another program's
+    /// included, are not told here: their mark is SQLite's data version. A later call replaces
+    /// the notice.
+    void tell_changes_to(std::function<void()> notice);
+    /// Another connection, of this program or another, is in a write transaction, or in the
+    /// middle of committing one: asked by taking the store's write lock for a moment without
+    /// waiting, and letting it go at once. A commit holds the lock until every reader can see
+    /// it, so once this says false, a change mark read next shows every commit made so far.
+    /// Fails for a store opened for reading only, and while this connection is in a
+    /// transaction of its own.
+    [[nodiscard]] Result<bool> another_writer_at_work();
 
     /// The connection commits through a write-ahead log: closing folds the log back into the
     /// file and returns it to the rollback journal.

@@ -31,8 +31,12 @@ class ImportConnection {
     /// the work's thread; a connection of its own is closed before this returns.
     template <typename T>
     [[nodiscard]] Result<T> run(bool write, const std::function<Result<T>(Store&)>& work) const {
-        if (!m_file)
+        if (!m_file) {
+            // The owner's thread keeps off the lent connection until the work ends, and hears
+            // of its commits only then.
+            const sql::HeldCommitNotices held(m_store.db());
             return work(m_store);
+        }
         NORVA_TRY(Store own, open(write));
         return work(own);
     }

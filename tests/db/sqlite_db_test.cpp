@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace norva::sql {
 namespace {
@@ -163,6 +164,88 @@ TEST(SqliteDamage, AConnectionThatMeetsADamagedPageWritesNothingMore) {
     EXPECT_TRUE(written.error().is<errors::StoreDamaged>()) << error_structured(written.error());
     EXPECT_EQ(db.query_int("SELECT COUNT(*) FROM kept").value_or(-1), 1);
     EXPECT_TRUE(db.write_gate()->is_closed());
+}
+
+} // namespace
+} // namespace norva::sql
+
+namespace norva::sql {
+namespace {
+
+/// What a connection does, and how many commit notices it must give for it.
+struct CommitNoticeCase {
+    const char* name;
+    const char* sql;
+    int notices;
+};
+
+// A connection tells of each commit that writes, once per commit however many rows it wrote,
+// and of nothing that is rolled back or only reads.
+TEST(SqliteCommitNotice, TellsEachCommitOnceAndNothingElse) {
+    const std::vector<CommitNoticeCase> cases = {
+        {"one statement on its own", "INSERT INTO t VALUES (1)", 1},
+        {"a transaction of three rows",
+         "BEGIN; INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); "
+         "INSERT INTO t VALUES (3); COMMIT",
+         1},
+        {"two transactions", "INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)", 2},
+        {"a read", "SELECT COUNT(*) FROM t", 0},
+        {"a transaction that only reads", "BEGIN; SELECT COUNT(*) FROM t; COMMIT", 0},
+        {"a rolled back write", "BEGIN; INSERT INTO t VALUES (1); ROLLBACK", 0},
+    };
+    for (const CommitNoticeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db = memory_db();
+        ASSERT_TRUE(db.exec("CREATE TABLE t (x)"));
+        int notices = 0;
+        db.on_commit([&notices] { ++notices; });
+        ASSERT_TRUE(db.exec(c.sql));
+        EXPECT_EQ(notices, c.notices);
+    }
+}
+
+// A commit the gate refuses is not made, and not told.
+TEST(SqliteCommitNotice, ARefusedCommitIsNotTold) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE t (x)"));
+    int notices = 0;
+    db.on_commit([&notices] { ++notices; });
+    db.write_gate()->refuse(misuse("closed"));
+    EXPECT_FALSE(db.exec("INSERT INTO t VALUES (1)"));
+    EXPECT_EQ(notices, 0);
+}
+
+// While a lent connection's notices are held, its commits are told once, when the hold ends;
+// a hold in which nothing was committed tells nothing.
+TEST(SqliteCommitNotice, AHoldTellsItsCommitsOnceWhenItEnds) {
+    Db db = memory_db();
+    ASSERT_TRUE(db.exec("CREATE TABLE t (x)"));
+    int notices = 0;
+    db.on_commit([&notices] { ++notices; });
+    {
+        const HeldCommitNotices held(db);
+        ASSERT_TRUE(db.exec("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)"));
+        EXPECT_EQ(notices, 0);
+    }
+    EXPECT_EQ(notices, 1);
+    { const HeldCommitNotices held(db); }
+    EXPECT_EQ(notices, 1);
+}
+
+// A refusal is told once, to a listener set before it or after it.
+TEST(SqliteCommitNotice, ARefusalIsToldOnceWhenEverTheListenerCame) {
+    WriteGate before;
+    int told_before = 0;
+    before.on_refused([&told_before] { ++told_before; });
+    before.refuse(misuse("lost"));
+    before.refuse(misuse("lost again"));
+    EXPECT_EQ(told_before, 1);
+
+    WriteGate after;
+    after.refuse(misuse("lost"));
+    int told_after = 0;
+    after.on_refused([&told_after] { ++told_after; });
+    EXPECT_EQ(told_after, 1);
 }
 
 } // namespace

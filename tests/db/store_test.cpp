@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace norva {
 namespace {
@@ -396,6 +397,66 @@ TEST(StoreReader, AFileOfAnotherSchemaIsRefused) {
     ASSERT_FALSE(reader.has_value());
     ASSERT_TRUE(reader.error().is<errors::UnsupportedSchema>());
     EXPECT_EQ(reader.error().as<errors::UnsupportedSchema>().found, 20);
+}
+
+} // namespace
+} // namespace norva
+
+namespace norva {
+namespace {
+
+/// What another connection to the store's file is doing while the store asks.
+struct OtherWriterCase {
+    const char* name;
+    const char* other_begins; ///< run on the other connection before the question; may be empty
+    bool at_work;
+};
+
+// A writer is at work while it holds a write transaction, whether or not it wrote yet; a
+// reader is none. Asking leaves the store's wait for locks as it was, and takes nothing it
+// keeps: the other connection can write as soon as it is answered.
+TEST(StoreOtherWriter, IsAtWorkOnlyWhileItHoldsAWriteTransaction) {
+    const std::vector<OtherWriterCase> cases = {
+        {"no other connection", "", false},
+        {"another connection reading", "BEGIN; SELECT COUNT(*) FROM sites", false},
+        {"another connection that began to write", "BEGIN IMMEDIATE", true},
+        {"another connection with rows written, not committed",
+         "BEGIN; INSERT INTO sites (name, url) VALUES ('Docs', 'https://docs.example')", true},
+    };
+    for (const OtherWriterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        Store store = open_store_in(dir.path()).value();
+        const std::int64_t wait_before = store.db().query_int("PRAGMA busy_timeout").value();
+        sql::Db other =
+            sql::Db::open((dir.path() / kStoreFileName).string(), sql::kOpenReadWrite).value();
+        if (*c.other_begins != '\0') {
+            ASSERT_TRUE(other.exec(c.other_begins));
+        }
+        const Result<bool> at_work = store.another_writer_at_work();
+        ASSERT_TRUE(at_work.has_value()) << error_structured(at_work.error());
+        EXPECT_EQ(*at_work, c.at_work);
+        EXPECT_EQ(store.db().query_int("PRAGMA busy_timeout").value(), wait_before);
+        EXPECT_FALSE(store.db().in_transaction());
+        if (other.in_transaction()) {
+            ASSERT_TRUE(other.exec("ROLLBACK"));
+        }
+        EXPECT_TRUE(
+            other.exec("INSERT INTO sites (name, url) VALUES ('Mail', 'https://mail.example')"));
+    }
+}
+
+// A store that cannot take the lock cannot tell, and says so instead of answering.
+TEST(StoreOtherWriter, AStoreThatCannotTakeTheLockCannotTell) {
+    test::TempDir dir;
+    { (void)open_store_in(dir.path()).value(); }
+    Store read_only = open_store_in(dir.path(), DamageCheck::AtOpen, StoreAccess::ReadOnly).value();
+    EXPECT_FALSE(read_only.another_writer_at_work().has_value());
+
+    Store store = open_store_in(dir.path()).value();
+    ASSERT_TRUE(store.db().exec("BEGIN"));
+    EXPECT_FALSE(store.another_writer_at_work().has_value()) << "in a transaction of its own";
+    EXPECT_TRUE(store.db().in_transaction());
 }
 
 } // namespace

@@ -64,7 +64,7 @@ Shell::Shell(ui::AppWindowState& window, Workspace& workspace, const PlatformSer
     m_navigation.register_page(ui::Page::Due, m_due);
     ui::DueArea::provide_instance(&m_due);
     // One watch for every list that follows the store.
-    m_store_watch = m_workspace.watch_store(services.timers);
+    m_store_watch = std::make_unique<StoreWatch>(m_workspace, services.timers);
 }
 
 Shell::~Shell() {

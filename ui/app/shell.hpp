@@ -4,6 +4,7 @@
 #include "ui/appearance/appearance_controller.hpp"
 #include "ui/clipboard/clipboard_controller.hpp"
 #include "ui/common/platform_services.hpp"
+#include "ui/common/store_watch.hpp"
 #include "ui/common/workspace.hpp"
 #include "ui/due/due_controller.hpp"
 #include "ui/guide/guide_controller.hpp"
@@ -93,7 +94,7 @@ class Shell {
     DueController m_due;
     // The workspace's one watch of the store, which the lists above follow; it stops before
     // they go.
-    std::unique_ptr<Timer> m_store_watch;
+    std::unique_ptr<StoreWatch> m_store_watch;
     bool m_other_pages_loaded = false;
 };
 

@@ -36,25 +36,20 @@ void Workspace::replace_store(Store store) {
     emit store_switched();
 }
 
-std::unique_ptr<Timer> Workspace::watch_store(TimerFactory& timers,
-                                              std::chrono::milliseconds interval) {
-    std::unique_ptr<Timer> watch = timers.create_timer(false, [this] { look_at_store(); });
-    watch->start(interval);
-    return watch;
-}
-
-void Workspace::look_at_store() {
+bool Workspace::look_at_store() {
+    bool changed = false;
     // A mark that cannot be read is no change: the next look asks again.
     if (const Result<StoreChangeMark> mark = m_store.change_mark();
         mark && (!m_seen_mark || *m_seen_mark != *mark)) {
         m_seen_mark = *mark;
+        changed = true;
         emit store_changed();
     }
     if (!m_refusal_told && m_store.refusal()) {
         m_refusal_told = true;
         emit store_refused();
     }
-    emit store_looked_at();
+    return changed;
 }
 
 void Workspace::take_store_as_seen() {

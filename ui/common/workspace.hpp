@@ -1,23 +1,17 @@
 #pragma once
 
 #include "db/store.hpp"
-#include "ui/common/timer_factory.hpp"
 
 #include <QObject>
 
-#include <chrono>
-#include <memory>
 #include <optional>
 
 namespace norva::ui {
 
-/// How often the watch of `Workspace::watch_store` looks at the store.
-inline constexpr std::chrono::milliseconds kStoreWatchInterval{400};
-
 /// The store the window works on, and the user's own store while the demo workspace is open.
 /// Every controller reads and writes through `store()`, so a switch reaches all of them at
-/// once; `store_switched` says it happened. Once watched, `store_changed` says that something
-/// wrote to the store in use, whoever wrote it.
+/// once; `store_switched` says it happened. Once watched (`StoreWatch`), `store_changed` says
+/// that something wrote to the store in use, whoever wrote it.
 class Workspace : public QObject {
     Q_OBJECT
 
@@ -41,15 +35,11 @@ class Workspace : public QObject {
     /// `store_switched` says it happened.
     void replace_store(Store store);
 
-    /// Look at the store in use every `interval`, through a repeating timer of `timers`: the
-    /// one watch every list that follows the store hangs on. Asking the store whether anything
-    /// was written is cheap; the followers read only when it was. The watch runs while the
-    /// timer given back lives, which must not outlive this workspace.
-    [[nodiscard]] std::unique_ptr<Timer>
-    watch_store(TimerFactory& timers, std::chrono::milliseconds interval = kStoreWatchInterval);
-    /// Look now, as the watch does at each tick: `store_changed` when anything wrote to the
-    /// store since the last look, `store_refused` when it has newly stopped taking writes.
-    void look_at_store();
+    /// Look now, as the watch does at each word it has: `store_changed` when anything wrote to
+    /// the store since the last look, `store_refused` when it has newly stopped taking writes.
+    /// Asking the store whether anything was written is cheap; the followers read only when it
+    /// was. True when `store_changed` was emitted.
+    bool look_at_store();
 
   signals:
     /// The store in use is another one now.
@@ -64,9 +54,9 @@ class Workspace : public QObject {
     /// The store in use stopped taking writes (its log was lost, the file is damaged):
     /// `store().refusal()` says why. Once for each store.
     void store_refused();
-    /// The watch looked at the store, whether or not it changed: what depends on the time as
-    /// well as on the store (the date a due list is reckoned from) looks again too.
-    void store_looked_at();
+    /// The local date is another one (midnight passed, or the clock was set): what is reckoned
+    /// from today's date (a due list) is reckoned again. Told by the watch.
+    void day_turned();
 
   private:
     /// The store in use as the watch saw it last: its change mark, and whether its refusal

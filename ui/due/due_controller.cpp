@@ -40,9 +40,10 @@ DueController::DueController(ui::AppWindowState& window, Workspace& workspace,
                              WorkController& work, QObject* parent)
     : DueArea(parent), m_window(window), m_workspace(workspace), m_navigator(navigator),
       m_inventory(inventory), m_work(work), m_today(local_today) {
-    // At each look of the workspace's watch: the list is read only when the store or the date
-    // moved, so the sidebar's late count follows a write from any page and the turn of a day.
-    connect(&workspace, &Workspace::store_looked_at, this, &DueController::follow_store);
+    // The list is read again when the store or the date moved, so the sidebar's late count
+    // follows a write from any page and the turn of a day.
+    connect(&workspace, &Workspace::store_changed, this, &DueController::follow_store);
+    connect(&workspace, &Workspace::day_turned, this, &DueController::follow_store);
 }
 
 void DueController::set_today_source(TodaySource today) {

@@ -41,8 +41,8 @@ class DueController final : public ui::DueArea, public PageController {
     [[nodiscard]] Status refresh();
 
     /// Read the list again when the store's mark or today's date differs from the last read's;
-    /// a failure goes to the status line, as a refresh's does. Runs at each look of the
-    /// workspace's watch.
+    /// a failure goes to the status line, as a refresh's does. Runs at each change of the store
+    /// the workspace's watch tells, and at the turn of the day.
     void follow_store();
 
     void refresh_due() override;

@@ -84,7 +84,7 @@ WorkController::WorkController(ui::AppWindowState& window, Workspace& workspace,
             follow_store();
     });
     // The due texts of the cards are reckoned against today: a new day changes them.
-    connect(&workspace, &Workspace::store_looked_at, this, [this] {
+    connect(&workspace, &Workspace::day_turned, this, [this] {
         if (m_window.current_page() == ui::Page::Work && m_items_mark && m_items_today != m_today())
             refresh_or_report();
     });

@@ -2,6 +2,7 @@
 
 #include "support/fake_platform.hpp"
 #include "support/outside_write.hpp"
+#include "support/store_notices.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/common/page.hpp"
 #include "ui/common/workspace.hpp"
@@ -29,8 +30,8 @@ struct FollowedList {
     std::function<bool(Shell&, AppWindowState&)> shows;
 };
 
-/// The shell over a store on disk, its timers (and so the shell's watch of the store) moved by
-/// hand, so that another connection can write to the same file.
+/// The shell over a store on disk, its timers moved by hand (the watch of the store needs none
+/// of them), so that another connection can write to the same file.
 struct ShellOverAFile {
     test::TempDir dir;
     Workspace workspace{open_store_in(dir.path()).value()};
@@ -86,9 +87,9 @@ const std::vector<FollowedList>& followed_lists() {
     return lists;
 }
 
-// Every list a write reaches shows it at the watch's next look, whoever wrote it: the page's
-// own actions are not the only writers of the store.
-TEST(FollowingEveryWriter, EachListShowsAWriteAtTheWatchsNextLook) {
+// Every list a write reaches shows it once the watch has word of the write, whoever wrote it:
+// the page's own actions are not the only writers of the store.
+TEST(FollowingEveryWriter, EachListShowsAWriteTheWatchHearsOf) {
     for (const FollowedList& followed : followed_lists()) {
         for (const Writer writer : {Writer::ThisWindow, Writer::AnotherConnection}) {
             SCOPED_TRACE(std::string(followed.list) + (writer == Writer::ThisWindow
@@ -99,7 +100,7 @@ TEST(FollowingEveryWriter, EachListShowsAWriteAtTheWatchsNextLook) {
             over.window.navigate(followed.page);
             ASSERT_FALSE(followed.shows(over.shell, over.window));
             over.write(writer, followed.sql);
-            over.platform.timers.advance(kStoreWatchInterval);
+            EXPECT_TRUE(test::wait_for_store_change(over.workspace));
             EXPECT_TRUE(followed.shows(over.shell, over.window));
         }
     }
@@ -120,7 +121,7 @@ TEST(FollowingEveryWriter, ASiteAddedElsewhereJoinsTheRowsInPlace) {
 
     over.write(Writer::AnotherConnection, "INSERT INTO sites (name, url, position) "
                                           "VALUES ('Alerts', 'https://alerts.example', 1)");
-    over.platform.timers.advance(kStoreWatchInterval);
+    ASSERT_TRUE(test::wait_for_store_change(over.workspace));
 
     EXPECT_EQ(reset.count(), 0);
     EXPECT_EQ(inserted.count(), 1);
@@ -135,7 +136,7 @@ TEST(FollowingEveryWriter, EnteringSitesShowsWhatWasWrittenWhileItWasAway) {
     over.window.navigate(Page::Servers);
     over.write(Writer::AnotherConnection, "INSERT INTO sites (name, url) "
                                           "VALUES ('Away', 'https://away.example')");
-    over.platform.timers.advance(kStoreWatchInterval);
+    ASSERT_TRUE(test::wait_for_store_change(over.workspace));
     over.window.navigate(Page::Sites);
     EXPECT_TRUE(site_listed(over.shell, QStringLiteral("Away")));
 }
@@ -150,7 +151,7 @@ TEST(FollowingEveryWriter, AWriteElsewhereKeepsTheChoicesOfANewSitesDraft) {
     over.shell.sites().set_site_environment(QStringLiteral("Staging"));
     over.write(Writer::AnotherConnection,
                "INSERT INTO resource_options (kind, label) VALUES ('environment', 'Lab')");
-    over.platform.timers.advance(kStoreWatchInterval);
+    ASSERT_TRUE(test::wait_for_store_change(over.workspace));
     ASSERT_TRUE(over.window.environment_choice_labels().contains(QStringLiteral("Lab")));
     EXPECT_EQ(over.shell.sites().site_environment(), QStringLiteral("Staging"));
 }

@@ -21,8 +21,7 @@
 //   in_use(kind)          the active records of one kind in the store the window works on now
 //                         (the demo's while it is open), each as "name|detail";
 //   hold_write_lock(on)   another program's write lock on the store taken (true) or let go;
-//   advance_time(ms)      the hand-driven timers moved on, as time passing would move them
-//                         (the workspace's watch of the store among them).
+//   advance_time(ms)      the hand-driven timers moved on, as time passing would move them.
 // The demo opens as the program's does, filled by the program's own seeder.
 #include "businesses/businesses.hpp"
 #include "db/settings.hpp"

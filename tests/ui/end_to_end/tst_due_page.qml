@@ -46,13 +46,12 @@ Item {
             }
             const before = late()
             verify(TestStore.add_work_due("Move the mail", -2))
-            // The workspace's watch looks at the store on the window's timers.
-            TestStore.advance_time(400)
-            compare(late(), before + 1, "counted without opening the page")
+            // The store's own connection tells of the write once it is committed; no timer of
+            // the window's needs to move.
+            tryVerify(() => late() === before + 1, 5000, "counted without opening the page")
             verify(TestStore.add_work_due("Rotate the keys", 0))
             verify(TestStore.add_work_due("Renew the zone", -1))
-            TestStore.advance_time(400)
-            compare(late(), before + 2, "a row due today is not late")
+            tryVerify(() => late() === before + 2, 5000, "a row due today is not late")
 
             mouseClick(live.find("nav_due"))
             const page = live.find("content", live.find("due_page").item)

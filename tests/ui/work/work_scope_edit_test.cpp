@@ -1,3 +1,4 @@
+#include "support/store_notices.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/common/page.hpp"
 #include "ui/common/row_list_model.hpp"
@@ -178,7 +179,7 @@ TEST_F(WorkEditedReview, ANewFormAndAStoreSwitchStartAtTheTop) {
     EXPECT_EQ(work.work_editor_scroll_y(), 0);
 }
 
-/// The window over a store file that another program writes too, its watch moved by hand.
+/// The window over a store file that another program writes too.
 class WorkFollowsTheStore : public testing::Test {
   protected:
     static ui::Workspace file_workspace(const TempDir& folder) {
@@ -197,7 +198,7 @@ class WorkFollowsTheStore : public testing::Test {
     ui::WorkController& work = shell.work();
 };
 
-// The cards and the table show every write at the watch's next look, this window's and another
+// The cards and the table show every write the watch hears of, this window's and another
 // program's, row by row in place.
 TEST_F(WorkFollowsTheStore, TheCardsAndTheTableShowEveryWrite) {
     work.set_today_source([] { return std::string("2026-12-31"); });
@@ -225,7 +226,7 @@ TEST_F(WorkFollowsTheStore, TheCardsAndTheTableShowEveryWrite) {
     int day = 1;
     for (const Case& c : cases) {
         work.set_work_table_view(c.table_view);
-        platform.timers.advance(ui::kStoreWatchInterval);
+        test::deliver_queued_notices();
         const QString due = QStringLiteral("2027-01-0%1").arg(day++);
         const std::string update = "UPDATE work_items SET due_at = '" + due.toStdString() +
                                    "' WHERE id = " + std::to_string(renew);
@@ -237,7 +238,7 @@ TEST_F(WorkFollowsTheStore, TheCardsAndTheTableShowEveryWrite) {
         }
         ui::RowListModel& model = c.table_view ? *work.work_rows() : *work.work_cards();
         QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        platform.timers.advance(ui::kStoreWatchInterval);
+        ASSERT_TRUE(test::wait_for_store_change(workspace)) << c.name;
         EXPECT_EQ(reset.count(), 0) << c.name << ": rows change in place";
         if (c.table_view) {
             const QList<ui::GridRow> rows = work.work_rows_list();
