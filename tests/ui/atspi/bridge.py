@@ -465,7 +465,9 @@ class Session:
             time.sleep(0.05)
 
     def settle(self, seconds=0.4):
-        """Let the window finish a change (its timers, the bridge's events) before reading."""
+        """A fixed pause: for a check that nothing more happens (no focus moves, nothing is
+        heard), where no event can end the wait, and for the window's own timers. A change
+        under way is waited for by `quiet` or `wait_for`."""
         self.pump(seconds)
 
     # --- reading the tree -------------------------------------------------------------
