@@ -58,10 +58,16 @@ if [ -z "$sanitized_tests" ]; then
     if [ "${CI:-}" = "true" ] && [ "$(nproc)" -ge 4 ]; then sanitized_tests=on; else sanitized_tests=off; fi
 fi
 windows_check=()
+ci_build=()
 if [ "${CI:-}" = "true" ]; then
     werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
     # CI never drops the Windows protector check for want of MinGW-w64 or Wine.
     windows_check=(-DNORVA_REQUIRE_WINDOWS_CHECK=ON)
+    # CI builds from nothing, without a compiler cache: line tables only instead of full debug
+    # information (the code the tests run is the same, -O2, and a stack trace still names
+    # file and line; about a third less compile time), and the shared headers precompiled.
+    ci_build=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+        -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DNORVA_PRECOMPILED_HEADERS=ON)
 fi
 if [ "$sanitized_tests" = "on" ]; then
     core_tests=OFF
@@ -77,7 +83,7 @@ if [ "$sanitized_tests" = "on" ]; then
     end_phase "sanitized build"
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" \
-    -DNORVA_CORE_TESTS="$core_tests" "${windows_check[@]}" >/dev/null
+    -DNORVA_CORE_TESTS="$core_tests" "${windows_check[@]}" "${ci_build[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 end_phase "build"
 

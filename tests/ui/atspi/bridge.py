@@ -33,6 +33,10 @@ SHIFT_KEYCODE = 50
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Every wait is bounded: a window that stops answering fails the run, it never hangs it.
 WAIT_SECONDS = 20.0
+# A key press or an action has been handled once the window's events for it have come over
+# the bridge and then stopped for this long. One that makes no event at all is given as long
+# as its caller allows (a Tab: until the focus moves).
+QUIET_SECONDS = 0.15
 
 
 # The header's caption for each page, by its last word.
@@ -94,6 +98,11 @@ class Session:
         self.processes = []
         self.app = None
         self.events = []
+        # Every event of the window, of any kind, counted as it arrives: the sign that the
+        # window has answered an input.
+        self.bridge_events = 0
+        self.last_bridge_event = 0.0
+        self.focus_events = 0
 
     # --- start-up ---------------------------------------------------------------------
     def start(self):
@@ -109,7 +118,9 @@ class Session:
         pyatspi.Registry.registerEventListener(
             self._on_event, "object:property-change:accessible-name", "object:state-changed:focused",
             "object:state-changed:checked", "focus:", "object:children-changed")
+        pyatspi.Registry.registerEventListener(self._on_any_event, "object:", "window:", "focus:")
         self.app = self.wait_for(self._find_app, "the window on the accessibility bus", 40)
+        self._connect_to_window()
         self.wait_for(lambda: self.find(role="page tab", name="Servers", required=False),
                       "the sidebar's Servers entry")
         # A fresh store opens with the first-run guide over the window.
@@ -180,6 +191,7 @@ class Session:
                                 int(WAIT_SECONDS * 1000), None).unpack()[0]
         if not address:
             raise Failure("the accessibility bus launcher gave no bus address")
+        self.a11y_address = address
 
     def _start_keyring(self, env):
         """A throw-away desktop keyring on the private bus, unlocked, as the suite's keyring
@@ -221,6 +233,50 @@ class Session:
                 continue
         return None
 
+    def _connect_to_window(self):
+        """A connection of our own to the accessibility bus and the window's name on it, for
+        `window_answered`."""
+        from gi.repository import Gio, GLib
+
+        flags = Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | \
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION
+        self.a11y = Gio.DBusConnection.new_for_address_sync(self.a11y_address, flags, None, None)
+        timeout = int(WAIT_SECONDS * 1000)
+        names = self.a11y.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "ListNames", None,
+                                    GLib.VariantType("(as)"), Gio.DBusCallFlags.NONE, timeout,
+                                    None).unpack()[0]
+        self.window_names = []
+        for name in names:
+            if not name.startswith(":"):
+                continue
+            try:
+                pid = self.a11y.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                          "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                          GLib.Variant("(s)", (name,)), GLib.VariantType("(u)"),
+                                          Gio.DBusCallFlags.NONE, timeout, None).unpack()[0]
+            except GLib.Error:
+                continue
+            if pid == self.window.pid:
+                self.window_names.append(name)
+
+    def window_answered(self):
+        """A question to the window's accessibility tree, waited for: the window answers on its
+        main thread, so what it was given before (a key, an action) has been handled, and the
+        events it sent meanwhile come before the answer."""
+        from gi.repository import Gio, GLib
+
+        for name in self.window_names:
+            try:
+                self.a11y.call_sync(name, "/org/a11y/atspi/accessible/root",
+                                    "org.freedesktop.DBus.Properties", "Get",
+                                    GLib.Variant("(ss)", ("org.a11y.atspi.Accessible",
+                                                          "ChildCount")),
+                                    None, Gio.DBusCallFlags.NONE, int(WAIT_SECONDS * 1000), None)
+            except GLib.Error:
+                # A connection of the window that holds no tree (or one gone).
+                continue
+
     def stop(self):
         for process in reversed(self.processes):
             if process.poll() is None:
@@ -251,11 +307,64 @@ class Session:
         read when it arrives, as a screen reader reads them."""
         if event.type == "object:state-changed:focused" and event.detail1 == 1:
             self.focused = event.source
+            self.focus_events += 1
         try:
             self.events.append((event.type, describe(event.source), event.detail1,
                                 state_names(event.source)))
         except Exception:
             self.events.append((event.type, None, event.detail1, set()))
+
+    def _on_any_event(self, _event):
+        self.bridge_events += 1
+        self.last_bridge_event = time.monotonic()
+
+    def handled(self, send, most, moved=None):
+        """Send an input (`send` is called) and wait until the window has handled it: its
+        events have come and then stopped for QUIET_SECONDS. `moved`, when given, says which
+        event counts (a Tab's is the focus moving); without any such event the wait ends after
+        `most` seconds."""
+        self.pump()
+        mark = self.bridge_events
+        focus_mark = self.focus_events
+        send()
+        deadline = time.monotonic() + most
+        while True:
+            self.pump()
+            now = time.monotonic()
+            if now >= deadline:
+                return
+            answered = self.bridge_events != mark if moved is None else \
+                moved(focus_mark)
+            if answered and now - self.last_bridge_event >= QUIET_SECONDS and \
+                    self._still_quiet():
+                return
+            time.sleep(0.01)
+
+    def _still_quiet(self):
+        """Whether the window, asked once more, has sent nothing new: a quiet spell while it
+        was busy (filling a page) is not the end of its change."""
+        heard = self.bridge_events
+        self.window_answered()
+        self.pump()
+        return self.bridge_events == heard
+
+    def quiet(self, most):
+        """Wait until the window has sent no event for QUIET_SECONDS since this call began,
+        at most `most` seconds: a change already under way (a page being filled) has finished."""
+        began = time.monotonic()
+        deadline = began + most
+        while True:
+            self.pump()
+            now = time.monotonic()
+            if now >= deadline:
+                return
+            if now - max(began, self.last_bridge_event) >= QUIET_SECONDS and \
+                    self._still_quiet():
+                return
+            time.sleep(0.01)
+
+    def focus_moved(self, focus_mark):
+        return self.focus_events != focus_mark
 
     def hear(self, *kinds):
         """From now on keep (once per kind and window: a second call for a kind hears each
@@ -283,28 +392,29 @@ class Session:
     def key(self, keysym):
         """A key press and release, sent through the accessibility bus as a screen reader's
         user presses it (X's test extension under it)."""
-        self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
-        self.settle(0.3)
+        self.handled(lambda: self.pyatspi.Registry.generateKeyboardEvent(
+            keysym, None, self.pyatspi.KEY_SYM), 0.3)
 
-    def keys(self, *keysyms, shift=False):
-        """Key presses by keysym, Shift held down around them when asked."""
+    def keys(self, *keysyms, shift=False, moved=None, most=0.45):
+        """Key presses by keysym, Shift held down around them when asked; each waited for as
+        `handled` waits (a key before the last at most 0.15 s)."""
         if shift:
             self.pyatspi.Registry.generateKeyboardEvent(SHIFT_KEYCODE, None,
                                                         self.pyatspi.KEY_PRESS)
         try:
-            for keysym in keysyms:
-                self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
-                self.settle(0.15)
+            for index, keysym in enumerate(keysyms):
+                self.handled(lambda: self.pyatspi.Registry.generateKeyboardEvent(
+                    keysym, None, self.pyatspi.KEY_SYM),
+                    most if index == len(keysyms) - 1 else 0.15, moved)
         finally:
             if shift:
                 self.pyatspi.Registry.generateKeyboardEvent(SHIFT_KEYCODE, None,
                                                             self.pyatspi.KEY_RELEASE)
-        self.settle(0.3)
 
     def typed(self, text):
         """Text typed on the keyboard into whatever has the focus."""
-        self.pyatspi.Registry.generateKeyboardEvent(0, text, self.pyatspi.KEY_STRING)
-        self.settle(0.3)
+        self.handled(lambda: self.pyatspi.Registry.generateKeyboardEvent(
+            0, text, self.pyatspi.KEY_STRING), 0.3)
 
     def focus_is(self, role, name):
         """Whether the control the last focus event named is of the role and the name (a
@@ -328,7 +438,9 @@ class Session:
                 return self.focused
             if len(passed) == most:
                 break
-            self.keys(TAB, shift=back)
+            # The focus leaves each control it passes with an event; a control that takes it
+            # without one is passed after a second.
+            self.keys(TAB, shift=back, moved=self.focus_moved, most=1.0)
             passed.append(describe(self.focused) if self.focused is not None else "(nothing)")
         shown = passed if len(passed) <= 30 else passed[:30] + ["..."]
         raise Failure(f"{'Shift+' if back else ''}Tab did not reach {role} {name!r} in {most} "
@@ -358,7 +470,9 @@ class Session:
             time.sleep(0.05)
 
     def settle(self, seconds=0.4):
-        """Let the window finish a change (its timers, the bridge's events) before reading."""
+        """A fixed pause: for a check that nothing more happens (no focus moves, nothing is
+        heard), where no event can end the wait, and for the window's own timers. A change
+        under way is waited for by `quiet` or `wait_for`."""
         self.pump(seconds)
 
     # --- reading the tree -------------------------------------------------------------
@@ -436,9 +550,10 @@ class Session:
         index = 0 if action is None else names.index(action) if action in names else -1
         if index < 0 or not names:
             raise Failure(f"{describe(node)} has no action {action!r} (it has {names})")
-        if not actions.doAction(index):
+        done = []
+        self.handled(lambda: done.append(actions.doAction(index)), 0.4)
+        if not done[0]:
             raise Failure(f"{describe(node)} refused its action {names[index]!r}")
-        self.settle()
 
     def press(self, role, name, root=None):
         self.act(self.find(role, name, root))
@@ -465,7 +580,7 @@ class Session:
         """Open a page from its sidebar entry, as a screen reader's activation does."""
         self.act(self.find("page tab", page), "Press")
         self.wait_for(lambda: self.shown_page() == page, f"the page {page} to be shown")
-        self.settle()
+        self.quiet(0.4)
 
     def shown_page(self):
         """The page the header's caption names ("3 SERVERS", "SERVICES", ...)."""
@@ -483,7 +598,7 @@ class Session:
         self.pyatspi.Registry.generateKeyboardEvent(0, text, self.pyatspi.KEY_STRING)
         self.wait_for(lambda: node.queryText().getText(0, -1).endswith(text),
                       f"{text!r} typed into {describe(node)}")
-        self.settle(0.2)
+        self.quiet(0.2)
 
     # --- the store --------------------------------------------------------------------
     def query(self, sql, *args):
@@ -559,9 +674,8 @@ def focused_name(session):
 def click(session, node):
     """A click of the pointer on the middle of the node, as a sighted user gives it."""
     box = node.queryComponent().getExtents(0)
-    session.pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2,
-                                                "b1c")
-    session.settle(0.4)
+    session.handled(lambda: session.pyatspi.Registry.generateMouseEvent(
+        box.x + box.width // 2, box.y + box.height // 2, "b1c"), 0.4)
 
 
 # A case runs in a process of its own: the AT-SPI client library binds itself to the first

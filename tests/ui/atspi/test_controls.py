@@ -48,7 +48,7 @@ def go_to(session, page):
         raise bridge.Failure(f"no sidebar entry {page!r}")
     session.act(entry[0], "Press")
     session.wait_for(lambda: session.shown_page() == page, f"the page {page} to be shown")
-    session.settle()
+    session.quiet(0.4)
 
 
 # (page, drop-down): one of each kind of owner (a record filter, a map filter, a settings value
@@ -187,7 +187,7 @@ def scroll_bars_say_what_they_scroll(session):
         go_to(session, page)
         if opener:
             session.press(*opener)
-            session.settle(0.8)
+            session.quiet(0.8)
         names = [n.name for n in session.find_all("scroll bar", showing_only=False)]
         where = page + (f" with {opener[1]!r} opened" if opener else "")
         bare = sorted({n for n in names if n in BARE or not n})
@@ -270,7 +270,7 @@ def buttons_name_what_they_act_on(session):
         go_to(session, page)
         if opener:
             session.press(*opener)
-            session.settle(0.8)
+            session.quiet(0.8)
         names = [n.name for n in session.find_all("push button", showing_only=False)]
         bare = sorted({n for n in names if n in verbs})
         if bare:

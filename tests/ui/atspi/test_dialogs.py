@@ -38,6 +38,8 @@ def the_page_behind_the_checklist_takes_no_action(session):
     session.press("push button", "Checklist")
     dialog = session.wait_for(lambda: session.find("dialog", "Work checklist", required=False),
                               "the checklist, as a dialog")
+    # What the page was still doing (its rows, the map) has finished before it is read.
+    session.quiet(5.0)
     session.settle(0.5)
     problems = []
     for role, name, action in BEHIND_THE_CHECKLIST:
@@ -145,6 +147,8 @@ def the_map_behind_the_guide_takes_no_press(session):
     session.press("push button", "Guide")
     dialog = session.wait_for(lambda: session.find("dialog", "Start with one server",
                                                    required=False), "the Guide dialog")
+    # What the page was still doing (its rows, the map) has finished before it is read.
+    session.quiet(5.0)
     session.settle(0.5)
     before = session.snapshot()
     session.act(session.find("push button", name), "Press")
@@ -170,6 +174,8 @@ def the_text_size_behind_the_guide_stays(session):
     session.press("push button", "Guide")
     dialog = session.wait_for(lambda: session.find("dialog", "Start with one server",
                                                    required=False), "the Guide dialog")
+    # What the page was still doing (its rows, the map) has finished before it is read.
+    session.quiet(5.0)
     session.settle(0.5)
     before = session.snapshot()
     for action in ("Decrease", "Increase", "SetFocus"):

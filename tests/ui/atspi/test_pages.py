@@ -23,7 +23,7 @@ def check_page(session, page, expected, away="Settings"):
     session.go_to(page)
     session.go_to(away if page != away else "Servers")
     session.go_to(page)
-    session.settle(0.8)
+    session.quiet(0.8)
     return check_in_sight(session, page, expected)
 
 
@@ -204,7 +204,7 @@ def every_view_names_what_it_shows(session):
             session.act(session.wait_for(lambda: [n for n in session.find_all(role)
                                                   if n.name.startswith(start)],
                                          f"{role} {start!r}... in {view}")[0])
-            session.settle(0.5)
+            session.quiet(0.5)
     if problems:
         raise bridge.Failure("\n  " + "\n  ".join(problems))
 
@@ -218,7 +218,7 @@ def check_boxes_keep_their_names_after_a_page_change(session):
     for _ in range(2):
         session.go_to("Services")
         session.go_to("Servers")
-        session.settle(0.5)
+        session.quiet(0.5)
         names = [node.name for node in session.find_all("check box")]
         if "Auto-fit on open" not in names:
             raise bridge.Failure(f"after Services and back the Servers page's check boxes are "

@@ -47,7 +47,7 @@ def sidebar_entry(session, page):
 def go_to(session, page):
     session.act(sidebar_entry(session, page), "Press")
     session.wait_for(lambda: session.shown_page() == page, f"the page {page} to be shown")
-    session.settle()
+    session.quiet(0.4)
 
 
 def inside(node, table):
@@ -186,7 +186,7 @@ def every_table_is_a_table(session):
         go_to(session, page)
         if show:
             show(session)
-        session.settle(0.5)
+        session.quiet(0.5)
         table = session.find("table", name, required=False)
         if table is None:
             near = sorted({bridge.describe(n) for n in session.find_all("table")})
@@ -269,7 +269,7 @@ def the_chosen_record_is_the_selected_row(session):
         go_to(session, page)
         if show:
             show(session)
-        session.settle(0.5)
+        session.quiet(0.5)
         rows = list_rows(session, name)
         if 0 not in rows or 1 not in rows:
             grid = session.find("table", name).queryTable()
