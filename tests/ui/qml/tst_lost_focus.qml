@@ -6,7 +6,10 @@ import Norva
 // focus and no form's hand-back takes part. A control that goes hands the focus
 // to its nearest neighbour (same line first) on its page, or inside its dialog
 // while that is open; a page replaced hands it to the new page's form, else its
-// first control. A row of a list is a place, not nothing.
+// first control. A row of a list is a place, not nothing. It decides at once:
+// every case looks at the focus right after the change, with no turn of the
+// event loop in between; and focus that is only on its way elsewhere (taken
+// off a control that still stands) is never taken.
 Item {
     id: root
     width: 600
@@ -39,10 +42,46 @@ Item {
         id: line_page
         Item {
             Control { objectName: "left"; x: 40; y: 100 }
-            Control { objectName: "middle"; x: 100; y: 100 }
+            Loader {
+                objectName: "middle_slot"
+                x: 100
+                y: 100
+                sourceComponent: Control { objectName: "middle" }
+            }
             Control { objectName: "below"; x: 100; y: 140 }
             Control { objectName: "far"; x: 500; y: 350 }
+            // A list that is no Tab stop itself: its current row holds the focus.
+            ListView {
+                objectName: "rows"
+                x: 300
+                y: 200
+                width: 100
+                height: 100
+                model: 4
+                delegate: Control {
+                    required property int index
+                    objectName: "row_" + index
+                    width: 100
+                    focus: ListView.isCurrentItem
+                }
+            }
         }
+    }
+
+    // A page whose own field takes the focus as it comes.
+    Component {
+        id: own_field_page
+        Item {
+            Control { objectName: "own_first"; x: 10; y: 10 }
+            Control { objectName: "own_field"; x: 10; y: 60; focus: true }
+        }
+    }
+
+    Loader {
+        id: dialog_slot
+        anchors.fill: parent
+        active: false
+        sourceComponent: dialog_component
     }
 
     Component {
@@ -114,18 +153,12 @@ Item {
             return findChild(area, name)
         }
 
-        function settled() {
-            // The rule looks once the window has settled: two turns of the event loop.
-            for (let turn = 0; turn < 4; ++turn)
-                wait(0)
-        }
-
         function init() {
+            dialog_slot.active = false
             // A fresh page each time: a test leaves its controls hidden or gone.
             page_slot.sourceComponent = null
             page_slot.sourceComponent = line_page
             control("middle").forceActiveFocus()
-            settled()
             compare(focused, "middle")
         }
 
@@ -134,13 +167,50 @@ Item {
                 // Below is nearer, but a control on the same line comes first.
                 { tag: "hidden", gone: item => item.visible = false, lands: "left" },
                 { tag: "disabled", gone: item => item.enabled = false, lands: "left" },
-                { tag: "destroyed", gone: item => item.destroy(), lands: "left" },
+                { tag: "let go of by its loader", gone: item => control("middle_slot").active = false,
+                  lands: "left" },
             ]
         }
 
         function test_a_control_that_goes_hands_the_focus_to_its_neighbour(data) {
             data.gone(control("middle"))
-            tryCompare(this, "focused", data.lands, 1000)
+            compare(focused, data.lands)
+        }
+
+        // Destroyed, it goes when the window deletes it: the focus moves on then.
+        function test_a_destroyed_control_hands_the_focus_to_its_neighbour() {
+            control("left").forceActiveFocus()
+            control("left").destroy()
+            tryVerify(() => !control("left"), 1000)
+            compare(focused, "middle")
+        }
+
+        function test_focus_on_its_way_elsewhere_is_left_alone_data() {
+            return [
+                { tag: "a list's current row changes",
+                  start: () => control("row_0").forceActiveFocus(),
+                  move: () => control("rows").currentIndex = 2, lands: "row_2" },
+                { tag: "taken off one control and put on another",
+                  move: () => { control("middle").focus = false; control("far").focus = true },
+                  lands: "far" },
+                { tag: "the page replaced by one whose field takes it",
+                  move: () => page_slot.sourceComponent = own_field_page, lands: "own_field" },
+            ]
+        }
+
+        function test_focus_on_its_way_elsewhere_is_left_alone(data) {
+            if (data.start)
+                data.start()
+            data.move()
+            compare(focused, data.lands)
+        }
+
+        // Taken off a control that stands, the focus is on nothing only once that control goes.
+        function test_focus_taken_off_a_control_is_lost_when_the_control_goes() {
+            control("middle").focus = false
+            compare(focused, "middle_slot")
+            control("middle").visible = false
+            compare(focused, "left")
         }
 
         function test_a_page_replaced_hands_the_focus_to_what_it_opened_data() {
@@ -152,13 +222,12 @@ Item {
 
         function test_a_page_replaced_hands_the_focus_to_what_it_opened(data) {
             page_slot.sourceComponent = data.page
-            tryCompare(this, "focused", data.lands, 1000)
+            compare(focused, data.lands)
         }
 
         function test_focus_moved_elsewhere_is_left_alone() {
             control("far").forceActiveFocus()
             control("middle").visible = false
-            settled()
             compare(focused, "far")
         }
 
@@ -169,7 +238,7 @@ Item {
             const gone = findChild(dialog, "dialog_gone")
             gone.forceActiveFocus()
             findChild(dialog, "dialog_gone_slot").active = false
-            tryCompare(this, "focused", "dialog_left", 1000)
+            compare(focused, "dialog_left")
         }
 
         function test_a_row_of_a_list_in_a_dialog_keeps_the_focus_data() {
@@ -186,17 +255,17 @@ Item {
             list.currentIndex = data.row
             list.forceActiveFocus()
             compare(focused, "line_" + data.row)
-            settled()
+            wait(0)
             compare(focused, "line_" + data.row)
         }
 
         function test_a_dialog_that_closes_with_its_control_hands_the_focus_to_the_page() {
-            const dialog = createTemporaryObject(dialog_component, root)
-            findChild(dialog, "dialog_right").forceActiveFocus()
+            dialog_slot.active = true
+            findChild(dialog_slot.item, "dialog_right").forceActiveFocus()
             // Nothing to give it back to: the control that opened the dialog went meanwhile.
             control("middle").visible = false
-            dialog.destroy()
-            tryCompare(this, "focused", "left", 1000)
+            dialog_slot.active = false
+            compare(focused, "left")
         }
     }
 }
