@@ -280,9 +280,14 @@ Item {
             verify(focused_row(page))
             fill(servers(150, 1000))
             compare(view.count, 150)
-            // No cell keeps the focus of a cell that left.
+            // No cell keeps the focus of a cell that left: the row that took its place has
+            // it, on the same column, showing its own server.
             const focused = page.Window.activeFocusItem
-            verify(!focused || focused.objectName !== "focus_target", "a cell kept the focus")
+            const row = focused_row(page)
+            verify(row, "a row has the focus")
+            compare(row.index, 2)
+            compare(findChild(row, "name_cell").text, "srv-1002")
+            compare(focused.parent.objectName, "ip_address_cell")
             const shown = shown_rows(view)
             verify(shown.length > 0)
             for (let i = 0; i < shown.length; ++i) {
