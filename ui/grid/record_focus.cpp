@@ -152,17 +152,21 @@ void RecordFocus::listen_to_rows() {
     stop_listening();
     if (!m_model)
         return;
-    const auto changed = [this] { rows_changed(); };
+    const auto changed = [this] { rows_changed(true); };
+    // A row moved one by one (an update moves up to a few dozen so) takes its delegate along,
+    // and a row changed in place keeps it: the focus stays as it is unless it is on another
+    // record now, and the view brings the row into sight as it lays out.
+    const auto kept = [this] { rows_changed(false); };
     m_model_connections = {
         connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) { rows_removed(first, last); }),
         connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed),
         connect(m_model, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex&, int first, int last) { rows_inserted(first, last); }),
-        connect(m_model, &QAbstractItemModel::rowsMoved, this, changed),
+        connect(m_model, &QAbstractItemModel::rowsMoved, this, kept),
         connect(m_model, &QAbstractItemModel::layoutChanged, this, changed),
         connect(m_model, &QAbstractItemModel::modelReset, this, changed),
-        connect(m_model, &QAbstractItemModel::dataChanged, this, changed),
+        connect(m_model, &QAbstractItemModel::dataChanged, this, kept),
     };
 }
 
@@ -294,10 +298,10 @@ void RecordFocus::rows_inserted(int first, int last) {
         return;
     if (m_place >= first)
         m_place += last - first + 1;
-    rows_changed();
+    rows_changed(true);
 }
 
-void RecordFocus::rows_changed() {
+void RecordFocus::rows_changed(bool into_sight) {
     if (m_hold == Hold::None || m_restoring)
         return;
     m_rows_changed = true;
@@ -316,7 +320,10 @@ void RecordFocus::rows_changed() {
             // Still on its record, which may stand elsewhere now: kept in sight.
             const bool moved = place != m_place;
             hold_at(place);
-            if (moved) {
+            // The view may still let go of the focused row as it lays the change out (deleting
+            // it later): until the user moves the focus, that loss is the list's to mend.
+            m_rows_changed = true;
+            if (moved && into_sight) {
                 m_restoring = true;
                 QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, place),
                                           Q_ARG(int, kContain));
@@ -331,7 +338,22 @@ void RecordFocus::rows_changed() {
 }
 
 void RecordFocus::aim_hand_back() {
-    if (!m_aside || m_aside->metaObject()->indexOfProperty("focus_before") < 0)
+    // A dialog keeps the control to give the focus back to as `focus_before`; a form's
+    // keeper of its focus (a child of the form) as `opener`.
+    QObject* holder = nullptr;
+    const char* property = nullptr;
+    if (m_aside && m_aside->metaObject()->indexOfProperty("focus_before") >= 0) {
+        holder = m_aside;
+        property = "focus_before";
+    } else if (m_aside) {
+        for (QQuickItem* child : m_aside->childItems())
+            if (child->metaObject()->indexOfProperty("opener") >= 0) {
+                holder = child;
+                property = "opener";
+                break;
+            }
+    }
+    if (!holder)
         return;
     QQuickItem* target = nullptr;
     if (m_model->count() == 0) {
@@ -347,7 +369,7 @@ void RecordFocus::aim_hand_back() {
         target = target_in(row);
     }
     if (target)
-        m_aside->setProperty("focus_before", QVariant::fromValue(target));
+        holder->setProperty(property, QVariant::fromValue(target));
 }
 
 void RecordFocus::restore() {
@@ -383,13 +405,17 @@ void RecordFocus::restore() {
             target->forceActiveFocus(Qt::OtherFocusReason);
     QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, place),
                               Q_ARG(int, kContain));
-    QQuickItem* const focused = m_window->activeFocusItem();
-    QQuickItem* const shown_row = is_nowhere(focused) ? nullptr : row_holding(focused);
-    if (!shown_row || place_of(shown_row) != place) {
-        // The record's row was out of sight: the view has built it now.
+    // The record's row was out of sight (the view has built it now), or the row that took the
+    // focus was let go of as the view laid out (a row let go of stands, focused, until it is
+    // deleted): the view's own row for the record takes it. Bringing a row into sight lays the
+    // view out again, so once more at most.
+    for (int look = 0; look < 2; ++look) {
         QQuickItem* row = nullptr;
         QMetaObject::invokeMethod(m_view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
                                   Q_ARG(int, place));
+        QQuickItem* const focused = m_window->activeFocusItem();
+        if (!row || (!is_nowhere(focused) && row_holding(focused) == row))
+            break;
         if (QQuickItem* const target = target_in(row))
             target->forceActiveFocus(Qt::OtherFocusReason);
     }
@@ -397,6 +423,10 @@ void RecordFocus::restore() {
     // The focus is on the record's control now: the place it had there is the one to keep.
     if (QQuickItem* const row = row_holding(m_window->activeFocusItem()))
         m_part = path_to(row, m_window->activeFocusItem());
+    // A view that brought a row far away into sight may still let go of rows it built on the
+    // way, the focused one among them, when it deletes them: until the user moves the focus,
+    // that loss is the list's to mend, at once.
+    m_rows_changed = true;
 }
 
 } // namespace norva::ui

@@ -77,11 +77,15 @@ class RecordFocus : public QObject {
     void focus_moved();
     void rows_removed(int first, int last);
     void rows_inserted(int first, int last);
-    /// A change of the rows is done: the focus is put with its record now, if it is not.
-    void rows_changed();
+    /// A change of the rows is done: the focus is put with its record now, if it is not, and
+    /// (`into_sight`) the record's row brought into sight.
+    void rows_changed(bool into_sight);
     void restore();
-    /// While a dialog opened from a row holds the focus: the control it gives the focus back
-    /// to (its `focus_before`) is the record's control in the rows as they are now.
+    /// While a dialog or form opened from a row holds the focus: the control it gives the
+    /// focus back to (a dialog's `focus_before`, a form's keeper's `opener`) is the record's
+    /// control in the rows as they are now. (Putting the focus right once it is back would
+    /// not hold: the hand-back's own forceActiveFocus() takes it back to the control it gave
+    /// it to.)
     void aim_hand_back();
 
     [[nodiscard]] QQuickItem* content() const;

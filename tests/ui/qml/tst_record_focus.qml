@@ -83,6 +83,26 @@ Item {
         sourceComponent: dialog_component
     }
 
+    // A side form opened from a row, which gives the focus back to its opener as it closes.
+    Component {
+        id: form_component
+        Item {
+            id: form
+            readonly property bool focus_returns: true
+            FormFocus {
+                form: form
+                first_field: form_field
+            }
+            Item {
+                id: form_field
+                objectName: "dialog_field"
+                width: 10
+                height: 10
+                activeFocusOnTab: true
+            }
+        }
+    }
+
     Component {
         id: dialog_component
         ModalFocusScope {
@@ -259,10 +279,15 @@ Item {
                   after: [1, 2].concat(range(4, 30)), name: "server 4" },
                 { tag: "the record went, all at once", how: "at once", focus: 3, part: "second",
                   after: [1, 2].concat(range(4, 30)), name: "server 4" },
+                { tag: "a form: the record moved", holder: form_component, how: "by key",
+                  focus: 3, part: "first", after: range(1, 30).reverse(), name: "server 3" },
+                { tag: "a form: the record went", holder: form_component, how: "by key",
+                  focus: 3, part: "second", after: [1, 2].concat(range(4, 30)), name: "server 4" },
             ]
         }
 
         function test_a_dialog_that_closes_gives_the_focus_to_its_record(data) {
+            dialog_slot.sourceComponent = data.holder || dialog_component
             focus_on(data.focus, data.part)
             dialog_slot.active = true
             const field = findChild(dialog_slot.item, "dialog_field")
