@@ -8,6 +8,10 @@
 namespace norva::ui {
 namespace {
 
+// The window settles in two turns of the event loop: a list's record focus and a closing
+// form's hand-back are queued once, and come first.
+constexpr int kLooks = 2;
+
 bool is_control(const QQuickItem* item) {
     return item && item->activeFocusOnTab() && item->isVisible() && item->isEnabled();
 }
@@ -110,14 +114,8 @@ bool LostFocus::is_somewhere(QQuickItem* item) const {
 void LostFocus::focus_moved() {
     if (!m_window || !m_area)
         return;
-    QQuickItem* const focused = m_window->activeFocusItem();
-    // No item at all: the window itself has lost the keyboard to another window, and gets it
-    // back as it was.
-    if (!focused)
-        return;
-    QQuickItem* const item = within_control(focused);
+    QQuickItem* const item = within_control(m_window->activeFocusItem());
     if (item && !enclosing(item, is_popup)) {
-        stop_waiting();
         // Hiding a control (or what holds it) keeps the focus on it, out of sight and out of
         // Tab's reach: that is a loss too.
         disconnect(m_visible_connection);
@@ -125,7 +123,7 @@ void LostFocus::focus_moved() {
             if (!item->isVisible() && m_window && m_window->activeFocusItem() &&
                 (m_window->activeFocusItem() == item ||
                  item->isAncestorOf(m_window->activeFocusItem())))
-                land();
+                queue_look();
         });
         m_last = item;
         m_last_dialog = const_cast<QQuickItem*>(enclosing(item, is_dialog));
@@ -140,70 +138,28 @@ void LostFocus::focus_moved() {
         for (QQuickItem* at = item; at && at->parentItem(); at = at->parentItem())
             if (at->parentItem()->parentItem() == m_area)
                 m_last_page = at;
-        m_last_slot = m_last_page ? m_last_page->parentItem() : nullptr;
         m_on_page = m_last_page;
         m_known = true;
         return;
     }
-    if (is_somewhere(focused)) {
-        stop_waiting();
+    if (is_somewhere(m_window->activeFocusItem()) || (!m_known && !m_last_dialog))
+        return;
+    queue_look();
+}
+
+void LostFocus::queue_look() {
+    if (m_looks_queued == 0) {
+        m_looks_queued = kLooks;
+        QMetaObject::invokeMethod(this, &LostFocus::look_again, Qt::QueuedConnection);
+    }
+}
+
+void LostFocus::look_again() {
+    if (--m_looks_queued > 0) {
+        QMetaObject::invokeMethod(this, &LostFocus::look_again, Qt::QueuedConnection);
         return;
     }
-    if (!m_known && !m_last_dialog)
-        return;
-    if (has_gone(m_last)) {
-        land();
-        return;
-    }
-    // The control still stands: the focus was taken off it on purpose, on its way elsewhere
-    // (a list's current row changing, a loader bringing the page that replaces this one).
-    // It is lost only when the control goes while the focus is still on nothing.
-    wait_for_last_to_go();
-}
-
-bool LostFocus::has_gone(const QQuickItem* item) {
-    return !item || !item->window() || !item->isVisible() || !item->isEnabled();
-}
-
-void LostFocus::wait_for_last_to_go() {
-    stop_waiting();
-    if (!m_last)
-        return;
-    const auto gone = [this] { last_went(); };
-    m_waits = {
-        connect(m_last, &QQuickItem::windowChanged, this, gone),
-        connect(m_last, &QObject::destroyed, this, gone),
-        connect(m_last, &QQuickItem::enabledChanged, this, gone),
-        connect(m_last, &QQuickItem::visibleChanged, this, gone),
-    };
-}
-
-void LostFocus::stop_waiting() {
-    for (const QMetaObject::Connection& wait : std::as_const(m_waits))
-        disconnect(wait);
-    m_waits.clear();
-}
-
-void LostFocus::last_went() {
-    if (!has_gone(m_last))
-        return;
-    stop_waiting();
-    if (!m_window || is_somewhere(m_window->activeFocusItem()))
-        return;
-    // The page went with it from its loader, which is bringing the next page (or none): that
-    // page is where the focus goes, once it stands.
-    if (m_last_page && !m_last_page->parentItem() && m_last_slot &&
-        m_last_slot->parentItem() == m_area &&
-        m_last_slot->metaObject()->indexOfSignal("itemChanged()") >= 0) {
-        m_waits = {connect(m_last_slot, SIGNAL(itemChanged()), this, SLOT(page_replaced()))};
-        return;
-    }
-    land();
-}
-
-void LostFocus::page_replaced() {
-    stop_waiting();
-    if (m_window && !is_somewhere(m_window->activeFocusItem()))
+    if (m_window && m_area && !is_somewhere(m_window->activeFocusItem()))
         land();
 }
 

@@ -17,16 +17,10 @@ namespace norva::ui {
 ///
 /// It is the last resort: the list or dialog that removes a focused item decides first where the
 /// focus goes (a list's record focus, a form's or dialog's hand-back, a dialog replacing its
-/// view), within the change, so that the focus never rests on nothing meanwhile. A row of a
-/// list (a list whose current row holds the focus) is focus on something, and so is a dialog
-/// that holds the keyboard itself before any of its controls had it. It decides at once, with
-/// no wait: when the control that had the focus goes (hidden, disabled, destroyed, out of the
-/// window) and the focus is on nothing (or has fallen back to the dialog from its control).
-/// Focus taken off a control that still stands is on its way elsewhere (a list's current row
-/// changing, a loader bringing the page that replaces this one): it is lost only if the control
-/// then goes with the focus still on nothing, and a page that goes with its control waits for
-/// its loader's next page. The window losing the keyboard to another window is no loss. It
-/// goes
+/// view). A row of a list (a list whose current row holds the focus) is focus on something,
+/// and so is a dialog that holds the keyboard itself before any of its controls had it. When
+/// the control goes and, once the window has settled, the focus is still on nothing (or has
+/// fallen back to the dialog from its control), it goes
 ///  - inside the dialog the control stood in, while that dialog is open, to the control nearest
 ///    to where the lost one stood;
 ///  - nowhere when it stood in a list that still has records: the list's record focus decides
@@ -56,19 +50,10 @@ class LostFocus : public QObject {
   private:
     void watch_window();
     void focus_moved();
-    /// Whether `item` has left: gone, out of the window, hidden or disabled.
-    [[nodiscard]] static bool has_gone(const QQuickItem* item);
-    void wait_for_last_to_go();
-    void stop_waiting();
-    /// The control the focus was taken off went meanwhile.
-    void last_went();
+    void queue_look();
+    void look_again();
     void land();
 
-  private slots:
-    /// The loader of the page the lost control stood on shows its next page (or none).
-    void page_replaced();
-
-  private:
     /// Whether the focus on `item` is on something a user acts on, or that holds the keyboard
     /// on purpose: a control Tab reaches, a popup's content, a dialog's own focus.
     [[nodiscard]] bool is_somewhere(QQuickItem* item) const;
@@ -90,14 +75,10 @@ class LostFocus : public QObject {
     QPointer<QQuickItem> m_last_outside;
     QPointF m_last_centre;
     QPointer<QQuickItem> m_last_page;
-    /// The area's loader that showed that page.
-    QPointer<QQuickItem> m_last_slot;
     bool m_on_page = false;
     /// A control has had the focus since the start.
     bool m_known = false;
-    /// While the focus is on nothing and the control it was taken off still stands: what tells
-    /// that the control (or its page) went.
-    QList<QMetaObject::Connection> m_waits;
+    int m_looks_queued = 0;
 };
 
 } // namespace norva::ui

@@ -6,10 +6,9 @@ import Norva
 // focus and no form's hand-back takes part. A control that goes hands the focus
 // to its nearest neighbour (same line first) on its page, or inside its dialog
 // while that is open; a page replaced hands it to the new page's form, else its
-// first control. A row of a list is a place, not nothing. It decides at once:
-// every case looks at the focus right after the change, with no turn of the
-// event loop in between; and focus that is only on its way elsewhere (taken
-// off a control that still stands) is never taken.
+// first control. A row of a list is a place, not nothing. Focus that is only on
+// its way elsewhere (a list's current row changing, a page replaced by one whose
+// field takes the focus) is never taken.
 Item {
     id: root
     width: 600
@@ -42,12 +41,7 @@ Item {
         id: line_page
         Item {
             Control { objectName: "left"; x: 40; y: 100 }
-            Loader {
-                objectName: "middle_slot"
-                x: 100
-                y: 100
-                sourceComponent: Control { objectName: "middle" }
-            }
+            Control { objectName: "middle"; x: 100; y: 100 }
             Control { objectName: "below"; x: 100; y: 140 }
             Control { objectName: "far"; x: 500; y: 350 }
             // A list that is no Tab stop itself: its current row holds the focus.
@@ -75,13 +69,6 @@ Item {
             Control { objectName: "own_first"; x: 10; y: 10 }
             Control { objectName: "own_field"; x: 10; y: 60; focus: true }
         }
-    }
-
-    Loader {
-        id: dialog_slot
-        anchors.fill: parent
-        active: false
-        sourceComponent: dialog_component
     }
 
     Component {
@@ -153,12 +140,18 @@ Item {
             return findChild(area, name)
         }
 
+        function settled() {
+            // The rule looks once the window has settled: two turns of the event loop.
+            for (let turn = 0; turn < 4; ++turn)
+                wait(0)
+        }
+
         function init() {
-            dialog_slot.active = false
             // A fresh page each time: a test leaves its controls hidden or gone.
             page_slot.sourceComponent = null
             page_slot.sourceComponent = line_page
             control("middle").forceActiveFocus()
+            settled()
             compare(focused, "middle")
         }
 
@@ -167,22 +160,25 @@ Item {
                 // Below is nearer, but a control on the same line comes first.
                 { tag: "hidden", gone: item => item.visible = false, lands: "left" },
                 { tag: "disabled", gone: item => item.enabled = false, lands: "left" },
-                { tag: "let go of by its loader", gone: item => control("middle_slot").active = false,
-                  lands: "left" },
+                { tag: "destroyed", gone: item => item.destroy(), lands: "left" },
             ]
         }
 
         function test_a_control_that_goes_hands_the_focus_to_its_neighbour(data) {
             data.gone(control("middle"))
-            compare(focused, data.lands)
+            tryCompare(this, "focused", data.lands, 1000)
         }
 
-        // Destroyed, it goes when the window deletes it: the focus moves on then.
-        function test_a_destroyed_control_hands_the_focus_to_its_neighbour() {
-            control("left").forceActiveFocus()
-            control("left").destroy()
-            tryVerify(() => !control("left"), 1000)
-            compare(focused, "middle")
+        function test_a_page_replaced_hands_the_focus_to_what_it_opened_data() {
+            return [
+                { tag: "its form", page: form_page, lands: "form_field" },
+                { tag: "its first control", page: plain_page, lands: "plain_first" },
+            ]
+        }
+
+        function test_a_page_replaced_hands_the_focus_to_what_it_opened(data) {
+            page_slot.sourceComponent = data.page
+            tryCompare(this, "focused", data.lands, 1000)
         }
 
         function test_focus_on_its_way_elsewhere_is_left_alone_data() {
@@ -199,35 +195,20 @@ Item {
         }
 
         function test_focus_on_its_way_elsewhere_is_left_alone(data) {
-            if (data.start)
+            if (data.start) {
                 data.start()
+                settled()
+            }
             data.move()
             compare(focused, data.lands)
-        }
-
-        // Taken off a control that stands, the focus is on nothing only once that control goes.
-        function test_focus_taken_off_a_control_is_lost_when_the_control_goes() {
-            control("middle").focus = false
-            compare(focused, "middle_slot")
-            control("middle").visible = false
-            compare(focused, "left")
-        }
-
-        function test_a_page_replaced_hands_the_focus_to_what_it_opened_data() {
-            return [
-                { tag: "its form", page: form_page, lands: "form_field" },
-                { tag: "its first control", page: plain_page, lands: "plain_first" },
-            ]
-        }
-
-        function test_a_page_replaced_hands_the_focus_to_what_it_opened(data) {
-            page_slot.sourceComponent = data.page
+            settled()
             compare(focused, data.lands)
         }
 
         function test_focus_moved_elsewhere_is_left_alone() {
             control("far").forceActiveFocus()
             control("middle").visible = false
+            settled()
             compare(focused, "far")
         }
 
@@ -238,7 +219,7 @@ Item {
             const gone = findChild(dialog, "dialog_gone")
             gone.forceActiveFocus()
             findChild(dialog, "dialog_gone_slot").active = false
-            compare(focused, "dialog_left")
+            tryCompare(this, "focused", "dialog_left", 1000)
         }
 
         function test_a_row_of_a_list_in_a_dialog_keeps_the_focus_data() {
@@ -255,17 +236,17 @@ Item {
             list.currentIndex = data.row
             list.forceActiveFocus()
             compare(focused, "line_" + data.row)
-            wait(0)
+            settled()
             compare(focused, "line_" + data.row)
         }
 
         function test_a_dialog_that_closes_with_its_control_hands_the_focus_to_the_page() {
-            dialog_slot.active = true
-            findChild(dialog_slot.item, "dialog_right").forceActiveFocus()
+            const dialog = createTemporaryObject(dialog_component, root)
+            findChild(dialog, "dialog_right").forceActiveFocus()
             // Nothing to give it back to: the control that opened the dialog went meanwhile.
             control("middle").visible = false
-            dialog_slot.active = false
-            compare(focused, "left")
+            dialog.destroy()
+            tryCompare(this, "focused", "left", 1000)
         }
     }
 }
