@@ -185,6 +185,10 @@ Item {
         function expect_focus_on(name, part) {
             compare(focused_now, name + " / " + part)
             verify(in_sight(root.Window.activeFocusItem), "the focused record is in sight")
+            // And the view, laying the change out as the window draws, keeps it there.
+            wait(0)
+            compare(focused_now, name + " / " + part, "after the view laid the change out")
+            verify(in_sight(root.Window.activeFocusItem), "the focused record stays in sight")
         }
 
         // "server 5 / second": the focused row's record and control.
