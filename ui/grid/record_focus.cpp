@@ -152,21 +152,16 @@ void RecordFocus::listen_to_rows() {
     stop_listening();
     if (!m_model)
         return;
-    const auto changed = [this] { rows_changed(true); };
-    // A row moved one by one (an update moves up to a few dozen so) takes its delegate along,
-    // and a row changed in place keeps it: the focus stays as it is unless it is on another
-    // record now, and the view brings the row into sight as it lays out.
-    const auto kept = [this] { rows_changed(false); };
+    // The place of the focused record is followed through each step of an update; where the
+    // focus goes is decided once the update is done, when the rows stand as they end (deciding
+    // at a step between lays the view out while more steps are coming, which it then applies
+    // over the rows it laid out).
     m_model_connections = {
         connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                 [this](const QModelIndex&, int first, int last) { rows_removed(first, last); }),
-        connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed),
         connect(m_model, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex&, int first, int last) { rows_inserted(first, last); }),
-        connect(m_model, &QAbstractItemModel::rowsMoved, this, kept),
-        connect(m_model, &QAbstractItemModel::layoutChanged, this, changed),
-        connect(m_model, &QAbstractItemModel::modelReset, this, changed),
-        connect(m_model, &QAbstractItemModel::dataChanged, this, kept),
+        connect(m_model, &RowListModel::rows_updated, this, &RecordFocus::rows_changed),
     };
 }
 
@@ -298,10 +293,9 @@ void RecordFocus::rows_inserted(int first, int last) {
         return;
     if (m_place >= first)
         m_place += last - first + 1;
-    rows_changed(true);
 }
 
-void RecordFocus::rows_changed(bool into_sight) {
+void RecordFocus::rows_changed() {
     if (m_hold == Hold::None || m_restoring)
         return;
     m_rows_changed = true;
@@ -323,7 +317,7 @@ void RecordFocus::rows_changed(bool into_sight) {
             // The view may still let go of the focused row as it lays the change out (deleting
             // it later): until the user moves the focus, that loss is the list's to mend.
             m_rows_changed = true;
-            if (moved && into_sight) {
+            if (moved) {
                 m_restoring = true;
                 QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, place),
                                           Q_ARG(int, kContain));

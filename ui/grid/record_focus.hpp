@@ -69,17 +69,15 @@ class RecordFocus : public QObject {
     void watch_model();
 
   private:
-    /// Listens to the model's changes while the focus is with one of its records. (Connected
-    /// then, after the view's own listening: the view has taken each change in when the list
-    /// looks at it.)
+    /// Listens to the model's updates while the focus is with one of its records.
     void listen_to_rows();
     void stop_listening();
     void focus_moved();
     void rows_removed(int first, int last);
     void rows_inserted(int first, int last);
-    /// A change of the rows is done: the focus is put with its record now, if it is not, and
-    /// (`into_sight`) the record's row brought into sight.
-    void rows_changed(bool into_sight);
+    /// An update of the rows is done: the focus is put with its record now, if it is not, and
+    /// the record's row brought into sight.
+    void rows_changed();
     void restore();
     /// While a dialog or form opened from a row holds the focus: the control it gives the
     /// focus back to (a dialog's `focus_before`, a form's keeper's `opener`) is the record's
