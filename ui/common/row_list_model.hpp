@@ -156,7 +156,6 @@ class RowListModel : public QAbstractListModel {
         Q_ASSERT(&Row::staticMetaObject == m_row_type);
         TypedRows<Row> incoming(std::move(rows));
         replace_rows(incoming, true);
-        emit rows_updated();
     }
 
     /// Make the rows `rows`, row by row where the keys allow it: rows whose key is gone are
@@ -181,7 +180,6 @@ class RowListModel : public QAbstractListModel {
             keys.append(static_cast<qint64>(std::invoke(key_of, row)));
         TypedRows<Row> incoming(std::move(rows));
         update_rows(incoming, std::move(keys));
-        emit rows_updated();
     }
 
     /// `update_by_key` over records the caller keeps converted (none may be null): the model
@@ -195,7 +193,6 @@ class RowListModel : public QAbstractListModel {
             keys.append(static_cast<qint64>(std::invoke(key_of, *row)));
         TypedRows<Row> incoming(std::move(rows));
         update_rows(incoming, std::move(keys));
-        emit rows_updated();
     }
 
     /// The row at `index` (a default record when out of range).
@@ -257,10 +254,6 @@ class RowListModel : public QAbstractListModel {
 
   signals:
     void count_changed();
-    /// An update of the rows (`replace`, `update_by_key`) is done: whatever it removed,
-    /// inserted, moved or changed, the rows stand as they end. A list that keeps its focus
-    /// with a record decides there, once, where the focus goes.
-    void rows_updated();
 
   private:
     RowListModel(const QMetaObject& row_type, std::unique_ptr<Rows> rows, QObject* parent);

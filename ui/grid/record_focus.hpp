@@ -16,15 +16,12 @@ class RowListModel;
 /// record it is on, not with the place it had. A new sort, a save that moves a row, a hide, a
 /// restore or a filter changes which record each place shows; the view keeps its delegates by
 /// place, so the focused control would go on showing, and acting on, another record, or would
-/// go with a row set aside. The list is the one that decides where the focus goes, and it does
-/// so inside the change of the rows, before the view lets go of a row: the focus goes to the
-/// same control of the same record's row, brought into sight; when the record has left the
-/// list, to the row that took its place (its neighbour); when the last row goes, to the control
-/// the list names. No turn of the event loop passes with the focus on a row that went. A dialog
-/// or popup opened from a row holds the focus meanwhile; when it closes and the focus comes back
-/// to the list, or to nothing, it goes to that record the same way at once (a dialog or form
-/// says so by a property `focus_returns`, true). Focus the user moves out of the list is left
-/// alone.
+/// go with a row set aside. After every change of the rows the focus goes back to the same
+/// control of the same record's row, brought into sight; when the record has left the list, to
+/// the row that took its place (its neighbour). A dialog or popup opened from a row holds the
+/// focus meanwhile; when it closes and the focus comes back to the list, or to nothing, it goes
+/// to that record the same way (a dialog or form says so by a property `focus_returns`, true).
+/// Focus the user moves out of the list is left alone.
 class RecordFocus : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -69,22 +66,12 @@ class RecordFocus : public QObject {
     void watch_model();
 
   private:
-    /// Listens to the model's updates while the focus is with one of its records.
-    void listen_to_rows();
-    void stop_listening();
     void focus_moved();
+    void rows_changed();
     void rows_removed(int first, int last);
     void rows_inserted(int first, int last);
-    /// An update of the rows is done: the focus is put with its record now, if it is not, and
-    /// the record's row brought into sight.
-    void rows_changed();
+    void queue_restore();
     void restore();
-    /// While a dialog or form opened from a row holds the focus: the control it gives the
-    /// focus back to (a dialog's `focus_before`, a form's keeper's `opener`) is the record's
-    /// control in the rows as they are now. (Putting the focus right once it is back would
-    /// not hold: the hand-back's own forceActiveFocus() takes it back to the control it gave
-    /// it to.)
-    void aim_hand_back();
 
     [[nodiscard]] QQuickItem* content() const;
     /// The shown row of the view that holds `item`, or null.
@@ -95,18 +82,10 @@ class RecordFocus : public QObject {
     [[nodiscard]] QVariant key_at(int place) const;
     /// The focus is with the record at `place` now.
     void hold_at(int place);
-    /// The shown row at `place` (by its `index`), whether or not the view has laid it out
-    /// since the change; null when none shows it.
-    [[nodiscard]] QQuickItem* shown_row_at(int place) const;
-    /// The control of `row` that takes the focus: the one at the path the focus had, else the
-    /// row's first control Tab reaches.
-    [[nodiscard]] QQuickItem* target_in(QQuickItem* row) const;
     /// Where the record with the focus is now, or the neighbour that takes its place.
     [[nodiscard]] int place_now() const;
 
     QPointer<QQuickItem> m_view;
-    /// The dialog or popup holding the focus aside.
-    QPointer<QQuickItem> m_aside;
     QPointer<QQuickItem> m_when_empty;
     QPointer<RowListModel> m_model;
     QPointer<QQuickWindow> m_window;
@@ -124,9 +103,7 @@ class RecordFocus : public QObject {
     /// The focused control as child indexes from its row down.
     QList<int> m_part;
     bool m_rows_changed = false;
-    /// The list is moving the focus itself: what the view does meanwhile (a row let go of
-    /// drops the focus on the view) is no change of the user's.
-    bool m_restoring = false;
+    bool m_restore_queued = false;
 };
 
 } // namespace norva::ui
