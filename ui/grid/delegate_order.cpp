@@ -57,9 +57,6 @@ void DelegateOrder::set_aside(QQuickItem* row) {
         if (focused && (focused == row || row->isAncestorOf(focused)))
             focused->setFocus(false);
     }
-    // Until it is hidden it still stands among the rows with the index of its last use: the
-    // list that looks for the row of a record passes over it.
-    row->setProperty("set_aside", true);
     m_set_aside.append(row);
     QQuickWindow* window = row->window();
     if (window && window->isExposed()) {
@@ -96,7 +93,6 @@ void DelegateOrder::show_again(QQuickItem* row) {
     if (!row)
         return;
     m_set_aside.removeAll(row);
-    row->setProperty("set_aside", false);
     row->setVisible(true);
     keep_in_index_order(row);
 }

@@ -36,7 +36,7 @@ class DelegateOrder : public QObject {
     /// again only the rows it keeps aside, and hiding a row, which visits every item in it and
     /// drops its nodes from the scene, is not paid for by the frame that answers the keystroke.
     /// Input that reaches the window before then hides them first, so a Tab pressed in between
-    /// cannot land on a row set aside. Meanwhile the row says so by a property `set_aside`.
+    /// cannot land on a row set aside.
     Q_INVOKABLE void set_aside(QQuickItem* row);
 
     /// A delegate taken back from reuse for another row: shown again, in its row's place.
