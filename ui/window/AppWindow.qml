@@ -119,6 +119,12 @@ ApplicationWindow {
     function sync_guide() {
         guide.active = App.show_guide && !Import.show_import
     }
+    function guide_holds_focus() {
+        for (let p = window.activeFocusItem; p; p = p.parent)
+            if (p === guide.item)
+                return true
+        return !window.activeFocusItem || window.activeFocusItem === window.contentItem
+    }
 
     PopupSlot {
         id: guide
@@ -164,11 +170,12 @@ ApplicationWindow {
             AppTheme.font_size_step = App.font_size_step
         }
         function onShow_guide_changed() {
-            window.sync_guide()
-            // What the guide's action opened (the new server's form) keeps the focus it took.
-            const now = window.activeFocusItem
-            if (!App.show_guide && (!now || !now.visible || !now.activeFocusOnTab))
+            // The guide's button takes the focus back before the guide goes, so it never rests
+            // on nothing; what the guide's action opened (the new server's form) keeps the
+            // focus it took.
+            if (!App.show_guide && window.guide_holds_focus())
                 header.focus_guide()
+            window.sync_guide()
         }
         function onTheme_index_changed() {
             window.sync_theme_globals()

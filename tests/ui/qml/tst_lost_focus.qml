@@ -6,7 +6,9 @@ import Norva
 // focus and no form's hand-back takes part. A control that goes hands the focus
 // to its nearest neighbour (same line first) on its page, or inside its dialog
 // while that is open; a page replaced hands it to the new page's form, else its
-// first control. A row of a list is a place, not nothing.
+// first control. A row of a list is a place, not nothing. Focus that is only on
+// its way elsewhere (a list's current row changing, a page replaced by one whose
+// field takes the focus) is never taken.
 Item {
     id: root
     width: 600
@@ -42,6 +44,30 @@ Item {
             Control { objectName: "middle"; x: 100; y: 100 }
             Control { objectName: "below"; x: 100; y: 140 }
             Control { objectName: "far"; x: 500; y: 350 }
+            // A list that is no Tab stop itself: its current row holds the focus.
+            ListView {
+                objectName: "rows"
+                x: 300
+                y: 200
+                width: 100
+                height: 100
+                model: 4
+                delegate: Control {
+                    required property int index
+                    objectName: "row_" + index
+                    width: 100
+                    focus: ListView.isCurrentItem
+                }
+            }
+        }
+    }
+
+    // A page whose own field takes the focus as it comes.
+    Component {
+        id: own_field_page
+        Item {
+            Control { objectName: "own_first"; x: 10; y: 10 }
+            Control { objectName: "own_field"; x: 10; y: 60; focus: true }
         }
     }
 
@@ -153,6 +179,30 @@ Item {
         function test_a_page_replaced_hands_the_focus_to_what_it_opened(data) {
             page_slot.sourceComponent = data.page
             tryCompare(this, "focused", data.lands, 1000)
+        }
+
+        function test_focus_on_its_way_elsewhere_is_left_alone_data() {
+            return [
+                { tag: "a list's current row changes",
+                  start: () => control("row_0").forceActiveFocus(),
+                  move: () => control("rows").currentIndex = 2, lands: "row_2" },
+                { tag: "taken off one control and put on another",
+                  move: () => { control("middle").focus = false; control("far").focus = true },
+                  lands: "far" },
+                { tag: "the page replaced by one whose field takes it",
+                  move: () => page_slot.sourceComponent = own_field_page, lands: "own_field" },
+            ]
+        }
+
+        function test_focus_on_its_way_elsewhere_is_left_alone(data) {
+            if (data.start) {
+                data.start()
+                settled()
+            }
+            data.move()
+            compare(focused, data.lands)
+            settled()
+            compare(focused, data.lands)
         }
 
         function test_focus_moved_elsewhere_is_left_alone() {
